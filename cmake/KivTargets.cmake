@@ -1,0 +1,47 @@
+# Helpers that keep each subsystem's target list short: sources are gathered from folders.
+
+# kiv_library(NAME DIRS dir... [INCLUDES dir...] [DEPS target...] [PRIVATE_DEPS target...])
+# A static library of every .cpp/.c below the given folders (relative to the caller);
+# INCLUDES are the include roots it offers its users.
+function(kiv_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;INCLUDES;DEPS;PRIVATE_DEPS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        # A subsystem whose folders hold no source yet is a header-only interface.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+        target_include_directories(${name} INTERFACE ${ARG_INCLUDES})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+endfunction()
+
+# kiv_test(NAME DIR dir [LIBS target...])
+# One GoogleTest executable of every .cpp in the folder; each test case is a CTest test.
+function(kiv_test name)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "KIV_ROOT=${KIV_RUN_ROOT};KIV_VBLANK=virtual;KIV_DISPLAY=headless")
+endfunction()
+
+# kiv_bench(NAME SOURCES file... [LIBS target...])
+function(kiv_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
