@@ -62,7 +62,7 @@ TEST_F(StdcStream, WriteThenReadBack) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->type_, KIV_QUV_FILE_READ | KIV_QUV_FILE_IN_USE);
     EXPECT_GE(kiv_quv_fileno(f), 0);
-    char buf[5];
+    char buf[8];
     EXPECT_EQ(kiv_quv_fread(buf, 5, 1, f), 1u);
     EXPECT_EQ(std::string(buf, 5), "hello");
     EXPECT_EQ(kiv_quv_ftell(f), 5);
