@@ -192,9 +192,10 @@ int SHA1Input(SHA1Context* context, const uint8_t* bytes, unsigned int length) {
     }
     int index = context->Message_Block_Index;
     if (index > 0) {
-        unsigned int take = 64 - index < length ? 64 - index : length;
+        unsigned int room = 64u - static_cast<unsigned int>(index);
+        unsigned int take = room < length ? room : length;
         std::memcpy(context->Message_Block + index, bytes, take);
-        index += take;
+        index += static_cast<int>(take);
         bytes += take;
         length -= take;
         if (index < 64) {
