@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "std/stdc/kiv_quv_math.h"
+#include "std/stdc/kiv_quv_stdio.h"
 
 namespace quv::common {
 
@@ -12,7 +14,7 @@ quv::string FormatString(const char* format, ...) {
     char buffer[256] = {};
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    kiv_quv_vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
 }
@@ -38,7 +40,7 @@ quv::string ToString(float value, bool c_style, bool sane_fraction, bool quv_pri
         if (std::isnan(value)) return "NaN";
     }
     char buffer[64] = {};
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    kiv_quv_snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
     quv::string text = buffer;
     if (sane_fraction && text.size() >= 2 && text.find('e') == quv::string::npos) {
         size_t dot = text.rfind('.');
@@ -133,7 +135,7 @@ constexpr float kNegativePowersOfTen[] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f,
 // 10 to the power n (n >= 1) or its reciprocal, from the tables up to 10.
 float power_of_ten(int n, bool negative) {
     if (n <= 10) return negative ? kNegativePowersOfTen[n - 1] : kPowersOfTen[n - 1];
-    return std::pow(10.0f, negative ? -static_cast<float>(n) : static_cast<float>(n));
+    return kiv_quv_powf(10.0f, negative ? -static_cast<float>(n) : static_cast<float>(n));
 }
 
 }  // namespace

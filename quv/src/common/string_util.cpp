@@ -1,9 +1,9 @@
 #include "common/string_util.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "common/utf_conversion.h"
+#include "std/stdc/kiv_quv_stdio.h"
 
 namespace quv::common {
 
@@ -45,18 +45,34 @@ bool StringUtil::operator!=(const StringUtil& str) const {
     return !IsEmpty() && !(*this == str);
 }
 
+namespace {
+
+// Measures the output with a size of 0, then formats into a string of exactly that length.
+template <typename String, typename Formatter>
+String format_whole(Formatter formatter, const typename String::value_type* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int length = formatter(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return String();
+    String text(static_cast<size_t>(length), 0);
+    formatter(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+}  // namespace
+
 void StringUtil::SetFormattedString(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length >= 0) {
-        quv::string text(static_cast<size_t>(length), '\0');
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-        m_string = text;
-    }
+    m_string = format_whole<quv::string>(kiv_quv_vsnprintf, format, args);
+    va_end(args);
+}
+
+void StringUtil::SetFormattedString(const char16_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    m_wstring = format_whole<quv::wstring>(kiv_quv_vswprintf, format, args);
     va_end(args);
 }
 

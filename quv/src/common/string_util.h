@@ -33,6 +33,8 @@ public:
 
     // Formats printf-style into the narrow form, never cutting the text.
     void SetFormattedString(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same with the wide formatter, into the wide form.
+    void SetFormattedString(const char16_t* format, ...);
 
     std::vector<StringUtil> Split(char delimiter) const;
     // Splits on the first character of `delimiter`; an empty one gives no parts.

@@ -40,6 +40,9 @@ TEST(StringUtil, FormattedStringIsNeverCut) {
     StringUtil text;
     text.SetFormattedString("%s-%05d", std::string(5000, 'x').c_str(), 42);
     EXPECT_EQ(text.GetString(), std::string(5000, 'x') + "-00042");
+    StringUtil wide(u"kept");
+    wide.SetFormattedString(u"%d:%s", 7, std::u16string(3000, u'w').c_str());
+    EXPECT_EQ(wide.GetWString(), u"7:" + std::u16string(3000, u'w'));
 }
 
 TEST(StringUtil, Split) {
