@@ -199,6 +199,10 @@ TEST(CxmlDocument, HeaderCases) {
         }
         Document mem;
         EXPECT_EQ(mem.CreateFromBuffer(bytes.data(), bytes.size(), false), expected_memory);
+        // A failed load leaves nothing reachable, though some tables were already set.
+        if (expected_memory != 0) {
+            EXPECT_FALSE(mem.GetDocumentElement());
+        }
         Document copy;
         EXPECT_EQ(copy.CreateFromBuffer(bytes.data(), bytes.size(), true), expected_memory);
         const std::string path = WriteTemp("header_case.cxml", bytes);

@@ -110,6 +110,21 @@ int32_t Document::AllocTable(int index, Slot& slot) {
 }
 
 int32_t Document::CreateFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
+    return Settle(LoadFromFile(std::move(fp), copy_filetable));
+}
+
+int32_t Document::CreateFromBuffer(const void* buf, size_t bufsize, bool copy) {
+    return Settle(LoadFromBuffer(buf, bufsize, copy));
+}
+
+// After a failed load the tables read so far stay allocated until the next Clear, but the
+// header is reset so that no handle can reach a table that was never loaded.
+int32_t Document::Settle(int32_t result) {
+    if (result < 0) header = Header();
+    return result;
+}
+
+int32_t Document::LoadFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
     if (int32_t err = Clear(); err < 0) return err;
     access_mode = copy_filetable ? AccessMode_ReadWrite : AccessMode_ReadOnly_File;
     if (!fp) return kErrorInvalidParam;
@@ -137,7 +152,7 @@ int32_t Document::CreateFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
     return CheckTerminators();
 }
 
-int32_t Document::CreateFromBuffer(const void* buf, size_t bufsize, bool copy) {
+int32_t Document::LoadFromBuffer(const void* buf, size_t bufsize, bool copy) {
     if (int32_t err = Clear(); err < 0) return err;
     access_mode = copy ? AccessMode_ReadWrite : AccessMode_ReadOnly_Memory;
     if (buf == nullptr || bufsize < sizeof(Header)) return kErrorRead;

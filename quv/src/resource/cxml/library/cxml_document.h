@@ -87,6 +87,9 @@ private:
         uint32_t size;
     };
     Slot TableSlot(int index);
+    int32_t LoadFromFile(rsc_io::FilePtr fp, bool copy_filetable);
+    int32_t LoadFromBuffer(const void* buf, size_t bufsize, bool copy);
+    int32_t Settle(int32_t result);
     int32_t CheckHeader() const;
     int32_t CheckTerminators() const;
     int32_t AllocTable(int index, Slot& slot);
