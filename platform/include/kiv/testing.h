@@ -43,6 +43,14 @@ KivInt32 kivTestWaitApp(const char* name, KivUInt32 timeoutMs, KivInt32* exitSta
    the length of the whole text, of which at most size - 1 bytes are copied. */
 KivSize kivTestCopyRecordedCalls(char* text, KivSize size);
 
+/* Starts (1) or stops (0) keeping a copy of what is written to the console "tty0:";
+   starting empties the copy. */
+void kivTestCaptureConsole(KivInt32 on);
+
+/* Takes the console text kept since the capture started (the copy is emptied); the length
+   of the whole text, of which at most size - 1 bytes are copied. */
+KivSize kivTestTakeConsole(char* text, KivSize size);
+
 KIV_EXTERN_C_END
 
 #endif

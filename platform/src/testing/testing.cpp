@@ -9,6 +9,7 @@
 #include "appmgr/launcher.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "io/tty.h"
 #include "session/script_runner.h"
 #include "session/session.h"
 
@@ -93,5 +94,9 @@ KivInt32 kivTestWaitApp(const char* name, KivUInt32 timeoutMs, KivInt32* exitSta
 }
 
 KivSize kivTestCopyRecordedCalls(char* text, KivSize size) { return CopyText(appmgr::RecordedCalls(), text, size); }
+
+void kivTestCaptureConsole(KivInt32 on) { tty::SetCapture(on != 0); }
+
+KivSize kivTestTakeConsole(char* text, KivSize size) { return CopyText(tty::TakeCaptured(), text, size); }
 
 }
