@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <kiv/appmgr.h>
 #include <kiv/testing.h>
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -79,7 +79,8 @@ TEST_F(AppMgr, LaunchedByNameWithItsFlagsOneAtATimeAndReaped) {
 }
 
 TEST_F(AppMgr, UnknownNamesAreRefusedWithoutRunningAnything) {
-    const char* names[] = {"NoSuchApp", "Missing", "Helper; touch /tmp/kiv_pwned", "broken line", "helper"};
+    const char* names[] = {"NoSuchApp", "Missing", "Helper; touch /tmp/kiv_pwned", "broken line",
+                           "helper"};
     for (const char* name : names)
         EXPECT_EQ(kivAppMgrLaunchAppByName(0, name, nullptr), KIV_APPMGR_ERROR_NOT_FOUND) << name;
     EXPECT_EQ(kivAppMgrLaunchAppByName(0, "", nullptr), KIV_APPMGR_ERROR_INVALID);

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <kiv/commondialog.h>
 #include <kiv/testing.h>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -70,7 +70,7 @@ TEST_F(MailDialog, UpdateDrawsAPanelOnlyWhileRunning) {
     Start(1);
     ASSERT_EQ(kivCommonDialogUpdate(&p), 0);
     EXPECT_NE(frame[272 * 1024 + 480], 0u);
-    EXPECT_EQ(frame[0], 0u);  // outside the panel
+    EXPECT_EQ(frame[0], 0u);                 // outside the panel
     EXPECT_EQ(frame[272 * 1024 + 960], 0u);  // beyond the width, inside the stride
 
     KivCommonDialogUpdateParam bad = p;

@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
 #include <kiv/appmgr.h>
 #include <kiv/display.h>
 #include <kiv/testing.h>
-#include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,9 +59,22 @@ TEST_F(Display, EachWaitIsOneVblankAndOneFrameOfVirtualTime) {
     EXPECT_EQ(kivhost::clock::NowMicros() - before, 3 * kivhost::clock::kFrameMicros);
 }
 
+TEST_F(Display, RealtimeBlanksComeAtSixtyHertz) {
+    setenv("KIV_VBLANK", "realtime", 1);
+    kivTestReset();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) kivDisplayWaitVblankStart();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::microseconds(2 * kivhost::clock::kFrameMicros));
+    EXPECT_GE(kivTestVblankCount(), 3u);
+    setenv("KIV_VBLANK", "virtual", 1);
+}
+
 TEST_F(Display, FrameBufferTakesEffectAtNextVblankAsACopy) {
     std::vector<uint8_t> fb = Pattern(kPitch, 544);
-    ASSERT_EQ(kivDisplaySetFrameBuf(fb.data(), kPitch, KIV_DISPLAY_PIXELFORMAT_A8B8G8R8, KIV_DISPLAY_SETBUF_NEXTFRAME), 0);
+    ASSERT_EQ(kivDisplaySetFrameBuf(fb.data(), kPitch, KIV_DISPLAY_PIXELFORMAT_A8B8G8R8,
+                                    KIV_DISPLAY_SETBUF_NEXTFRAME),
+              0);
     EXPECT_EQ(ShownFrame().width, 0u);
     kivDisplayWaitVblankStart();
     fb[0] = 99;  // after the blank: the shown frame keeps what was latched
@@ -93,7 +107,8 @@ TEST_F(Display, SizeFollowsThePitchAndBadArgumentsAreRefused) {
         {fb.data(), kPitch, 0, 2, KIV_DISPLAY_ERROR_INVALID_UPDATETIMING},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kivDisplaySetFrameBuf(c.base, c.pitch, c.format, c.timing), c.expected) << c.pitch;
+        EXPECT_EQ(kivDisplaySetFrameBuf(c.base, c.pitch, c.format, c.timing), c.expected)
+            << c.pitch;
 }
 
 TEST_F(Display, InternalCallShowsHeadZeroWithTheRecordsSize) {
@@ -133,7 +148,8 @@ TEST_F(Display, ScriptCaptureWritesAPngOfTheShownFrame) {
     for (uint32_t y : {0u, 100u, 543u})
         for (uint32_t x : {0u, 257u, 959u})
             for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(rgb[(y * 960 + x) * 3 + c], fb[(y * kPitch + x) * 4 + c]) << x << "," << y;
+                ASSERT_EQ(rgb[(y * 960 + x) * 3 + c], fb[(y * kPitch + x) * 4 + c])
+                    << x << "," << y;
     unlink(path.c_str());
     rmdir(folder);
 }
@@ -151,6 +167,18 @@ TEST_F(Display, FrameLimitAsksToQuitAtThatFrame) {
     kivDisplayWaitVblankStart();
     ASSERT_EQ(kivAppMgrReceiveEvent(&e), 0);
     EXPECT_EQ(e.event, KIV_APP_EVENT_REQUEST_QUIT);
+}
+
+TEST_F(Display, WindowShowsFramesWithoutDisturbingTheRun) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("KIV_DISPLAY", "window", 1);
+    kivTestReset();
+    std::vector<uint8_t> fb = Pattern(kPitch, 544);
+    ASSERT_EQ(kivDisplaySetFrameBuf(fb.data(), kPitch, 0, KIV_DISPLAY_SETBUF_NEXTFRAME), 0);
+    for (int i = 0; i < 3; ++i) kivDisplayWaitVblankStart();
+    EXPECT_EQ(ShownFrame().width, 960u);
+    setenv("KIV_DISPLAY", "headless", 1);
+    kivTestReset();  // closes the window
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <kiv/ctrl.h>
 #include <kiv/motion.h>
 #include <kiv/testing.h>
 #include <kiv/touch.h>
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -64,15 +64,24 @@ TEST(InputScript, ReadsEveryKindOfLineInFrameOrder) {
 
 TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
     const char* bad[] = {
-        "x press cross",         "10",
-        "10 press",              "10 press jump",
-        "10 stick M 1 1",        "10 stick L 256 0",
-        "10 touch 2 down 0 1 1", "10 touch 0 down 0 960 0",
-        "10 touch 0 down 8 1 1", "10 touch 0 up 0 5 5",
-        "10 motion accel 1 2",   "10 ime type \"open",
-        "10 capture ../x.png",   "10 capture shot.jpg",
-        "10 event sleep",        "10 fly",
-        "-1 quit",               "10 buttons 0x1FFFFFFFF",
+        "x press cross",
+        "10",
+        "10 press",
+        "10 press jump",
+        "10 stick M 1 1",
+        "10 stick L 256 0",
+        "10 touch 2 down 0 1 1",
+        "10 touch 0 down 0 960 0",
+        "10 touch 0 down 8 1 1",
+        "10 touch 0 up 0 5 5",
+        "10 motion accel 1 2",
+        "10 ime type \"open",
+        "10 capture ../x.png",
+        "10 capture shot.jpg",
+        "10 event sleep",
+        "10 fly",
+        "-1 quit",
+        "10 buttons 0x1FFFFFFFF",
     };
     for (const char* line : bad) {
         std::vector<Event> ev;
@@ -207,7 +216,8 @@ TEST_F(Input, RegionsKeepOnlyTheReportsInsideThem) {
         bool default_on;
         uint32_t reports;
     };
-    const Case cases[] = {{0x1, true, 2}, {0x2, true, 1}, {0x3, false, 1}, {0x1, false, 0}, {0x0, true, 0}};
+    const Case cases[] = {
+        {0x1, true, 2}, {0x2, true, 1}, {0x3, false, 1}, {0x1, false, 0}, {0x0, true, 0}};
     for (const Case& c : cases) {
         kivTouchActivateRegion(0, KIV_TOUCH_REGION_DEFAULT, c.default_on);
         ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, c.mask), 1);
@@ -217,7 +227,8 @@ TEST_F(Input, RegionsKeepOnlyTheReportsInsideThem) {
     kivTouchPeekRegion(0, &d, 1, 0x2);
     EXPECT_EQ(d.reportNum, 0u);
     EXPECT_EQ(kivTouchClearRegion(0, 1), 0);
-    EXPECT_EQ(kivTouchSetRegion(0, KIV_TOUCH_REGION_DEFAULT, &corner, 0), KIV_TOUCH_ERROR_INVALID_REGION);
+    EXPECT_EQ(kivTouchSetRegion(0, KIV_TOUCH_REGION_DEFAULT, &corner, 0),
+              KIV_TOUCH_ERROR_INVALID_REGION);
     EXPECT_EQ(kivTouchSetRegion(0, 8, &corner, 0), KIV_TOUCH_ERROR_INVALID_REGION);
     EXPECT_EQ(kivTouchSetRegion(2, 1, &corner, 0), KIV_TOUCH_ERROR_INVALID_ARG);
 }

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <kiv/sharedfb.h>
 #include <kiv/testing.h>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>

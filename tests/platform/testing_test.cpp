@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <kiv/clib.h>
 #include <kiv/io.h>
 #include <kiv/testing.h>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -26,7 +26,8 @@ TEST(TestHooks, BadCommandsAndScriptsAreRefusedWithTheLineNamed) {
     EXPECT_EQ(kivTestInput("press nothing"), KIV_TEST_ERROR_INVALID);
     EXPECT_EQ(kivTestInput(nullptr), KIV_TEST_ERROR_INVALID);
     char error[128] = "";
-    EXPECT_EQ(kivTestLoadScript("1 press up\n2 jump\n", error, sizeof error), KIV_TEST_ERROR_INVALID);
+    EXPECT_EQ(kivTestLoadScript("1 press up\n2 jump\n", error, sizeof error),
+              KIV_TEST_ERROR_INVALID);
     EXPECT_EQ(std::string(error).rfind("line 2: ", 0), 0u) << error;
     KivUInt32 w = 1, h = 1;
     EXPECT_EQ(kivTestCopyShownFrame(nullptr, 0, &w, &h), 0);

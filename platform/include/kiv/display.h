@@ -30,7 +30,8 @@ typedef struct KivDisplayFrameBuf {
 } KivDisplayFrameBuf;
 
 /* Shows `base`: 960x544 when pitch >= 960, otherwise 480x272. */
-KivInt32 kivDisplaySetFrameBuf(const void* base, KivUInt32 pitch, KivUInt32 pixelformat, KivInt32 updatetiming);
+KivInt32 kivDisplaySetFrameBuf(const void* base, KivUInt32 pitch, KivUInt32 pixelformat,
+                               KivInt32 updatetiming);
 
 /* Shows the described frame buffer on head 0 (the screen) or 1 (the second output). */
 KivInt32 kivDisplaySetFrameBufInternal(KivInt32 head, KivInt32 port, const KivDisplayFrameBuf* fb,

@@ -51,7 +51,8 @@ KivInt32 kivSharedFbCreate(KivInt32 index, const KivSharedFbCreateParam* param);
 KivInt32 kivSharedFbGetInfo(KivInt32 id, KivSharedFbInfo* info);
 KivInt32 kivSharedFbDelete(KivInt32 id);
 /* Reports the number of pending application updates in *count. */
-KivInt32 kivSharedFbUpdateProcessBegin(KivInt32 id, const KivSharedFbRenderSetting* setting, KivUInt32* count);
+KivInt32 kivSharedFbUpdateProcessBegin(KivInt32 id, const KivSharedFbRenderSetting* setting,
+                                       KivUInt32* count);
 KivInt32 kivSharedFbUpdateProcess(void);
 KivInt32 kivSharedFbUpdateProcessEnd(void);
 /* The output port the shell renders to. */

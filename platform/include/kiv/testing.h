@@ -30,7 +30,8 @@ KivUInt64 kivTestVblankCount(void);
 
 /* Copies the frame on the screen as packed R,G,B,A rows. Width and height are 0 before the
    first frame. KIV_TEST_ERROR_TOO_SMALL when `capacity` cannot hold it. */
-KivInt32 kivTestCopyShownFrame(uint8_t* rgba, KivSize capacity, KivUInt32* width, KivUInt32* height);
+KivInt32 kivTestCopyShownFrame(uint8_t* rgba, KivSize capacity, KivUInt32* width,
+                               KivUInt32* height);
 
 /* Queues an application event (a KIV_APP_EVENT_ code). */
 void kivTestPushAppEvent(KivInt32 code);

@@ -68,11 +68,14 @@ KivInt32 kivTouchGetSamplingState(KivUInt32 port, KivUInt32* state);
 KivInt32 kivTouchRead(KivUInt32 port, KivTouchData* data, KivUInt32 count);
 /* The latest reading, keeping only the reports inside an active region of `regionMask`
    (bit r = region r). Returns the number of readings written (1). */
-KivInt32 kivTouchPeekRegion(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt32 regionMask);
-KivInt32 kivTouchPeekRegionExt(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt32 regionMask);
+KivInt32 kivTouchPeekRegion(KivUInt32 port, KivTouchData* data, KivUInt32 count,
+                            KivUInt32 regionMask);
+KivInt32 kivTouchPeekRegionExt(KivUInt32 port, KivTouchData* data, KivUInt32 count,
+                               KivUInt32 regionMask);
 
 /* Regions are in sensor units; setting one activates it. */
-KivInt32 kivTouchSetRegion(KivUInt32 port, KivUInt32 region, const KivTouchRegion* rect, KivTouchRegionAttr attr);
+KivInt32 kivTouchSetRegion(KivUInt32 port, KivUInt32 region, const KivTouchRegion* rect,
+                           KivTouchRegionAttr attr);
 KivInt32 kivTouchClearRegion(KivUInt32 port, KivUInt32 region);
 KivInt32 kivTouchActivateRegion(KivUInt32 port, KivUInt32 region, KivUInt32 activate);
 

@@ -45,8 +45,8 @@ KivInt32 kivAppMgrLaunchAppByName(KivInt32 flags, const char* name, const void* 
     session::EnsureStarted();
     KivInt32 result = appmgr::Launch(name, flags);
     char text[160];
-    std::snprintf(text, sizeof text, "kivAppMgrLaunchAppByName(0x%x, \"%.64s\") = 0x%08x", static_cast<unsigned>(flags),
-                  name, static_cast<unsigned>(result));
+    std::snprintf(text, sizeof text, "kivAppMgrLaunchAppByName(0x%x, \"%.64s\") = 0x%08x",
+                  static_cast<unsigned>(flags), name, static_cast<unsigned>(result));
     appmgr::RecordCall(text);
     return result;
 }
@@ -65,5 +65,4 @@ KivInt32 kivAppMgrInfoBarClose(KivInt32 animate) {
     appmgr::RecordCall(Format("kivAppMgrInfoBarClose", animate));
     return 0;
 }
-
 }

@@ -32,7 +32,9 @@ EventQueue& Queue() {
 // next look at the queue.
 std::atomic<int> g_quit_signals{0};
 
-extern "C" void OnQuitSignal(int) { g_quit_signals.fetch_add(1); }
+extern "C" void OnQuitSignal(int) {
+    g_quit_signals.fetch_add(1);
+}
 
 void InstallSignalHandlers() {
     static bool installed = [] {
@@ -47,7 +49,8 @@ void InstallSignalHandlers() {
 }
 
 void TakeSignalsLocked(EventQueue& q) {
-    for (int n = g_quit_signals.exchange(0); n > 0; --n) q.events.push_back(KIV_APP_EVENT_REQUEST_QUIT);
+    for (int n = g_quit_signals.exchange(0); n > 0; --n)
+        q.events.push_back(KIV_APP_EVENT_REQUEST_QUIT);
 }
 
 }  // namespace
@@ -82,7 +85,8 @@ void OnFrame(uint64_t frame) {
     if (frame == limit) q.events.push_back(KIV_APP_EVENT_REQUEST_QUIT);
     if (frame == limit + kQuitGrace) {
         std::fprintf(stderr, "KIV_FRAMES=%llu: the program did not quit within %llu frames\n",
-                     static_cast<unsigned long long>(limit), static_cast<unsigned long long>(kQuitGrace));
+                     static_cast<unsigned long long>(limit),
+                     static_cast<unsigned long long>(kQuitGrace));
         std::_Exit(3);
     }
 }

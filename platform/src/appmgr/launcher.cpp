@@ -69,7 +69,8 @@ std::string FromTable(const std::string& table, const std::string& name) {
         std::string key = eq == std::string::npos ? std::string() : Trim(line.substr(0, eq));
         std::string program = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
         if (key.empty() || program.empty()) {
-            std::fprintf(stderr, "%s: line %d: expected Name=program: %s\n", table.c_str(), number, line.c_str());
+            std::fprintf(stderr, "%s: line %d: expected Name=program: %s\n", table.c_str(), number,
+                         line.c_str());
             continue;
         }
         if (key == name) return program[0] == '/' ? program : FolderOf(table) + "/" + program;
@@ -86,7 +87,8 @@ constexpr BuiltIn kBuiltIns[] = {{"IntermittentApp", "florin_intermittent"}};
 // KIV_INPUT_<NAME>: the name upper-cased, other characters as '_'.
 std::string InputSettingOf(const std::string& name) {
     std::string key = "KIV_INPUT_";
-    for (char c : name) key.push_back(std::isalnum(static_cast<unsigned char>(c)) ? char(std::toupper(c)) : '_');
+    for (char c : name)
+        key.push_back(std::isalnum(static_cast<unsigned char>(c)) ? char(std::toupper(c)) : '_');
     return key;
 }
 
@@ -156,7 +158,8 @@ int32_t Launch(const std::string& name, int32_t flags) {
     envp.push_back(nullptr);
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return KIV_APPMGR_ERROR_LAUNCH;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return KIV_APPMGR_ERROR_LAUNCH;
     instance.running = true;
     std::thread(Reap, name, pid).detach();
     return 0;
@@ -168,7 +171,8 @@ WaitResult WaitForExit(const std::string& name, uint32_t timeout_ms, int& status
     auto it = r.instances.find(name);
     if (it == r.instances.end()) return WaitResult::NotStarted;
     const Instance& instance = it->second;  // map nodes stay put
-    if (!r.ended.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return !instance.running; }))
+    if (!r.ended.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                          [&] { return !instance.running; }))
         return WaitResult::StillRunning;
     status = instance.status;
     return WaitResult::Ended;

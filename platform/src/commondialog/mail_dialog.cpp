@@ -27,7 +27,8 @@ DialogState& State() {
 
 // A running dialog finishes by itself after its frames have passed.
 int StatusLocked(DialogState& d) {
-    if (d.status == KIV_COMMON_DIALOG_STATUS_RUNNING && display::VblankCount() >= d.started_at + kFramesToFinish)
+    if (d.status == KIV_COMMON_DIALOG_STATUS_RUNNING &&
+        display::VblankCount() >= d.started_at + kFramesToFinish)
         d.status = KIV_COMMON_DIALOG_STATUS_FINISHED;
     return d.status;
 }
@@ -36,7 +37,8 @@ int StatusLocked(DialogState& d) {
 
 void FinishDialog() {
     std::lock_guard lock(State().mutex);
-    if (State().status == KIV_COMMON_DIALOG_STATUS_RUNNING) State().status = KIV_COMMON_DIALOG_STATUS_FINISHED;
+    if (State().status == KIV_COMMON_DIALOG_STATUS_RUNNING)
+        State().status = KIV_COMMON_DIALOG_STATUS_FINISHED;
 }
 
 int RunningMode() {
@@ -80,7 +82,8 @@ KivInt32 kivNpMailDialogGetResult(KivNpMailDialogResult* result) {
     if (!result) return KIV_COMMON_DIALOG_ERROR_NULL;
     kivhost::session::EnsureStarted();
     std::lock_guard lock(State().mutex);
-    if (StatusLocked(State()) != KIV_COMMON_DIALOG_STATUS_FINISHED) return KIV_COMMON_DIALOG_ERROR_NOT_FINISHED;
+    if (StatusLocked(State()) != KIV_COMMON_DIALOG_STATUS_FINISHED)
+        return KIV_COMMON_DIALOG_ERROR_NOT_FINISHED;
     std::memset(result, 0, sizeof *result);
     return 0;
 }
@@ -95,5 +98,4 @@ KivInt32 kivNpMailDialogTerm(void) {
     State().mode = 0;
     return 0;
 }
-
 }

@@ -9,15 +9,16 @@ namespace {
 
 constexpr uint32_t kMaxPitch = 4096;
 
-KivInt32 Show(const void* base, KivUInt32 pitch, KivUInt32 format, KivUInt32 width, KivUInt32 height,
-              KivInt32 timing) {
+KivInt32 Show(const void* base, KivUInt32 pitch, KivUInt32 format, KivUInt32 width,
+              KivUInt32 height, KivInt32 timing) {
     if (!base) return KIV_DISPLAY_ERROR_INVALID_ADDR;
     if (format != KIV_DISPLAY_PIXELFORMAT_A8B8G8R8) return KIV_DISPLAY_ERROR_INVALID_PIXELFORMAT;
     if (pitch < width || pitch > kMaxPitch) return KIV_DISPLAY_ERROR_INVALID_PITCH;
     if (timing != KIV_DISPLAY_SETBUF_IMMEDIATE && timing != KIV_DISPLAY_SETBUF_NEXTFRAME)
         return KIV_DISPLAY_ERROR_INVALID_UPDATETIMING;
     kivhost::session::EnsureStarted();
-    kivhost::display::SetFrameBuffer(base, pitch, width, height, timing == KIV_DISPLAY_SETBUF_NEXTFRAME);
+    kivhost::display::SetFrameBuffer(base, pitch, width, height,
+                                     timing == KIV_DISPLAY_SETBUF_NEXTFRAME);
     return 0;
 }
 
@@ -25,7 +26,8 @@ KivInt32 Show(const void* base, KivUInt32 pitch, KivUInt32 format, KivUInt32 wid
 
 extern "C" {
 
-KivInt32 kivDisplaySetFrameBuf(const void* base, KivUInt32 pitch, KivUInt32 pixelformat, KivInt32 updatetiming) {
+KivInt32 kivDisplaySetFrameBuf(const void* base, KivUInt32 pitch, KivUInt32 pixelformat,
+                               KivInt32 updatetiming) {
     bool full = pitch >= 960;
     return Show(base, pitch, pixelformat, full ? 960 : 480, full ? 544 : 272, updatetiming);
 }
@@ -46,5 +48,4 @@ KivInt32 kivDisplayWaitVblankStart(void) {
     kivhost::display::WaitVblank();
     return 0;
 }
-
 }

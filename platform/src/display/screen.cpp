@@ -29,13 +29,15 @@ void TakeLocked(ScreenState& s, const Pending& p) {
     s.shown.rgba.resize(size_t(p.width) * p.height * 4);
     const uint8_t* src = static_cast<const uint8_t*>(p.base);
     for (uint32_t y = 0; y < p.height; ++y)
-        std::memcpy(&s.shown.rgba[size_t(y) * p.width * 4], src + size_t(y) * p.pitch * 4, size_t(p.width) * 4);
+        std::memcpy(&s.shown.rgba[size_t(y) * p.width * 4], src + size_t(y) * p.pitch * 4,
+                    size_t(p.width) * 4);
     ++s.shown.serial;
 }
 
 }  // namespace
 
-void SetFrameBuffer(const void* base, uint32_t pitch, uint32_t width, uint32_t height, bool at_next_vblank) {
+void SetFrameBuffer(const void* base, uint32_t pitch, uint32_t width, uint32_t height,
+                    bool at_next_vblank) {
     ScreenState& s = State();
     std::lock_guard lock(s.mutex);
     Pending p{base, pitch, width, height};

@@ -40,19 +40,32 @@ WindowState& State() {
 
 uint32_t ButtonOfKey(SDL_Scancode key) {
     switch (key) {
-        case SDL_SCANCODE_UP: return KIV_CTRL_UP;
-        case SDL_SCANCODE_DOWN: return KIV_CTRL_DOWN;
-        case SDL_SCANCODE_LEFT: return KIV_CTRL_LEFT;
-        case SDL_SCANCODE_RIGHT: return KIV_CTRL_RIGHT;
-        case SDL_SCANCODE_X: return KIV_CTRL_CROSS;
-        case SDL_SCANCODE_C: return KIV_CTRL_CIRCLE;
-        case SDL_SCANCODE_V: return KIV_CTRL_SQUARE;
-        case SDL_SCANCODE_Z: return KIV_CTRL_TRIANGLE;
-        case SDL_SCANCODE_Q: return KIV_CTRL_L;
-        case SDL_SCANCODE_W: return KIV_CTRL_R;
-        case SDL_SCANCODE_RETURN: return KIV_CTRL_START;
-        case SDL_SCANCODE_BACKSPACE: return KIV_CTRL_SELECT;
-        default: return 0;
+        case SDL_SCANCODE_UP:
+            return KIV_CTRL_UP;
+        case SDL_SCANCODE_DOWN:
+            return KIV_CTRL_DOWN;
+        case SDL_SCANCODE_LEFT:
+            return KIV_CTRL_LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return KIV_CTRL_RIGHT;
+        case SDL_SCANCODE_X:
+            return KIV_CTRL_CROSS;
+        case SDL_SCANCODE_C:
+            return KIV_CTRL_CIRCLE;
+        case SDL_SCANCODE_V:
+            return KIV_CTRL_SQUARE;
+        case SDL_SCANCODE_Z:
+            return KIV_CTRL_TRIANGLE;
+        case SDL_SCANCODE_Q:
+            return KIV_CTRL_L;
+        case SDL_SCANCODE_W:
+            return KIV_CTRL_R;
+        case SDL_SCANCODE_RETURN:
+            return KIV_CTRL_START;
+        case SDL_SCANCODE_BACKSPACE:
+            return KIV_CTRL_SELECT;
+        default:
+            return 0;
     }
 }
 
@@ -64,12 +77,15 @@ struct Mouse {
 };
 
 void Touch(Mouse& m, int x, int y) {
-    input::TouchDown(m.port, 0, std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1));
+    input::TouchDown(m.port, 0, std::clamp(x, 0, kScreenWidth - 1),
+                     std::clamp(y, 0, kScreenHeight - 1));
 }
 
 void Handle(const SDL_Event& e, Mouse& m) {
     switch (e.type) {
-        case SDL_QUIT: appmgr::PushEvent(KIV_APP_EVENT_REQUEST_QUIT); break;
+        case SDL_QUIT:
+            appmgr::PushEvent(KIV_APP_EVENT_REQUEST_QUIT);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
@@ -99,7 +115,8 @@ void Handle(const SDL_Event& e, Mouse& m) {
                 appmgr::PushEvent(KIV_APP_EVENT_ON_ACTIVATE);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -108,7 +125,8 @@ void Show(SDL_Renderer* renderer, SDL_Texture*& texture, int& tw, int& th) {
     if (f.width == 0) return;
     if (!texture || tw != int(f.width) || th != int(f.height)) {
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                    f.width, f.height);
         tw = f.width;
         th = f.height;
     }
@@ -125,8 +143,8 @@ void Run(WindowState& s) {
     SDL_Renderer* renderer = nullptr;
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (ok)
-        window = SDL_CreateWindow("kiv", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth, kScreenHeight,
-                                  SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow("kiv", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     ok = renderer != nullptr;
     if (!ok) std::fprintf(stderr, "window: %s; running headless\n", SDL_GetError());

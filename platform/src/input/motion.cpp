@@ -21,7 +21,8 @@ struct MotionSensorState {
 };
 
 MotionSensorState& State() {
-    static MotionSensorState* state = new MotionSensorState;  // outlives threads that sample at exit
+    static MotionSensorState* state =
+        new MotionSensorState;  // outlives threads that sample at exit
     return *state;
 }
 
@@ -103,5 +104,4 @@ KivInt32 kivMotionGetBasicOrientation(KivFVector3* orientation) {
     *orientation = BasicOrientation(State().latest.acceleration);
     return 0;
 }
-
 }

@@ -42,7 +42,8 @@ void SampleLocked(PadState& p, uint32_t micros) {
 }
 
 KivInt32 SetMode(KivInt32 mode) {
-    if (mode != KIV_CTRL_MODE_DIGITAL && mode != KIV_CTRL_MODE_ANALOG) return KIV_CTRL_ERROR_INVALID_ARG;
+    if (mode != KIV_CTRL_MODE_DIGITAL && mode != KIV_CTRL_MODE_ANALOG)
+        return KIV_CTRL_ERROR_INVALID_ARG;
     session::EnsureStarted();
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
@@ -112,8 +113,12 @@ using namespace kivhost::input;
 
 extern "C" {
 
-KivInt32 kivCtrlSetSamplingMode(KivInt32 mode) { return SetMode(mode); }
-KivInt32 kivCtrlSetSamplingModeExt(KivInt32 mode) { return SetMode(mode); }
+KivInt32 kivCtrlSetSamplingMode(KivInt32 mode) {
+    return SetMode(mode);
+}
+KivInt32 kivCtrlSetSamplingModeExt(KivInt32 mode) {
+    return SetMode(mode);
+}
 
 KivInt32 kivCtrlReadBufferPositive(KivInt32 port, KivCtrlData* data, KivInt32 count) {
     return ReadSamples(port, data, count, true);
@@ -131,5 +136,4 @@ KivInt32 kivCtrlSetButtonIntercept(KivInt32 intercept) {
     Pad().intercept = intercept != 0;
     return 0;
 }
-
 }

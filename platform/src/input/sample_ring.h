@@ -23,7 +23,9 @@ public:
     const Sample& Latest() const { return slots_[(total_ - 1) % Capacity]; }
 
     // Copies the newest min(count, stored) samples oldest first; returns how many.
-    size_t Peek(Sample* out, size_t count) const { return CopyNewest(out, std::min<uint64_t>(count, Stored())); }
+    size_t Peek(Sample* out, size_t count) const {
+        return CopyNewest(out, std::min<uint64_t>(count, Stored()));
+    }
 
     // Copies the samples not read before (at most `count`, the newest) and marks all read.
     size_t Read(Sample* out, size_t count) {

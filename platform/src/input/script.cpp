@@ -16,11 +16,20 @@ struct Name {
 };
 
 constexpr Name kButtons[] = {
-    {"select", KIV_CTRL_SELECT},     {"start", KIV_CTRL_START},     {"up", KIV_CTRL_UP},
-    {"right", KIV_CTRL_RIGHT},       {"down", KIV_CTRL_DOWN},       {"left", KIV_CTRL_LEFT},
-    {"l", KIV_CTRL_L},               {"r", KIV_CTRL_R},             {"triangle", KIV_CTRL_TRIANGLE},
-    {"circle", KIV_CTRL_CIRCLE},     {"cross", KIV_CTRL_CROSS},     {"square", KIV_CTRL_SQUARE},
-    {"volup", KIV_CTRL_VOLUP},       {"voldown", KIV_CTRL_VOLDOWN},
+    {"select", KIV_CTRL_SELECT},
+    {"start", KIV_CTRL_START},
+    {"up", KIV_CTRL_UP},
+    {"right", KIV_CTRL_RIGHT},
+    {"down", KIV_CTRL_DOWN},
+    {"left", KIV_CTRL_LEFT},
+    {"l", KIV_CTRL_L},
+    {"r", KIV_CTRL_R},
+    {"triangle", KIV_CTRL_TRIANGLE},
+    {"circle", KIV_CTRL_CIRCLE},
+    {"cross", KIV_CTRL_CROSS},
+    {"square", KIV_CTRL_SQUARE},
+    {"volup", KIV_CTRL_VOLUP},
+    {"voldown", KIV_CTRL_VOLDOWN},
 };
 
 constexpr Name kAppEvents[] = {
@@ -31,7 +40,8 @@ constexpr Name kAppEvents[] = {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -75,7 +85,9 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
             words.push_back(std::move(word));
         } else {
             size_t end = i;
-            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '#') ++end;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) &&
+                   line[end] != '#')
+                ++end;
             words.emplace_back(line.substr(i, end - i));
             i = end;
         }
@@ -110,11 +122,13 @@ bool ToFloat(const std::string& word, float& out) {
 
 // A plain file name: no folders, not hidden, ending in ".png".
 bool IsCaptureName(const std::string& name) {
-    return name.size() > 4 && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name[0] != '.' && EqualNoCase(std::string_view(name).substr(name.size() - 4), ".png");
+    return name.size() > 4 && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name[0] != '.' &&
+           EqualNoCase(std::string_view(name).substr(name.size() - 4), ".png");
 }
 
-bool ParseButtons(const std::vector<std::string>& w, size_t from, uint32_t& bits, std::string& error) {
+bool ParseButtons(const std::vector<std::string>& w, size_t from, uint32_t& bits,
+                  std::string& error) {
     if (from >= w.size()) {
         error = "no button named";
         return false;
@@ -181,8 +195,8 @@ bool ParseWords(const std::vector<std::string>& w, Event& e, std::string& error)
     }
     if (what == "stick") {
         e.verb = Verb::Stick;
-        if (w.size() != 4 || !(EqualNoCase(w[1], "l") || EqualNoCase(w[1], "r")) || !ToInt(w[2], 0, 255, e.x) ||
-            !ToInt(w[3], 0, 255, e.y)) {
+        if (w.size() != 4 || !(EqualNoCase(w[1], "l") || EqualNoCase(w[1], "r")) ||
+            !ToInt(w[2], 0, 255, e.x) || !ToInt(w[3], 0, 255, e.y)) {
             error = "expected: stick L|R X Y with X and Y 0 to 255";
             return false;
         }
@@ -300,7 +314,8 @@ bool Parse(std::string_view text, std::vector<Event>& events, std::string& error
         e.frame = frame;
         parsed.push_back(std::move(e));
     }
-    std::stable_sort(parsed.begin(), parsed.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
     events = std::move(parsed);
     return true;
 }

@@ -10,16 +10,16 @@
 namespace kivhost::script {
 
 enum class Verb {
-    Press,    // buttons held down from now on
-    Release,  // buttons let go
-    Buttons,  // the whole button word
-    Stick,    // stick 0 (L) or 1 (R) to x, y
-    Touch,    // a finger of a panel goes down, moves or lifts
-    Motion,   // accelerometer or gyroscope reading
-    Ime,      // keyboard service: an action word and an optional text
-    Dialog,   // common dialog: an action word
-    Capture,  // write the frame on the screen as a PNG
-    AppEvent, // an application event code
+    Press,     // buttons held down from now on
+    Release,   // buttons let go
+    Buttons,   // the whole button word
+    Stick,     // stick 0 (L) or 1 (R) to x, y
+    Touch,     // a finger of a panel goes down, moves or lifts
+    Motion,    // accelerometer or gyroscope reading
+    Ime,       // keyboard service: an action word and an optional text
+    Dialog,    // common dialog: an action word
+    Capture,   // write the frame on the screen as a PNG
+    AppEvent,  // an application event code
 };
 
 enum class TouchAction { Down, Move, Up };
@@ -34,10 +34,10 @@ struct Event {
     int finger = 0;
     TouchAction touch = TouchAction::Down;
     MotionSensor sensor = MotionSensor::Accel;
-    int x = 0, y = 0;    // stick bytes or screen pixels
+    int x = 0, y = 0;  // stick bytes or screen pixels
     float vector[3] = {0, 0, 0};
-    std::string word;    // ime and dialog action
-    std::string text;    // ime text, capture file name
+    std::string word;  // ime and dialog action
+    std::string text;  // ime text, capture file name
 };
 
 // Reads a whole script. On failure `error` names the line: "line N: ...".

@@ -61,7 +61,8 @@ bool Inside(const KivTouchRegion& r, const KivTouchReport& rep) {
 bool InActiveRegion(const Panel& p, uint32_t mask, const KivTouchReport& rep) {
     for (int r = 0; r < KIV_TOUCH_REGION_COUNT; ++r) {
         const Region& region = p.regions[r];
-        if ((mask >> r & 1u) && region.set && region.active && Inside(region.rect, rep)) return true;
+        if ((mask >> r & 1u) && region.set && region.active && Inside(region.rect, rep))
+            return true;
     }
     return false;
 }
@@ -149,8 +150,12 @@ KivInt32 kivTouchGetPanelInfo(KivUInt32 port, KivTouchPanelInfo* info) {
     return 0;
 }
 
-KivInt32 kivTouchSetSamplingState(KivUInt32 port, KivUInt32 state) { return SetSampling(port, state); }
-KivInt32 kivTouchSetSamplingStateExt(KivUInt32 port, KivUInt32 state) { return SetSampling(port, state); }
+KivInt32 kivTouchSetSamplingState(KivUInt32 port, KivUInt32 state) {
+    return SetSampling(port, state);
+}
+KivInt32 kivTouchSetSamplingStateExt(KivUInt32 port, KivUInt32 state) {
+    return SetSampling(port, state);
+}
 
 KivInt32 kivTouchGetSamplingState(KivUInt32 port, KivUInt32* state) {
     if (port >= kPorts || !state) return KIV_TOUCH_ERROR_INVALID_ARG;
@@ -170,14 +175,17 @@ KivInt32 kivTouchRead(KivUInt32 port, KivTouchData* data, KivUInt32 count) {
 KivInt32 kivTouchPeekRegion(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt32 mask) {
     return PeekRegion(port, data, count, mask);
 }
-KivInt32 kivTouchPeekRegionExt(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt32 mask) {
+KivInt32 kivTouchPeekRegionExt(KivUInt32 port, KivTouchData* data, KivUInt32 count,
+                               KivUInt32 mask) {
     return PeekRegion(port, data, count, mask);
 }
 
 // Region 0 is the panel's own whole-panel region: it can be switched off, not changed.
-KivInt32 kivTouchSetRegion(KivUInt32 port, KivUInt32 region, const KivTouchRegion* rect, KivTouchRegionAttr attr) {
+KivInt32 kivTouchSetRegion(KivUInt32 port, KivUInt32 region, const KivTouchRegion* rect,
+                           KivTouchRegionAttr attr) {
     if (port >= kPorts || !rect || rect->w < 0 || rect->h < 0) return KIV_TOUCH_ERROR_INVALID_ARG;
-    if (region == KIV_TOUCH_REGION_DEFAULT || region >= KIV_TOUCH_REGION_COUNT) return KIV_TOUCH_ERROR_INVALID_REGION;
+    if (region == KIV_TOUCH_REGION_DEFAULT || region >= KIV_TOUCH_REGION_COUNT)
+        return KIV_TOUCH_ERROR_INVALID_REGION;
     kivhost::session::EnsureStarted();
     std::lock_guard lock(State().mutex);
     State().panels[port].regions[region] = {true, true, *rect};
@@ -186,7 +194,8 @@ KivInt32 kivTouchSetRegion(KivUInt32 port, KivUInt32 region, const KivTouchRegio
 
 KivInt32 kivTouchClearRegion(KivUInt32 port, KivUInt32 region) {
     if (port >= kPorts) return KIV_TOUCH_ERROR_INVALID_ARG;
-    if (region == KIV_TOUCH_REGION_DEFAULT || region >= KIV_TOUCH_REGION_COUNT) return KIV_TOUCH_ERROR_INVALID_REGION;
+    if (region == KIV_TOUCH_REGION_DEFAULT || region >= KIV_TOUCH_REGION_COUNT)
+        return KIV_TOUCH_ERROR_INVALID_REGION;
     kivhost::session::EnsureStarted();
     std::lock_guard lock(State().mutex);
     State().panels[port].regions[region] = Region();
@@ -201,5 +210,4 @@ KivInt32 kivTouchActivateRegion(KivUInt32 port, KivUInt32 region, KivUInt32 acti
     State().panels[port].regions[region].active = activate != 0;
     return 0;
 }
-
 }

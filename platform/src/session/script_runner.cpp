@@ -35,17 +35,26 @@ void DispatchUpTo(uint64_t frame) {
     {
         Runner& r = State();
         std::lock_guard lock(r.mutex);
-        while (r.next < r.events.size() && r.events[r.next].frame <= frame) due.push_back(r.events[r.next++]);
+        while (r.next < r.events.size() && r.events[r.next].frame <= frame)
+            due.push_back(r.events[r.next++]);
     }
     for (const Event& e : due) Apply(e);
 }
 
 void Apply(const Event& e) {
     switch (e.verb) {
-        case Verb::Press: input::PressButtons(e.value); break;
-        case Verb::Release: input::ReleaseButtons(e.value); break;
-        case Verb::Buttons: input::SetButtons(e.value); break;
-        case Verb::Stick: input::SetStick(int(e.value), uint8_t(e.x), uint8_t(e.y)); break;
+        case Verb::Press:
+            input::PressButtons(e.value);
+            break;
+        case Verb::Release:
+            input::ReleaseButtons(e.value);
+            break;
+        case Verb::Buttons:
+            input::SetButtons(e.value);
+            break;
+        case Verb::Stick:
+            input::SetStick(int(e.value), uint8_t(e.x), uint8_t(e.y));
+            break;
         case Verb::Touch:
             if (e.touch == TouchAction::Up)
                 input::TouchUp(e.port, e.finger);
@@ -67,9 +76,15 @@ void Apply(const Event& e) {
             if (handler) handler(e.word, e.text);
             break;
         }
-        case Verb::Dialog: commondialog::FinishDialog(); break;
-        case Verb::Capture: display::CaptureShownFrame(e.text); break;
-        case Verb::AppEvent: appmgr::PushEvent(static_cast<int32_t>(e.value)); break;
+        case Verb::Dialog:
+            commondialog::FinishDialog();
+            break;
+        case Verb::Capture:
+            display::CaptureShownFrame(e.text);
+            break;
+        case Verb::AppEvent:
+            appmgr::PushEvent(static_cast<int32_t>(e.value));
+            break;
     }
 }
 

@@ -55,7 +55,9 @@ void Free(Block& b) {
     b = Block();
 }
 
-uint8_t* Page(const Block& b, int index) { return static_cast<uint8_t*>(b.addr) + kPageBytes * index; }
+uint8_t* Page(const Block& b, int index) {
+    return static_cast<uint8_t*>(b.addr) + kPageBytes * index;
+}
 
 uint64_t HashPage(const uint8_t* page) {
     uint64_t h = 1469598103934665603ull;
@@ -174,7 +176,8 @@ KivInt32 kivSharedFbDelete(KivInt32 id) {
     return 0;
 }
 
-KivInt32 kivSharedFbUpdateProcessBegin(KivInt32 id, const KivSharedFbRenderSetting* setting, KivUInt32* count) {
+KivInt32 kivSharedFbUpdateProcessBegin(KivInt32 id, const KivSharedFbRenderSetting* setting,
+                                       KivUInt32* count) {
     if (!setting || !count) return KIV_SHAREDFB_ERROR_INVALID_VALUE;
     std::lock_guard lock(State().mutex);
     if (id != kCreatedId || !State().created.addr) return KIV_SHAREDFB_ERROR_NOT_OPEN;
@@ -182,9 +185,14 @@ KivInt32 kivSharedFbUpdateProcessBegin(KivInt32 id, const KivSharedFbRenderSetti
     return 0;
 }
 
-KivInt32 kivSharedFbUpdateProcess(void) { return 0; }
-KivInt32 kivSharedFbUpdateProcessEnd(void) { return 0; }
+KivInt32 kivSharedFbUpdateProcess(void) {
+    return 0;
+}
+KivInt32 kivSharedFbUpdateProcessEnd(void) {
+    return 0;
+}
 
-KivInt32 kivSharedFbGetShellRenderPort(void) { return 0; }
-
+KivInt32 kivSharedFbGetShellRenderPort(void) {
+    return 0;
+}
 }

@@ -64,9 +64,12 @@ void kivTestStepVblanks(KivUInt32 count) {
     display::StepVblanks(count);
 }
 
-KivUInt64 kivTestVblankCount(void) { return display::VblankCount(); }
+KivUInt64 kivTestVblankCount(void) {
+    return display::VblankCount();
+}
 
-KivInt32 kivTestCopyShownFrame(uint8_t* rgba, KivSize capacity, KivUInt32* width, KivUInt32* height) {
+KivInt32 kivTestCopyShownFrame(uint8_t* rgba, KivSize capacity, KivUInt32* width,
+                               KivUInt32* height) {
     if (!width || !height) return KIV_TEST_ERROR_INVALID;
     display::Frame f = display::ShownFrame();
     *width = f.width;
@@ -85,18 +88,26 @@ KivInt32 kivTestWaitApp(const char* name, KivUInt32 timeoutMs, KivInt32* exitSta
     if (!name) return KIV_TEST_ERROR_INVALID;
     int status = 0;
     switch (appmgr::WaitForExit(name, timeoutMs, status)) {
-        case appmgr::WaitResult::NotStarted: return KIV_TEST_ERROR_INVALID;
-        case appmgr::WaitResult::StillRunning: return KIV_TEST_ERROR_TIMEOUT;
-        case appmgr::WaitResult::Ended: break;
+        case appmgr::WaitResult::NotStarted:
+            return KIV_TEST_ERROR_INVALID;
+        case appmgr::WaitResult::StillRunning:
+            return KIV_TEST_ERROR_TIMEOUT;
+        case appmgr::WaitResult::Ended:
+            break;
     }
     if (exitStatus) *exitStatus = status;
     return 0;
 }
 
-KivSize kivTestCopyRecordedCalls(char* text, KivSize size) { return CopyText(appmgr::RecordedCalls(), text, size); }
+KivSize kivTestCopyRecordedCalls(char* text, KivSize size) {
+    return CopyText(appmgr::RecordedCalls(), text, size);
+}
 
-void kivTestCaptureConsole(KivInt32 on) { tty::SetCapture(on != 0); }
+void kivTestCaptureConsole(KivInt32 on) {
+    tty::SetCapture(on != 0);
+}
 
-KivSize kivTestTakeConsole(char* text, KivSize size) { return CopyText(tty::TakeCaptured(), text, size); }
-
+KivSize kivTestTakeConsole(char* text, KivSize size) {
+    return CopyText(tty::TakeCaptured(), text, size);
+}
 }
