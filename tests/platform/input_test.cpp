@@ -94,7 +94,7 @@ TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
 }
 
 TEST_F(Input, ReadTakesNewSamplesOncePeekLeavesThem) {
-    ASSERT_EQ(kivCtrlSetSamplingMode(KIV_CTRL_MODE_ANALOG), KIV_CTRL_MODE_DIGITAL);
+    ASSERT_EQ(kivCtrlSetSamplingMode(KIV_CTRL_MODE_ANALOG), 0);
     kivTestInput("press cross");
     kivTestStepVblanks(1);
     kivTestInput("release cross");

@@ -39,7 +39,7 @@ typedef struct KivCtrlData {
     uint8_t Rsrv[16];
 } KivCtrlData;
 
-/* Previous mode, or a negative code. */
+/* 0, or a negative code for an unknown mode. */
 KivInt32 kivCtrlSetSamplingMode(KivInt32 mode);
 KivInt32 kivCtrlSetSamplingModeExt(KivInt32 mode);
 

@@ -20,8 +20,9 @@ void kivTestReset(void);
    "touch 0 down 1 480 272", "event deactivate", ...). 0 or KIV_TEST_ERROR_INVALID. */
 KivInt32 kivTestInput(const char* command);
 
-/* Replaces the input script with `text` (lines "<frame> <what> ..."); on a line it cannot
-   read, KIV_TEST_ERROR_INVALID and, when `error` is given, the message naming the line. */
+/* Replaces the input script with `text` (lines "<frame> <what> ..."); events of frames
+   already passed run at once. On a line it cannot read, KIV_TEST_ERROR_INVALID and, when
+   `error` is given, the message naming the line. */
 KivInt32 kivTestLoadScript(const char* text, char* error, KivSize errorSize);
 
 /* Runs `count` vertical blanks now, in either vertical-blank mode. */

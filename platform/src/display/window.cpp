@@ -69,19 +69,64 @@ uint32_t ButtonOfKey(SDL_Scancode key) {
     }
 }
 
-// The mouse is one finger of the front panel, or of the rear one while shift is held.
-struct Mouse {
+uint32_t ButtonOfPad(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KIV_CTRL_CROSS;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KIV_CTRL_CIRCLE;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KIV_CTRL_SQUARE;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KIV_CTRL_TRIANGLE;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KIV_CTRL_L;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return KIV_CTRL_R;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KIV_CTRL_START;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KIV_CTRL_SELECT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KIV_CTRL_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KIV_CTRL_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KIV_CTRL_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KIV_CTRL_RIGHT;
+        default:
+            return 0;
+    }
+}
+
+// A controller axis (-32768 to 32767) as a stick byte (0 to 255).
+uint8_t StickByte(int16_t axis) {
+    return uint8_t((int(axis) + 32768) >> 8);
+}
+
+void MoveStick(SDL_GameController* pad, int stick) {
+    SDL_GameControllerAxis x = stick == 0 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_RIGHTX;
+    SDL_GameControllerAxis y = stick == 0 ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_RIGHTY;
+    input::SetStick(stick, StickByte(SDL_GameControllerGetAxis(pad, x)),
+                    StickByte(SDL_GameControllerGetAxis(pad, y)));
+}
+
+// The window's input: the mouse is one finger of the front panel, or of the rear one while
+// shift is held; a game controller drives the buttons and sticks.
+struct WindowInput {
     bool down = false;
     int port = 0;
     bool lost_focus = false;
+    SDL_GameController* pad = nullptr;
 };
 
-void Touch(Mouse& m, int x, int y) {
+void Touch(WindowInput& m, int x, int y) {
     input::TouchDown(m.port, 0, std::clamp(x, 0, kScreenWidth - 1),
                      std::clamp(y, 0, kScreenHeight - 1));
 }
 
-void Handle(const SDL_Event& e, Mouse& m) {
+void Handle(const SDL_Event& e, WindowInput& m) {
     switch (e.type) {
         case SDL_QUIT:
             appmgr::PushEvent(KIV_APP_EVENT_REQUEST_QUIT);
@@ -105,6 +150,31 @@ void Handle(const SDL_Event& e, Mouse& m) {
             if (e.button.button != SDL_BUTTON_LEFT || !m.down) break;
             m.down = false;
             input::TouchUp(m.port, 0);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m.pad) m.pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m.pad &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.pad)) == e.cdevice.which) {
+                SDL_GameControllerClose(m.pad);
+                m.pad = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (uint32_t b = ButtonOfPad(e.cbutton.button))
+                e.type == SDL_CONTROLLERBUTTONDOWN ? input::PressButtons(b)
+                                                   : input::ReleaseButtons(b);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (m.pad) {
+                bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                            e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+                bool right = e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ||
+                             e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+                if (left || right) MoveStick(m.pad, left ? 0 : 1);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -143,6 +213,8 @@ void Run(WindowState& s) {
     SDL_Renderer* renderer = nullptr;
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (ok)
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: keyboard and mouse work without
+    if (ok)
         window = SDL_CreateWindow("kiv", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
@@ -158,12 +230,12 @@ void Run(WindowState& s) {
 
     SDL_Texture* texture = nullptr;
     int tw = 0, th = 0;
-    Mouse mouse;
+    WindowInput input_state;
     while (ok && !s.stop) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 8)) {
-            Handle(e, mouse);
-            while (SDL_PollEvent(&e)) Handle(e, mouse);
+            Handle(e, input_state);
+            while (SDL_PollEvent(&e)) Handle(e, input_state);
         }
         bool dirty;
         {
@@ -173,6 +245,7 @@ void Run(WindowState& s) {
         }
         if (dirty) Show(renderer, texture, tw, th);
     }
+    if (input_state.pad) SDL_GameControllerClose(input_state.pad);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

@@ -47,9 +47,8 @@ KivInt32 SetMode(KivInt32 mode) {
     session::EnsureStarted();
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
-    int previous = p.mode;
     p.mode = mode;
-    return previous;
+    return 0;
 }
 
 KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool consume) {
