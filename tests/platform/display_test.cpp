@@ -169,6 +169,19 @@ TEST_F(Display, FrameLimitAsksToQuitAtThatFrame) {
     EXPECT_EQ(e.event, KIV_APP_EVENT_REQUEST_QUIT);
 }
 
+TEST_F(Display, FrameLimitEndsARunThatCannotBeAskedOrDoesNotQuit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("KIV_FRAMES", "2", 1);
+    kivTestReset();
+    EXPECT_EXIT(kivTestStepVblanks(5), ::testing::ExitedWithCode(0), "");  // never read its events
+    KivAppMgrEvent e;
+    kivAppMgrReceiveEvent(&e);
+    kivTestStepVblanks(2);
+    ASSERT_EQ(kivAppMgrReceiveEvent(&e), 0);
+    EXPECT_EQ(e.event, KIV_APP_EVENT_REQUEST_QUIT);
+    EXPECT_EXIT(kivTestStepVblanks(600), ::testing::ExitedWithCode(3), "did not quit within 600 frames");
+}
+
 TEST_F(Display, WindowShowsFramesWithoutDisturbingTheRun) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("KIV_DISPLAY", "window", 1);
