@@ -94,6 +94,9 @@ public:
     int fd;
 };
 
+// The one console instance, opened during static initialisation.
+TTY& console();
+
 // Writes to the console; with no console returns len and writes nothing.
 int write_to_stdout(const char* s, unsigned len);
 // One byte from the console (a line feed comes back as 13); -1 with no console or on failure.
