@@ -103,31 +103,31 @@ KivUID Open(Kind kind, const char* name) {
     return MakeId(uint32_t(newest - t.slots.data()), newest->generation);
 }
 
-int Close(KivUID id, Kind kind) {
+namespace {
+
+// Drops one handle, or every handle when `all`; the last one retires the object.
+int Release(KivUID id, Kind kind, bool all) {
     Table& t = TheTable();
     std::shared_ptr<KernelObject> retired;
     {
         std::lock_guard<std::mutex> guard(t.lock);
         Slot* s = SlotOf(t, id, kind);
         if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-        if (--s->handles > 0) return 0;
+        if (!all && --s->handles > 0) return 0;
         retired = Empty(t, *s);
     }
     retired->Retire();
     return 0;
 }
 
+}  // namespace
+
+int Close(KivUID id, Kind kind) {
+    return Release(id, kind, false);
+}
+
 int Remove(KivUID id, Kind kind) {
-    Table& t = TheTable();
-    std::shared_ptr<KernelObject> retired;
-    {
-        std::lock_guard<std::mutex> guard(t.lock);
-        Slot* s = SlotOf(t, id, kind);
-        if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-        retired = Empty(t, *s);
-    }
-    retired->Retire();
-    return 0;
+    return Release(id, kind, true);
 }
 
 }  // namespace kivhost::kernel
