@@ -1,4 +1,4 @@
-// The process-wide table of kernel objects. An id is generation << 12 | slot, so a lookup
+// The process-wide table of kernel objects. An id is generation << 16 | slot, so a lookup
 // is an index plus a generation check and a stale id never reaches a reused slot. Named
 // kinds are found by name; open and close count handles, and an object leaves the table
 // when it is deleted or its last handle is closed.
