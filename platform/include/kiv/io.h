@@ -109,7 +109,6 @@ int kivIoRename(const char* oldPath, const char* newPath);
 int kivIoMkdir(const char* path, KivIoMode mode);
 int kivIoRmdir(const char* path);
 int kivIoGetstat(const char* path, KivIoStat* stat);
-int kivIoGetstatByFd(int fd, KivIoStat* stat);
 int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit);
 /* Directories: dread gives a positive value per entry ("." and ".." included), 0 at the
  * end. */
