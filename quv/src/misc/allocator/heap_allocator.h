@@ -1,10 +1,13 @@
 // A named heap: one bin-allocator space over memory of its own (a platform memory block)
-// or over memory the caller hands it. Every entry runs under the heap's own lock.
+// or over memory the caller hands it. Every entry runs under the heap's own lock; warnings
+// are printed after it is released, since printing may allocate.
 #pragma once
 
 #include <kiv/kernel.h>
 #include <stddef.h>
 #include <stdint.h>
+
+#include <mutex>
 
 #include "misc/allocator/memory_allocator.h"
 
@@ -84,8 +87,9 @@ public:
     }
 
 private:
-    class Lock;
+    using Lock = std::lock_guard<std::mutex>;
     void WarnNoMemory(size_t size) const;
+    void WarnOverflow(const char* format, void* p) const;
 
     void* heap_id = nullptr;
     void* heap_addr = nullptr;
@@ -95,7 +99,9 @@ private:
     bool heap_disable_dbgprint = false;
     bool heap_disable_assert_on_alloc_failure = false;
     AllocationBlockType heap_memblk_type = AllocationBlockType_User;
-    mutable KivKernelLwMutexWork mutex;
+    // Not a kernel lightweight mutex: the host kernel allocates while it holds its object
+    // table, and with the framework's operators installed that allocation takes this lock.
+    mutable std::mutex mutex;
     KivUID memblk_id = 0;
     uint32_t owner_tag = 0;  // this heap's owner word, before masking
 };

@@ -44,7 +44,9 @@ QuvCrtMgr& QuvCrtRequireInstance() {
     return *instance;
 }
 
-QuvCrtMgr* QuvCrtMgr::getInstance() { return instance; }
+QuvCrtMgr* QuvCrtMgr::getInstance() {
+    return instance;
+}
 
 QuvCrtMgr::QuvCrtMgr() {
     char name[] = "KivQuvCrtMutex0";
@@ -61,7 +63,9 @@ QuvCrtMgr::~QuvCrtMgr() {
     }
 }
 
-void QuvCrtMgr::Destroy(void* manager) { static_cast<QuvCrtMgr*>(manager)->~QuvCrtMgr(); }
+void QuvCrtMgr::Destroy(void* manager) {
+    static_cast<QuvCrtMgr*>(manager)->~QuvCrtMgr();
+}
 
 void QuvCrtMgr::lock(unsigned int index) {
     QUV_CRT_ASSERT(index < NUM_MUTEX);

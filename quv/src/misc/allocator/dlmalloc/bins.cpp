@@ -4,9 +4,13 @@ namespace quv::memory::dlmalloc {
 
 namespace {
 
-uint32_t Bit(uint32_t index) { return 1u << index; }
+uint32_t Bit(uint32_t index) {
+    return 1u << index;
+}
 // Bits above the lowest set bit of x.
-uint32_t BitsAbove(uint32_t x) { return (x << 1) | (0u - (x << 1)); }
+uint32_t BitsAbove(uint32_t x) {
+    return (x << 1) | (0u - (x << 1));
+}
 
 // Shift that brings the first size bit a trie of the bin branches on to bit 31.
 uint32_t TrieShift(uint32_t index) {

@@ -16,9 +16,12 @@ Chunk* TakeSmallBinHead(MState* m, uint32_t index);
 // Removes and returns the best fit among the tree bins for a chunk of nb bytes, or null when
 // none leaves a remainder below rest_limit.
 TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb, uint32_t rest_limit);
-// Removes and returns the smallest chunk of the least non-empty tree bin (the tree map is not empty).
+// Removes and returns the smallest chunk of the least non-empty tree bin (the tree map is not
+// empty).
 TreeChunk* FindSmallestTreeChunk(MState* m);
 
-inline uint32_t LeftChild(const TreeChunk* t) { return t->child[0] ? t->child[0] : t->child[1]; }
+inline uint32_t LeftChild(const TreeChunk* t) {
+    return t->child[0] ? t->child[0] : t->child[1];
+}
 
 }  // namespace quv::memory::dlmalloc
