@@ -34,6 +34,8 @@ struct ChunkCase {
     uint32_t spare;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os) { *os << "request " << c.request; }
+
 class ChunkLayoutTest : public HeapTest, public ::testing::WithParamInterface<ChunkCase> {};
 
 TEST_P(ChunkLayoutTest, ChunkSizeGuardBytesAndUsableSize) {
