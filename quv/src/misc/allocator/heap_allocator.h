@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "misc/allocator/heap_lock.h"
 #include "misc/allocator/memory_allocator.h"
 
 extern "C" {
@@ -87,7 +88,7 @@ public:
     }
 
 private:
-    using Lock = std::lock_guard<std::mutex>;
+    using Lock = std::lock_guard<HeapLock>;
     void WarnNoMemory(size_t size) const;
     void WarnOverflow(const char* format, void* p) const;
 
@@ -99,9 +100,7 @@ private:
     bool heap_disable_dbgprint = false;
     bool heap_disable_assert_on_alloc_failure = false;
     AllocationBlockType heap_memblk_type = AllocationBlockType_User;
-    // Not a kernel lightweight mutex: the host kernel allocates while it holds its object
-    // table, and with the framework's operators installed that allocation takes this lock.
-    mutable std::mutex mutex;
+    mutable HeapLock mutex;
     KivUID memblk_id = 0;
     uint32_t owner_tag = 0;  // this heap's owner word, before masking
 };

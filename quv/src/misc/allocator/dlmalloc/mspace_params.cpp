@@ -2,8 +2,6 @@
 
 #include <kiv/kernel.h>
 
-#include <mutex>
-
 namespace quv::memory::dlmalloc {
 
 namespace {
@@ -25,9 +23,7 @@ MallocParams MakeParams() {
 }  // namespace
 
 MallocParams& Params() {
-    static std::once_flag once;
-    static MallocParams params;
-    std::call_once(once, [] { params = MakeParams(); });
+    static MallocParams params = MakeParams();
     return params;
 }
 
