@@ -21,7 +21,6 @@
 #include <mimalloc.h>
 #endif
 
-
 namespace {
 
 constexpr int kSlots = 1024;
@@ -118,8 +117,7 @@ public:
 private:
     double Rate(const std::string& name, const std::string& threads) const {
         for (const auto& [run_name, rate] : rates_) {
-            if (run_name.rfind(name + "/", 0) == 0 &&
-                run_name.find(threads) != std::string::npos) {
+            if (run_name.rfind(name + "/", 0) == 0 && run_name.find(threads) != std::string::npos) {
                 return rate;
             }
         }

@@ -8,6 +8,8 @@ namespace {
 
 enum : int { kTrimThreshold = -1, kGranularity = -2, kMmapThreshold = -3 };
 
+}  // namespace
+
 MallocParams MakeParams() {
     MallocParams params;
     params.page_size = 4096;
@@ -17,13 +19,6 @@ MallocParams MakeParams() {
     params.trim_threshold = 0x200000;
     params.default_flags = 4;
     params.magic = ((kivKernelGetSystemTimeLow() ^ 0x55555555u) | 8u) & ~7u;
-    return params;
-}
-
-}  // namespace
-
-MallocParams& Params() {
-    static MallocParams params = MakeParams();
     return params;
 }
 
