@@ -1,16 +1,15 @@
 // Euler angles in the six axis orders: extraction from a rotation matrix and construction of
 // the matching quaternion. For the order ABC the rotation is R_A * R_B * R_C.
-#include <cmath>
-
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
+#include "std/stdc/kiv_quv_math.h"
 
 namespace quv::math {
 
 namespace {
 
 float asin_clamped(float x) {
-    return std::asin(clamp(x, -1.0f, 1.0f));
+    return kiv_quv_asinf(clamp(x, -1.0f, 1.0f));
 }
 
 // The row of the extraction table chosen by the test element e: e >= 1, -1 < e < 1, or the
@@ -49,72 +48,72 @@ quaternion compose(v3 angles, v4 signs) {
 v3 matrix::extractEulerAnglesXYZ() const {
     switch (classify(m(0, 2))) {
         case EulerCase::AtPlusOne:
-            return v3(std::atan2(m(1, 0), m(1, 1)), HALFPI, 0.0f);
+            return v3(kiv_quv_atan2f(m(1, 0), m(1, 1)), HALFPI, 0.0f);
         case EulerCase::General:
-            return v3(std::atan2(-m(1, 2), m(2, 2)), asin_clamped(m(0, 2)),
-                      std::atan2(-m(0, 1), m(0, 0)));
+            return v3(kiv_quv_atan2f(-m(1, 2), m(2, 2)), asin_clamped(m(0, 2)),
+                      kiv_quv_atan2f(-m(0, 1), m(0, 0)));
         default:
-            return v3(-std::atan2(m(1, 0), m(1, 1)), -HALFPI, 0.0f);
+            return v3(-kiv_quv_atan2f(m(1, 0), m(1, 1)), -HALFPI, 0.0f);
     }
 }
 
 v3 matrix::extractEulerAnglesXZY() const {
     switch (classify(m(0, 1))) {
         case EulerCase::AtPlusOne:
-            return v3(std::atan2(-m(2, 0), m(2, 2)), 0.0f, -HALFPI);
+            return v3(kiv_quv_atan2f(-m(2, 0), m(2, 2)), 0.0f, -HALFPI);
         case EulerCase::General:
-            return v3(std::atan2(m(2, 1), m(1, 1)), std::atan2(m(0, 2), m(0, 0)),
+            return v3(kiv_quv_atan2f(m(2, 1), m(1, 1)), kiv_quv_atan2f(m(0, 2), m(0, 0)),
                       asin_clamped(-m(0, 1)));
         default:
-            return v3(std::atan2(m(2, 0), m(2, 2)), 0.0f, HALFPI);
+            return v3(kiv_quv_atan2f(m(2, 0), m(2, 2)), 0.0f, HALFPI);
     }
 }
 
 v3 matrix::extractEulerAnglesYXZ() const {
     switch (classify(m(1, 2))) {
         case EulerCase::AtPlusOne:
-            return v3(-HALFPI, std::atan2(-m(0, 1), m(0, 0)), 0.0f);
+            return v3(-HALFPI, kiv_quv_atan2f(-m(0, 1), m(0, 0)), 0.0f);
         case EulerCase::General:
-            return v3(asin_clamped(-m(1, 2)), std::atan2(m(0, 2), m(2, 2)),
-                      std::atan2(m(1, 0), m(1, 1)));
+            return v3(asin_clamped(-m(1, 2)), kiv_quv_atan2f(m(0, 2), m(2, 2)),
+                      kiv_quv_atan2f(m(1, 0), m(1, 1)));
         default:
-            return v3(HALFPI, std::atan2(m(0, 1), m(0, 0)), 0.0f);
+            return v3(HALFPI, kiv_quv_atan2f(m(0, 1), m(0, 0)), 0.0f);
     }
 }
 
 v3 matrix::extractEulerAnglesYZX() const {
     switch (classify(m(1, 0))) {
         case EulerCase::AtPlusOne:
-            return v3(0.0f, std::atan2(m(2, 1), m(2, 2)), HALFPI);
+            return v3(0.0f, kiv_quv_atan2f(m(2, 1), m(2, 2)), HALFPI);
         case EulerCase::General:
-            return v3(std::atan2(-m(1, 2), m(1, 1)), std::atan2(-m(2, 0), m(0, 0)),
+            return v3(kiv_quv_atan2f(-m(1, 2), m(1, 1)), kiv_quv_atan2f(-m(2, 0), m(0, 0)),
                       asin_clamped(m(1, 0)));
         default:
-            return v3(0.0f, -std::atan2(m(2, 1), m(2, 2)), -HALFPI);
+            return v3(0.0f, -kiv_quv_atan2f(m(2, 1), m(2, 2)), -HALFPI);
     }
 }
 
 v3 matrix::extractEulerAnglesZXY() const {
     switch (classify(m(2, 1))) {
         case EulerCase::AtPlusOne:
-            return v3(HALFPI, 0.0f, std::atan2(m(0, 2), m(0, 0)));
+            return v3(HALFPI, 0.0f, kiv_quv_atan2f(m(0, 2), m(0, 0)));
         case EulerCase::General:
-            return v3(asin_clamped(m(2, 1)), std::atan2(-m(2, 0), m(2, 2)),
-                      std::atan2(-m(0, 1), m(1, 1)));
+            return v3(asin_clamped(m(2, 1)), kiv_quv_atan2f(-m(2, 0), m(2, 2)),
+                      kiv_quv_atan2f(-m(0, 1), m(1, 1)));
         default:
-            return v3(-HALFPI, 0.0f, -std::atan2(m(0, 2), m(0, 0)));
+            return v3(-HALFPI, 0.0f, -kiv_quv_atan2f(m(0, 2), m(0, 0)));
     }
 }
 
 v3 matrix::extractEulerAnglesZYX() const {
     switch (classify(m(2, 0))) {
         case EulerCase::AtPlusOne:
-            return v3(0.0f, -HALFPI, std::atan2(-m(0, 1), -m(0, 2)));
+            return v3(0.0f, -HALFPI, kiv_quv_atan2f(-m(0, 1), -m(0, 2)));
         case EulerCase::General:
-            return v3(std::atan2(m(2, 1), m(2, 2)), asin_clamped(-m(2, 0)),
-                      std::atan2(m(1, 0), m(0, 0)));
+            return v3(kiv_quv_atan2f(m(2, 1), m(2, 2)), asin_clamped(-m(2, 0)),
+                      kiv_quv_atan2f(m(1, 0), m(0, 0)));
         default:
-            return v3(0.0f, HALFPI, -std::atan2(m(0, 1), m(0, 2)));
+            return v3(0.0f, HALFPI, -kiv_quv_atan2f(m(0, 1), m(0, 2)));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "std/stdc/kiv_quv_math.h"
+
 namespace quv::math {
 
 namespace math_matrix {
@@ -50,17 +52,17 @@ matrix matrix::Translation_x_Scale(v3 t, v3 s) {
 }
 
 matrix matrix::RotationX(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = kiv_quv_cosf(a), s = kiv_quv_sinf(a);
     return matrix(v4::_1000(), v4(0, c, s, 0), v4(0, -s, c, 0), v4::_0001());
 }
 
 matrix matrix::RotationY(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = kiv_quv_cosf(a), s = kiv_quv_sinf(a);
     return matrix(v4(c, 0, -s, 0), v4::_0100(), v4(s, 0, c, 0), v4::_0001());
 }
 
 matrix matrix::RotationZ(float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = kiv_quv_cosf(a), s = kiv_quv_sinf(a);
     return matrix(v4(c, s, 0, 0), v4(-s, c, 0, 0), v4::_0010(), v4::_0001());
 }
 
@@ -81,7 +83,7 @@ matrix matrix::Ortho(v3 min, v3 max) {
 }
 
 matrix matrix::Perspective(float fovy, float aspect, float n, float f) {
-    float t = n * std::tan(fovy * 0.5f);
+    float t = n * kiv_quv_tanf(fovy * 0.5f);
     return Frustum(-aspect * t, aspect * t, -t, t, n, f);
 }
 

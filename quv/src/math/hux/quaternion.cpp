@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "std/stdc/kiv_quv_math.h"
+
 namespace quv::math {
 
 namespace {
@@ -51,7 +53,7 @@ void quaternion::toAxisAngle(v3& axis, float& angle) const {
     v3 vector_part = _val.xyz();
     float l = vector_part.len().f();
     if (l > 0.0f) {
-        angle = 2.0f * std::acos(clamp(_val.extract_w(), -1.0f, 1.0f));
+        angle = 2.0f * kiv_quv_acosf(clamp(_val.extract_w(), -1.0f, 1.0f));
         axis = vector_part * (1.0f / l);
     } else {
         axis = v3(0.0f, 0.0f, 1.0f);
@@ -68,8 +70,8 @@ quaternion quaternion::inverse() const {
 quaternion quaternion::log(float epsilon) const {
     float w = _val.extract_w();
     if (std::fabs(w) < 1.0f) {
-        float angle = std::acos(clamp(w, -1.0f, 1.0f));
-        float sn = std::sin(angle);
+        float angle = kiv_quv_acosf(clamp(w, -1.0f, 1.0f));
+        float sn = kiv_quv_sinf(angle);
         if (std::fabs(sn) >= epsilon) return quaternion((_val * (angle / sn)).xyz0());
     }
     return quaternion(_val.xyz0());
@@ -78,9 +80,9 @@ quaternion quaternion::log(float epsilon) const {
 quaternion quaternion::exp(float epsilon) const {
     v3 vector_part = _val.xyz();
     float a = vector_part.len().f();
-    float sn = std::sin(a);
+    float sn = kiv_quv_sinf(a);
     if (std::fabs(sn) > epsilon) vector_part = vector_part * (sn / a);
-    return quaternion(vector_part.xyz0().insert_w(std::cos(a)));
+    return quaternion(vector_part.xyz0().insert_w(kiv_quv_cosf(a)));
 }
 
 quaternion quaternion::Slerp(quaternion q0i, quaternion q1i, float t, float epsilon) {
@@ -88,11 +90,11 @@ quaternion quaternion::Slerp(quaternion q0i, quaternion q1i, float t, float epsi
     if (t == 1.0f) return q1i;
     v4 q0 = q0i._val;
     v4 q1 = q1i._val.dot(q0).f() < 0.0f ? -q1i._val : q1i._val;
-    float angle = std::acos(clamp(q1.dot(q0).f(), -1.0f, 1.0f));
+    float angle = kiv_quv_acosf(clamp(q1.dot(q0).f(), -1.0f, 1.0f));
     if (angle < epsilon) return q0i;
-    float inv = 1.0f / std::sin(angle);
-    float c0 = std::sin((1.0f - t) * angle) * inv;
-    float c1 = std::sin(angle * t) * inv;
+    float inv = 1.0f / kiv_quv_sinf(angle);
+    float c0 = kiv_quv_sinf((1.0f - t) * angle) * inv;
+    float c1 = kiv_quv_sinf(angle * t) * inv;
     return quaternion(q1 * c1 + q0 * c0);
 }
 
