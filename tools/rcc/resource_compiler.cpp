@@ -96,7 +96,8 @@ bool ReadFile(const std::string& path, Bytes* out) {
 
 CxmlAttr Typed(const std::string& name, const std::string& kind, const std::string& v,
                Context& ctx) {
-    if (kind == "int") return CxmlAttr::Int(name, static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 0)));
+    if (kind == "int")
+        return CxmlAttr::Int(name, static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 0)));
     if (kind == "float") return CxmlAttr::Float(name, std::strtof(v.c_str(), nullptr));
     if (kind == "wstring") return CxmlAttr::WString(name, Utf8To16(v));
     if (kind == "hash") return CxmlAttr::Hash(name, IdHash(v, ctx));
@@ -118,8 +119,8 @@ CxmlAttr Typed(const std::string& name, const std::string& kind, const std::stri
 }
 
 CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
-    static const char* kinds[] = {"int",  "float", "string", "wstring", "hash",     "ints",
-                                  "floats", "id",  "idref",  "idhash",  "idhashref"};
+    static const char* kinds[] = {"int",    "float", "string", "wstring", "hash",     "ints",
+                                  "floats", "id",    "idref",  "idhash",  "idhashref"};
     const size_t colon = v.find(':');
     if (colon != std::string::npos) {
         const std::string kind = v.substr(0, colon);
@@ -241,9 +242,11 @@ CompileResult CompileResource(const std::string& xml_path) {
     Context ctx;
     const size_t slash = xml_path.find_last_of('/');
     ctx.base_dir = slash == std::string::npos ? "" : xml_path.substr(0, slash + 1);
-    static const std::map<std::string, std::string> entry_tables = {
-        {"texturetable", "texture"}, {"modeltable", "model"},   {"soundtable", "sound"},
-        {"shadertable", "shader"},   {"filetable", "file"}};
+    static const std::map<std::string, std::string> entry_tables = {{"texturetable", "texture"},
+                                                                    {"modeltable", "model"},
+                                                                    {"soundtable", "sound"},
+                                                                    {"shadertable", "shader"},
+                                                                    {"filetable", "file"}};
     CxmlNode doc{"resource"};
     for (const auto& table : root.children()) {
         if (table.type() != pugi::node_element) continue;

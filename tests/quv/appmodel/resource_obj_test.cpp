@@ -108,7 +108,8 @@ TEST_F(ResourceObjTest, OpensByPathAndFromMemory) {
         EXPECT_EQ(type, 1u);
         EXPECT_EQ(rsc->GetTextureFromFile("tex16", &src, &size, &type), 0);
         EXPECT_EQ(type, kUnknownType);
-        EXPECT_EQ(rsc->GetShaderFromFile("notype", &src, &size, &type), quv::cxml::kErrorNoAttribute);
+        EXPECT_EQ(rsc->GetShaderFromFile("notype", &src, &size, &type),
+                  quv::cxml::kErrorNoAttribute);
         EXPECT_EQ(rsc->GetModelFromFile("x", &src, &size, &type), kErrorNotFound);
 
         quv::cxml::File left, right;

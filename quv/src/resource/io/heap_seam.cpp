@@ -8,6 +8,8 @@ void* HeapRealloc(quv::memory::HeapAllocator*, void* old_addr, size_t size) {
     return std::realloc(old_addr, size == 0 ? 1 : size);
 }
 
-void HeapFree(quv::memory::HeapAllocator*, void* addr) { std::free(addr); }
+void HeapFree(quv::memory::HeapAllocator*, void* addr) {
+    std::free(addr);
+}
 
 }  // namespace quv::rsc_io

@@ -5,7 +5,9 @@
 namespace quv::rsc_io {
 namespace {
 
-uint32_t Rotl(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+uint32_t Rotl(uint32_t v, int n) {
+    return (v << n) | (v >> (32 - n));
+}
 
 void Compress(uint32_t state[5], const unsigned char block[64]) {
     uint32_t w[80];
@@ -46,7 +48,8 @@ uint32_t HashIdentifier(const char* text) {
     tail[rest] = 0x80;
     const size_t tail_len = rest + 9 <= 64 ? 64 : 128;
     const uint64_t bits = uint64_t(len) * 8;
-    for (int i = 0; i < 8; ++i) tail[tail_len - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        tail[tail_len - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
     Compress(state, tail);
     if (tail_len == 128) Compress(state, tail + 64);
     return state[0];

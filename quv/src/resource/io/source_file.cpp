@@ -24,7 +24,9 @@ std::string HostPath(const char* path) {
 
 }  // namespace
 
-SourceFile::~SourceFile() { Close(); }
+SourceFile::~SourceFile() {
+    Close();
+}
 
 std::shared_ptr<SourceFile> SourceFile::Open(const char* path, int32_t* error) {
     if (path == nullptr) {
