@@ -71,9 +71,10 @@ typedef struct KivIoStat {
     uint16_t st_mode;
     KivUInt32 st_attr;
     KivInt64 st_size;
-    KivDateTime st_ctime; /* creation (on this host: the last status change) */
-    KivDateTime st_atime;
-    KivDateTime st_mtime;
+    /* Times in UTC. (Not named st_?time: the host C library makes those names macros.) */
+    KivDateTime st_create_time; /* on this host: the last status change */
+    KivDateTime st_access_time;
+    KivDateTime st_modify_time;
     KivUInt32 st_private[6];
 } KivIoStat;
 
