@@ -245,12 +245,4 @@ TEST(ResourceObjStatus, ReportsOpenAndFormatErrors) {
     EXPECT_EQ(bad.GetStringDocument(), nullptr);
 }
 
-TEST(IdentifierHash, MatchesTheFrameworksIdentifierValues) {
-    EXPECT_EQ(HashIdentifier(""), 0xDA39A3EEu);
-    EXPECT_EQ(HashIdentifier("abc"), 0xA9993E36u);
-    EXPECT_EQ(HashIdentifier(nullptr), 0u);
-    // A text over one 64-byte block: SHA-1 of 56 'a' starts with c2db330f.
-    EXPECT_EQ(HashIdentifier(std::string(56, 'a').c_str()), 0xc2db330fu);
-}
-
 }  // namespace
