@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
 #include "resource/io/id_hash.h"
@@ -128,6 +129,11 @@ CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
             if (kind == k) return Typed(name, kind, v.substr(colon + 1), ctx);
     }
     if (name == "id") return CxmlAttr::IDHash(name, IdHash(v, ctx));
+    // Widget references, and vectors whose values may be written without a decimal point.
+    static const std::set<std::string> references = {"style", "texture", "label"};
+    static const std::set<std::string> vectors = {"pos", "size", "rot", "color"};
+    if (references.count(name)) return Typed(name, "idhashref", v, ctx);
+    if (vectors.count(name)) return Typed(name, "floats", v, ctx);
     if (IsInt(v)) return Typed(name, "int", v, ctx);
     if (IsFloat(v)) return Typed(name, "float", v, ctx);
     if (v.find(',') != std::string::npos) {
@@ -234,9 +240,11 @@ CompileResult CompileResource(const std::string& xml_path) {
         result.error = xml_path + ": " + parsed.description();
         return result;
     }
-    const pugi::xml_node root = xml.child("resource");
+    // Resource text as the framework writes pages back has a "body" root.
+    pugi::xml_node root = xml.child("resource");
+    if (!root) root = xml.child("body");
     if (!root) {
-        result.error = xml_path + ": no resource root";
+        result.error = xml_path + ": no resource or body root";
         return result;
     }
     Context ctx;

@@ -7,12 +7,6 @@
 
 namespace quv::cxml {
 
-Header::Header() {
-    std::memset(this, 0, sizeof(*this));
-    std::memcpy(magic, "CXML", 4);
-    version = kVersionCurrent;
-}
-
 Document::Document()
     : access_mode(AccessMode_ReadWrite),
       tree(nullptr),
