@@ -35,9 +35,12 @@ int64_t SourceFile::Seek(int64_t offset) {
 
 int64_t SourceFile::GetFileSize() const {
     if (fd_ < 0) return KIV_IO_ERROR_BAD_FD;
-    KivIoStat stat{};
-    const int err = kivIoGetstatByFd(fd_, &stat);
-    return err < 0 ? err : stat.st_size;
+    // The size is the end position; the read position is put back where it was.
+    const KivOff pos = kivIoLseek(fd_, 0, KIV_SEEK_CUR);
+    if (pos < 0) return pos;
+    const KivOff end = kivIoLseek(fd_, 0, KIV_SEEK_END);
+    kivIoLseek(fd_, pos, KIV_SEEK_SET);
+    return end;
 }
 
 int32_t SourceFile::Close() {
