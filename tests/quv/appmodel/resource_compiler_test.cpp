@@ -36,7 +36,8 @@ TEST(ResourceCompiler, EmbedsFilesAndTypesAttributes) {
   <pagetable>
     <page id="page_a">
       <button id="#0000abcd" style="style_b" label="msg" pos="1, 2, 3" align="0, 1, 2"
-              alpha="0.5" count="int:7" name="a text" wide="wstring:wide"/>
+              alpha="0.5" count="int:7" name="a text" wide="wstring:wide"
+              key="id:button_key" ref="idref:msg"/>
     </page>
   </pagetable>
   <styletable><style_button id="style_b" color="1.0, 0.5, 0.25, 1.0"/></styletable>
@@ -80,6 +81,11 @@ TEST(ResourceCompiler, EmbedsFilesAndTypesAttributes) {
     EXPECT_EQ(count, 7);
     EXPECT_EQ(quv::cxml::util::GetString(button, "name", &name, &len), 0);
     EXPECT_EQ(quv::cxml::util::GetWString(button, "wide", &text, &len), 0);
+    EXPECT_TRUE(rsc.IsRegisteredID("button_key", 0));
+    const char* ref = nullptr;
+    ASSERT_EQ(rsc.GetStringIDRef(button, "ref", &ref, &entity), 0);
+    EXPECT_STREQ(ref, "msg");
+    EXPECT_EQ(rsc.GetStringIDRef(button, "name", &ref, &entity), quv::cxml::kErrorAttributeType);
 
     // The compressed texture keeps its original size and inflates to the file's bytes.
     ASSERT_EQ(rsc.LoadTextureTable(16, nullptr), 0);
