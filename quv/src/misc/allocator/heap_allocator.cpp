@@ -90,8 +90,7 @@ void HeapAllocator::kiv_quv_free(void* p) {
     dl::BlockState state;
     {
         Lock lock(mutex);
-        state = dl::mspace_check_block(heap_id, p, owner_tag);
-        if (state != dl::BlockState::NotOwned) dl::mspace_free(heap_id, p);
+        state = dl::mspace_check_and_free(heap_id, p, owner_tag);
     }
     if (state != dl::BlockState::Sound) {
         WarnOverflow("warning : memory buffer overflow detected. (addr = 0x%p, name = %s)\n", p);

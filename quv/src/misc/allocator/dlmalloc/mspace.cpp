@@ -13,10 +13,6 @@ MState* StateOf(mspace msp) {
     return static_cast<MState*>(msp);
 }
 
-uint32_t Bit(uint32_t index) {
-    return 1u << index;
-}
-
 // Free chunk of `size` bytes whose next chunk already knows it is free.
 void SetFreeSize(Chunk* c, uint32_t size) {
     c->head = size | kPrevInUse;
@@ -28,27 +24,21 @@ void SetFree(Chunk* c, uint32_t size, Chunk* next) {
     SetFreeSize(c, size);
 }
 
-void SetInUse(Chunk* c, uint32_t size) {
-    c->head = size | (c->head & kPrevInUse) | kInUse;
-    c->At(size)->head |= kPrevInUse;
-}
-
 void ReplaceDv(MState* m, Chunk* c, uint32_t size) {
     if (m->dvsize != 0) InsertChunk(m, m->At(m->dv), m->dvsize);
     m->dv = m->OffsetOf(c);
     m->dvsize = size;
 }
 
+// The allocation paths below carve a chunk out of free memory and give its head the new
+// size; MarkInUse then marks it in use, together with the following chunk.
+
 // Keeps nb bytes of a chunk taken from a bin; a remainder becomes the designated victim
 // (small requests) or goes back to its bin.
 Chunk* Split(MState* m, Chunk* c, uint32_t nb, bool remainder_to_dv) {
-    const uint32_t size = c->Size();
-    const uint32_t rest = size - nb;
-    if (rest < kMinChunk) {
-        SetInUse(c, size);
-        return c;
-    }
-    SetInUse(c, nb);
+    const uint32_t rest = c->Size() - nb;
+    if (rest < kMinChunk) return c;
+    c->head = nb | kPrevInUse;
     Chunk* r = c->At(nb);
     SetFreeSize(r, rest);
     if (remainder_to_dv) {
@@ -63,13 +53,12 @@ Chunk* TakeFromDv(MState* m, uint32_t nb) {
     Chunk* c = m->At(m->dv);
     const uint32_t rest = m->dvsize - nb;
     if (rest >= kMinChunk) {
-        SetInUse(c, nb);
+        c->head = nb | kPrevInUse;
         Chunk* r = c->At(nb);
         SetFreeSize(r, rest);
         m->dv = m->OffsetOf(r);
         m->dvsize = rest;
     } else {
-        SetInUse(c, m->dvsize);
         m->dv = 0;
         m->dvsize = 0;
     }
@@ -81,20 +70,16 @@ Chunk* TakeFromTop(MState* m, uint32_t nb) {
     m->topsize -= nb;
     m->top += nb;
     m->Top()->head = m->topsize | kPrevInUse;
-    c->head = nb | kPrevInUse | kInUse;
+    c->head = nb | kPrevInUse;
     return c;
 }
 
-// Finds a chunk of at least nb bytes (exactly nb unless the rest is below the minimum) and
-// marks it in use, without guard bytes or owner word.
+// Finds and carves a chunk of at least nb bytes (exactly nb unless the rest is below the
+// minimum).
 Chunk* AllocateChunk(MState* m, uint32_t nb) {
     if (IsSmall(nb)) {
         const uint32_t index = SmallIndex(nb);
-        if ((m->smallmap & Bit(index)) != 0) {
-            Chunk* c = TakeSmallBinHead(m, index);
-            SetInUse(c, nb);
-            return c;
-        }
+        if ((m->smallmap & Bit(index)) != 0) return TakeSmallBinHead(m, index);
         if (nb > m->dvsize) {
             const uint32_t larger = m->smallmap & ~(Bit(index + 1) - 1);
             if (larger != 0) return Split(m, TakeSmallBinHead(m, __builtin_ctz(larger)), nb, true);
@@ -122,6 +107,18 @@ Chunk* ChunkInSpace(MState* m, const void* mem) {
     Chunk* c = ChunkOfMem(const_cast<void*>(mem));
     const uint64_t end = uint64_t{m->OffsetOf(c)} + c->Size();
     if (c->Size() < kMinChunk || end > m->top) return nullptr;
+    return c;
+}
+
+// The chunk of mem when it passes the block check for `owner`, else null; *guard_sound
+// tells whether its guard bytes were intact.
+Chunk* CheckedChunk(MState* m, void* mem, uint32_t owner, bool* guard_sound) {
+    Chunk* c = ChunkInSpace(m, mem);
+    if (c == nullptr) return nullptr;
+    *guard_sound = TakeGuardSound(c);
+    if (!c->InUse() || c->Next()->prev_foot != OwnerWord(owner) || m->magic != Params().magic) {
+        return nullptr;
+    }
     return c;
 }
 
@@ -229,7 +226,7 @@ void* mspace_malloc(mspace msp, size_t bytes, uint32_t owner) {
     if (bytes >= kMaxRequest) return nullptr;
     Chunk* c = AllocateChunk(StateOf(msp), PadRequest(bytes));
     if (c == nullptr) return nullptr;
-    MarkInUse(c, bytes, owner);
+    MarkInUse<true>(c, bytes, owner);
     return c->Mem();
 }
 
@@ -249,7 +246,7 @@ void* mspace_realloc(mspace msp, void* mem, size_t bytes, uint32_t owner) {
     const uint32_t old_size = c->Size();
     if (old_size >= nb) {
         if (old_size - nb >= kMinChunk) ShrinkInPlace(m, c, nb);
-        MarkInUse(c, bytes, owner);
+        MarkInUse<false>(c, bytes, owner);
         return mem;
     }
     if (c->Next() == m->Top() && uint64_t{old_size} + m->topsize > nb) {
@@ -258,7 +255,7 @@ void* mspace_realloc(mspace msp, void* mem, size_t bytes, uint32_t owner) {
         m->top = m->OffsetOf(c) + nb;
         m->topsize = new_top_size;
         m->Top()->head = new_top_size | kPrevInUse;
-        MarkInUse(c, bytes, owner);
+        MarkInUse<false>(c, bytes, owner);
         return mem;
     }
     void* moved = mspace_malloc(msp, bytes, owner);
@@ -295,7 +292,7 @@ void* mspace_memalign(mspace msp, size_t alignment, size_t bytes, uint32_t owner
         c = placed;
     }
     if (c->Size() - nb >= kMinChunk) ShrinkInPlace(m, c, nb);
-    MarkInUse(c, bytes, owner);
+    MarkInUse<true>(c, bytes, owner);
     return c->Mem();
 }
 
@@ -307,13 +304,20 @@ size_t mspace_usable_size(mspace msp, const void* mem) {
 
 BlockState mspace_check_block(mspace msp, void* mem, uint32_t owner) {
     if (msp == nullptr || mem == nullptr) return BlockState::Sound;
-    MState* m = StateOf(msp);
-    Chunk* c = ChunkInSpace(m, mem);
-    if (c == nullptr) return BlockState::NotOwned;
-    const bool guard_sound = TakeGuardSound(c);
-    if (!c->InUse() || c->Next()->prev_foot != OwnerWord(owner) || m->magic != Params().magic) {
+    bool guard_sound = true;
+    if (CheckedChunk(StateOf(msp), mem, owner, &guard_sound) == nullptr) {
         return BlockState::NotOwned;
     }
+    return guard_sound ? BlockState::Sound : BlockState::GuardDamaged;
+}
+
+BlockState mspace_check_and_free(mspace msp, void* mem, uint32_t owner) {
+    if (msp == nullptr || mem == nullptr) return BlockState::Sound;
+    MState* m = StateOf(msp);
+    bool guard_sound = true;
+    Chunk* c = CheckedChunk(m, mem, owner, &guard_sound);
+    if (c == nullptr) return BlockState::NotOwned;
+    if (c->Next()->PrevInUse()) ReleaseChunk(m, c);
     return guard_sound ? BlockState::Sound : BlockState::GuardDamaged;
 }
 

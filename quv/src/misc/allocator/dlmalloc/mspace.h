@@ -27,6 +27,8 @@ size_t mspace_usable_size(mspace msp, const void* mem);
 enum class BlockState { Sound, GuardDamaged, NotOwned };
 // Guard bytes (checked once: the mark is cleared), then the owner word and magic.
 BlockState mspace_check_block(mspace msp, void* mem, uint32_t owner);
+// The block check, then the release of the block unless the check found it not owned.
+BlockState mspace_check_and_free(mspace msp, void* mem, uint32_t owner);
 
 // The segment never shrinks: trimming releases nothing and returns 0.
 int mspace_trim(mspace msp, size_t pad);
