@@ -32,25 +32,31 @@ inline uint32_t TreeIndex(uint32_t size) {
     return (k << 1) + ((size >> (k + 7)) & 1);
 }
 
+// A small bin is a list through fd and bk that ends in 0. The bin itself names its head,
+// so the head's bk is not kept: taking the head, the common case, writes no other chunk.
 inline void InsertSmall(MState* m, Chunk* c, uint32_t size) {
     const uint32_t index = SmallIndex(size);
     const uint32_t head = m->smallbins[index];
+    const uint32_t self = m->OffsetOf(c);
     c->fd = head;
-    c->bk = 0;
-    if (head != 0) m->At(head)->bk = m->OffsetOf(c);
-    m->smallbins[index] = m->OffsetOf(c);
+    if (head != 0) m->At(head)->bk = self;
+    m->smallbins[index] = self;
     m->smallmap |= Bit(index);
+}
+
+inline void TakeSmallHead(MState* m, Chunk* c, uint32_t index) {
+    m->smallbins[index] = c->fd;
+    if (c->fd == 0) m->smallmap &= ~Bit(index);
 }
 
 inline void UnlinkSmall(MState* m, Chunk* c, uint32_t size) {
     const uint32_t index = SmallIndex(size);
-    if (c->bk != 0) {
-        m->At(c->bk)->fd = c->fd;
-    } else {
-        m->smallbins[index] = c->fd;
+    if (m->smallbins[index] == m->OffsetOf(c)) {
+        TakeSmallHead(m, c, index);
+        return;
     }
+    m->At(c->bk)->fd = c->fd;
     if (c->fd != 0) m->At(c->fd)->bk = c->bk;
-    if (m->smallbins[index] == 0) m->smallmap &= ~Bit(index);
 }
 
 inline void InsertLarge(MState* m, TreeChunk* x, uint32_t size) {
@@ -159,7 +165,7 @@ inline void UnlinkChunk(MState* m, Chunk* c, uint32_t size) {
 
 inline Chunk* TakeSmallBinHead(MState* m, uint32_t index) {
     Chunk* c = m->At(m->smallbins[index]);
-    UnlinkSmall(m, c, c->Size());
+    TakeSmallHead(m, c, index);
     return c;
 }
 

@@ -83,16 +83,20 @@ inline uint8_t Marker(uint32_t spare) {
     return static_cast<uint8_t>(255 - (spare - 1));
 }
 
-// Fills the `spare` bytes (1 to 15) before `end` with guard bytes. The whole words that
-// hold them are written, so up to 15 bytes of the request before them are overwritten:
-// only for blocks whose content does not matter yet.
+// Writes the guard bytes for `spare` (0 to 15) spare bytes before `end` as the words that
+// end the chunk, whatever the count: the fill word goes 16 bytes before the end when the
+// spare room reaches that far (else 8 before, where the next store covers it) and the
+// word with the marker over the last 8. The words also cover request bytes, so this is
+// only for blocks whose content does not matter yet; with no spare bytes the words land in
+// the request alone and the head keeps its guard bit clear.
 inline void WriteGuardWords(uint8_t* end, uint32_t spare) {
+    StoreWord(end - (spare > 8 ? 16 : 8), kGuardFillWord);
     StoreWord(end - 8, (kGuardFillWord >> 8) | (uint64_t{Marker(spare)} << 56));
-    if (spare > 8) StoreWord(end - 16, kGuardFillWord);
 }
 
 // Fills the spare bytes before `end` with guard bytes and leaves the request untouched.
 inline void WriteGuardBytes(uint8_t* end, uint32_t spare) {
+    if (spare == 0) return;
     memset(end - spare, kGuardFill, spare - 1);
     end[-1] = Marker(spare);
 }
@@ -105,40 +109,57 @@ inline void MarkInUse(Chunk* c, size_t request, uint32_t owner) {
     const uint32_t size = c->Size();
     const uint32_t spare = size - static_cast<uint32_t>(request) - kChunkOverhead;
     uint8_t* end = c->Bytes() + size;
-    uint32_t head = size | (c->head & kPrevInUse) | kInUse;
-    if (spare != 0) {
-        if constexpr (kFreshBlock) {
-            WriteGuardWords(end, spare);
-        } else {
-            WriteGuardBytes(end, spare);
-        }
-        head |= kGuarded;
+    if constexpr (kFreshBlock) {
+        WriteGuardWords(end, spare);
+    } else {
+        WriteGuardBytes(end, spare);
     }
-    c->head = head;
+    c->head = size | (c->head & kPrevInUse) | kInUse | (spare != 0 ? kGuarded : 0);
     Chunk* next = reinterpret_cast<Chunk*>(end);
     next->head |= kPrevInUse;
     next->prev_foot = OwnerWord(owner);
 }
 
+// Masks of the fill bytes before the marker in the two words that end a chunk, by their
+// number (0 to 15): fill byte k (from the marker back) is byte 14 - k of the pair.
+struct FillMask {
+    uint64_t first;
+    uint64_t last;
+};
+inline constexpr auto kFillMasks = [] {
+    struct {
+        FillMask by_fill[16];
+    } table{};
+    for (uint32_t fill = 0; fill < 16; ++fill) {
+        for (uint32_t k = 0; k < fill; ++k) {
+            const uint32_t byte = 14 - k;
+            uint64_t& word = byte < 8 ? table.by_fill[fill].first : table.by_fill[fill].last;
+            word |= uint64_t{0xFF} << (8 * (byte % 8));
+        }
+    }
+    return table;
+}();
+
 // Checks and clears the guard mark of an in-use chunk; false when the guard bytes changed.
-// The marker tells how many fill bytes precede it (0 to 14); they are compared a word at a
-// time under a mask. A damaged marker may claim more fill bytes than the chunk has spare:
-// the words read then reach into the request or the chunk's own head, still inside it.
+// The marker tells how many fill bytes precede it (0 to 14); the two words that end the
+// chunk are compared with the fill under the mask of those bytes, without branching on
+// their number. In a 16-byte chunk the first word is the chunk's own head, which a damaged
+// marker claiming more fill than the chunk has spare then reaches (and fails on).
 inline bool TakeGuardSound(Chunk* c) {
     if ((c->head & kGuarded) == 0) return true;
     c->head &= ~kGuarded;
     const uint8_t* end = c->Bytes() + c->Size();
     const uint64_t last = LoadWord(end - 8);
     const uint32_t marker = static_cast<uint32_t>(last >> 56);
-    if (marker < kLowestMarker) return false;
-    const uint32_t fill = 255u - marker;
-    const uint32_t fill_in_last = fill < 7 ? fill : 7;
-    const uint64_t last_mask = ((uint64_t{1} << (8 * fill_in_last)) - 1)
-                               << (8 * (7 - fill_in_last));
-    if (((last ^ kGuardFillWord) & last_mask) != 0) return false;
-    if (fill <= 7) return true;
-    const uint64_t first_mask = ~uint64_t{0} << (8 * (15 - fill));
-    return ((LoadWord(end - 16) ^ kGuardFillWord) & first_mask) == 0;
+    // Only meaningful from the lowest marker up; the mask keeps the index in the table.
+    const uint32_t fill = (255u - marker) & 15u;
+    const FillMask& mask = kFillMasks.by_fill[fill];
+    // With fill bytes in the last word alone the first mask is 0: read the last word again
+    // rather than a word that may lie in the cache line before.
+    const uint64_t first = LoadWord(end - (fill > 7 ? 16 : 8));
+    const uint64_t damage =
+        ((first ^ kGuardFillWord) & mask.first) | ((last ^ kGuardFillWord) & mask.last);
+    return (marker >= kLowestMarker) & (damage == 0);
 }
 
 }  // namespace quv::memory::dlmalloc
