@@ -34,19 +34,21 @@ inline uint32_t TreeIndex(uint32_t size) {
 
 // A small bin is a list through fd and bk that ends in 0. The bin itself names its head,
 // so the head's bk is not kept: taking the head, the common case, writes no other chunk.
+// Where a link goes to a chunk that may not exist, it is written to the moving chunk's
+// own unused bk instead, so that no branch depends on the state of the bin.
 inline void InsertSmall(MState* m, Chunk* c, uint32_t size) {
     const uint32_t index = SmallIndex(size);
     const uint32_t head = m->smallbins[index];
     const uint32_t self = m->OffsetOf(c);
     c->fd = head;
-    if (head != 0) m->At(head)->bk = self;
+    (head != 0 ? m->At(head) : c)->bk = self;
     m->smallbins[index] = self;
     m->smallmap |= Bit(index);
 }
 
 inline void TakeSmallHead(MState* m, Chunk* c, uint32_t index) {
     m->smallbins[index] = c->fd;
-    if (c->fd == 0) m->smallmap &= ~Bit(index);
+    m->smallmap &= ~(uint32_t{c->fd == 0} << index);
 }
 
 inline void UnlinkSmall(MState* m, Chunk* c, uint32_t size) {
@@ -56,7 +58,7 @@ inline void UnlinkSmall(MState* m, Chunk* c, uint32_t size) {
         return;
     }
     m->At(c->bk)->fd = c->fd;
-    if (c->fd != 0) m->At(c->fd)->bk = c->bk;
+    (c->fd != 0 ? m->At(c->fd) : c)->bk = c->bk;
 }
 
 inline void InsertLarge(MState* m, TreeChunk* x, uint32_t size) {
@@ -169,6 +171,14 @@ inline Chunk* TakeSmallBinHead(MState* m, uint32_t index) {
     return c;
 }
 
+// Which node to keep and what the trie walk goes on with are chosen by conditional moves
+// rather than branches: sizes met along a walk are random, so branches would mispredict.
+inline void KeepIfTighter(TreeChunk* tc, uint32_t rest, TreeChunk*& best, uint32_t& best_rest) {
+    const bool tighter = rest < best_rest;
+    best = tighter ? tc : best;
+    best_rest = tighter ? rest : best_rest;
+}
+
 inline TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb, uint32_t rest_limit) {
     TreeChunk* best = nullptr;
     uint32_t best_rest = 0u - nb;  // larger than any remainder
@@ -182,14 +192,11 @@ inline TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb, uint32_t rest_limit)
         for (;;) {
             TreeChunk* tc = m->TreeAt(t);
             const uint32_t rest = tc->Size() - nb;
-            if (rest < best_rest) {
-                best = tc;
-                best_rest = rest;
-                if (rest == 0) break;
-            }
+            KeepIfTighter(tc, rest, best, best_rest);
+            if (rest == 0) break;
             const uint32_t rt = tc->child[1];
             t = tc->child[key >> 31];
-            if (rt != 0 && rt != t) right = rt;
+            right = rt != 0 && rt != t ? rt : right;
             if (t == 0) {
                 t = right;
                 break;
@@ -204,11 +211,7 @@ inline TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb, uint32_t rest_limit)
     // The smallest chunk of a subtree lies on its leftmost path.
     while (t != 0) {
         TreeChunk* tc = m->TreeAt(t);
-        const uint32_t rest = tc->Size() - nb;
-        if (rest < best_rest) {
-            best = tc;
-            best_rest = rest;
-        }
+        KeepIfTighter(tc, tc->Size() - nb, best, best_rest);
         t = LeftChild(tc);
     }
     if (best == nullptr || best_rest >= rest_limit) return nullptr;
