@@ -110,16 +110,20 @@ Chunk* ChunkInSpace(MState* m, const void* mem) {
     return c;
 }
 
-// The chunk of mem when it passes the block check for `owner`, else null; *guard_sound
-// tells whether its guard bytes were intact.
-Chunk* CheckedChunk(MState* m, void* mem, uint32_t owner, bool* guard_sound) {
+// The block check's result, with the chunk unless the block is not owned.
+struct CheckedBlock {
+    Chunk* chunk;
+    BlockState state;
+};
+
+inline CheckedBlock CheckBlock(MState* m, void* mem, uint32_t owner) {
     Chunk* c = ChunkInSpace(m, mem);
-    if (c == nullptr) return nullptr;
-    *guard_sound = TakeGuardSound(c);
+    if (c == nullptr) return {nullptr, BlockState::NotOwned};
+    const bool guard_sound = TakeGuardSound(c);
     if (!c->InUse() || c->Next()->prev_foot != OwnerWord(owner) || m->magic != Params().magic) {
-        return nullptr;
+        return {nullptr, BlockState::NotOwned};
     }
-    return c;
+    return {c, guard_sound ? BlockState::Sound : BlockState::GuardDamaged};
 }
 
 // The chunk of mem when the space considers it in use.
@@ -304,21 +308,15 @@ size_t mspace_usable_size(mspace msp, const void* mem) {
 
 BlockState mspace_check_block(mspace msp, void* mem, uint32_t owner) {
     if (msp == nullptr || mem == nullptr) return BlockState::Sound;
-    bool guard_sound = true;
-    if (CheckedChunk(StateOf(msp), mem, owner, &guard_sound) == nullptr) {
-        return BlockState::NotOwned;
-    }
-    return guard_sound ? BlockState::Sound : BlockState::GuardDamaged;
+    return CheckBlock(StateOf(msp), mem, owner).state;
 }
 
 BlockState mspace_check_and_free(mspace msp, void* mem, uint32_t owner) {
     if (msp == nullptr || mem == nullptr) return BlockState::Sound;
     MState* m = StateOf(msp);
-    bool guard_sound = true;
-    Chunk* c = CheckedChunk(m, mem, owner, &guard_sound);
-    if (c == nullptr) return BlockState::NotOwned;
-    if (c->Next()->PrevInUse()) ReleaseChunk(m, c);
-    return guard_sound ? BlockState::Sound : BlockState::GuardDamaged;
+    const CheckedBlock block = CheckBlock(m, mem, owner);
+    if (block.chunk != nullptr && block.chunk->Next()->PrevInUse()) ReleaseChunk(m, block.chunk);
+    return block.state;
 }
 
 int mspace_trim(mspace msp, size_t pad) {
