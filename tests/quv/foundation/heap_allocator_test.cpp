@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,6 +21,12 @@ uint32_t HeadWord(void* p) {
     return static_cast<uint32_t*>(p)[-1];
 }
 
+// Spare bytes of a request's chunk: request + 8 rounded up to 16, at least 16.
+uint32_t PadSpare(size_t request) {
+    const size_t chunk = std::max<size_t>(16, (request + 8 + 15) & ~size_t{15});
+    return static_cast<uint32_t>(chunk - request - 8);
+}
+
 // A heap over caller memory, large enough for every case here.
 class HeapTest : public ::testing::Test {
 protected:
@@ -34,7 +41,9 @@ struct ChunkCase {
     uint32_t spare;
 };
 
-void PrintTo(const ChunkCase& c, std::ostream* os) { *os << "request " << c.request; }
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << "request " << c.request;
+}
 
 class ChunkLayoutTest : public HeapTest, public ::testing::WithParamInterface<ChunkCase> {};
 
@@ -66,6 +75,56 @@ INSTANTIATE_TEST_SUITE_P(Requests, ChunkLayoutTest,
                          [](const ::testing::TestParamInfo<ChunkCase>& info) {
                              return "Request" + std::to_string(info.param.request);
                          });
+
+// Every spare count from 0 to 15, in 16-byte chunks and larger ones: overwriting any guard
+// byte is damage, overwriting the last request byte is not.
+TEST_F(HeapTest, BoundsCheckCoversExactlyTheGuardBytes) {
+    for (size_t request = 0; request <= 40; ++request) {
+        const uint32_t spare = PadSpare(request);
+        for (uint32_t i = 0; i < spare; ++i) {
+            auto* p = static_cast<uint8_t*>(heap.kiv_quv_malloc(request));
+            p[request + i] = 0;
+            EXPECT_EQ(heap.CheckMemoryBounds(p), 1) << "request " << request << " byte " << i;
+            heap.kiv_quv_free(p);
+        }
+        auto* p = static_cast<uint8_t*>(heap.kiv_quv_malloc(request));
+        if (request != 0) p[request - 1] ^= 0x01;
+        EXPECT_EQ(heap.CheckMemoryBounds(p), 0) << "request " << request;
+        heap.kiv_quv_free(p);
+    }
+}
+
+TEST_F(HeapTest, MarkerIsReadAsTheCountOfFillBytesBeforeIt) {
+    struct Case {
+        uint8_t marker;
+        int expected;
+    };
+    // A 6-byte request: one fill byte and the marker 0xFE in a 16-byte chunk. A marker that
+    // claims more fill bytes reaches into the request, and then into the chunk's head.
+    const Case cases[] = {{0xFE, 0}, {0xFF, 0}, {0xFD, 1}, {0xF1, 1}, {0xF0, 1}};
+    for (const Case& c : cases) {
+        auto* p = static_cast<uint8_t*>(heap.kiv_quv_malloc(6));
+        memset(p, 0, 6);
+        ASSERT_EQ(p[7], 0xFE);
+        p[7] = c.marker;
+        EXPECT_EQ(heap.CheckMemoryBounds(p), c.expected) << std::hex << int{c.marker};
+        heap.kiv_quv_free(p);
+    }
+}
+
+// Resizing in place keeps every byte of the new size, up to the new guard bytes.
+TEST_F(HeapTest, ReallocInPlaceKeepsTheBytesBeforeTheGuard) {
+    for (size_t size = 89; size <= 104; ++size) {
+        auto* p = static_cast<uint8_t*>(heap.kiv_quv_malloc(104));
+        void* wall = heap.kiv_quv_malloc(8);
+        memset(p, 0x5A, 104);
+        ASSERT_EQ(heap.kiv_quv_realloc(p, size), p) << size;
+        for (size_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0x5A) << size << " byte " << i;
+        EXPECT_EQ(heap.CheckMemoryBounds(p), 0) << size;
+        heap.kiv_quv_free(p);
+        heap.kiv_quv_free(wall);
+    }
+}
 
 TEST(HeapConstruction, ManagesSizeRoundedDownToSixteen) {
     alignas(16) static uint8_t memory[1000];
