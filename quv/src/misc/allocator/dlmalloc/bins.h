@@ -179,7 +179,8 @@ inline void KeepIfTighter(TreeChunk* tc, uint32_t rest, TreeChunk*& best, uint32
     best_rest = tighter ? rest : best_rest;
 }
 
-inline TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb, uint32_t rest_limit) {
+[[gnu::always_inline]] inline TreeChunk* FindBestTreeChunk(MState* m, uint32_t nb,
+                                                           uint32_t rest_limit) {
     TreeChunk* best = nullptr;
     uint32_t best_rest = 0u - nb;  // larger than any remainder
     const uint32_t index = TreeIndex(nb);

@@ -116,7 +116,7 @@ struct CheckedBlock {
     BlockState state;
 };
 
-inline CheckedBlock CheckBlock(MState* m, void* mem, uint32_t owner) {
+[[gnu::always_inline]] inline CheckedBlock CheckBlock(MState* m, void* mem, uint32_t owner) {
     Chunk* c = ChunkInSpace(m, mem);
     if (c == nullptr) return {nullptr, BlockState::NotOwned};
     const bool guard_sound = TakeGuardSound(c);
