@@ -24,8 +24,12 @@ bool IsVirtual() {
     return is_virtual;
 }
 
-uint64_t NowMicros() { return IsVirtual() ? g_virtual_micros.load() : RealMicros(); }
+uint64_t NowMicros() {
+    return IsVirtual() ? g_virtual_micros.load() : RealMicros();
+}
 
-void AdvanceVirtual(uint64_t micros) { g_virtual_micros.fetch_add(micros); }
+void AdvanceVirtual(uint64_t micros) {
+    g_virtual_micros.fetch_add(micros);
+}
 
 }  // namespace kivhost::clock

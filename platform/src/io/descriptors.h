@@ -1,0 +1,29 @@
+// The file layer's descriptor table. Descriptors start at 3 (0 to 2 are never handed
+// out, so 0 can mean "not open" to callers). A host file stays open until the last call
+// using it returns, even when another thread closes the descriptor meanwhile.
+#pragma once
+
+#include <dirent.h>
+
+#include <memory>
+
+namespace kivhost::io {
+
+struct Handle {
+    enum class Kind { kFile, kDirectory, kConsole };
+    Kind kind = Kind::kFile;
+    int fd = -1;         // host descriptor of a file
+    DIR* dir = nullptr;  // host stream of a directory
+    ~Handle();
+};
+
+// Enters a handle; returns its descriptor or KIV_IO_ERROR_TOO_MANY_FILES.
+int AddHandle(std::shared_ptr<Handle> handle);
+
+// The handle of a descriptor, or null.
+std::shared_ptr<Handle> FindHandle(int fd);
+
+// Takes the descriptor out of the table; null when it was not there.
+std::shared_ptr<Handle> TakeHandle(int fd);
+
+}  // namespace kivhost::io

@@ -1,0 +1,129 @@
+#include "io/device_map.h"
+
+#include <kiv/io.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "core/settings.h"
+
+namespace kivhost::io {
+namespace {
+
+struct Bindings {
+    std::mutex lock;
+    std::map<std::string, std::string> folders;
+};
+
+Bindings& TheBindings() {
+    static Bindings* bindings = new Bindings;
+    return *bindings;
+}
+
+// Length of the device name at the start of the path, or 0 when there is none.
+size_t DeviceLength(const char* path) {
+    size_t n = 0;
+    while (path[n] && path[n] != ':' && path[n] != '/' && path[n] != '\\') ++n;
+    return (n > 0 && path[n] == ':') ? n : 0;
+}
+
+// The folder behind a device, or an empty string.
+std::string DeviceFolder(const std::string& device) {
+    {
+        Bindings& b = TheBindings();
+        std::lock_guard<std::mutex> guard(b.lock);
+        auto it = b.folders.find(device);
+        if (it != b.folders.end()) return it->second;
+    }
+    std::string folder = RunRoot() + "/" + device;
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return folder;
+}
+
+std::string RealPath(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+// True when `path` lies in or is `folder` (both real paths).
+bool Within(const std::string& path, const std::string& folder) {
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/');
+}
+
+}  // namespace
+
+bool HasDevice(const char* path) {
+    return path && DeviceLength(path) > 0;
+}
+
+bool IsConsole(const char* path) {
+    return path && std::string(path, DeviceLength(path)) == "tty0";
+}
+
+int ResolvePath(const char* path, std::string* host_path) {
+    if (!path) return KIV_IO_ERROR_FAULT;
+    size_t device_length = DeviceLength(path);
+    if (device_length == 0) return KIV_IO_ERROR_NO_DEVICE;
+    std::string folder = DeviceFolder(std::string(path, device_length));
+    if (folder.empty()) return KIV_IO_ERROR_NO_DEVICE;
+
+    // Resolve "." and ".." by name; climbing above the device folder is refused.
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = path + device_length + 1;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (part == "..") {
+                if (parts.empty()) return KIV_IO_ERROR_NOT_FOUND;
+                parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            part.clear();
+            if (*p == '\0') break;
+        } else {
+            part += *p;
+        }
+    }
+    std::string result = folder;
+    for (const std::string& p : parts) result += "/" + p;
+
+    // Symbolic links: the deepest part of the path that exists must stay inside.
+    std::string real_folder = RealPath(folder);
+    if (real_folder.empty()) return KIV_IO_ERROR_NO_DEVICE;
+    for (size_t keep = parts.size() + 1; keep-- > 0;) {
+        std::string prefix = folder;
+        for (size_t i = 0; i < keep; ++i) prefix += "/" + parts[i];
+        std::string real = RealPath(prefix);
+        if (real.empty()) {
+            // A dangling link is followed by the file calls too: refuse it.
+            struct stat st;
+            if (lstat(prefix.c_str(), &st) == 0) return KIV_IO_ERROR_NOT_FOUND;
+            continue;
+        }
+        if (!Within(real, real_folder)) return KIV_IO_ERROR_NOT_FOUND;
+        break;
+    }
+    *host_path = result;
+    return 0;
+}
+
+void BindDevice(const std::string& device, const std::string& folder) {
+    Bindings& b = TheBindings();
+    std::lock_guard<std::mutex> guard(b.lock);
+    b.folders[device] = folder;
+}
+
+void UnbindDevice(const std::string& device) {
+    Bindings& b = TheBindings();
+    std::lock_guard<std::mutex> guard(b.lock);
+    b.folders.erase(device);
+}
+
+}  // namespace kivhost::io

@@ -1,0 +1,26 @@
+// Device paths ("app0:dir/file") to host paths. A device is the folder of its name under
+// the run root unless another folder is bound to it (the save-data service binds
+// "savedata0" while it is mounted). Either '/' or '\' separates folders; "." and ".." are
+// resolved by name, and a path whose ".." or symbolic links would leave the device folder
+// is refused as not found.
+#pragma once
+
+#include <string>
+
+namespace kivhost::io {
+
+// True when the path starts with a device name and a colon.
+bool HasDevice(const char* path);
+
+// True for the debug console "tty0:".
+bool IsConsole(const char* path);
+
+// The host path of a device path: 0, KIV_IO_ERROR_NO_DEVICE for a device that is not
+// there, KIV_IO_ERROR_NOT_FOUND for a path that leaves its device folder.
+int ResolvePath(const char* path, std::string* host_path);
+
+// Binds a device name (without the colon) to a host folder, replacing any binding.
+void BindDevice(const std::string& device, const std::string& folder);
+void UnbindDevice(const std::string& device);
+
+}  // namespace kivhost::io

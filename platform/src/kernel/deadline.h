@@ -1,0 +1,48 @@
+// The time-out of a kernel wait: microseconds through a pointer, null meaning no limit.
+// Waits always run in real time, even when the system time is virtual. When the wait
+// ends, the time left is written back through the pointer.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include <kiv/types.h>
+
+namespace kivhost::kernel {
+
+class Deadline {
+public:
+    explicit Deadline(KivUsec* timeout)
+        : timeout_(timeout),
+          end_(std::chrono::steady_clock::now() +
+               std::chrono::microseconds(timeout ? *timeout : 0)) {}
+    ~Deadline() { WriteBackRemaining(); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+    bool Unlimited() const { return timeout_ == nullptr; }
+
+    // Waits on cv until ready() holds or the time is up; returns ready()'s last value.
+    template <typename Predicate>
+    bool Wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, Predicate ready) {
+        if (Unlimited()) {
+            cv.wait(lock, ready);
+            return true;
+        }
+        return cv.wait_until(lock, end_, ready);
+    }
+
+    void WriteBackRemaining() {
+        if (!timeout_) return;
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            end_ - std::chrono::steady_clock::now());
+        *timeout_ = left.count() > 0 ? KivUsec(left.count()) : 0;
+    }
+
+private:
+    KivUsec* timeout_;
+    std::chrono::steady_clock::time_point end_;
+};
+
+}  // namespace kivhost::kernel

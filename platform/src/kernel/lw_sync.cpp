@@ -1,0 +1,110 @@
+// Lightweight mutexes and condition variables. The caller's work area holds a mark and
+// the id of the host object, so a work area that was never created, or was deleted, is
+// recognised instead of being followed.
+#include <kiv/kernel.h>
+
+#include "kernel/cond_core.h"
+#include "kernel/lock_core.h"
+#include "kernel/object_table.h"
+
+namespace kivhost::kernel {
+namespace {
+
+constexpr KivUInt64 kLwMutexMark = 0x4B49564C574D5458ull;  // "KIVLWMTX"
+constexpr KivUInt64 kLwCondMark = 0x4B49564C57434E44ull;   // "KIVLWCND"
+
+template <typename Work>
+KivUID IdIn(const Work* work, KivUInt64 mark) {
+    if (!work || work->data[0] != mark) return 0;
+    return KivUID(work->data[1]);
+}
+
+template <typename Work>
+void Bind(Work* work, KivUInt64 mark, KivUID id) {
+    work->data[0] = mark;
+    work->data[1] = KivUInt64(id);
+    work->data[2] = 0;
+    work->data[3] = 0;
+}
+
+std::shared_ptr<LockCore> LwMutexOf(const KivKernelLwMutexWork* work) {
+    return FindAs<LockCore>(IdIn(work, kLwMutexMark), Kind::kLwMutex);
+}
+
+std::shared_ptr<CondCore> LwCondOf(const KivKernelLwCondWork* work) {
+    return FindAs<CondCore>(IdIn(work, kLwCondMark), Kind::kLwCond);
+}
+
+}  // namespace
+}  // namespace kivhost::kernel
+
+using namespace kivhost::kernel;
+
+extern "C" {
+
+int kivKernelCreateLwMutex(KivKernelLwMutexWork* work, const char* name, KivUInt32 attr,
+                           int initCount, const KivKernelLwMutexOptParam* opt) {
+    if (!work) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    auto core = std::make_shared<LockCore>(name, attr);
+    int rc = InitLockCore(*core, initCount);
+    if (rc < 0) return rc;
+    KivUID id = Register(Kind::kLwMutex, core);
+    if (id < 0) return id;
+    Bind(work, kLwMutexMark, id);
+    return 0;
+}
+
+int kivKernelDeleteLwMutex(KivKernelLwMutexWork* work) {
+    int rc = Remove(IdIn(work, kLwMutexMark), Kind::kLwMutex);
+    if (rc == 0) work->data[0] = 0;
+    return rc;
+}
+
+int kivKernelLockLwMutex(KivKernelLwMutexWork* work, int count, KivUsec* timeout) {
+    auto core = LwMutexOf(work);
+    return core ? core->Lock(count, timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+int kivKernelTryLockLwMutex(KivKernelLwMutexWork* work, int count) {
+    auto core = LwMutexOf(work);
+    return core ? core->TryLock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+int kivKernelUnlockLwMutex(KivKernelLwMutexWork* work, int count) {
+    auto core = LwMutexOf(work);
+    return core ? core->Unlock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+int kivKernelCreateLwCond(KivKernelLwCondWork* work, const char* name, KivUInt32 attr,
+                          KivKernelLwMutexWork* mutex, const KivKernelLwCondOptParam* opt) {
+    if (!work) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    auto lock = LwMutexOf(mutex);
+    if (!lock) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    KivUID id = Register(Kind::kLwCond, std::make_shared<CondCore>(name, lock));
+    if (id < 0) return id;
+    Bind(work, kLwCondMark, id);
+    return 0;
+}
+
+int kivKernelDeleteLwCond(KivKernelLwCondWork* work) {
+    int rc = Remove(IdIn(work, kLwCondMark), Kind::kLwCond);
+    if (rc == 0) work->data[0] = 0;
+    return rc;
+}
+
+int kivKernelWaitLwCond(KivKernelLwCondWork* work, KivUsec* timeout) {
+    auto cond = LwCondOf(work);
+    return cond ? cond->Wait(timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+int kivKernelSignalLwCond(KivKernelLwCondWork* work) {
+    auto cond = LwCondOf(work);
+    return cond ? cond->Signal(false) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+int kivKernelSignalLwCondAll(KivKernelLwCondWork* work) {
+    auto cond = LwCondOf(work);
+    return cond ? cond->Signal(true) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+}  // extern "C"

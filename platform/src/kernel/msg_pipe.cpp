@@ -1,0 +1,160 @@
+// Message pipes: a byte stream through a ring buffer of fixed capacity. In FULL mode a
+// transfer that fits the capacity moves in one piece, so that messages of concurrent
+// senders do not interleave; ASAP moves what it can once at least one byte can move.
+#include <kiv/kernel.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "kernel/deadline.h"
+#include "kernel/object_table.h"
+
+namespace kivhost::kernel {
+namespace {
+
+class MsgPipe : public KernelObject {
+public:
+    MsgPipe(const char* name, size_t capacity) : KernelObject(name), ring_(capacity) {}
+
+    int Send(const unsigned char* data, KivUInt32 size, KivUInt32 mode, KivUInt32* result,
+             KivUsec* timeout, bool try_only) {
+        return Transfer(size, mode, result, timeout, try_only, /*sending=*/true,
+                        [&](size_t done, size_t n) { Put(data + done, n); });
+    }
+
+    int Receive(unsigned char* buf, KivUInt32 size, KivUInt32 mode, KivUInt32* result,
+                KivUsec* timeout, bool try_only) {
+        return Transfer(size, mode, result, timeout, try_only, /*sending=*/false,
+                        [&](size_t done, size_t n) { Take(buf + done, n); });
+    }
+
+    void Retire() override {
+        {
+            std::lock_guard<std::mutex> guard(state_);
+            retired_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    template <typename Move>
+    int Transfer(KivUInt32 size, KivUInt32 mode, KivUInt32* result, KivUsec* timeout, bool try_only,
+                 bool sending, Move move) {
+        if (mode & ~KivUInt32(KIV_KERNEL_MSG_PIPE_MODE_FULL)) return KIV_KERNEL_ERROR_ILLEGAL_MODE;
+        if (result) *result = 0;
+        if (size == 0) return 0;
+        const bool full = mode & KIV_KERNEL_MSG_PIPE_MODE_FULL;
+        Deadline deadline(timeout);
+        std::unique_lock<std::mutex> lock(state_);
+        size_t done = 0;
+        while (done < size) {
+            size_t left = size - done;
+            // What must be movable before moving: the whole rest in FULL mode when it fits.
+            size_t want = full ? std::min(left, ring_.size()) : 1;
+            auto movable = [&] { return sending ? ring_.size() - used_ : used_; };
+            auto ready = [&] { return retired_ || movable() >= want; };
+            if (!ready()) {
+                if (try_only || (!full && done > 0)) break;
+                if (!deadline.Wait(changed_, lock, ready)) break;
+            }
+            if (retired_) return KIV_KERNEL_ERROR_WAIT_DELETE;
+            size_t n = std::min(left, movable());
+            move(done, n);
+            done += n;
+            if (result) *result = KivUInt32(done);
+            changed_.notify_all();
+            if (!full) break;
+        }
+        if (done == size || (!full && done > 0)) return 0;
+        if (try_only) return sending ? KIV_KERNEL_ERROR_MPP_FULL : KIV_KERNEL_ERROR_MPP_EMPTY;
+        return KIV_KERNEL_ERROR_WAIT_TIMEOUT;
+    }
+
+    void Put(const unsigned char* data, size_t n) {
+        for (size_t i = 0; i < n; ++i) ring_[(head_ + used_ + i) % ring_.size()] = data[i];
+        used_ += n;
+    }
+
+    void Take(unsigned char* buf, size_t n) {
+        for (size_t i = 0; i < n; ++i) buf[i] = ring_[(head_ + i) % ring_.size()];
+        head_ = (head_ + n) % ring_.size();
+        used_ -= n;
+    }
+
+    std::mutex state_;
+    std::condition_variable changed_;
+    std::vector<unsigned char> ring_;
+    size_t head_ = 0;
+    size_t used_ = 0;
+    bool retired_ = false;
+};
+
+std::shared_ptr<MsgPipe> PipeOf(KivUID id) {
+    return FindAs<MsgPipe>(id, Kind::kMsgPipe);
+}
+
+}  // namespace
+}  // namespace kivhost::kernel
+
+using namespace kivhost::kernel;
+
+extern "C" {
+
+KivUID kivKernelCreateMsgPipe(const char* name, int memType, int attr, KivSize bufSize,
+                              const KivKernelMsgPipeOptParam* opt) {
+    if (bufSize == 0 || bufSize > (KivSize(1) << 30)) return KIV_KERNEL_ERROR_ILLEGAL_SIZE;
+    return Register(Kind::kMsgPipe, std::make_shared<MsgPipe>(name, bufSize));
+}
+
+KivUID kivKernelOpenMsgPipe(const char* name) {
+    return Open(Kind::kMsgPipe, name);
+}
+
+int kivKernelCloseMsgPipe(KivUID msgPipeId) {
+    return Close(msgPipeId, Kind::kMsgPipe);
+}
+
+int kivKernelDeleteMsgPipe(KivUID msgPipeId) {
+    return Remove(msgPipeId, Kind::kMsgPipe);
+}
+
+int kivKernelSendMsgPipe(KivUID msgPipeId, const void* sendBuf, KivUInt32 sendSize,
+                         KivUInt32 waitMode, KivUInt32* result, KivUsec* timeout) {
+    auto pipe = PipeOf(msgPipeId);
+    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!sendBuf && sendSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    return pipe->Send(static_cast<const unsigned char*>(sendBuf), sendSize, waitMode, result,
+                      timeout, false);
+}
+
+int kivKernelTrySendMsgPipe(KivUID msgPipeId, const void* sendBuf, KivUInt32 sendSize,
+                            KivUInt32 waitMode, KivUInt32* result) {
+    auto pipe = PipeOf(msgPipeId);
+    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!sendBuf && sendSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    return pipe->Send(static_cast<const unsigned char*>(sendBuf), sendSize, waitMode, result,
+                      nullptr, true);
+}
+
+int kivKernelReceiveMsgPipe(KivUID msgPipeId, void* recvBuf, KivUInt32 recvSize, KivUInt32 waitMode,
+                            KivUInt32* result, KivUsec* timeout) {
+    auto pipe = PipeOf(msgPipeId);
+    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!recvBuf && recvSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    return pipe->Receive(static_cast<unsigned char*>(recvBuf), recvSize, waitMode, result, timeout,
+                         false);
+}
+
+int kivKernelTryReceiveMsgPipe(KivUID msgPipeId, void* recvBuf, KivUInt32 recvSize,
+                               KivUInt32 waitMode, KivUInt32* result) {
+    auto pipe = PipeOf(msgPipeId);
+    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!recvBuf && recvSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    return pipe->Receive(static_cast<unsigned char*>(recvBuf), recvSize, waitMode, result, nullptr,
+                         true);
+}
+
+}  // extern "C"

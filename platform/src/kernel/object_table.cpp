@@ -1,0 +1,133 @@
+#include "kernel/object_table.h"
+
+#include <kiv/kernel.h>
+
+#include <mutex>
+#include <vector>
+
+namespace kivhost::kernel {
+namespace {
+
+constexpr uint32_t kSlotBits = 12;
+constexpr uint32_t kSlotCount = 1u << kSlotBits;
+// Generations wrap below this so that every id stays positive.
+constexpr uint32_t kGenerationLimit = 1u << (31 - kSlotBits);
+
+struct Slot {
+    std::shared_ptr<KernelObject> object;
+    Kind kind = Kind::kThread;
+    uint32_t generation = 1;
+    uint32_t handles = 0;
+    uint64_t serial = 0;  // creation order, so that open-by-name finds the newest
+};
+
+struct Table {
+    std::mutex lock;
+    std::vector<Slot> slots = std::vector<Slot>(kSlotCount);
+    std::vector<uint32_t> free_slots;
+    uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
+    uint64_t next_serial = 1;
+};
+
+Table& TheTable() {
+    // Never destroyed: threads may still use kernel objects while the process exits.
+    static Table* table = new Table;
+    return *table;
+}
+
+KivUID MakeId(uint32_t slot, uint32_t generation) {
+    return KivUID((generation << kSlotBits) | slot);
+}
+
+// The slot of a live id of the kind, or null; the table lock is held.
+Slot* SlotOf(Table& t, KivUID id, Kind kind) {
+    if (id <= 0) return nullptr;
+    uint32_t slot = uint32_t(id) & (kSlotCount - 1);
+    uint32_t generation = uint32_t(id) >> kSlotBits;
+    Slot& s = t.slots[slot];
+    if (!s.object || s.generation != generation || s.kind != kind) return nullptr;
+    return &s;
+}
+
+// Empties a slot; returns its object so that it is retired outside the lock.
+std::shared_ptr<KernelObject> Empty(Table& t, Slot& s) {
+    std::shared_ptr<KernelObject> object = std::move(s.object);
+    s.object.reset();
+    s.generation = s.generation + 1 >= kGenerationLimit ? 1 : s.generation + 1;
+    t.free_slots.push_back(uint32_t(&s - t.slots.data()));
+    return object;
+}
+
+}  // namespace
+
+KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> guard(t.lock);
+    uint32_t slot;
+    if (!t.free_slots.empty()) {
+        slot = t.free_slots.back();
+        t.free_slots.pop_back();
+    } else if (t.next_unused < kSlotCount) {
+        slot = t.next_unused++;
+    } else {
+        return KIV_KERNEL_ERROR_NO_MEMORY;
+    }
+    Slot& s = t.slots[slot];
+    s.object = std::move(object);
+    s.kind = kind;
+    s.handles = 1;
+    s.serial = t.next_serial++;
+    return MakeId(slot, s.generation);
+}
+
+std::shared_ptr<KernelObject> Find(KivUID id, Kind kind) {
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> guard(t.lock);
+    Slot* s = SlotOf(t, id, kind);
+    return s ? s->object : nullptr;
+}
+
+KivUID Open(Kind kind, const char* name) {
+    if (!name) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> guard(t.lock);
+    Slot* newest = nullptr;
+    for (uint32_t i = 1; i < t.next_unused; ++i) {
+        Slot& s = t.slots[i];
+        if (s.object && s.kind == kind && s.object->name() == name &&
+            (!newest || s.serial > newest->serial))
+            newest = &s;
+    }
+    if (!newest) return KIV_KERNEL_ERROR_UNKNOWN_NAME;
+    ++newest->handles;
+    return MakeId(uint32_t(newest - t.slots.data()), newest->generation);
+}
+
+int Close(KivUID id, Kind kind) {
+    Table& t = TheTable();
+    std::shared_ptr<KernelObject> retired;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        Slot* s = SlotOf(t, id, kind);
+        if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+        if (--s->handles > 0) return 0;
+        retired = Empty(t, *s);
+    }
+    retired->Retire();
+    return 0;
+}
+
+int Remove(KivUID id, Kind kind) {
+    Table& t = TheTable();
+    std::shared_ptr<KernelObject> retired;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        Slot* s = SlotOf(t, id, kind);
+        if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+        retired = Empty(t, *s);
+    }
+    retired->Retire();
+    return 0;
+}
+
+}  // namespace kivhost::kernel
