@@ -1,6 +1,7 @@
 // Registration, lookup and inspection of programs; creation of patched programs.
 #include "gxm/program_registry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -158,6 +159,8 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
     }
     auto* created = kivhost::gxm::NewInHostMemory<KivGxmVertexProgram>(patcher);
     if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
+    static std::atomic<uint64_t> next_serial{1};
+    created->serial = next_serial.fetch_add(1);
     created->program = program;
     created->attributes.assign(attributes, attributes + attributeCount);
     created->streams.assign(streams, streams + streamCount);

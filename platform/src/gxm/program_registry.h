@@ -27,6 +27,8 @@ struct KivGxmShaderPatcher {
 };
 
 struct KivGxmVertexProgram {
+    // Unique over the process lifetime, so that a new program at a freed address is told apart.
+    uint64_t serial;
     std::shared_ptr<const KivGxmProgram> program;
     std::vector<KivGxmVertexAttribute> attributes;
     std::vector<KivGxmVertexStream> streams;

@@ -49,6 +49,11 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
     }
     open.active = true;
     ++context->scene_serial;
+    // Scene set-up changed GL state behind the draws' backs.
+    context->bound.state_valid = false;
+    context->bound.program = 0;
+    context->bound.attributes_for = 0;
+    context->bound.texture_units = 0;
     return 0;
 }
 
