@@ -59,7 +59,8 @@ void CloseDevice() {
     if (g_device.context == EGL_NO_CONTEXT) return;
     eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(g_device.display, g_device.context);
-    eglTerminate(g_device.display);
+    // The display stays initialised: unloading the driver stack at run time gains nothing and
+    // leaves its allocations without a module to name them by.
     eglReleaseThread();
     g_device = {};
     t_current = EGL_NO_CONTEXT;
