@@ -31,8 +31,9 @@ std::vector<Vertex> QuadVertices() {
     std::vector<Vertex> vertices;
     for (uint32_t i = 0; i < kQuads; ++i) {
         const float x = -1.0f + 0.04f * float(i % 40), y = -1.0f + 0.08f * float(i / 40 % 25);
-        vertices.insert(vertices.end(), {{x, y, 0, 0}, {x + 0.1f, y, 1, 0}, {x, y + 0.1f, 0, 1},
-                                         {x + 0.1f, y + 0.1f, 1, 1}});
+        vertices.insert(
+            vertices.end(),
+            {{x, y, 0, 0}, {x + 0.1f, y, 1, 0}, {x, y + 0.1f, 0, 1}, {x + 0.1f, y + 0.1f, 1, 1}});
     }
     return vertices;
 }
@@ -70,8 +71,8 @@ struct Library {
         if (kivGxmInitialize(0x1000000) != 0) return false;
         KivGxmContextParams params{0x20000, 0x200000, 0x80000, 0x4000, 64};
         KivGxmShaderPatcherParams patcher_params{nullptr, nullptr};
-        if (kivGxmCreateContext(&params, &context) || kivGxmShaderPatcherCreate(&patcher_params,
-                                                                                &patcher) ||
+        if (kivGxmCreateContext(&params, &context) ||
+            kivGxmShaderPatcherCreate(&patcher_params, &patcher) ||
             kivGxmCreateRenderTarget(kWidth, kHeight, 0, &target)) {
             return false;
         }
@@ -97,8 +98,8 @@ struct Library {
         kivGxmShaderPatcherCreateVertexProgram(patcher, vp_id, &attribute, 1, &stream, 1, &vertex);
         kivGxmShaderPatcherCreateFragmentProgram(patcher, fp_id, 1, 0, nullptr,
                                                  kivGxmVertexProgramGetProgram(vertex), &fragment);
-        offset = kivGxmProgramFindParameterByName(kivGxmShaderPatcherGetProgramFromId(vp_id),
-                                                  "Offset");
+        offset =
+            kivGxmProgramFindParameterByName(kivGxmShaderPatcherGetProgramFromId(vp_id), "Offset");
         kivGxmColorSurfaceInit(&surface, KIV_GXM_COLOR_FORMAT_A8B8G8R8,
                                KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, kWidth, kHeight, kWidth,
                                frame.data());
@@ -166,9 +167,10 @@ void BM_RawGlesQuads(benchmark::State& state) {
     const GLuint program = glCreateProgram();
     const GLuint vs = Compile(GL_VERTEX_SHADER, header +
                                                     "layout(location = 0) in vec4 in_pos;\n"
-                                                    "uniform vec4 Offset;\n" + kVertexBody);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                              header + "uniform highp sampler2D Tex;\n" + kFragmentBody);
+                                                    "uniform vec4 Offset;\n" +
+                                                    kVertexBody);
+    const GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, header + "uniform highp sampler2D Tex;\n" + kFragmentBody);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);

@@ -35,9 +35,11 @@ TEST_F(GxmFixture, GoldenSceneMatchesWithinTolerance) {
     ASSERT_EQ(vp_size % 4, 0u);
     KivGxmShaderPatcherId vp_id = 0, fp_id = 0;
     ASSERT_EQ(kivGxmShaderPatcherRegisterProgram(
-                  patcher_, reinterpret_cast<const KivGxmProgram*>(vp_data), &vp_id), 0);
+                  patcher_, reinterpret_cast<const KivGxmProgram*>(vp_data), &vp_id),
+              0);
     ASSERT_EQ(kivGxmShaderPatcherRegisterProgram(
-                  patcher_, reinterpret_cast<const KivGxmProgram*>(fp_data), &fp_id), 0);
+                  patcher_, reinterpret_cast<const KivGxmProgram*>(fp_data), &fp_id),
+              0);
     const KivGxmProgram* vp = kivGxmShaderPatcherGetProgramFromId(vp_id);
     const KivGxmProgram* fp = kivGxmShaderPatcherGetProgramFromId(fp_id);
     auto reg = [&](uint32_t semantic) {
@@ -50,15 +52,20 @@ TEST_F(GxmFixture, GoldenSceneMatchesWithinTolerance) {
         {0, 16, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, reg(KIV_GXM_PARAMETER_SEMANTIC_TEXCOORD)}};
     const KivGxmVertexStream stream{sizeof(SceneVertex), KIV_GXM_INDEX_SOURCE_INDEX_16BIT};
     KivGxmVertexProgram* vertex = nullptr;
-    ASSERT_EQ(kivGxmShaderPatcherCreateVertexProgram(patcher_, vp_id, attributes, 3, &stream, 1,
-                                                     &vertex), 0);
-    const KivGxmBlendInfo blend{KIV_GXM_COLOR_MASK_ALL,         KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FUNC_ADD,         KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA, KIV_GXM_BLEND_FACTOR_ONE,
+    ASSERT_EQ(
+        kivGxmShaderPatcherCreateVertexProgram(patcher_, vp_id, attributes, 3, &stream, 1, &vertex),
+        0);
+    const KivGxmBlendInfo blend{KIV_GXM_COLOR_MASK_ALL,
+                                KIV_GXM_BLEND_FUNC_ADD,
+                                KIV_GXM_BLEND_FUNC_ADD,
+                                KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
+                                KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA,
+                                KIV_GXM_BLEND_FACTOR_ONE,
                                 KIV_GXM_BLEND_FACTOR_ZERO};
     KivGxmFragmentProgram* fragment = nullptr;
     ASSERT_EQ(kivGxmShaderPatcherCreateFragmentProgram(patcher_, fp_id, 1, KIV_GXM_MULTISAMPLE_NONE,
-                                                       &blend, vp, &fragment), 0);
+                                                       &blend, vp, &fragment),
+              0);
 
     // A 4x4 P8 pattern of four colours, sampled linearly.
     const uint8_t indices[8 * 4] = {0, 1, 2, 3, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0,
@@ -97,8 +104,9 @@ TEST_F(GxmFixture, GoldenSceneMatchesWithinTolerance) {
     const uint16_t tri_indices[3] = {0, 1, 2};
     set_uniforms(1, 0, 0, 0);
     kivGxmSetVertexStream(context_, 0, triangle);
-    ASSERT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLES, KIV_GXM_INDEX_FORMAT_U16,
-                         tri_indices, 3), 0);
+    ASSERT_EQ(
+        kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLES, KIV_GXM_INDEX_FORMAT_U16, tri_indices, 3),
+        0);
     const SceneVertex quad[4] = {{-1, 1, 0, {255, 255, 255, 255}, 0, 0},
                                  {1, 1, 0, {255, 255, 255, 255}, 1, 0},
                                  {1, -1, 0, {255, 255, 255, 255}, 1, 1},
@@ -106,8 +114,8 @@ TEST_F(GxmFixture, GoldenSceneMatchesWithinTolerance) {
     const uint32_t fan[4] = {0, 1, 2, 3};
     set_uniforms(0.5f, 0.5f, -0.5f, 1);
     kivGxmSetVertexStream(context_, 0, quad);
-    ASSERT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_FAN, KIV_GXM_INDEX_FORMAT_U32, fan,
-                         4), 0);
+    ASSERT_EQ(
+        kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_FAN, KIV_GXM_INDEX_FORMAT_U32, fan, 4), 0);
     End();
     kivGxmShaderPatcherReleaseVertexProgram(patcher_, vertex);
     kivGxmShaderPatcherReleaseFragmentProgram(patcher_, fragment);

@@ -18,7 +18,8 @@ struct Vertex {
     float x, y, z, u, v;
 };
 
-inline std::vector<uint8_t> MakeProgram(bool fragment, std::vector<kivhost::gxm::ProgramParameter> params,
+inline std::vector<uint8_t> MakeProgram(bool fragment,
+                                        std::vector<kivhost::gxm::ProgramParameter> params,
                                         uint16_t uniform_words, const std::string& glsl) {
     kivhost::gxm::ProgramContent content;
     content.fragment = fragment;
@@ -76,8 +77,8 @@ protected:
         ASSERT_EQ(Register(vertex_binary_, &vertex_id_), 0);
         ASSERT_EQ(Register(color_binary_, &color_id_), 0);
         ASSERT_EQ(Register(texture_binary_, &texture_id_), 0);
-        const KivGxmVertexAttribute attributes[2] = {
-            {0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 3, 0}, {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4}};
+        const KivGxmVertexAttribute attributes[2] = {{0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 3, 0},
+                                                     {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4}};
         const KivGxmVertexStream stream{sizeof(Vertex), KIV_GXM_INDEX_SOURCE_INDEX_16BIT};
         ASSERT_EQ(kivGxmShaderPatcherCreateVertexProgram(patcher_, vertex_id_, attributes, 2,
                                                          &stream, 1, &vertex_program_),

@@ -54,14 +54,17 @@ uint16_t To565(const uint8_t* p) {
 // nearest of the four decoded colours.
 void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8]) {
     int lo = 0, hi = 0;
-    auto luma = [&](int i) { return texels[i * 4] * 3 + texels[i * 4 + 1] * 6 + texels[i * 4 + 2]; };
+    auto luma = [&](int i) {
+        return texels[i * 4] * 3 + texels[i * 4 + 1] * 6 + texels[i * 4 + 2];
+    };
     for (int i = 1; i < 16; ++i) {
         if (luma(i) < luma(lo)) lo = i;
         if (luma(i) > luma(hi)) hi = i;
     }
     uint16_t c0 = To565(&texels[hi * 4]), c1 = To565(&texels[lo * 4]);
     if (c0 < c1) std::swap(c0, c1);
-    out[0] = uint8_t(c0), out[1] = uint8_t(c0 >> 8), out[2] = uint8_t(c1), out[3] = uint8_t(c1 >> 8);
+    out[0] = uint8_t(c0), out[1] = uint8_t(c0 >> 8), out[2] = uint8_t(c1),
+    out[3] = uint8_t(c1 >> 8);
     std::memset(out + 4, 0, 4);
     if (c0 == c1) return;
     uint8_t decoded[64];
@@ -93,7 +96,8 @@ void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8]) {
 
 void EncodeAlphaBlock(const uint8_t texels[64], uint8_t out[8]) {
     int a0 = 0, a1 = 255;
-    for (int i = 0; i < 16; ++i) a0 = std::max<int>(a0, texels[i * 4 + 3]), a1 = std::min<int>(a1, texels[i * 4 + 3]);
+    for (int i = 0; i < 16; ++i)
+        a0 = std::max<int>(a0, texels[i * 4 + 3]), a1 = std::min<int>(a1, texels[i * 4 + 3]);
     out[0] = uint8_t(a0), out[1] = uint8_t(a1);
     int palette[8] = {a0, a1};
     for (int k = 1; k < 7; ++k) palette[k + 1] = ((7 - k) * a0 + k * a1) / 7;
@@ -101,7 +105,9 @@ void EncodeAlphaBlock(const uint8_t texels[64], uint8_t out[8]) {
     for (int i = 0; i < 16; ++i) {
         int best = 0;
         for (int code = 1; code < 8; ++code) {
-            if (std::abs(palette[code] - texels[i * 4 + 3]) < std::abs(palette[best] - texels[i * 4 + 3])) best = code;
+            if (std::abs(palette[code] - texels[i * 4 + 3]) <
+                std::abs(palette[best] - texels[i * 4 + 3]))
+                best = code;
         }
         if (a0 == a1) best = 0;
         bits |= uint64_t(best) << (3 * i);
@@ -146,8 +152,9 @@ int main(int argc, char** argv) {
     }
     const bool known = format == "rgba" || format == "dxt1" || format == "dxt5" || format == "p8";
     if (input.empty() || output.empty() || !known || (layout != "linear" && layout != "swizzled")) {
-        std::fprintf(stderr, "usage: kivgxt INPUT.png -o OUT.gxt [--format rgba|dxt1|dxt5|p8] "
-                             "[--layout linear|swizzled]\n");
+        std::fprintf(stderr,
+                     "usage: kivgxt INPUT.png -o OUT.gxt [--format rgba|dxt1|dxt5|p8] "
+                     "[--layout linear|swizzled]\n");
         return 2;
     }
     Image image;
@@ -174,11 +181,13 @@ int main(int argc, char** argv) {
             auto it = colours.find(c);
             if (it == colours.end()) {
                 if (colours.size() == 256) {
-                    std::fprintf(stderr, "kivgxt: %s has more than 256 colours for p8\n", input.c_str());
+                    std::fprintf(stderr, "kivgxt: %s has more than 256 colours for p8\n",
+                                 input.c_str());
                     return 1;
                 }
                 it = colours.emplace(c, uint8_t(colours.size())).first;
-                entry.palette.insert(entry.palette.end(), &image.rgba[i * 4], &image.rgba[i * 4] + 4);
+                entry.palette.insert(entry.palette.end(), &image.rgba[i * 4],
+                                     &image.rgba[i * 4] + 4);
             }
             rows.push_back(it->second);
         }
@@ -192,7 +201,8 @@ int main(int argc, char** argv) {
     }
     const bool block = format == "dxt1" || format == "dxt5";
     if (swizzled) {
-        const uint32_t gw = kivhost::gxm::NextPowerOfTwo(elems_w), gh = kivhost::gxm::NextPowerOfTwo(elems_h);
+        const uint32_t gw = kivhost::gxm::NextPowerOfTwo(elems_w),
+                       gh = kivhost::gxm::NextPowerOfTwo(elems_h);
         entry.texels.assign(size_t(gw) * gh * element_bytes, 0);
         kivhost::gxm::LinearToOrdered(kivhost::gxm::MemoryOrder::kSwizzled, rows.data(), elems_w,
                                       elems_h, entry.texels.data(), gw, gh, element_bytes);

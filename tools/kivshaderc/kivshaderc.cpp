@@ -29,9 +29,9 @@ bool Fail(const std::string& source, int line, const std::string& message) {
 }
 
 int Semantic(const std::string& name) {
-    static const std::map<std::string, int> kSemantics = {
-        {"POSITION", 1}, {"NORMAL", 2}, {"COLOR", 3}, {"TEXCOORD", 4}, {"TANGENT", 5},
-        {"BINORMAL", 6}};
+    static const std::map<std::string, int> kSemantics = {{"POSITION", 1}, {"NORMAL", 2},
+                                                          {"COLOR", 3},    {"TEXCOORD", 4},
+                                                          {"TANGENT", 5},  {"BINORMAL", 6}};
     auto it = kSemantics.find(name);
     return it == kSemantics.end() ? -1 : it->second;
 }
@@ -82,7 +82,8 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
             std::string type;
             unsigned word = 0;
             if (!(words >> type >> word) || (type != "vec4" && type != "mat4") || word % 4) {
-                return Fail(source, number, "expected: uniform NAME vec4|mat4 WORD (WORD % 4 == 0)");
+                return Fail(source, number,
+                            "expected: uniform NAME vec4|mat4 WORD (WORD % 4 == 0)");
             }
             p.category = 1;
             p.type = type == "mat4" ? ParameterType::kMat4 : ParameterType::kVec4;
@@ -91,7 +92,8 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
             max_word = std::max(max_word, word + p.components);
         } else if (what == "sampler") {
             unsigned unit = 0;
-            if (!(words >> unit) || unit > 15) return Fail(source, number, "expected: sampler NAME UNIT");
+            if (!(words >> unit) || unit > 15)
+                return Fail(source, number, "expected: sampler NAME UNIT");
             p.category = 2;
             p.type = ParameterType::kSampler2D;
             p.resource_index = uint16_t(unit);
@@ -130,7 +132,8 @@ int main(int argc, char** argv) {
         }
     }
     if (source.empty() || (output.empty() && binary_output.empty())) {
-        std::fprintf(stderr, "usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME]\n");
+        std::fprintf(stderr,
+                     "usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME]\n");
         return 2;
     }
     std::ifstream in(source);

@@ -70,11 +70,21 @@ struct PreparedIndices {
 bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource& src,
                     uint32_t count, PreparedIndices* out) {
     switch (primitive) {
-        case KIV_GXM_PRIMITIVE_TRIANGLES: out->mode = GL_TRIANGLES; break;
-        case KIV_GXM_PRIMITIVE_LINES: out->mode = GL_LINES; break;
-        case KIV_GXM_PRIMITIVE_POINTS: out->mode = GL_POINTS; break;
-        case KIV_GXM_PRIMITIVE_TRIANGLE_STRIP: out->mode = GL_TRIANGLE_STRIP; break;
-        case KIV_GXM_PRIMITIVE_TRIANGLE_FAN: out->mode = GL_TRIANGLE_FAN; break;
+        case KIV_GXM_PRIMITIVE_TRIANGLES:
+            out->mode = GL_TRIANGLES;
+            break;
+        case KIV_GXM_PRIMITIVE_LINES:
+            out->mode = GL_LINES;
+            break;
+        case KIV_GXM_PRIMITIVE_POINTS:
+            out->mode = GL_POINTS;
+            break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_STRIP:
+            out->mode = GL_TRIANGLE_STRIP;
+            break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_FAN:
+            out->mode = GL_TRIANGLE_FAN;
+            break;
         case KIV_GXM_PRIMITIVE_TRIANGLE_EDGES: {
             out->mode = GL_LINES;
             out->expanded = true;
@@ -87,7 +97,8 @@ bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (!IsTrianglePrimitive(primitive)) return true;
     if (DrawsLines(polygon_mode)) {
@@ -114,10 +125,11 @@ struct AttributeType {
 
 AttributeType AttributeTypeOf(uint8_t format) {
     static const AttributeType kTypes[10] = {
-        {GL_UNSIGNED_BYTE, GL_FALSE, 1}, {GL_BYTE, GL_FALSE, 1},  {GL_UNSIGNED_SHORT, GL_FALSE, 2},
-        {GL_SHORT, GL_FALSE, 2},         {GL_UNSIGNED_BYTE, GL_TRUE, 1}, {GL_BYTE, GL_TRUE, 1},
-        {GL_UNSIGNED_SHORT, GL_TRUE, 2}, {GL_SHORT, GL_TRUE, 2},  {GL_HALF_FLOAT, GL_FALSE, 2},
-        {GL_FLOAT, GL_FALSE, 4}};
+        {GL_UNSIGNED_BYTE, GL_FALSE, 1},  {GL_BYTE, GL_FALSE, 1},
+        {GL_UNSIGNED_SHORT, GL_FALSE, 2}, {GL_SHORT, GL_FALSE, 2},
+        {GL_UNSIGNED_BYTE, GL_TRUE, 1},   {GL_BYTE, GL_TRUE, 1},
+        {GL_UNSIGNED_SHORT, GL_TRUE, 2},  {GL_SHORT, GL_TRUE, 2},
+        {GL_HALF_FLOAT, GL_FALSE, 2},     {GL_FLOAT, GL_FALSE, 4}};
     return kTypes[format];
 }
 
@@ -140,11 +152,16 @@ bool IsInstanceStream(const KivGxmVertexStream& stream) {
 
 GLenum Equation(uint32_t func) {
     switch (func) {
-        case KIV_GXM_BLEND_FUNC_SUBTRACT: return GL_FUNC_SUBTRACT;
-        case KIV_GXM_BLEND_FUNC_REVERSE_SUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-        case KIV_GXM_BLEND_FUNC_MIN: return GL_MIN;
-        case KIV_GXM_BLEND_FUNC_MAX: return GL_MAX;
-        default: return GL_FUNC_ADD;
+        case KIV_GXM_BLEND_FUNC_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_REVERSE_SUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_MIN:
+            return GL_MIN;
+        case KIV_GXM_BLEND_FUNC_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
     }
 }
 
@@ -169,7 +186,9 @@ GLenum StencilOp(uint32_t op) {
     return kOps[op & 7];
 }
 
-GLenum Compare(uint32_t func, int shift) { return GL_NEVER + ((func >> shift) & 7); }
+GLenum Compare(uint32_t func, int shift) {
+    return GL_NEVER + ((func >> shift) & 7);
+}
 
 void ApplyStencil(GLenum face, const FaceState& s) {
     glStencilFuncSeparate(face, Compare(s.stencil_func, 25), 0, s.compare_mask);

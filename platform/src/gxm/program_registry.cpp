@@ -169,8 +169,7 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
 }
 
 int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
-                                             KivGxmShaderPatcherId programId,
-                                             uint32_t outputFormat,
+                                             KivGxmShaderPatcherId programId, uint32_t outputFormat,
                                              KivGxmMultisampleMode multisampleMode,
                                              const KivGxmBlendInfo* blendInfo,
                                              const KivGxmProgram* vertexProgram,
@@ -183,11 +182,10 @@ int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
     auto* created = kivhost::gxm::NewInHostMemory<KivGxmFragmentProgram>(patcher);
     if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
     created->program = program;
-    created->blend = blendInfo ? *blendInfo : KivGxmBlendInfo{KIV_GXM_COLOR_MASK_ALL, 0, 0, 0, 0,
-                                                              0, 0};
-    created->blend_enabled =
-        blendInfo && (blendInfo->colorFunc != KIV_GXM_BLEND_FUNC_NONE ||
-                      blendInfo->alphaFunc != KIV_GXM_BLEND_FUNC_NONE);
+    created->blend =
+        blendInfo ? *blendInfo : KivGxmBlendInfo{KIV_GXM_COLOR_MASK_ALL, 0, 0, 0, 0, 0, 0};
+    created->blend_enabled = blendInfo && (blendInfo->colorFunc != KIV_GXM_BLEND_FUNC_NONE ||
+                                           blendInfo->alphaFunc != KIV_GXM_BLEND_FUNC_NONE);
     *fragmentProgram = created;
     return 0;
 }

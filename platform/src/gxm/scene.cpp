@@ -7,7 +7,6 @@
 #include "gxm/context.h"
 #include "gxm/render_target.h"
 
-
 extern "C" {
 
 int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,

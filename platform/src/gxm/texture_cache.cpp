@@ -29,18 +29,23 @@ void Upload(GLuint texture, const KivGxmTexture& record, uint32_t* levels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(decoded.levels.size() - 1));
     const GLenum swizzle_names[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G,
                                      GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
-    for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, swizzle_names[k], decoded.swizzle[k]);
+    for (int k = 0; k < 4; ++k)
+        glTexParameteri(GL_TEXTURE_2D, swizzle_names[k], decoded.swizzle[k]);
     *levels = uint32_t(decoded.levels.size());
 }
 
 GLint Wrap(uint32_t mode) {
     switch (mode) {
         case KIV_GXM_TEXTURE_ADDR_REPEAT:
-        case KIV_GXM_TEXTURE_ADDR_REPEAT_IGNORE_BORDER: return GL_REPEAT;
-        case KIV_GXM_TEXTURE_ADDR_MIRROR: return GL_MIRRORED_REPEAT;
+        case KIV_GXM_TEXTURE_ADDR_REPEAT_IGNORE_BORDER:
+            return GL_REPEAT;
+        case KIV_GXM_TEXTURE_ADDR_MIRROR:
+            return GL_MIRRORED_REPEAT;
         case KIV_GXM_TEXTURE_ADDR_CLAMP_FULL_BORDER:
-        case KIV_GXM_TEXTURE_ADDR_CLAMP_HALF_BORDER: return GL_CLAMP_TO_BORDER;
-        default: return GL_CLAMP_TO_EDGE;
+        case KIV_GXM_TEXTURE_ADDR_CLAMP_HALF_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        default:
+            return GL_CLAMP_TO_EDGE;
     }
 }
 
@@ -76,8 +81,8 @@ GLuint TextureCache::Sampler(const KivGxmTexture& record, uint32_t levels) {
 }
 
 void TextureCache::Bind(const KivGxmTexture& record, uint64_t scene_serial, GLuint unit) {
-    const Key key{record.data,   record.palette,  record.format,  record.type,
-                  record.width,  record.height,   record.mipCount, record.byteStride};
+    const Key key{record.data,  record.palette, record.format,   record.type,
+                  record.width, record.height,  record.mipCount, record.byteStride};
     Entry& entry = entries_[key];
     glActiveTexture(GL_TEXTURE0 + unit);
     if (entry.texture == 0) {
