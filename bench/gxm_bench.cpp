@@ -44,18 +44,6 @@ std::vector<uint32_t> TextureTexels() {
     return texels;
 }
 
-kivhost::gxm::ProgramParameter Param(const char* name, uint8_t category,
-                                     kivhost::gxm::ParameterType type, uint16_t index,
-                                     uint8_t semantic = 0) {
-    kivhost::gxm::ProgramParameter p;
-    p.name = name;
-    p.category = category;
-    p.type = type;
-    p.resource_index = index;
-    p.semantic = semantic;
-    return p;
-}
-
 struct Library {
     KivGxmContext* context = nullptr;
     KivGxmShaderPatcher* patcher = nullptr;
@@ -78,13 +66,13 @@ struct Library {
         }
         using kivhost::gxm::ParameterType;
         kivhost::gxm::ProgramContent vp;
-        vp.parameters = {Param("in_pos", 0, ParameterType::kVec4, 0, 1),
-                         Param("Offset", 1, ParameterType::kVec4, 0)};
+        vp.parameters = {kivhost::gxm::MakeParameter("in_pos", 0, ParameterType::kVec4, 0, 1),
+                         kivhost::gxm::MakeParameter("Offset", 1, ParameterType::kVec4, 0)};
         vp.uniform_words = 4;
         vp.glsl = kVertexBody;
         kivhost::gxm::ProgramContent fp;
         fp.fragment = true;
-        fp.parameters = {Param("Tex", 2, ParameterType::kSampler2D, 0)};
+        fp.parameters = {kivhost::gxm::MakeParameter("Tex", 2, ParameterType::kSampler2D, 0)};
         fp.glsl = kFragmentBody;
         vp_binary = kivhost::gxm::EncodeProgram(vp);
         fp_binary = kivhost::gxm::EncodeProgram(fp);

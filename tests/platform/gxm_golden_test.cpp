@@ -55,13 +55,7 @@ TEST_F(GxmFixture, GoldenSceneMatchesWithinTolerance) {
     ASSERT_EQ(
         kivGxmShaderPatcherCreateVertexProgram(patcher_, vp_id, attributes, 3, &stream, 1, &vertex),
         0);
-    const KivGxmBlendInfo blend{KIV_GXM_COLOR_MASK_ALL,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE,
-                                KIV_GXM_BLEND_FACTOR_ZERO};
+    const KivGxmBlendInfo blend = AlphaBlend();
     KivGxmFragmentProgram* fragment = nullptr;
     ASSERT_EQ(kivGxmShaderPatcherCreateFragmentProgram(patcher_, fp_id, 1, KIV_GXM_MULTISAMPLE_NONE,
                                                        &blend, vp, &fragment),

@@ -107,13 +107,7 @@ TEST_F(GxmFixture, DepthTestKeepsTheNearerSurface) {
 
 TEST_F(GxmFixture, BlendMixesWithMemoryContents) {
     std::fill(memory_.begin(), memory_.end(), Rgba(0, 0, 255, 255));
-    const KivGxmBlendInfo blend{KIV_GXM_COLOR_MASK_ALL,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE,
-                                KIV_GXM_BLEND_FACTOR_ZERO};
+    const KivGxmBlendInfo blend = AlphaBlend();
     KivGxmFragmentProgram* blended = nullptr;
     ASSERT_EQ(MakeFragment(color_id_, &blend, &blended), 0);
     Begin();

@@ -1,6 +1,7 @@
 // Contexts: creation, bindings, render state and default uniform buffers.
 #include "gxm/context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -29,10 +30,11 @@ int ReserveUniforms(KivGxmContext* context, bool vertex, void** buffer) {
                : (context->fragment_program ? context->fragment_program->program.get() : nullptr);
     if (!program) return KIV_GXM_ERROR_NULL_PROGRAM;
     auto& ring = vertex ? context->vertex_ring : context->fragment_ring;
-    float* reserved =
-        ring.Reserve(program->content.uniform_words == 0 ? 4 : program->content.uniform_words);
+    const uint32_t words = (std::max<uint32_t>(program->content.uniform_words, 4) + 3) & ~3u;
+    float* reserved = ring.Reserve(words);
     if (!reserved) return KIV_GXM_ERROR_RESERVE_FAILED;
     (vertex ? context->vertex_uniforms : context->fragment_uniforms) = reserved;
+    (vertex ? context->vertex_uniform_words : context->fragment_uniform_words) = words;
     *buffer = reserved;
     return 0;
 }

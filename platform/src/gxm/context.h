@@ -100,6 +100,9 @@ struct KivGxmContext {
 
     float* vertex_uniforms = nullptr;
     float* fragment_uniforms = nullptr;
+    // Words reserved for each current buffer: a draw never reads past them.
+    uint32_t vertex_uniform_words = 0;
+    uint32_t fragment_uniform_words = 0;
     kivhost::gxm::UniformRing vertex_ring, fragment_ring;
 
     kivhost::gxm::FaceState front, back;

@@ -339,10 +339,15 @@ void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
     }
     // Each draw takes its own copy of the current default uniform buffers.
     if (linked.vertex_uniforms >= 0 && c->vertex_uniforms) {
-        glUniform4fv(linked.vertex_uniforms, linked.vertex_vec4s, c->vertex_uniforms);
+        glUniform4fv(linked.vertex_uniforms,
+                     std::min<GLsizei>(linked.vertex_vec4s, GLsizei(c->vertex_uniform_words / 4)),
+                     c->vertex_uniforms);
     }
     if (linked.fragment_uniforms >= 0 && c->fragment_uniforms) {
-        glUniform4fv(linked.fragment_uniforms, linked.fragment_vec4s, c->fragment_uniforms);
+        glUniform4fv(
+            linked.fragment_uniforms,
+            std::min<GLsizei>(linked.fragment_vec4s, GLsizei(c->fragment_uniform_words / 4)),
+            c->fragment_uniforms);
     }
     if (linked.point_size >= 0) {
         glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));

@@ -24,6 +24,19 @@ uint32_t Get32(const uint8_t* p) {
 
 }  // namespace
 
+ProgramParameter MakeParameter(std::string name, uint8_t category, ParameterType type,
+                               uint16_t resource_index, uint8_t semantic, uint8_t semantic_index) {
+    ProgramParameter p;
+    p.name = std::move(name);
+    p.category = category;
+    p.type = type;
+    p.components = type == ParameterType::kMat4 ? 16 : 4;
+    p.resource_index = resource_index;
+    p.semantic = semantic;
+    p.semantic_index = semantic_index;
+    return p;
+}
+
 std::vector<uint8_t> EncodeProgram(const ProgramContent& content) {
     std::vector<uint8_t> out(kProgramHeaderSize + kProgramContentHeaderSize +
                              content.parameters.size() * kProgramParameterSize);
