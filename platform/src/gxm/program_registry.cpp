@@ -99,7 +99,6 @@ int kivGxmShaderPatcherRegisterProgram(KivGxmShaderPatcher* patcher,
         std::fprintf(stderr, "kivGxmShaderPatcherRegisterProgram: %s\n", error.c_str());
         return KIV_GXM_ERROR_INVALID_PROGRAM;
     }
-    record->magic = kivhost::gxm::kProgramRecordMagic;
     record->binary = programHeader;
     for (const auto& info : record->content.parameters) record->parameters.push_back({info});
     auto& registry = kivhost::gxm::TheRegistry();

@@ -14,7 +14,6 @@ struct KivGxmProgramParameter {
 
 // A registered program: the decoded content of a binary. Ids are never reused.
 struct KivGxmProgram {
-    uint32_t magic;
     KivGxmShaderPatcherId id;
     const void* binary;
     kivhost::gxm::ProgramContent content;
@@ -41,8 +40,6 @@ struct KivGxmFragmentProgram {
 };
 
 namespace kivhost::gxm {
-
-constexpr uint32_t kProgramRecordMagic = 0x5250564B;  // "KVPR"
 
 // The registered program behind a program pointer: either our record or the binary that was
 // registered. Null when unknown.

@@ -359,9 +359,4 @@ void YuvToRgba(int y, int u, int v, uint8_t rgba[4]) {
     rgba[3] = 255;
 }
 
-bool TypeIsKnown(uint32_t type) {
-    return type == KIV_GXM_TEXTURE_LINEAR || type == KIV_GXM_TEXTURE_SWIZZLED ||
-           type == KIV_GXM_TEXTURE_TILED || type == KIV_GXM_TEXTURE_LINEAR_STRIDED;
-}
-
 }  // namespace kivhost::gxm

@@ -41,7 +41,6 @@ struct FormatInfo {
 // The format's description, or kind kRefused for formats this library cannot show.
 FormatInfo LookupFormat(KivGxmTextureFormat format);
 bool IsBlockFormat(TexelKind kind);
-bool TypeIsKnown(uint32_t type);
 
 struct DecodedLevel {
     uint32_t width = 0, height = 0;
