@@ -22,12 +22,12 @@ TEST_F(GxmFixture, InstanceStreamsAdvanceOncePerIndexWrap) {
     ASSERT_EQ(Register(binary, &id), 0);
     const KivGxmVertexAttribute attributes[2] = {{0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 0},
                                                  {1, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4}};
-    const KivGxmVertexStream streams[2] = {
-        {8, KIV_GXM_INDEX_SOURCE_INDEX_16BIT}, {8, KIV_GXM_INDEX_SOURCE_INSTANCE_16BIT}};
+    const KivGxmVertexStream streams[2] = {{8, KIV_GXM_INDEX_SOURCE_INDEX_16BIT},
+                                           {8, KIV_GXM_INDEX_SOURCE_INSTANCE_16BIT}};
     KivGxmVertexProgram* instanced = nullptr;
-    ASSERT_EQ(kivGxmShaderPatcherCreateVertexProgram(patcher_, id, attributes, 2, streams, 2,
-                                                     &instanced),
-              0);
+    ASSERT_EQ(
+        kivGxmShaderPatcherCreateVertexProgram(patcher_, id, attributes, 2, streams, 2, &instanced),
+        0);
     // A 4x4-pixel square at the top left, shifted by each instance.
     const float square[8] = {-1, 1, -0.5f, 1, -1, 0.5f, -0.5f, 0.5f};
     const float shifts[6] = {0, 0, 1, 0, 1, -1};
@@ -42,9 +42,9 @@ TEST_F(GxmFixture, InstanceStreamsAdvanceOncePerIndexWrap) {
               0);
     End();
     kivGxmShaderPatcherReleaseVertexProgram(patcher_, instanced);
-    EXPECT_EQ(Pixel(1, 1)[0], 255);    // instance 0
-    EXPECT_EQ(Pixel(9, 1)[0], 255);    // instance 1: half the width to the right
-    EXPECT_EQ(Pixel(9, 9)[0], 255);    // instance 2: and half the height down
+    EXPECT_EQ(Pixel(1, 1)[0], 255);  // instance 0
+    EXPECT_EQ(Pixel(9, 1)[0], 255);  // instance 1: half the width to the right
+    EXPECT_EQ(Pixel(9, 9)[0], 255);  // instance 2: and half the height down
     EXPECT_EQ(Pixel(1, 9)[0], 0);
     EXPECT_EQ(Pixel(13, 13)[0], 0);
 }
@@ -99,8 +99,8 @@ TEST_F(GxmFixture, LinearMipLevelsFollowEachOtherAtHalfStride) {
     std::vector<uint32_t> texels(16 * 16 + 8 * 8, Rgba(255, 0, 0, 255));
     std::fill(texels.begin() + 16 * 16, texels.end(), Rgba(0, 255, 0, 255));
     KivGxmTexture texture{};
-    ASSERT_EQ(kivGxmTextureInitLinear(&texture, texels.data(),
-                                      KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 16, 16, 2),
+    ASSERT_EQ(kivGxmTextureInitLinear(&texture, texels.data(), KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR,
+                                      16, 16, 2),
               0);
     kivGxmTextureSetMipFilter(&texture, KIV_GXM_TEXTURE_MIP_FILTER_ENABLED);
     Begin();
@@ -113,6 +113,39 @@ TEST_F(GxmFixture, LinearMipLevelsFollowEachOtherAtHalfStride) {
     DrawQuad();
     End();
     EXPECT_EQ(Pixel(4, 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
+    std::vector<uint32_t> block(64, Rgba(0, 255, 0, 255));
+    ASSERT_EQ(kivGxmMapMemory(block.data(), block.size() * 4, KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    // An 8x8 texture starting at the block's last row would read 56 texels past its end.
+    KivGxmTexture texture{};
+    ASSERT_EQ(kivGxmTextureInitLinear(&texture, &block[56], KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8,
+                                      8, 1),
+              0);
+    Begin();
+    kivGxmSetVertexProgram(context_, vertex_program_);
+    kivGxmSetFragmentProgram(context_, texture_program_);
+    void* vu = nullptr;
+    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
+    kivGxmSetFragmentTexture(context_, 0, &texture);
+    SetRect(0, 0, 8, 8);
+    DrawQuad();
+    End();
+    EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 255, 255}));  // refused: magenta
+    // A colour surface larger than its block is refused at the scene's start.
+    KivGxmColorSurface too_big{};
+    ASSERT_EQ(kivGxmColorSurfaceInit(&too_big, KIV_GXM_COLOR_FORMAT_A8B8G8R8,
+                                     KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, 16, 16, 16, block.data()),
+              0);
+    KivGxmScene scene{0, target_, nullptr, {}};
+    EXPECT_EQ(kivGxmBeginScene(context_, &scene, &too_big, nullptr), KIV_GXM_ERROR_UNMAPPED_MEMORY);
+    EXPECT_EQ(kivGxmUnmapMemory(block.data()), 0);
+    EXPECT_LT(kivGxmUnmapMemory(block.data()), 0);
 }
 
 }  // namespace

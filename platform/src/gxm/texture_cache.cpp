@@ -1,12 +1,23 @@
 #include "gxm/texture_cache.h"
 
 #include "gxm/content_hash.h"
+#include "gxm/memory_map.h"
 #include "gxm/texture_decode.h"
 
 namespace kivhost::gxm {
 namespace {
 
+// Texels and palette within the memory the record may read.
+bool Readable(const KivGxmTexture& record) {
+    const TexelKind kind = LookupFormat(record.format).kind;
+    const bool indexed = kind == TexelKind::kP4 || kind == TexelKind::kP8;
+    return GpuMayAccess(record.data, TextureDataSize(record)) &&
+           (!indexed || !record.palette ||
+            GpuMayAccess(record.palette, kind == TexelKind::kP4 ? 64 : 1024));
+}
+
 uint64_t TexelHash(const KivGxmTexture& record) {
+    if (!Readable(record)) return 0;
     uint64_t hash = HashBytes(record.data, TextureDataSize(record));
     const TexelKind kind = LookupFormat(record.format).kind;
     if (record.palette && (kind == TexelKind::kP4 || kind == TexelKind::kP8)) {
@@ -17,7 +28,14 @@ uint64_t TexelHash(const KivGxmTexture& record) {
 
 void Upload(GLuint texture, const KivGxmTexture& record, uint32_t* levels) {
     DecodedTexture decoded;
-    DecodeTexture(record, &decoded);
+    if (Readable(record)) {
+        DecodeTexture(record, &decoded);
+    } else {
+        // A texture that reaches past its memory block shows as a refused format does.
+        KivGxmTexture refused = record;
+        refused.format = 0xFFFFFFFFu;
+        DecodeTexture(refused, &decoded);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t level = 0; level < decoded.levels.size(); ++level) {
