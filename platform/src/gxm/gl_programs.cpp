@@ -6,7 +6,9 @@
 namespace kivhost::gxm {
 namespace {
 
-GLsizei Vec4Count(uint16_t words) { return GLsizei(words == 0 ? 1 : (words + 3) / 4); }
+GLsizei Vec4Count(uint16_t words) {
+    return GLsizei(words == 0 ? 1 : (words + 3) / 4);
+}
 
 std::string Accessor(const char* array, const ProgramParameter& p) {
     const unsigned first = p.resource_index / 4;

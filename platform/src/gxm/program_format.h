@@ -42,6 +42,11 @@ struct ProgramContent {
     std::string glsl;
 };
 
+// A parameter entry; the component count follows from the type.
+ProgramParameter MakeParameter(std::string name, uint8_t category, ParameterType type,
+                               uint16_t resource_index, uint8_t semantic = 0,
+                               uint8_t semantic_index = 0);
+
 // The whole stored array: header, content and zero padding to a multiple of 4.
 std::vector<uint8_t> EncodeProgram(const ProgramContent& content);
 // Exact size from the header of a binary, or 0 when the header is not ours.
