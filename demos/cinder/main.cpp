@@ -1,0 +1,3 @@
+#include "cinder/main_loop.h"
+
+int main() { return CinderMain(); }
