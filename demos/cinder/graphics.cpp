@@ -1,12 +1,11 @@
 #include "graphics.h"
 
 #include <kiv/ctrl.h>
-#include <kiv/display.h>
 #include <kiv/kernel.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "gpu/display_chain.h"
 #include "matrix/matrix.h"
 
 // Program binaries made by the shader tool.
@@ -33,28 +32,10 @@ int32_t vcount;
 
 namespace {
 
-constexpr int kBufferCount = 3;
-constexpr uint32_t kStride = 1024;
-constexpr KivSize kDisplayBufferSize = 0x300000;
 constexpr KivSize kCdramUnit = 256 * 1024;
 constexpr KivSize kPage = 4096;
 
-struct DisplayBuffers {
-    KivUID block[kBufferCount];
-    void* data[kBufferCount];
-    KivGxmSyncObject* sync[kBufferCount];
-    KivGxmColorSurface surface[kBufferCount];
-    KivGxmDisplayQueue* queue;
-    int front;
-    int back;
-};
-
-// The record a flip hands the display callback: the buffer to show.
-struct DisplayData {
-    void* address;
-};
-
-DisplayBuffers s_DispBuf;
+DisplayChain s_DispBuf;
 KivUID s_DepthBlock;
 KivGxmDepthStencilSurface s_Depth;
 KivGxmRenderTarget* s_RenderTarget;
@@ -103,49 +84,11 @@ const ShaderSpec kShaders[5] = {
      {{"wvp", false}, {"fzs", false}, {"fze", false}, {"fc", false}, {"fge", true}}},
 };
 
-KivSize RoundUp(KivSize size, KivSize unit) { return (size + unit - 1) / unit * unit; }
-
-// A GPU-mapped block; null on any failure.
-void* AllocMapped(KivUID* block, uint32_t type, KivSize size, uint32_t attributes) {
-    *block = kivKernelAllocMemBlock("cinder", type, size, nullptr);
-    void* base = nullptr;
-    if (*block < 0 || kivKernelGetMemBlockBase(*block, &base) < 0 || !base) return nullptr;
-    if (kivGxmMapMemory(base, size, attributes) < 0) return nullptr;
-    return base;
-}
-
-void FreeMapped(KivUID block, void* base) {
-    if (base) kivGxmUnmapMemory(base);
-    if (block >= 0) kivKernelFreeMemBlock(block);
-}
-
-void* patcher_host_alloc(uint32_t size) { return std::malloc(size); }
-void patcher_host_free(void* memory) { std::free(memory); }
-
-void cb_display(const void* data) {
-    const auto* record = static_cast<const DisplayData*>(data);
-    kivDisplaySetFrameBuf(record->address, kStride, KIV_DISPLAY_PIXELFORMAT_A8B8G8R8,
-                          KIV_DISPLAY_SETBUF_NEXTFRAME);
-    kivDisplayWaitVblankStart();
-}
-
 const KivGxmProgram* Program(void (*get)(const unsigned char*&, unsigned&)) {
     const unsigned char* data = nullptr;
     unsigned size = 0;
     get(data, size);
     return reinterpret_cast<const KivGxmProgram*>(data);
-}
-
-KivGxmBlendInfo AlphaBlend() {
-    KivGxmBlendInfo blend{};
-    blend.colorMask = KIV_GXM_COLOR_MASK_ALL;
-    blend.colorFunc = KIV_GXM_BLEND_FUNC_ADD;
-    blend.alphaFunc = KIV_GXM_BLEND_FUNC_ADD;
-    blend.colorSrc = KIV_GXM_BLEND_FACTOR_SRC_ALPHA;
-    blend.colorDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-    blend.alphaSrc = KIV_GXM_BLEND_FACTOR_SRC_ALPHA;
-    blend.alphaDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-    return blend;
 }
 
 void SetupShader(Shader* s, uint32_t flags) {
@@ -220,21 +163,6 @@ void InitShader() {
     }
 }
 
-void InitDisplayBuffers() {
-    for (int i = 0; i < kBufferCount; ++i) {
-        s_DispBuf.data[i] =
-            AllocMapped(&s_DispBuf.block[i], KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW,
-                        RoundUp(kDisplayBufferSize, kCdramUnit), KIV_GXM_MEMORY_ATTRIB_RW);
-        kivGxmColorSurfaceInit(&s_DispBuf.surface[i], KIV_GXM_COLOR_FORMAT_A8B8G8R8,
-                               KIV_GXM_COLOR_SURFACE_LINEAR, KIV_GXM_COLOR_SURFACE_SCALE_NONE,
-                               KIV_GXM_OUTPUT_REGISTER_SIZE_32BIT, kScreenWidth, kScreenHeight,
-                               kStride, s_DispBuf.data[i]);
-        kivGxmSyncObjectCreate(&s_DispBuf.sync[i]);
-    }
-    kivGxmDisplayQueueCreate(2, cb_display, sizeof(DisplayData), &s_DispBuf.queue);
-    s_DispBuf.front = s_DispBuf.back = 0;
-}
-
 void SetQuadIndices(Model& m) {
     if (!m.indices) return;
     for (uint16_t i = 0; i < 4; ++i) m.indices[i] = i;
@@ -270,17 +198,6 @@ void InitBlocks() {
     SetMatrixStack(sMatrix, 8);
 }
 
-void Flip() {
-    DisplayBuffers& d = s_DispBuf;
-    kivGxmPadHeartbeat(&d.surface[d.back], d.sync[d.back]);
-    const DisplayData data{d.data[d.back]};
-    kivGxmDisplayQueueAddEntry(d.queue, d.sync[d.front], d.sync[d.back], &data);
-    d.front = d.back;
-    d.back = (d.back + 1) % kBufferCount;
-    s_SpriteCount = 0;
-    vcount = (vcount + 1) % 65536;
-}
-
 }  // namespace
 
 void SetupModel(Model* model, uint32_t vertexSize, uint32_t vertexCount, uint32_t vertexAlign,
@@ -288,12 +205,12 @@ void SetupModel(Model* model, uint32_t vertexSize, uint32_t vertexCount, uint32_
     *model = Model{-1, -1, nullptr, nullptr};
     if (vertexAlign <= 4096)
         model->vertices =
-            AllocMapped(&model->vertexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
-                        RoundUp(KivSize(vertexSize) * vertexCount, kPage), KIV_GXM_MEMORY_ATTRIB_READ);
+            AllocMapped("cinder", &model->vertexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
+                        KivSize(vertexSize) * vertexCount, kPage, KIV_GXM_MEMORY_ATTRIB_READ);
     if (indexAlign <= 4096)
         model->indices = static_cast<uint16_t*>(
-            AllocMapped(&model->indexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
-                        RoundUp(KivSize(indexSize) * indexCount, kPage), KIV_GXM_MEMORY_ATTRIB_READ));
+            AllocMapped("cinder", &model->indexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
+                        KivSize(indexSize) * indexCount, kPage, KIV_GXM_MEMORY_ATTRIB_READ));
 }
 
 void TermModel(Model* model) {
@@ -304,8 +221,8 @@ void TermModel(Model* model) {
 
 void SetupTexture(Texture* texture, uint32_t width, uint32_t height, const uint32_t* pixels) {
     const KivSize bytes = KivSize(width) * height * 4;
-    texture->data = AllocMapped(&texture->block, KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW,
-                                RoundUp(bytes, kCdramUnit), KIV_GXM_MEMORY_ATTRIB_READ);
+    texture->data = AllocMapped("cinder", &texture->block, KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW,
+                                bytes, kCdramUnit, KIV_GXM_MEMORY_ATTRIB_READ);
     if (!texture->data) return;
     std::memcpy(texture->data, pixels, bytes);
     KivGxmTexture& t = texture->texture;
@@ -441,9 +358,9 @@ void InitFunc() {
     const KivGxmContextParams params{0x20000, 0x200000, 0x80000, 0x4000, 0x40};
     kivGxmCreateContext(&params, &gContext);
     kivGxmCreateRenderTarget(kScreenWidth, kScreenHeight, 0, &s_RenderTarget);
-    InitDisplayBuffers();
-    const KivSize depthBytes = RoundUp(KivSize(kScreenWidth) * kScreenHeight * 4, kPage);
-    void* depth = AllocMapped(&s_DepthBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, depthBytes,
+    InitDisplayChain(&s_DispBuf, "cinder");
+    void* depth = AllocMapped("cinder", &s_DepthBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
+                              KivSize(kScreenWidth) * kScreenHeight * 4, kPage,
                               KIV_GXM_MEMORY_ATTRIB_RW);
     kivGxmDepthStencilSurfaceInit(&s_Depth, KIV_GXM_DEPTH_STENCIL_FORMAT_DF32,
                                   KIV_GXM_DEPTH_STENCIL_SURFACE_LINEAR, kScreenWidth, depth,
@@ -455,8 +372,6 @@ void InitFunc() {
 
 void TermFunc(void (*term)()) {
     kivGxmFinish(gContext);
-    // The display thread must have shown every queued buffer before the buffers go.
-    kivGxmDisplayQueueFinish(s_DispBuf.queue);
     if (term) term();
     TermModel(&fade);
     for (Model& m : sprite) TermModel(&m);
@@ -464,18 +379,14 @@ void TermFunc(void (*term)()) {
     for (Shader& s : shader) TermShader(&s);
     kivGxmShaderPatcherDestroy(s_ShaderPatcher);
     FreeMapped(s_DepthBlock, s_Depth.depthData);
-    kivGxmDisplayQueueDestroy(s_DispBuf.queue);
-    for (int i = 0; i < kBufferCount; ++i) {
-        kivGxmSyncObjectDestroy(s_DispBuf.sync[i]);
-        FreeMapped(s_DispBuf.block[i], s_DispBuf.data[i]);
-    }
+    TermDisplayChain(&s_DispBuf);
     kivGxmDestroyRenderTarget(s_RenderTarget);
     kivGxmDestroyContext(gContext);
     kivGxmTerminate();
 }
 
 void RenderFrame(void (*draw)()) {
-    DisplayBuffers& d = s_DispBuf;
+    DisplayChain& d = s_DispBuf;
     const KivGxmScene scene{0, s_RenderTarget, d.sync[d.back], {}};
     kivGxmBeginScene(gContext, &scene, &d.surface[d.back], &s_Depth);
     UseShader(kShaderClear);
@@ -484,5 +395,7 @@ void RenderFrame(void (*draw)()) {
     DrawModel(clear, KIV_GXM_PRIMITIVE_TRIANGLES, 3);
     if (draw) draw();
     kivGxmEndScene(gContext, nullptr, nullptr);
-    Flip();
+    FlipDisplayChain(&d);
+    s_SpriteCount = 0;
+    vcount = (vcount + 1) % 65536;
 }

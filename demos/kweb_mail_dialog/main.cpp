@@ -1,0 +1,3 @@
+#include "kweb_mail_dialog/main_loop.h"
+
+int main() { return KwebMain(); }
