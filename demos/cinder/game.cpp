@@ -25,15 +25,55 @@ Scope scope;
 
 const float gndpos[kTileCount][2] = {
     // launch tiles
-    {-56, -36}, {-40, -36}, {-24, -36}, {-8, -36}, {8, -36}, {24, -36}, {40, -36}, {56, -36},
-    {-40, -24}, {-24, -24}, {-8, -24}, {8, -24}, {24, -24}, {40, -24},
-    {-40, -12}, {-24, -12}, {-8, -12}, {8, -12}, {24, -12}, {40, -12},
-    {-24, 0}, {-8, 0}, {8, 0}, {24, 0},
+    {-56, -36},
+    {-40, -36},
+    {-24, -36},
+    {-8, -36},
+    {8, -36},
+    {24, -36},
+    {40, -36},
+    {56, -36},
+    {-40, -24},
+    {-24, -24},
+    {-8, -24},
+    {8, -24},
+    {24, -24},
+    {40, -24},
+    {-40, -12},
+    {-24, -12},
+    {-8, -12},
+    {8, -12},
+    {24, -12},
+    {40, -12},
+    {-24, 0},
+    {-8, 0},
+    {8, 0},
+    {24, 0},
     // border tiles
-    {-72, -48}, {-56, -48}, {-40, -48}, {-24, -48}, {-8, -48}, {8, -48}, {24, -48}, {40, -48},
-    {56, -48}, {72, -48},
-    {-72, -36}, {72, -36}, {-56, -24}, {56, -24}, {-56, -12}, {56, -12}, {-40, 0}, {40, 0},
-    {-40, 12}, {-24, 12}, {-8, 12}, {8, 12}, {24, 12}, {40, 12},
+    {-72, -48},
+    {-56, -48},
+    {-40, -48},
+    {-24, -48},
+    {-8, -48},
+    {8, -48},
+    {24, -48},
+    {40, -48},
+    {56, -48},
+    {72, -48},
+    {-72, -36},
+    {72, -36},
+    {-56, -24},
+    {56, -24},
+    {-56, -12},
+    {56, -12},
+    {-40, 0},
+    {40, 0},
+    {-40, 12},
+    {-24, 12},
+    {-8, 12},
+    {8, 12},
+    {24, 12},
+    {40, 12},
 };
 
 const float rsphere[2][3][3] = {{{-0.8f, -0.8f, 0}, {-0.8f, 0.8f, 0}, {0.8f, -0.8f, 0}},
@@ -62,26 +102,32 @@ const PolyVertex gnd_poly[4] = {
 const uint32_t clut[4] = {0xFF500300, 0xFF400200, 0xFF200200, 0xFF100100};
 
 constexpr float kIa = 0.52573f, kIb = 0.85065f;
-const float kIcosahedron[12][3] = {
-    {-kIa, 0, kIb}, {kIa, 0, kIb}, {-kIa, 0, -kIb}, {kIa, 0, -kIb}, {0, kIb, kIa}, {0, kIb, -kIa},
-    {0, -kIb, kIa}, {0, -kIb, -kIa}, {kIb, kIa, 0}, {-kIb, kIa, 0}, {kIb, -kIa, 0}, {-kIb, -kIa, 0}};
-const uint16_t icosahedron_index[60] = {
-    0, 4, 1, 0, 9, 4, 9, 5, 4, 4, 5, 8, 4, 8, 1, 8, 10, 1, 8, 3, 10, 5, 3, 8, 5, 2, 3, 2, 7, 3,
-    7, 10, 3, 7, 6, 10, 7, 11, 6, 11, 0, 6, 0, 1, 6, 6, 1, 10, 9, 0, 11, 9, 11, 2, 9, 2, 5, 7, 2, 11};
+const float kIcosahedron[12][3] = {{-kIa, 0, kIb}, {kIa, 0, kIb},   {-kIa, 0, -kIb},
+                                   {kIa, 0, -kIb}, {0, kIb, kIa},   {0, kIb, -kIa},
+                                   {0, -kIb, kIa}, {0, -kIb, -kIa}, {kIb, kIa, 0},
+                                   {-kIb, kIa, 0}, {kIb, -kIa, 0},  {-kIb, -kIa, 0}};
+const uint16_t icosahedron_index[60] = {0, 4,  1,  0, 9, 4,  9, 5,  4, 4,  5, 8, 4, 8, 1,
+                                        8, 10, 1,  8, 3, 10, 5, 3,  8, 5,  2, 3, 2, 7, 3,
+                                        7, 10, 3,  7, 6, 10, 7, 11, 6, 11, 0, 6, 0, 1, 6,
+                                        6, 1,  10, 9, 0, 11, 9, 11, 2, 9,  2, 5, 7, 2, 11};
 
 Texture texture[kTexCount];
 Model model, bg, beam[2], water[2], watermove[kBallCount * 3], moon;
 
 int32_t paddpush, paddval, paddvec;
 
-float Unit28(int32_t r) { return float(r) * (1.0f / 268435456.0f); }
+float Unit28(int32_t r) {
+    return float(r) * (1.0f / 268435456.0f);
+}
 
 void SetQuadIndices(Model& m) {
     if (!m.indices) return;
     for (uint16_t i = 0; i < 4; ++i) m.indices[i] = i;
 }
 
-void Bind(TextureIndex t) { kivGxmSetFragmentTexture(gContext, 0, &texture[t].texture); }
+void Bind(TextureIndex t) {
+    kivGxmSetFragmentTexture(gContext, 0, &texture[t].texture);
+}
 
 void SetScreenUniforms() {
     UseShader(kShaderScreenVc);
@@ -278,8 +324,12 @@ void DrawRipple(int j) {
         for (int k = 0; k < 16; ++k) {
             const float x = kGridX[k % 4], z = kGridZ[k / 4];
             const bool inner = k == 5 || k == 6 || k == 9 || k == 10;
-            v[k] = {x, inner ? ground[j].displacement : 0.0f, z, offset + (x + 8) * 0.0625f,
-                    (z + 6) / 12 + offset, 0xFFFFFFFF};
+            v[k] = {x,
+                    inner ? ground[j].displacement : 0.0f,
+                    z,
+                    offset + (x + 8) * 0.0625f,
+                    (z + 6) / 12 + offset,
+                    0xFFFFFFFF};
         }
         std::memcpy(m.indices, kStripIndex[s], sizeof kStripIndex[s]);
         DrawModel(m, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, 8);

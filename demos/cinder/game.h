@@ -9,7 +9,15 @@ constexpr int kTileCount = 48;
 
 // Presentation and play states.
 enum GameStateValue {
-    kOpeningFade, kTitle, kTitleFading, kReady, kGo, kPlay, kGameOver, kCaptionLeaving, kScore,
+    kOpeningFade,
+    kTitle,
+    kTitleFading,
+    kReady,
+    kGo,
+    kPlay,
+    kGameOver,
+    kCaptionLeaving,
+    kScore,
     kClosingFade
 };
 // Ball states.

@@ -74,10 +74,25 @@ const ShaderSpec kShaders[5] = {
     {get_cinder_model_vn_vp_data,
      get_cinder_model_vn_fp_data,
      kAttrPosition3 | kAttrNormal,
-     {{"wvp", false}, {"lpos", false}, {"epos", false}, {"ac", false}, {"ldc", false},
-      {"lsc", false}, {"lka", false}, {"lkb", false}, {"lkc", false}, {"mec", false},
-      {"mac", false}, {"mdc", false}, {"msc", false}, {"mk", false}, {"maa", false},
-      {"fzs", false}, {"fze", false}, {"fc", false}, {"fge", true}}},
+     {{"wvp", false},
+      {"lpos", false},
+      {"epos", false},
+      {"ac", false},
+      {"ldc", false},
+      {"lsc", false},
+      {"lka", false},
+      {"lkb", false},
+      {"lkc", false},
+      {"mec", false},
+      {"mac", false},
+      {"mdc", false},
+      {"msc", false},
+      {"mk", false},
+      {"maa", false},
+      {"fzs", false},
+      {"fze", false},
+      {"fc", false},
+      {"fge", true}}},
     {get_cinder_model_vtc_vp_data,
      get_cinder_model_vtc_fp_data,
      kAttrPosition3 | kAttrTexCoord | kAttrColor,
@@ -120,16 +135,15 @@ void SetupShader(Shader* s, uint32_t flags) {
         offset = uint16_t(offset + a.bytes);
     }
     const KivGxmVertexStream stream{offset, KIV_GXM_INDEX_SOURCE_INDEX_16BIT};
-    kivGxmShaderPatcherCreateVertexProgram(s_ShaderPatcher, s->vertexId, attributes, count,
-                                           &stream, 1, &s->vertexProgram);
+    kivGxmShaderPatcherCreateVertexProgram(s_ShaderPatcher, s->vertexId, attributes, count, &stream,
+                                           1, &s->vertexProgram);
     if (flags & kAttrTexCoord)
         kivGxmShaderPatcherSetFragmentTextureFormat(s_ShaderPatcher, 0,
                                                     KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ARGB);
     const KivGxmBlendInfo blend = AlphaBlend();
-    kivGxmShaderPatcherCreateFragmentProgram(s_ShaderPatcher, s->fragmentId,
-                                             KIV_GXM_OUTPUT_REGISTER_FORMAT_UCHAR4,
-                                             KIV_GXM_MULTISAMPLE_NONE, &blend, vp,
-                                             &s->fragmentProgram);
+    kivGxmShaderPatcherCreateFragmentProgram(
+        s_ShaderPatcher, s->fragmentId, KIV_GXM_OUTPUT_REGISTER_FORMAT_UCHAR4,
+        KIV_GXM_MULTISAMPLE_NONE, &blend, vp, &s->fragmentProgram);
 }
 
 void TermShader(Shader* s) {
@@ -154,8 +168,7 @@ void InitShader() {
         Shader& s = shader[i];
         const ShaderSpec& spec = kShaders[i];
         kivGxmShaderPatcherRegisterProgram(s_ShaderPatcher, Program(spec.vertex), &s.vertexId);
-        kivGxmShaderPatcherRegisterProgram(s_ShaderPatcher, Program(spec.fragment),
-                                           &s.fragmentId);
+        kivGxmShaderPatcherRegisterProgram(s_ShaderPatcher, Program(spec.fragment), &s.fragmentId);
         SetupShader(&s, spec.flags);
         for (int u = 0; u < kUniformMax && spec.uniforms[u].name; ++u)
             s.uniform[u] = FindUniform(spec.uniforms[u].fragment ? s.fragmentId : s.vertexId,
@@ -186,8 +199,14 @@ void InitModels() {
 }
 
 void InitBlocks() {
-    light = Light{{1, 1, 1, 1}, {0, 0, 1, 1}, {0.6f, 0.6f, 0.6f}, {0.9f, 0.9f, 0.9f},
-                  {0.9f, 0.9f, 0.9f}, 1.0f, 0.0f, 0.0f};
+    light = Light{{1, 1, 1, 1},
+                  {0, 0, 1, 1},
+                  {0.6f, 0.6f, 0.6f},
+                  {0.9f, 0.9f, 0.9f},
+                  {0.9f, 0.9f, 0.9f},
+                  1.0f,
+                  0.0f,
+                  0.0f};
     material = Material{{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 1.0f, 5.0f};
     fog = Fog{50.0f, 500.0f, {0.4f, 0.0f, 0.0f}, 1.0f};
     tex2d = Tex2d{float(kScreenWidth), float(kScreenHeight), 0.0f, 0.0f};
@@ -226,8 +245,8 @@ void SetupTexture(Texture* texture, uint32_t width, uint32_t height, const uint3
     if (!texture->data) return;
     std::memcpy(texture->data, pixels, bytes);
     KivGxmTexture& t = texture->texture;
-    kivGxmTextureInitLinear(&t, texture->data, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ARGB, width,
-                            height, 1);
+    kivGxmTextureInitLinear(&t, texture->data, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ARGB, width, height,
+                            1);
     kivGxmTextureSetMinFilter(&t, KIV_GXM_TEXTURE_FILTER_LINEAR);
     kivGxmTextureSetMagFilter(&t, KIV_GXM_TEXTURE_FILTER_LINEAR);
     kivGxmTextureSetMipFilter(&t, KIV_GXM_TEXTURE_MIP_FILTER_ENABLED);
@@ -265,12 +284,12 @@ void SetLitUniforms() {
         int slot;
         const float* data;
         uint32_t count;
-    } values[] = {{kLWvp, wvp, 16},         {kLLpos, lpos, 3},          {kLEpos, epos, 3},
-                  {kLAc, light.ac, 3},      {kLLdc, light.ldc, 3},      {kLLsc, light.lsc, 3},
-                  {kLLka, &light.lka, 1},   {kLLkb, &light.lkb, 1},     {kLLkc, &light.lkc, 1},
-                  {kLMec, material.mec, 3}, {kLMac, material.mac, 3},   {kLMdc, material.mdc, 3},
-                  {kLMsc, material.msc, 3}, {kLMk, &material.mk, 1},    {kLMaa, &material.maa, 1},
-                  {kLFzs, &fog.fzs, 1},     {kLFze, &fog.fze, 1},       {kLFc, fog.fc, 3},
+    } values[] = {{kLWvp, wvp, 16},         {kLLpos, lpos, 3},        {kLEpos, epos, 3},
+                  {kLAc, light.ac, 3},      {kLLdc, light.ldc, 3},    {kLLsc, light.lsc, 3},
+                  {kLLka, &light.lka, 1},   {kLLkb, &light.lkb, 1},   {kLLkc, &light.lkc, 1},
+                  {kLMec, material.mec, 3}, {kLMac, material.mac, 3}, {kLMdc, material.mdc, 3},
+                  {kLMsc, material.msc, 3}, {kLMk, &material.mk, 1},  {kLMaa, &material.maa, 1},
+                  {kLFzs, &fog.fzs, 1},     {kLFze, &fog.fze, 1},     {kLFc, fog.fc, 3},
                   {kLFge, &fog.fge, 1}};
     for (const auto& v : values) SetUniform(kShaderModelVn, v.slot, v.data, v.count);
 }
@@ -325,7 +344,9 @@ void FadeSetup(int kind, uint32_t color) {
     s_FadeStep = 0;
 }
 
-int FadeState() { return s_FadeKind; }
+int FadeState() {
+    return s_FadeKind;
+}
 
 void FadeDraw() {
     if (s_FadeStep >= 255 || !s_FadeKind) {
@@ -359,9 +380,9 @@ void InitFunc() {
     kivGxmCreateContext(&params, &gContext);
     kivGxmCreateRenderTarget(kScreenWidth, kScreenHeight, 0, &s_RenderTarget);
     InitDisplayChain(&s_DispBuf, "cinder");
-    void* depth = AllocMapped("cinder", &s_DepthBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
-                              KivSize(kScreenWidth) * kScreenHeight * 4, kPage,
-                              KIV_GXM_MEMORY_ATTRIB_RW);
+    void* depth =
+        AllocMapped("cinder", &s_DepthBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
+                    KivSize(kScreenWidth) * kScreenHeight * 4, kPage, KIV_GXM_MEMORY_ATTRIB_RW);
     kivGxmDepthStencilSurfaceInit(&s_Depth, KIV_GXM_DEPTH_STENCIL_FORMAT_DF32,
                                   KIV_GXM_DEPTH_STENCIL_SURFACE_LINEAR, kScreenWidth, depth,
                                   nullptr);

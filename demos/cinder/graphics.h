@@ -19,7 +19,13 @@ constexpr uint32_t kAttrTexCoord = 0x08;
 constexpr uint32_t kAttrColor = 0x10;
 
 // The five shader pairs.
-enum ShaderIndex { kShaderClear, kShaderScreenVtc, kShaderScreenVc, kShaderModelVn, kShaderModelVtc };
+enum ShaderIndex {
+    kShaderClear,
+    kShaderScreenVtc,
+    kShaderScreenVc,
+    kShaderModelVn,
+    kShaderModelVtc
+};
 
 constexpr int kUniformMax = 32;
 
@@ -74,8 +80,25 @@ struct Tex2d {
 enum ClearUniform { kUCol };
 enum ScreenUniform { kULcdw, kULcdh, kUTexw, kUTexh };
 enum LitUniform {
-    kLWvp, kLLpos, kLEpos, kLAc, kLLdc, kLLsc, kLLka, kLLkb, kLLkc, kLMec, kLMac, kLMdc, kLMsc,
-    kLMk, kLMaa, kLFzs, kLFze, kLFc, kLFge
+    kLWvp,
+    kLLpos,
+    kLEpos,
+    kLAc,
+    kLLdc,
+    kLLsc,
+    kLLka,
+    kLLkb,
+    kLLkc,
+    kLMec,
+    kLMac,
+    kLMdc,
+    kLMsc,
+    kLMk,
+    kLMaa,
+    kLFzs,
+    kLFze,
+    kLFc,
+    kLFge
 };
 enum TexturedUniform { kTWvp, kTFzs, kTFze, kTFc, kTFge };
 

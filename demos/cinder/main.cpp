@@ -1,3 +1,5 @@
 #include "cinder/main_loop.h"
 
-int main() { return CinderMain(); }
+int main() {
+    return CinderMain();
+}

@@ -17,9 +17,15 @@ namespace {
 constexpr double kDegree = 3.141592653589793 / 180.0;
 
 // Steps the generator in place and returns the new state's top 28 bits.
-uint32_t Next() { return uint32_t(cinder::random()); }
-uint32_t Angle(uint32_t r) { return r % 360; }
-uint32_t Bits7(uint32_t r) { return r % 128; }
+uint32_t Next() {
+    return uint32_t(cinder::random());
+}
+uint32_t Angle(uint32_t r) {
+    return r % 360;
+}
+uint32_t Bits7(uint32_t r) {
+    return r % 128;
+}
 
 bool GroupFree(int group) {
     const Particle* p = &particle[group * kParticlesPerGroup];

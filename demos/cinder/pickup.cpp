@@ -9,7 +9,9 @@ namespace {
 void Sub(float* out, const float* a, const float* b) {
     for (int i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
-float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 void Cross(float* out, const float* a, const float* b) {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];

@@ -4,7 +4,9 @@ namespace cinder {
 
 uint32_t rand_data;
 
-void random_seed(uint32_t seed) { rand_data = seed; }
+void random_seed(uint32_t seed) {
+    rand_data = seed;
+}
 
 int32_t random() {
     rand_data = rand_data * 20077u + 12345u;

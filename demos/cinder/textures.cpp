@@ -42,12 +42,15 @@ void Text(TextureImage& t, const char* text, int top, int cell, uint32_t color) 
             if (g.c != *p) continue;
             for (int r = 0; r < 5; ++r)
                 for (int c = 0; c < 3; ++c)
-                    if (g.rows[r][c] == '#') Fill(t, x + c * cell, top + r * cell, cell, cell, color);
+                    if (g.rows[r][c] == '#')
+                        Fill(t, x + c * cell, top + r * cell, cell, cell, color);
         }
     }
 }
 
-TextureImage Blank(uint32_t w, uint32_t h) { return TextureImage{w, h, std::vector<uint32_t>(w * h, 0)}; }
+TextureImage Blank(uint32_t w, uint32_t h) {
+    return TextureImage{w, h, std::vector<uint32_t>(w * h, 0)};
+}
 
 TextureImage Title() {
     TextureImage t = Blank(256, 128);
@@ -120,12 +123,19 @@ TextureImage Digits() {
 
 TextureImage MakeTexture(TextureIndex which) {
     switch (which) {
-        case kTexTitle: return Title();
-        case kTexCaption: return Caption();
-        case kTexScope: return Scope();
-        case kTexGround: return Ground();
-        case kTexMoon: return Moon();
-        case kTexDigits: return Digits();
-        default: return Blank(1, 1);
+        case kTexTitle:
+            return Title();
+        case kTexCaption:
+            return Caption();
+        case kTexScope:
+            return Scope();
+        case kTexGround:
+            return Ground();
+        case kTexMoon:
+            return Moon();
+        case kTexDigits:
+            return Digits();
+        default:
+            return Blank(1, 1);
     }
 }

@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-enum TextureIndex { kTexTitle, kTexCaption, kTexScope, kTexGround, kTexMoon, kTexDigits, kTexCount };
+enum TextureIndex {
+    kTexTitle,
+    kTexCaption,
+    kTexScope,
+    kTexGround,
+    kTexMoon,
+    kTexDigits,
+    kTexCount
+};
 
 struct TextureImage {
     uint32_t width;

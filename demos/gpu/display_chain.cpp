@@ -39,9 +39,9 @@ void FreeMapped(KivUID block, void* base) {
 
 void InitDisplayChain(DisplayChain* chain, const char* name) {
     for (int i = 0; i < kDisplayBufferCount; ++i) {
-        chain->data[i] =
-            AllocMapped(name, &chain->block[i], KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW,
-                        kDisplayBufferSize, KIV_KERNEL_MEMBLOCK_CDRAM_UNIT, KIV_GXM_MEMORY_ATTRIB_RW);
+        chain->data[i] = AllocMapped(name, &chain->block[i], KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW,
+                                     kDisplayBufferSize, KIV_KERNEL_MEMBLOCK_CDRAM_UNIT,
+                                     KIV_GXM_MEMORY_ATTRIB_RW);
         kivGxmColorSurfaceInit(&chain->surface[i], KIV_GXM_COLOR_FORMAT_A8B8G8R8,
                                KIV_GXM_COLOR_SURFACE_LINEAR, KIV_GXM_COLOR_SURFACE_SCALE_NONE,
                                KIV_GXM_OUTPUT_REGISTER_SIZE_32BIT, kDisplayWidth, kDisplayHeight,
@@ -65,14 +65,17 @@ void FlipDisplayChain(DisplayChain* chain) {
     const int back = chain->back;
     kivGxmPadHeartbeat(&chain->surface[back], chain->sync[back]);
     const FlipRecord record{chain->data[back]};
-    kivGxmDisplayQueueAddEntry(chain->queue, chain->sync[chain->front], chain->sync[back],
-                               &record);
+    kivGxmDisplayQueueAddEntry(chain->queue, chain->sync[chain->front], chain->sync[back], &record);
     chain->front = back;
     chain->back = (back + 1) % kDisplayBufferCount;
 }
 
-void* patcher_host_alloc(uint32_t size) { return std::malloc(size); }
-void patcher_host_free(void* memory) { std::free(memory); }
+void* patcher_host_alloc(uint32_t size) {
+    return std::malloc(size);
+}
+void patcher_host_free(void* memory) {
+    std::free(memory);
+}
 
 KivGxmBlendInfo AlphaBlend() {
     KivGxmBlendInfo blend{};

@@ -11,19 +11,24 @@ struct Point {
     float x, y, z;
 };
 
-Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point Sub(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 Point Normalised(Point p) {
     const float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
     return l > 0 ? Point{p.x / l, p.y / l, p.z / l} : p;
 }
 
 // Point of the lathe profile (radius r, height y) at segment angle a.
-Point Lathe(float r, float y, float a) { return {r * std::cos(a), y, r * std::sin(a)}; }
+Point Lathe(float r, float y, float a) {
+    return {r * std::cos(a), y, r * std::sin(a)};
+}
 
 // A triangle with its face normal (counter-clockwise seen from the side it faces).
 MeshVertex* Facet(MeshVertex* out, Point a, Point b, Point c) {
     const Point u = Sub(b, a), v = Sub(c, a);
-    const Point n = Normalised({u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x});
+    const Point n =
+        Normalised({u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x});
     for (Point p : {a, b, c}) *out++ = {p.x, p.y, p.z, n.x, n.y, n.z};
     return out;
 }
@@ -47,7 +52,8 @@ void MakeUfoMesh(MeshVertex* out) {
     for (int s = 0; s < kSegments; ++s) {
         const float a0 = 2 * kPi * s / kSegments, a1 = 2 * kPi * (s + 1) / kSegments;
         for (int k = 0; k < 4; ++k) {
-            const Point p00 = Lathe(radius[k], height[k], a0), p01 = Lathe(radius[k], height[k], a1);
+            const Point p00 = Lathe(radius[k], height[k], a0),
+                        p01 = Lathe(radius[k], height[k], a1);
             const Point p10 = Lathe(radius[k + 1], height[k + 1], a0);
             const Point p11 = Lathe(radius[k + 1], height[k + 1], a1);
             if (k == 0) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "gpu/display_chain.h"
 #include "kweb_mail_dialog/font.h"
@@ -29,7 +29,8 @@ int32_t s_Color;
 namespace {
 
 constexpr const char* kName = "kweb_mail_dialog";
-constexpr float kColorCycle[6][3] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}};
+constexpr float kColorCycle[6][3] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                     {0, 1, 1}, {0, 0, 1}, {1, 0, 1}};
 constexpr float kPi = 3.14159265f;
 
 struct Mesh {
@@ -55,7 +56,9 @@ float s_Projection[16], s_View[16], s_World[16];
 float s_Stack[4][16];
 int32_t prev_select;
 
-float Uniform() { return float(std::rand()) * (1.0f / 2147483648.0f); }
+float Uniform() {
+    return float(std::rand()) * (1.0f / 2147483648.0f);
+}
 
 const KivGxmProgram* Program(void (*get)(const unsigned char*&, unsigned&)) {
     const unsigned char* data = nullptr;
@@ -81,11 +84,11 @@ uint16_t Register(KivGxmShaderPatcherId id, const char* name) {
 // A mesh in its own blocks: `vertexBytes` of vertices, `count` indices 0, 1, 2, ...
 void SetupMesh(Mesh* m, KivSize vertexBytes, uint32_t count) {
     m->count = count;
-    m->vertices = AllocMapped(kName, &m->vertexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
-                              vertexBytes, 4096, KIV_GXM_MEMORY_ATTRIB_READ);
-    m->indices = static_cast<uint16_t*>(AllocMapped(kName, &m->indexBlock,
-                                                    KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, 0x1000,
-                                                    4096, KIV_GXM_MEMORY_ATTRIB_READ));
+    m->vertices = AllocMapped(kName, &m->vertexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, vertexBytes,
+                              4096, KIV_GXM_MEMORY_ATTRIB_READ);
+    m->indices =
+        static_cast<uint16_t*>(AllocMapped(kName, &m->indexBlock, KIV_KERNEL_MEMBLOCK_TYPE_USER_RW,
+                                           0x1000, 4096, KIV_GXM_MEMORY_ATTRIB_READ));
     if (m->indices)
         for (uint32_t i = 0; i < count; ++i) m->indices[i] = uint16_t(i);
 }
@@ -215,7 +218,8 @@ void update_ufo(int32_t f) {
                     SetColor(u, colour, e);
                     u.z = e * 51 - 50;
                     u.progress += 0.05f;
-                    if (u.progress > 1.0f) u.state = u.state == kUfoArriving ? kUfoInPlace : kUfoAbsent;
+                    if (u.progress > 1.0f)
+                        u.state = u.state == kUfoArriving ? kUfoInPlace : kUfoAbsent;
                     break;
                 }
                 case kUfoInPlace:
@@ -377,7 +381,9 @@ void reset_select() {
         if (s.speed < 1) s.speed += 4 + Uniform() * 2;
 }
 
-uint32_t get_modeldatasize() { return 3 * 4 + sizeof s_Ufo + sizeof s_Star; }
+uint32_t get_modeldatasize() {
+    return 3 * 4 + sizeof s_Ufo + sizeof s_Star;
+}
 
 void get_modeldata(void* buffer) {
     auto* out = static_cast<uint8_t*>(buffer);

@@ -22,7 +22,9 @@ void MulMatrix(float* out, const float* a, const float* b) {
 }
 
 // Post-multiplies M by the matrix whose non-zero elements the caller filled in.
-void PostMultiply(float* m, const float* t) { MulMatrix(m, m, t); }
+void PostMultiply(float* m, const float* t) {
+    MulMatrix(m, m, t);
+}
 
 void Normalise(float* v) {
     const float r = 1.0f / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -58,7 +60,9 @@ void LoadIdentity(float* m) {
     m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
-void MultMatrix(float* m, const float* b) { MulMatrix(m, m, b); }
+void MultMatrix(float* m, const float* b) {
+    MulMatrix(m, m, b);
+}
 
 void Mult3Matrix(float* out, const float* a, const float* b, const float* c) {
     float t[16];
@@ -66,12 +70,20 @@ void Mult3Matrix(float* out, const float* a, const float* b, const float* c) {
     MulMatrix(out, c, t);
 }
 
-void CopyMatrix(float* dst, const float* src) { std::memmove(dst, src, 16 * sizeof(float)); }
+void CopyMatrix(float* dst, const float* src) {
+    std::memmove(dst, src, 16 * sizeof(float));
+}
 
-void RotateX(float* m, float angle) { Rotate(m, 1, 2, angle); }
+void RotateX(float* m, float angle) {
+    Rotate(m, 1, 2, angle);
+}
 // Ry has +s at row 0, column 2: the plane (z, x).
-void RotateY(float* m, float angle) { Rotate(m, 2, 0, angle); }
-void RotateZ(float* m, float angle) { Rotate(m, 0, 1, angle); }
+void RotateY(float* m, float angle) {
+    Rotate(m, 2, 0, angle);
+}
+void RotateZ(float* m, float angle) {
+    Rotate(m, 0, 1, angle);
+}
 
 void Translate(float* m, const float* v) {
     for (int r = 0; r < 4; ++r) m[r + 12] += m[r] * v[0] + m[r + 4] * v[1] + m[r + 8] * v[2];
@@ -173,8 +185,8 @@ void InverseMatrix(float* out, const float* src) {
              m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
     inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] +
               m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] +
-             m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
     inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] -
              m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
     inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] +
@@ -183,12 +195,12 @@ void InverseMatrix(float* out, const float* src) {
               m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
     inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] -
              m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] +
-             m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] -
-              m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] +
-              m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
     // Expanded along the first column; one reciprocal.
     const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     const float r = 1.0f / det;
