@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gpu/display_chain.h"
+#include "gpu/programs.h"
 #include "matrix/matrix.h"
 
 // Program binaries made by the shader tool.
@@ -99,13 +100,6 @@ const ShaderSpec kShaders[5] = {
      {{"wvp", false}, {"fzs", false}, {"fze", false}, {"fc", false}, {"fge", true}}},
 };
 
-const KivGxmProgram* Program(void (*get)(const unsigned char*&, unsigned&)) {
-    const unsigned char* data = nullptr;
-    unsigned size = 0;
-    get(data, size);
-    return reinterpret_cast<const KivGxmProgram*>(data);
-}
-
 void SetupShader(Shader* s, uint32_t flags) {
     const KivGxmProgram* vp = kivGxmShaderPatcherGetProgramFromId(s->vertexId);
     struct Attribute {
@@ -151,14 +145,6 @@ void TermShader(Shader* s) {
     kivGxmShaderPatcherReleaseVertexProgram(s_ShaderPatcher, s->vertexProgram);
     kivGxmShaderPatcherUnregisterProgram(s_ShaderPatcher, s->fragmentId);
     kivGxmShaderPatcherUnregisterProgram(s_ShaderPatcher, s->vertexId);
-}
-
-const KivGxmProgramParameter* FindUniform(KivGxmShaderPatcherId id, const char* name) {
-    const KivGxmProgramParameter* p =
-        kivGxmProgramFindParameterByName(kivGxmShaderPatcherGetProgramFromId(id), name);
-    return p && kivGxmProgramParameterGetCategory(p) == KIV_GXM_PARAMETER_CATEGORY_UNIFORM
-               ? p
-               : nullptr;
 }
 
 void InitShader() {

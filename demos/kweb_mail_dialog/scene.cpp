@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "gpu/display_chain.h"
+#include "gpu/programs.h"
 #include "kweb_mail_dialog/font.h"
 #include "kweb_mail_dialog/mail_dialog.h"
 #include "kweb_mail_dialog/meshes.h"
@@ -58,21 +59,6 @@ int32_t prev_select;
 
 float Uniform() {
     return float(std::rand()) * (1.0f / 2147483648.0f);
-}
-
-const KivGxmProgram* Program(void (*get)(const unsigned char*&, unsigned&)) {
-    const unsigned char* data = nullptr;
-    unsigned size = 0;
-    get(data, size);
-    return reinterpret_cast<const KivGxmProgram*>(data);
-}
-
-const KivGxmProgramParameter* FindUniform(KivGxmShaderPatcherId id, const char* name) {
-    const KivGxmProgramParameter* p =
-        kivGxmProgramFindParameterByName(kivGxmShaderPatcherGetProgramFromId(id), name);
-    return p && kivGxmProgramParameterGetCategory(p) == KIV_GXM_PARAMETER_CATEGORY_UNIFORM
-               ? p
-               : nullptr;
 }
 
 uint16_t Register(KivGxmShaderPatcherId id, const char* name) {
