@@ -175,4 +175,16 @@ TEST_F(CinderRules, CrossHairAcceleratesAndStopsAtTheEdges) {
     EXPECT_EQ(scope.y, 0);
 }
 
+TEST_F(CinderRules, FadesLast64Frames) {
+    for (int kind : {1, 2}) {
+        FadeSetup(kind, 0);
+        int frames = 0;
+        while (FadeState() && frames < 100) {
+            FadeDraw();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 64) << "kind " << kind;
+    }
+}
+
 }  // namespace
