@@ -102,10 +102,10 @@ public:
             if (units == kMaxTextUnits && text[at + units - 1] >= 0xD800 &&
                 text[at + units - 1] < 0xDC00)
                 --units;
-            int32_t queued = Queue(TextRecord(kPreedit, text.data() + at, uint32_t(units),
-                                              uint32_t(units)));
-            if (queued == 0) queued = Queue(TextRecord(kConfirmed, text.data() + at,
-                                                       uint32_t(units), 0));
+            int32_t queued =
+                Queue(TextRecord(kPreedit, text.data() + at, uint32_t(units), uint32_t(units)));
+            if (queued == 0)
+                queued = Queue(TextRecord(kConfirmed, text.data() + at, uint32_t(units), 0));
             if (queued < 0) return queued;
             at += units;
         }

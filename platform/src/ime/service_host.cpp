@@ -43,8 +43,8 @@ uint32_t Word(const uint8_t* bytes, unsigned index) {
 // The whole size from a pipe that the peer filled before it signalled, or nothing.
 bool Take(KivUID pipe, void* buffer, uint32_t size) {
     if (size == 0) return true;
-    return kivKernelTryReceiveMsgPipe(pipe, buffer, size, KIV_KERNEL_MSG_PIPE_MODE_FULL,
-                                      nullptr) == 0;
+    return kivKernelTryReceiveMsgPipe(pipe, buffer, size, KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr) ==
+           0;
 }
 
 bool TakeBytes(KivUID pipe, Bytes& bytes, uint32_t size) {
@@ -73,8 +73,7 @@ struct Connection {
     uint32_t handle = 0;
     uint32_t syncRequestMaxSize = 0, asyncRequestMaxSize = 0;
     KivUID requestPipe = -1, requestCounter = -1, syncPipe = -1, syncCounter = -1;
-    std::vector<KivUID> asyncPipes, asyncCounters, eventFlags, queuePipes, queueCounters,
-        queueRoom;
+    std::vector<KivUID> asyncPipes, asyncCounters, eventFlags, queuePipes, queueCounters, queueRoom;
 
     ~Connection() {
         for (KivUID id : {requestPipe, syncPipe}) kivKernelCloseMsgPipe(id);
@@ -95,8 +94,8 @@ std::string ObjectName(const std::string& service, uint32_t pid, const char* kin
     return name;
 }
 
-std::string ObjectName(const std::string& service, uint32_t pid, const char* kind,
-                       uint32_t client, uint32_t index) {
+std::string ObjectName(const std::string& service, uint32_t pid, const char* kind, uint32_t client,
+                       uint32_t index) {
     char name[32];
     kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x%02x", service.c_str(), pid, kind, client,
                     index);
@@ -153,14 +152,12 @@ int ServiceHost::Start() {
     if (s.thread.joinable()) return 0;
     const std::string& n = s.name;
     s.servicePipe = kivKernelCreateMsgPipe((n + "ServerMP").c_str(), 0, 0x23, 64 * 1024, nullptr);
-    s.requestSema =
-        kivKernelCreateSema((n + "ServerDC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
-                            0xFFFFFF, nullptr);
-    s.connectSema =
-        kivKernelCreateSema((n + "ServerMC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
-                            0xFFFFFF, nullptr);
+    s.requestSema = kivKernelCreateSema((n + "ServerDC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
+                                        0xFFFFFF, nullptr);
+    s.connectSema = kivKernelCreateSema((n + "ServerMC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
+                                        0xFFFFFF, nullptr);
     if (s.servicePipe < 0 || s.requestSema < 0 || s.connectSema < 0) {
-        int failed = s.servicePipe < 0 ? s.servicePipe
+        int failed = s.servicePipe < 0   ? s.servicePipe
                      : s.requestSema < 0 ? s.requestSema
                                          : s.connectSema;
         Stop();
@@ -247,8 +244,7 @@ bool ServiceHost::State::OpenObjects(Connection& c, const uint8_t* header,
     auto indexed = [&](const char* kind, uint32_t i, auto open) {
         return open(ObjectName(name, pid, kind, client, i).c_str());
     };
-    return c.requestPipe >= 0 && c.requestCounter >= 0 && c.syncPipe >= 0 &&
-           c.syncCounter >= 0 &&
+    return c.requestPipe >= 0 && c.requestCounter >= 0 && c.syncPipe >= 0 && c.syncCounter >= 0 &&
            OpenEach(c.asyncPipes, slots,
                     [&](uint32_t i) { return indexed("ARM", i, kivKernelOpenMsgPipe); }) &&
            OpenEach(c.asyncCounters, slots,

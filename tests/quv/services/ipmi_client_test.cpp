@@ -158,8 +158,7 @@ TEST_F(IpmiClient, VectoredSyncCallSendsBlocksAndChecksEachOutput) {
     EXPECT_EQ(client->invokeSyncMethod(9, inputs, 2, &result, outputs, 2),
               IPMI::kErrorBufferTooSmall);
     replies = {ToBytes("only one")};
-    EXPECT_EQ(client->invokeSyncMethod(9, inputs, 2, &result, outputs, 2),
-              IPMI::kErrorOutputCount);
+    EXPECT_EQ(client->invokeSyncMethod(9, inputs, 2, &result, outputs, 2), IPMI::kErrorOutputCount);
     replies = {ToBytes("1"), ToBytes("2")};
     ASSERT_EQ(client->invokeSyncMethod(9, inputs, 2, &result, outputs, 2), 0);
     EXPECT_EQ(std::string(b, outputs[1].received), "2");
@@ -296,7 +295,8 @@ TEST(IpmiClientCreate, BadConfigurationsCreateNothingAndKeepNoNumber) {
         Client::Config bad = config;
         c.spoil(bad);
         // More tries than there are client numbers: a failure gives its number back.
-        for (int i = 0; i < 40; ++i) ASSERT_EQ(Client::create(&client, &bad, nullptr, memory), c.code);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ(Client::create(&client, &bad, nullptr, memory), c.code);
     }
     EXPECT_EQ(client, nullptr);
     ASSERT_EQ(Client::create(&client, &config, nullptr, memory), 0);
