@@ -105,25 +105,35 @@ int ClientImpl::takeAsyncHeader(AsyncSlot& slot) {
     return 0;
 }
 
+int ClientImpl::lockSlotWithReply(unsigned requestId, bool vectored, AsyncSlot*& slot) {
+    IPMI_CHECK_OWN(m_asyncMutex.lock(), "tryGetResult");
+    int result = 0;
+    slot = isConnected() ? findSlot(requestId) : nullptr;
+    if (!isConnected())
+        result = kErrorNotConnected;
+    else if (!slot)
+        result = kErrorUnknownRequest;
+    else if (bool(slot->state & AsyncSlot::kVectored) != vectored)
+        result = kErrorCallKindMixed;
+    else if (!(slot->state & AsyncSlot::kHeaderTaken))
+        result = takeAsyncHeader(*slot);
+    if (result < 0) IPMI_CHECK_OWN(m_asyncMutex.unlock(), "tryGetResult");
+    return result;
+}
+
 int ClientImpl::tryGetResult(unsigned requestId, int* result, void* output, unsigned* outputSize,
                              unsigned outputCapacity) {
     if (!result || (outputCapacity > 0 && (!output || !outputSize))) return kErrorNullPointer;
     if (outputCapacity > m_asyncResponseMaxSize) return kErrorOutputTooLarge;
     if (requestId == kFreeRequestId) return kErrorUnknownRequest;
 
-    IPMI_CHECK_OWN(m_asyncMutex.lock(), "tryGetResult");
+    AsyncSlot* slot = nullptr;
+    int locked = lockSlotWithReply(requestId, false, slot);
+    if (locked < 0) return locked;
     auto finish = [&](int code) {
         IPMI_CHECK_OWN(m_asyncMutex.unlock(), "tryGetResult");
         return code;
     };
-    if (!isConnected()) return finish(kErrorNotConnected);
-    AsyncSlot* slot = findSlot(requestId);
-    if (!slot) return finish(kErrorUnknownRequest);
-    if (slot->state & AsyncSlot::kVectored) return finish(kErrorCallKindMixed);
-    if (!(slot->state & AsyncSlot::kHeaderTaken)) {
-        int taken = takeAsyncHeader(*slot);
-        if (taken < 0) return finish(taken);
-    }
     if (slot->state & AsyncSlot::kResultLost) {
         // A reply that breaks the frame rules frees its slot; its bytes are dropped.
         slot->responsePipe.discard(0xFFFFFFFF);
@@ -152,19 +162,13 @@ int ClientImpl::tryGetResult(unsigned method, unsigned requestId, int* result, B
     if (!result || (outputCount > 0 && !outputs)) return kErrorNullPointer;
     if (requestId == kFreeRequestId) return kErrorUnknownRequest;
 
-    IPMI_CHECK_OWN(m_asyncMutex.lock(), "tryGetResult");
+    AsyncSlot* slot = nullptr;
+    int locked = lockSlotWithReply(requestId, true, slot);
+    if (locked < 0) return locked;
     auto finish = [&](int code) {
         IPMI_CHECK_OWN(m_asyncMutex.unlock(), "tryGetResult");
         return code;
     };
-    if (!isConnected()) return finish(kErrorNotConnected);
-    AsyncSlot* slot = findSlot(requestId);
-    if (!slot) return finish(kErrorUnknownRequest);
-    if (!(slot->state & AsyncSlot::kVectored)) return finish(kErrorCallKindMixed);
-    if (!(slot->state & AsyncSlot::kHeaderTaken)) {
-        int taken = takeAsyncHeader(*slot);
-        if (taken < 0) return finish(taken);
-    }
     if (slot->method != method) return finish(kErrorMethodDiffers);
     if (slot->state & AsyncSlot::kResultLost) return finish(kErrorResultLost);
     if (slot->outputCount != 0 && slot->outputCount != outputCount)

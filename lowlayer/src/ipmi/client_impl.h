@@ -7,6 +7,7 @@
 
 #include "ipmi/async_slot.h"
 #include "ipmi/client.h"
+#include "ipmi/frames.h"
 #include "ipmi/msg_queue.h"
 #include "ipmi/zorb/event_flag.h"
 #include "ipmi/zorb/msg_pipe.h"
@@ -71,6 +72,14 @@ private:
     // Sends the vectored payload: the size tables, their padding, each block padded.
     int sendVectoredPayload(const DataInfo* inputs, unsigned inputCount, const BufferInfo* outputs,
                             unsigned outputCount);
+    // Takes the synchronous-call and request mutexes of a connected client; on failure
+    // holds neither.
+    int beginSyncCall();
+    // Waits for the synchronous reply's header; its error, if any, is the result.
+    int awaitSyncReply(SyncReplyHeader& reply);
+    // Takes the asynchronous-call mutex and the slot of the request with its reply header;
+    // on failure the mutex is not held.
+    int lockSlotWithReply(unsigned requestId, bool vectored, AsyncSlot*& slot);
     // Signals the request counter and the service; the service's failure is returned.
     int announceRequest();
     // Plain calls pass their data, vectored ones their inputs; `payload` is what follows

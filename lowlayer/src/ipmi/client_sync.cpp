@@ -32,6 +32,23 @@ int ClientImpl::sendVectoredPayload(const DataInfo* inputs, unsigned inputCount,
     return 0;
 }
 
+int ClientImpl::beginSyncCall() {
+    IPMI_CHECK_OWN(m_syncMutex.lock(), "invokeSyncMethod");
+    IPMI_CHECK_OWN(m_requestMutex.lock(), "invokeSyncMethod");
+    if (isConnected()) return 0;
+    IPMI_CHECK_OWN(m_requestMutex.unlock(), "invokeSyncMethod");
+    IPMI_CHECK_OWN(m_syncMutex.unlock(), "invokeSyncMethod");
+    return kErrorNotConnected;
+}
+
+int ClientImpl::awaitSyncReply(SyncReplyHeader& reply) {
+    IPMI_CHECK_OWN(m_syncResponseCounter.acquire(nullptr), "invokeSyncMethod");
+    unsigned received = 0;
+    int taken = m_syncResponsePipe.tryRecv(&reply, &received, sizeof reply);
+    if (taken < 0) return taken;
+    return reply.error;
+}
+
 int ClientImpl::invokeSyncMethod(unsigned method, const void* data, unsigned size, int* result,
                                  void* output, unsigned* outputSize, unsigned outputCapacity) {
     if (!result || (size > 0 && !data) || (outputCapacity > 0 && (!output || !outputSize)))
@@ -39,16 +56,12 @@ int ClientImpl::invokeSyncMethod(unsigned method, const void* data, unsigned siz
     if (size > m_syncRequestMaxSize) return kErrorRequestTooLarge;
     if (outputCapacity > m_syncResponseMaxSize) return kErrorOutputTooLarge;
 
-    IPMI_CHECK_OWN(m_syncMutex.lock(), "invokeSyncMethod");
+    int begun = beginSyncCall();
+    if (begun < 0) return begun;
     auto finish = [&](int code) {
         IPMI_CHECK_OWN(m_syncMutex.unlock(), "invokeSyncMethod");
         return code;
     };
-    IPMI_CHECK_OWN(m_requestMutex.lock(), "invokeSyncMethod");
-    if (!isConnected()) {
-        IPMI_CHECK_OWN(m_requestMutex.unlock(), "invokeSyncMethod");
-        return finish(kErrorNotConnected);
-    }
     SyncCallHeader header{kFrameSyncCall, size + uint32_t(sizeof(SyncCallHeader)),
                           m_handle,       method,
                           size,           outputCapacity,
@@ -58,12 +71,10 @@ int ClientImpl::invokeSyncMethod(unsigned method, const void* data, unsigned siz
     IPMI_CHECK_OWN(m_requestMutex.unlock(), "invokeSyncMethod");
     if (sent < 0) return finish(sent);
 
-    IPMI_CHECK_OWN(m_syncResponseCounter.acquire(nullptr), "invokeSyncMethod");
     SyncReplyHeader reply{};
-    unsigned received = 0;
-    int taken = m_syncResponsePipe.tryRecv(&reply, &received, sizeof reply);
+    int taken = awaitSyncReply(reply);
     if (taken < 0) return finish(taken);
-    if (reply.error != 0) return finish(reply.error);
+    unsigned received = 0;
     unsigned outputBytes = reply.outputSizeOrCount;
     if (outputBytes > outputCapacity) {
         // More than the caller has room for: refused, and dropped so that the next reply
@@ -100,16 +111,12 @@ int ClientImpl::invokeSyncMethod(unsigned method, const DataInfo* inputs, unsign
     }
     if (outputRoom > m_syncResponseMaxSize) return kErrorOutputTooLarge;
 
-    IPMI_CHECK_OWN(m_syncMutex.lock(), "invokeSyncMethod");
+    int begun = beginSyncCall();
+    if (begun < 0) return begun;
     auto finish = [&](int code) {
         IPMI_CHECK_OWN(m_syncMutex.unlock(), "invokeSyncMethod");
         return code;
     };
-    IPMI_CHECK_OWN(m_requestMutex.lock(), "invokeSyncMethod");
-    if (!isConnected()) {
-        IPMI_CHECK_OWN(m_requestMutex.unlock(), "invokeSyncMethod");
-        return finish(kErrorNotConnected);
-    }
     SyncCallHeader header{kFrameSyncVectoredCall,
                           uint32_t(payload) + uint32_t(sizeof(SyncCallHeader)),
                           m_handle,
@@ -123,12 +130,10 @@ int ClientImpl::invokeSyncMethod(unsigned method, const DataInfo* inputs, unsign
     IPMI_CHECK_OWN(m_requestMutex.unlock(), "invokeSyncMethod");
     if (sent < 0) return finish(sent);
 
-    IPMI_CHECK_OWN(m_syncResponseCounter.acquire(nullptr), "invokeSyncMethod");
     SyncReplyHeader reply{};
-    unsigned received = 0;
-    int taken = m_syncResponsePipe.tryRecv(&reply, &received, sizeof reply);
+    int taken = awaitSyncReply(reply);
     if (taken < 0) return finish(taken);
-    if (reply.error != 0) return finish(reply.error);
+    unsigned received = 0;
     // What the service says follows the header, bounded by what the pipe can hold.
     unsigned rest = reply.length > sizeof reply ? reply.length - unsigned(sizeof reply) : 0;
     unsigned replyCount = reply.outputSizeOrCount;
