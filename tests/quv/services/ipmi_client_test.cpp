@@ -245,6 +245,32 @@ TEST_F(IpmiClient, VectoredAsyncResultNeedsItsMethodAndKind) {
     EXPECT_EQ(std::string(b, outputs[1].received), "cde");
 }
 
+TEST_F(IpmiClient, AsyncRepliesPastTheBoundsAreLostNotCopied) {
+    Bytes reply(300, 'r');  // more than the configured 256 bytes of output
+    service.SetInvoke([&](const Call&) { return Answer{0, 1, {reply, reply}}; });
+    ASSERT_EQ(Connect(), 0);
+    Client::EventNotifee notifee{0, 0x8};
+    unsigned plain = 0, vectored = 0;
+    ASSERT_EQ(client->invokeAsyncMethod(1, kNoData, 0, &plain, &notifee), 0);
+    WaitCompletion(0x8);
+    int result = 0;
+    char out[256];
+    unsigned outSize = 0;
+    EXPECT_EQ(client->tryGetResult(plain, &result, out, &outSize, sizeof out),
+              IPMI::kErrorResultLost);
+    EXPECT_EQ(client->tryGetResult(plain, &result, out, &outSize, sizeof out),
+              IPMI::kErrorUnknownRequest);  // the slot was freed
+
+    reply.assign(100, 'v');
+    const DataInfo none = {nullptr, 0};
+    ASSERT_EQ(client->invokeAsyncMethod(2, &none, 1, &vectored, &notifee), 0);
+    WaitCompletion(0x8);
+    char a[128], b[8];
+    BufferInfo outputs[2] = {{a, sizeof a, 0}, {b, sizeof b, 0}};
+    EXPECT_EQ(client->tryGetResult(2, vectored, &result, outputs, 2), IPMI::kErrorBufferTooSmall);
+    EXPECT_EQ(client->tryGetResult(2, vectored, &result, outputs, 2), IPMI::kErrorResultLost);
+}
+
 TEST_F(IpmiClient, MessagesWaitForABufferThatHoldsThemAndGiveTheirRoomBack) {
     ASSERT_EQ(Connect(), 0);
     const uint32_t handle = service.LastHandle();
