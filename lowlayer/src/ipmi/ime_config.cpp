@@ -12,11 +12,15 @@ namespace {
 constexpr KivUInt64 kConnectPatienceMicros = 1000000;
 constexpr KivUsec kRetryMicros = 1000;
 
+// A millisecond between tries makes a second of tries: the count also ends the wait when
+// the system time stands still between frames, as the host's virtual clock does.
+constexpr unsigned kMaxTries = kConnectPatienceMicros / kRetryMicros + 1;
+
 // Connects, retrying every millisecond for up to a second.
 int32_t ConnectWithin(IPMI::Client* client) {
     const KivUInt64 start = kivKernelGetSystemTimeWide();
-    while (ime::ConnectClient(client, ime::kConnectConfig) < 0) {
-        if (kivKernelGetSystemTimeWide() - start > kConnectPatienceMicros)
+    for (unsigned tries = 1; ime::ConnectClient(client, ime::kConnectConfig) < 0; ++tries) {
+        if (kivKernelGetSystemTimeWide() - start > kConnectPatienceMicros || tries >= kMaxTries)
             return KIV_IME_ERROR_CONFIG_NO_SERVICE;
         kivKernelDelayThread(kRetryMicros);
     }
