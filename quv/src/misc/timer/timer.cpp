@@ -104,6 +104,8 @@ float Timer::DoTick() {
     }
 
     float step = s_tick_unit * s_tick_interval;
+    // A pass that ended going backward rests at its start, with the value 0.
+    bool ended_backward = m_repeat == REPEAT_RBACK || m_curr <= 0.0f;
     if (m_repeat == REPEAT_RBACK)
         m_curr -= step;
     else
@@ -117,9 +119,9 @@ float Timer::DoTick() {
             break;
         case STATE_ACTIVE:
             break;
-        default:  // finished for good
-            m_curr = m_total;
-            m_mapped_x = m_repeat == REPEAT_RBACK ? 0.0f : 1.0f;
+        default:  // finished for good: stays where its last pass ended
+            m_curr = ended_backward ? 0.0f : m_total;
+            m_mapped_x = ended_backward ? 0.0f : 1.0f;
             return rate;
     }
 
