@@ -222,8 +222,8 @@ public:
 class Timer2D : public Timer {
 public:
     Timer2D(float total, int32_t func_x, int32_t func_y, int32_t repeat = REPEAT_NONE,
-            int32_t rep_count = -1, const float* param_x = nullptr,
-            const float* param_y = nullptr, int32_t reserved = 0);
+            int32_t rep_count = -1, const float* param_x = nullptr, const float* param_y = nullptr,
+            int32_t reserved = 0);
     Timer2D(const Timer2D&) = delete;
     Timer2D& operator=(const Timer2D&) = delete;
     ~Timer2D() override;
@@ -248,8 +248,7 @@ class Timer3D : public Timer2D {
 public:
     Timer3D(float total, int32_t func_x, int32_t func_y, int32_t func_z,
             int32_t repeat = REPEAT_NONE, int32_t rep_count = -1, const float* param_x = nullptr,
-            const float* param_y = nullptr, const float* param_z = nullptr,
-            int32_t reserved = 0);
+            const float* param_y = nullptr, const float* param_z = nullptr, int32_t reserved = 0);
     ~Timer3D() override;
 
     void ResetTimer();
