@@ -16,7 +16,8 @@ TEST(Settings, IntegerSettingFallsBackOnMissingOrMalformedValue) {
             setenv("KIV_TEST_SETTING", c.value, 1);
         else
             unsetenv("KIV_TEST_SETTING");
-        EXPECT_EQ(kivhost::SettingInt("KIV_TEST_SETTING", 7), c.expected) << (c.value ? c.value : "unset");
+        EXPECT_EQ(kivhost::SettingInt("KIV_TEST_SETTING", 7), c.expected)
+            << (c.value ? c.value : "unset");
     }
     unsetenv("KIV_TEST_SETTING");
 }

@@ -184,16 +184,6 @@ int kivIoGetstat(const char* path, KivIoStat* stat) {
     return 0;
 }
 
-int kivIoGetstatByFd(int fd, KivIoStat* stat) {
-    if (!stat) return KIV_IO_ERROR_FAULT;
-    auto handle = FileHandle(fd);
-    if (!handle || handle->kind != Handle::Kind::kFile) return KIV_IO_ERROR_BAD_FD;
-    struct stat st;
-    if (::fstat(handle->fd, &st) != 0) return ErrnoCode();
-    ToIoStat(st, stat);
-    return 0;
-}
-
 int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit) {
     if (!stat) return KIV_IO_ERROR_FAULT;
     std::string host_path;
@@ -210,11 +200,14 @@ int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit) {
     }
     if ((cbit & KIV_CST_SIZE) && ::truncate(p, off_t(stat->st_size)) != 0) return ErrnoCode();
     if (cbit & (KIV_CST_AT | KIV_CST_MT)) {
-        for (const KivDateTime* t : {&stat->st_access_time, &stat->st_modify_time})
-            if (!kivhost::rtc::IsValid(*t)) return KIV_IO_ERROR_INVALID;
         timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
-        if (cbit & KIV_CST_AT) times[0] = ToTimespec(stat->st_access_time);
-        if (cbit & KIV_CST_MT) times[1] = ToTimespec(stat->st_modify_time);
+        const KivDateTime* given[2] = {&stat->st_access_time, &stat->st_modify_time};
+        const unsigned bits[2] = {KIV_CST_AT, KIV_CST_MT};
+        for (int i = 0; i < 2; ++i) {
+            if (!(cbit & bits[i])) continue;
+            if (!kivhost::rtc::IsValid(*given[i])) return KIV_IO_ERROR_INVALID;
+            times[i] = ToTimespec(*given[i]);
+        }
         if (::utimensat(AT_FDCWD, p, times, 0) != 0) return ErrnoCode();
     }
     return 0;

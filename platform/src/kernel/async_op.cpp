@@ -34,6 +34,11 @@ bool AsyncOp::Done() {
     return state_ == State::kDone;
 }
 
+bool AsyncOp::Queued() {
+    std::lock_guard<std::mutex> guard(state_lock_);
+    return state_ == State::kQueued;
+}
+
 int AsyncOp::Collect(KivInt64* result, KivUsec* timeout, bool poll) {
     Deadline deadline(timeout);
     std::unique_lock<std::mutex> lock(state_lock_);

@@ -23,6 +23,7 @@ public:
     // Queued → cancelled; false once it runs or is done.
     bool Cancel();
     bool Done();
+    bool Queued();
 
     // The result once done: waits up to the time-out, or only looks when `poll`.
     int Collect(KivInt64* result, KivUsec* timeout, bool poll);

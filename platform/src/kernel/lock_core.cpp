@@ -116,10 +116,9 @@ void LockCore::Reacquire(int count) {
     if (!me.granted) waiters_.remove(&me);
 }
 
-bool LockCore::HeldByCaller() {
-    KivUID self = CurrentThreadId();
+size_t LockCore::WaiterCount() {
     std::lock_guard<std::mutex> guard(state_);
-    return owner_ == self;
+    return waiters_.size();
 }
 
 void LockCore::Retire() {

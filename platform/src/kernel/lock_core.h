@@ -27,7 +27,8 @@ public:
     int ReleaseAll(int* count);
     void Reacquire(int count);
 
-    bool HeldByCaller();
+    // Threads waiting for the lock (lets tests line waiters up without guessing times).
+    size_t WaiterCount();
     void Retire() override;
 
 private:

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "std/stdc/kiv_quv_math.h"
+
 namespace quv::math {
 
 // Four-lane single-precision SIMD value (one 128-bit register).
@@ -40,7 +42,7 @@ struct alignas(16) v1 {
 
     v1 kiv_quv_abs() const { return v1(std::fabs(f())); }
     v1 sqrt() const { return v1(std::sqrt(f())); }
-    v1 acos() const { return v1(std::acos(f())); }
+    v1 acos() const { return v1(kiv_quv_acosf(f())); }
     v1 rcp() const { return v1(1.0f / f()); }
     v1 min(v1 o) const { return f() < o.f() ? *this : o; }
     v1 max(v1 o) const { return f() < o.f() ? o : *this; }
@@ -113,20 +115,20 @@ inline float clamp1(float x) {
     return clamp(x, -1.0f, 1.0f);
 }
 inline float safe_acosf(float x) {
-    return std::acos(clamp1(x));
+    return kiv_quv_acosf(clamp1(x));
 }
 inline float safe_asinf(float x) {
-    return std::asin(clamp1(x));
+    return kiv_quv_asinf(clamp1(x));
 }
-// atan2 with (0, 0) giving 0 rather than an implementation-defined value.
+// atan2 with (0, 0) giving 0 rather than the pi/2 of kiv_quv_atan2f.
 inline float safe_atan2f(float y, float x) {
-    return (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    return (x == 0.0f && y == 0.0f) ? 0.0f : kiv_quv_atan2f(y, x);
 }
 inline float sin(float x) {
-    return std::sin(x);
+    return kiv_quv_sinf(x);
 }
 inline float cos(float x) {
-    return std::cos(x);
+    return kiv_quv_cosf(x);
 }
 
 }  // namespace quv::math

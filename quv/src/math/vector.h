@@ -103,10 +103,10 @@ struct alignas(8) v2 {
         float c = mVec[0] / len().f();
         if (!(c >= -1.0f)) c = -1.0f;
         if (c > 1.0f) c = 1.0f;
-        float a = std::acos(c);
+        float a = kiv_quv_acosf(c);
         return mVec[1] > 0.0f ? a : -a;
     }
-    static v2 Rotation(float radians) { return v2(std::cos(radians), std::sin(radians)); }
+    static v2 Rotation(float radians) { return v2(kiv_quv_cosf(radians), kiv_quv_sinf(radians)); }
 };
 
 inline v2 operator*(float s, v2 v) {
@@ -165,8 +165,12 @@ struct alignas(16) v3 {
     v3 kiv_quv_abs() const {
         return v3(std::fabs(mVec[0]), std::fabs(mVec[1]), std::fabs(mVec[2]));
     }
-    v3 sin() const { return v3(std::sin(mVec[0]), std::sin(mVec[1]), std::sin(mVec[2])); }
-    v3 cos() const { return v3(std::cos(mVec[0]), std::cos(mVec[1]), std::cos(mVec[2])); }
+    v3 sin() const {
+        return v3(kiv_quv_sinf(mVec[0]), kiv_quv_sinf(mVec[1]), kiv_quv_sinf(mVec[2]));
+    }
+    v3 cos() const {
+        return v3(kiv_quv_cosf(mVec[0]), kiv_quv_cosf(mVec[1]), kiv_quv_cosf(mVec[2]));
+    }
     v3 max(v3 o) const {
         return v3(math::max(mVec[0], o.mVec[0]), math::max(mVec[1], o.mVec[1]),
                   math::max(mVec[2], o.mVec[2]));

@@ -1,0 +1,58 @@
+/* In-process controls for tests: the input script's events without a file, frames stepped
+   by hand, the frame on the screen, application events and the host's records. Not part
+   of the platform the programs see. */
+#ifndef KIV_TESTING_H
+#define KIV_TESTING_H
+
+#include <kiv/types.h>
+
+KIV_EXTERN_C_BEGIN
+
+#define KIV_TEST_ERROR_INVALID ((KivInt32)0x80FF0001)
+#define KIV_TEST_ERROR_TOO_SMALL ((KivInt32)0x80FF0002)
+#define KIV_TEST_ERROR_TIMEOUT ((KivInt32)0x80FF0003)
+
+/* Forgets all device state (input, screen, vertical blanks, events, script, dialog, records);
+   the next device call starts afresh from the KIV_ settings. */
+void kivTestReset(void);
+
+/* Applies one input script command now, without its frame number ("press cross",
+   "touch 0 down 1 480 272", "event deactivate", ...). 0 or KIV_TEST_ERROR_INVALID. */
+KivInt32 kivTestInput(const char* command);
+
+/* Replaces the input script with `text` (lines "<frame> <what> ..."); events of frames
+   already passed run at once. On a line it cannot read, KIV_TEST_ERROR_INVALID and, when
+   `error` is given, the message naming the line. */
+KivInt32 kivTestLoadScript(const char* text, char* error, KivSize errorSize);
+
+/* Runs `count` vertical blanks now, in either vertical-blank mode. */
+void kivTestStepVblanks(KivUInt32 count);
+KivUInt64 kivTestVblankCount(void);
+
+/* Copies the frame on the screen as packed R,G,B,A rows. Width and height are 0 before the
+   first frame. KIV_TEST_ERROR_TOO_SMALL when `capacity` cannot hold it. */
+KivInt32 kivTestCopyShownFrame(uint8_t* rgba, KivSize capacity, KivUInt32* width,
+                               KivUInt32* height);
+
+/* Queues an application event (a KIV_APP_EVENT_ code). */
+void kivTestPushAppEvent(KivInt32 code);
+
+/* Waits up to `timeoutMs` for the application started under `name` to end; its exit status.
+   KIV_TEST_ERROR_INVALID when none was started, KIV_TEST_ERROR_TIMEOUT when it still runs. */
+KivInt32 kivTestWaitApp(const char* name, KivUInt32 timeoutMs, KivInt32* exitStatus);
+
+/* The shell calls the host only notes (launches, vexmo mode, information bar), one a line;
+   the length of the whole text, of which at most size - 1 bytes are copied. */
+KivSize kivTestCopyRecordedCalls(char* text, KivSize size);
+
+/* Starts (1) or stops (0) keeping a copy of what is written to the console "tty0:";
+   starting empties the copy. */
+void kivTestCaptureConsole(KivInt32 on);
+
+/* Takes the console text kept since the capture started (the copy is emptied); the length
+   of the whole text, of which at most size - 1 bytes are copied. */
+KivSize kivTestTakeConsole(char* text, KivSize size);
+
+KIV_EXTERN_C_END
+
+#endif

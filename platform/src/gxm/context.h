@@ -1,0 +1,93 @@
+// The state block behind a KivGxmContext: bound programs, streams, textures, uniform buffers,
+// render state, the open scene and the GL objects that carry it out.
+#pragma once
+
+#include <kiv/gxm.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "gxm/gl_device.h"
+#include "gxm/gl_programs.h"
+#include "gxm/surface_cache.h"
+#include "gxm/texture_cache.h"
+
+namespace kivhost::gxm {
+
+constexpr uint32_t kMaxStreams = 16;
+constexpr uint32_t kMaxTextureUnits = 16;
+constexpr uint32_t kNotificationWords = 512;
+
+// Default uniform buffers come from a ring; a draw copies the buffer out when it is issued, so
+// a buffer may be reused once the ring comes round again.
+class UniformRing {
+public:
+    UniformRing() : storage_(1u << 18) {}
+    float* Reserve(size_t words);
+
+private:
+    std::vector<float> storage_;
+    size_t next_ = 0;
+};
+
+struct FaceState {
+    uint32_t polygon_mode = KIV_GXM_POLYGON_MODE_TRIANGLE_FILL;
+    uint32_t point_line_width = 1;
+    uint32_t depth_write = KIV_GXM_DEPTH_WRITE_ENABLED;
+    uint32_t depth_func = KIV_GXM_DEPTH_FUNC_ALWAYS;
+    uint32_t stencil_func = KIV_GXM_STENCIL_FUNC_ALWAYS;
+    uint32_t stencil_fail = KIV_GXM_STENCIL_OP_KEEP;
+    uint32_t depth_fail = KIV_GXM_STENCIL_OP_KEEP;
+    uint32_t depth_pass = KIV_GXM_STENCIL_OP_KEEP;
+    uint8_t compare_mask = 0xFF;
+    uint8_t write_mask = 0xFF;
+};
+
+struct Viewport {
+    bool set = false;
+    float x = 0, width = 0, y = 0, height = 0, z_offset = 0, z_scale = 0;
+};
+
+struct OpenScene {
+    bool active = false;
+    KivGxmColorSurface color{};
+    bool has_color = false;
+    SurfaceTexture* target = nullptr;
+    uint32_t width = 0, height = 0;
+    bool depth_stencil = false;
+};
+
+}  // namespace kivhost::gxm
+
+struct KivGxmContext {
+    KivGxmContextParams params{};
+    std::array<uint32_t, kivhost::gxm::kNotificationWords> notifications{};
+
+    const KivGxmVertexProgram* vertex_program = nullptr;
+    const KivGxmFragmentProgram* fragment_program = nullptr;
+    std::array<const void*, kivhost::gxm::kMaxStreams> streams{};
+    std::array<KivGxmTexture, kivhost::gxm::kMaxTextureUnits> fragment_textures{};
+    std::array<bool, kivhost::gxm::kMaxTextureUnits> fragment_texture_set{};
+    std::array<KivGxmTexture, kivhost::gxm::kMaxTextureUnits> vertex_textures{};
+
+    float* vertex_uniforms = nullptr;
+    float* fragment_uniforms = nullptr;
+    kivhost::gxm::UniformRing vertex_ring, fragment_ring;
+
+    kivhost::gxm::FaceState front, back;
+    uint32_t cull_mode = KIV_GXM_CULL_NONE;
+    bool two_sided = false;
+    kivhost::gxm::Viewport viewport;
+
+    kivhost::gxm::OpenScene scene;
+    uint64_t scene_serial = 0;
+
+    kivhost::gxm::GlPrograms programs;
+    kivhost::gxm::SurfaceCache surfaces;
+    kivhost::gxm::TextureCache textures;
+    GLuint vertex_array = 0;
+    std::array<GLuint, kivhost::gxm::kMaxStreams> vertex_buffers{};
+    GLuint index_buffer = 0;
+    uint32_t enabled_attributes = 0;
+};

@@ -1,0 +1,104 @@
+// The display queue: a thread that runs the flip callbacks in the order the entries were added.
+// No GL call is made here; the callbacks set the frame buffer and wait for vertical blank.
+#include <kiv/gxm.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+struct KivGxmDisplayQueue {
+    KivGxmDisplayQueueCallback callback = nullptr;
+    uint32_t data_size = 0;
+    size_t capacity = 1;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<unsigned char>> pending;
+    bool running = false;  // the callback of the front entry is being run
+    bool stopping = false;
+    std::thread thread;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || !pending.empty(); });
+            if (pending.empty()) return;
+            running = true;
+            std::vector<unsigned char> data = std::move(pending.front());
+            lock.unlock();
+            callback(data.empty() ? nullptr : data.data());
+            lock.lock();
+            pending.pop_front();
+            running = false;
+            changed.notify_all();
+        }
+    }
+};
+
+namespace {
+std::atomic<uint32_t> g_heartbeats{0};
+}
+
+extern "C" {
+
+int kivGxmDisplayQueueCreate(uint32_t maxPending, KivGxmDisplayQueueCallback callback,
+                             uint32_t callbackDataSize, KivGxmDisplayQueue** queue) {
+    if (!callback || !queue) return KIV_GXM_ERROR_INVALID_POINTER;
+    auto* created = new (std::nothrow) KivGxmDisplayQueue;
+    if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
+    created->callback = callback;
+    created->data_size = callbackDataSize;
+    created->capacity = maxPending == 0 ? 1 : maxPending;
+    created->thread = std::thread([created] { created->Run(); });
+    *queue = created;
+    return 0;
+}
+
+int kivGxmDisplayQueueAddEntry(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldBuffer,
+                               KivGxmSyncObject* newBuffer, const void* callbackData) {
+    if (!queue || (queue->data_size && !callbackData)) return KIV_GXM_ERROR_INVALID_POINTER;
+    const auto* bytes = static_cast<const unsigned char*>(callbackData);
+    std::vector<unsigned char> copy(bytes, bytes + (bytes ? queue->data_size : 0));
+    std::unique_lock<std::mutex> lock(queue->mutex);
+    // The entry being shown still counts as pending until its callback returns.
+    queue->changed.wait(lock, [&] {
+        return queue->pending.size() - (queue->running ? 1 : 0) < queue->capacity;
+    });
+    queue->pending.push_back(std::move(copy));
+    queue->changed.notify_all();
+    return 0;
+}
+
+int kivGxmDisplayQueueFinish(KivGxmDisplayQueue* queue) {
+    if (!queue) return KIV_GXM_ERROR_INVALID_POINTER;
+    std::unique_lock<std::mutex> lock(queue->mutex);
+    queue->changed.wait(lock, [&] { return queue->pending.empty(); });
+    return 0;
+}
+
+int kivGxmDisplayQueueDestroy(KivGxmDisplayQueue* queue) {
+    if (!queue) return KIV_GXM_ERROR_INVALID_POINTER;
+    {
+        std::lock_guard<std::mutex> lock(queue->mutex);
+        queue->stopping = true;
+        queue->changed.notify_all();
+    }
+    // Entries still queued are shown before the thread ends.
+    queue->thread.join();
+    delete queue;
+    return 0;
+}
+
+int kivGxmPadHeartbeat(const KivGxmColorSurface* displaySurface, KivGxmSyncObject* syncObject) {
+    if (!displaySurface || !syncObject) return KIV_GXM_ERROR_INVALID_POINTER;
+    g_heartbeats.fetch_add(1);
+    return 0;
+}
+
+uint32_t kivGxmGetHeartbeatCount(void) { return g_heartbeats.load(); }
+
+}  // extern "C"

@@ -1,0 +1,371 @@
+// Draws: the bound programs, streams, textures, uniforms and render state become one GL draw.
+// Vertex and index data are read from memory at the draw; primitives the GL lacks (edge-flagged
+// triangles, triangles under line or point polygon modes) are expanded on the CPU.
+#include <kiv/gxm.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gxm/context.h"
+
+namespace {
+
+using kivhost::gxm::FaceState;
+
+struct IndexSource {
+    const void* data;
+    bool wide;
+    uint32_t At(size_t i) const {
+        return wide ? static_cast<const uint32_t*>(data)[i] : static_cast<const uint16_t*>(data)[i];
+    }
+};
+
+bool IsTrianglePrimitive(uint32_t primitive) {
+    return primitive == KIV_GXM_PRIMITIVE_TRIANGLES ||
+           primitive == KIV_GXM_PRIMITIVE_TRIANGLE_STRIP ||
+           primitive == KIV_GXM_PRIMITIVE_TRIANGLE_FAN;
+}
+
+bool DrawsLines(uint32_t mode) {
+    return mode == KIV_GXM_POLYGON_MODE_LINE || mode == KIV_GXM_POLYGON_MODE_TRIANGLE_LINE;
+}
+
+bool DrawsPoints(uint32_t mode) {
+    return mode == KIV_GXM_POLYGON_MODE_POINT || mode == KIV_GXM_POLYGON_MODE_POINT_10UV ||
+           mode == KIV_GXM_POLYGON_MODE_POINT_01UV || mode == KIV_GXM_POLYGON_MODE_TRIANGLE_POINT;
+}
+
+// Strips and fans as independent triangles.
+std::vector<uint32_t> TriangleList(uint32_t primitive, const IndexSource& src, uint32_t count) {
+    std::vector<uint32_t> out;
+    if (primitive == KIV_GXM_PRIMITIVE_TRIANGLES) {
+        for (uint32_t i = 0; i + 2 < count; i += 3) {
+            out.insert(out.end(), {src.At(i), src.At(i + 1), src.At(i + 2)});
+        }
+    } else if (primitive == KIV_GXM_PRIMITIVE_TRIANGLE_STRIP) {
+        for (uint32_t i = 0; i + 2 < count; ++i) {
+            if (i % 2 == 0) {
+                out.insert(out.end(), {src.At(i), src.At(i + 1), src.At(i + 2)});
+            } else {
+                out.insert(out.end(), {src.At(i + 1), src.At(i), src.At(i + 2)});
+            }
+        }
+    } else {
+        for (uint32_t i = 1; i + 1 < count; ++i) {
+            out.insert(out.end(), {src.At(0), src.At(i), src.At(i + 1)});
+        }
+    }
+    return out;
+}
+
+// The GL primitive and, when the caller's indices cannot be used as they are, the indices to
+// draw instead.
+struct PreparedIndices {
+    GLenum mode = GL_TRIANGLES;
+    bool expanded = false;
+    std::vector<uint32_t> list;
+};
+
+bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource& src,
+                    uint32_t count, PreparedIndices* out) {
+    switch (primitive) {
+        case KIV_GXM_PRIMITIVE_TRIANGLES: out->mode = GL_TRIANGLES; break;
+        case KIV_GXM_PRIMITIVE_LINES: out->mode = GL_LINES; break;
+        case KIV_GXM_PRIMITIVE_POINTS: out->mode = GL_POINTS; break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_STRIP: out->mode = GL_TRIANGLE_STRIP; break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_FAN: out->mode = GL_TRIANGLE_FAN; break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_EDGES: {
+            out->mode = GL_LINES;
+            out->expanded = true;
+            for (uint32_t i = 0; i + 3 < count; i += 4) {
+                const uint32_t a = src.At(i), b = src.At(i + 1), c = src.At(i + 2);
+                const uint32_t edges = src.At(i + 3);
+                if (edges & KIV_GXM_EDGE_ENABLE_01) out->list.insert(out->list.end(), {a, b});
+                if (edges & KIV_GXM_EDGE_ENABLE_12) out->list.insert(out->list.end(), {b, c});
+                if (edges & KIV_GXM_EDGE_ENABLE_20) out->list.insert(out->list.end(), {c, a});
+            }
+            return true;
+        }
+        default: return false;
+    }
+    if (!IsTrianglePrimitive(primitive)) return true;
+    if (DrawsLines(polygon_mode)) {
+        const auto triangles = TriangleList(primitive, src, count);
+        out->mode = GL_LINES;
+        out->expanded = true;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+            out->list.insert(out->list.end(), {a, b, b, c, c, a});
+        }
+    } else if (DrawsPoints(polygon_mode)) {
+        out->mode = GL_POINTS;
+        out->expanded = true;
+        out->list = TriangleList(primitive, src, count);
+    }
+    return true;
+}
+
+struct AttributeType {
+    GLenum type;
+    GLboolean normalized;
+    uint32_t bytes;
+};
+
+AttributeType AttributeTypeOf(uint8_t format) {
+    static const AttributeType kTypes[10] = {
+        {GL_UNSIGNED_BYTE, GL_FALSE, 1}, {GL_BYTE, GL_FALSE, 1},  {GL_UNSIGNED_SHORT, GL_FALSE, 2},
+        {GL_SHORT, GL_FALSE, 2},         {GL_UNSIGNED_BYTE, GL_TRUE, 1}, {GL_BYTE, GL_TRUE, 1},
+        {GL_UNSIGNED_SHORT, GL_TRUE, 2}, {GL_SHORT, GL_TRUE, 2},  {GL_HALF_FLOAT, GL_FALSE, 2},
+        {GL_FLOAT, GL_FALSE, 4}};
+    return kTypes[format];
+}
+
+// Bytes a stream must provide for vertices 0..max_index.
+size_t StreamBytes(const KivGxmVertexProgram& vp, uint32_t stream, uint32_t max_index) {
+    size_t attribute_end = 0;
+    for (const auto& a : vp.attributes) {
+        if (a.streamIndex != stream) continue;
+        attribute_end = std::max<size_t>(
+            attribute_end, a.offset + size_t(AttributeTypeOf(a.format).bytes) * a.componentCount);
+    }
+    if (attribute_end == 0) return 0;
+    return size_t(vp.streams[stream].stride) * max_index + attribute_end;
+}
+
+bool IsInstanceStream(const KivGxmVertexStream& stream) {
+    return stream.indexSource == KIV_GXM_INDEX_SOURCE_INSTANCE_16BIT ||
+           stream.indexSource == KIV_GXM_INDEX_SOURCE_INSTANCE_32BIT;
+}
+
+GLenum Equation(uint32_t func) {
+    switch (func) {
+        case KIV_GXM_BLEND_FUNC_SUBTRACT: return GL_FUNC_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_REVERSE_SUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_MIN: return GL_MIN;
+        case KIV_GXM_BLEND_FUNC_MAX: return GL_MAX;
+        default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum Factor(uint32_t factor) {
+    static const GLenum kFactors[11] = {GL_ZERO,
+                                        GL_ONE,
+                                        GL_SRC_COLOR,
+                                        GL_ONE_MINUS_SRC_COLOR,
+                                        GL_SRC_ALPHA,
+                                        GL_ONE_MINUS_SRC_ALPHA,
+                                        GL_DST_COLOR,
+                                        GL_ONE_MINUS_DST_COLOR,
+                                        GL_DST_ALPHA,
+                                        GL_ONE_MINUS_DST_ALPHA,
+                                        GL_SRC_ALPHA_SATURATE};
+    return factor < 11 ? kFactors[factor] : GL_ONE;
+}
+
+GLenum StencilOp(uint32_t op) {
+    static const GLenum kOps[8] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                   GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return kOps[op & 7];
+}
+
+GLenum Compare(uint32_t func, int shift) { return GL_NEVER + ((func >> shift) & 7); }
+
+void ApplyStencil(GLenum face, const FaceState& s) {
+    glStencilFuncSeparate(face, Compare(s.stencil_func, 25), 0, s.compare_mask);
+    glStencilOpSeparate(face, StencilOp(s.stencil_fail), StencilOp(s.depth_fail),
+                        StencilOp(s.depth_pass));
+    glStencilMaskSeparate(face, s.write_mask);
+}
+
+void ApplyState(KivGxmContext* c) {
+    const auto& scene = c->scene;
+    if (c->viewport.set) {
+        const auto& v = c->viewport;
+        glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+        if (v.z_scale == 0 && v.z_offset == 0) {
+            glDepthRangef(0, 1);
+        } else {
+            glDepthRangef(std::clamp(v.z_offset - v.z_scale, 0.0f, 1.0f),
+                          std::clamp(v.z_offset + v.z_scale, 0.0f, 1.0f));
+        }
+    } else {
+        glViewport(0, 0, GLsizei(scene.width), GLsizei(scene.height));
+        glDepthRangef(0, 1);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (scene.has_color) {
+        const auto& s = scene.color;
+        const uint32_t x0 = std::min(s.clipMinX, scene.width), y0 = std::min(s.clipMinY, scene.height);
+        const uint32_t x1 = std::clamp(s.clipMaxX, x0, scene.width);
+        const uint32_t y1 = std::clamp(s.clipMaxY, y0, scene.height);
+        glScissor(GLint(x0), GLint(y0), GLsizei(x1 - x0), GLsizei(y1 - y0));
+    } else {
+        glScissor(0, 0, GLsizei(scene.width), GLsizei(scene.height));
+    }
+    if (scene.depth_stencil) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(Compare(c->front.depth_func, 22));
+        glDepthMask(c->front.depth_write == KIV_GXM_DEPTH_WRITE_ENABLED);
+        glEnable(GL_STENCIL_TEST);
+        ApplyStencil(GL_FRONT, c->front);
+        ApplyStencil(GL_BACK, c->two_sided ? c->back : c->front);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+    }
+    // Memory row 0 is GL row 0, which mirrors the screen: a triangle clockwise on the screen is
+    // counter-clockwise to the GL, and is the front face.
+    glFrontFace(GL_CCW);
+    if (c->cull_mode == KIV_GXM_CULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(c->cull_mode == KIV_GXM_CULL_CW ? GL_FRONT : GL_BACK);
+    }
+    const KivGxmBlendInfo& b = c->fragment_program->blend;
+    glColorMask(b.colorMask & KIV_GXM_COLOR_MASK_R, b.colorMask & KIV_GXM_COLOR_MASK_G,
+                b.colorMask & KIV_GXM_COLOR_MASK_B, b.colorMask & KIV_GXM_COLOR_MASK_A);
+    if (c->fragment_program->blend_enabled) {
+        glEnable(GL_BLEND);
+        const bool color_on = b.colorFunc != KIV_GXM_BLEND_FUNC_NONE;
+        const bool alpha_on = b.alphaFunc != KIV_GXM_BLEND_FUNC_NONE;
+        glBlendEquationSeparate(Equation(b.colorFunc), Equation(b.alphaFunc));
+        glBlendFuncSeparate(color_on ? Factor(b.colorSrc) : GL_ONE,
+                            color_on ? Factor(b.colorDst) : GL_ZERO,
+                            alpha_on ? Factor(b.alphaSrc) : GL_ONE,
+                            alpha_on ? Factor(b.alphaDst) : GL_ZERO);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glLineWidth(GLfloat(std::max(1u, c->front.point_line_width)));
+}
+
+void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
+    uint32_t enabled = 0;
+    for (const auto& a : vp.attributes) {
+        const GLuint location = a.regIndex / 4;
+        const AttributeType type = AttributeTypeOf(a.format);
+        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[a.streamIndex]);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.componentCount, type.type, type.normalized,
+                              vp.streams[a.streamIndex].stride,
+                              reinterpret_cast<const void*>(uintptr_t(a.offset)));
+        enabled |= 1u << location;
+    }
+    for (uint32_t location = 0; location < 16; ++location) {
+        if ((c->enabled_attributes & ~enabled) & (1u << location)) {
+            glDisableVertexAttribArray(location);
+        }
+    }
+    c->enabled_attributes = enabled;
+}
+
+// Instanced draws and expanded primitives read each vertex once per index: the streams are
+// gathered into plain arrays in draw order.
+void UploadGathered(KivGxmContext* c, const KivGxmVertexProgram& vp,
+                    const std::vector<uint32_t>& indices, uint32_t wrap) {
+    std::vector<uint8_t> gathered;
+    for (uint32_t s = 0; s < vp.streams.size(); ++s) {
+        const size_t vertex_bytes = StreamBytes(vp, s, 0);
+        if (vertex_bytes == 0 || !c->streams[s]) continue;
+        const uint32_t stride = vp.streams[s].stride;
+        gathered.assign(size_t(stride) * (indices.size() - 1) + vertex_bytes, 0);
+        const auto* source = static_cast<const uint8_t*>(c->streams[s]);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            uint32_t element = indices[i];
+            if (wrap) element = IsInstanceStream(vp.streams[s]) ? element / wrap : element % wrap;
+            std::copy_n(source + size_t(element) * stride, vertex_bytes,
+                        gathered.begin() + ptrdiff_t(i * stride));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[s]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gathered.size()), gathered.data(), GL_STREAM_DRAW);
+    }
+}
+
+void UploadStreams(KivGxmContext* c, const KivGxmVertexProgram& vp, uint32_t max_index) {
+    for (uint32_t s = 0; s < vp.streams.size(); ++s) {
+        const size_t bytes = StreamBytes(vp, s, max_index);
+        if (bytes == 0 || !c->streams[s]) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[s]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), c->streams[s], GL_STREAM_DRAW);
+    }
+}
+
+void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
+    glUseProgram(linked.program);
+    // Each draw takes its own copy of the current default uniform buffers.
+    if (linked.vertex_uniforms >= 0 && c->vertex_uniforms) {
+        glUniform4fv(linked.vertex_uniforms, linked.vertex_vec4s, c->vertex_uniforms);
+    }
+    if (linked.fragment_uniforms >= 0 && c->fragment_uniforms) {
+        glUniform4fv(linked.fragment_uniforms, linked.fragment_vec4s, c->fragment_uniforms);
+    }
+    if (linked.point_size >= 0) {
+        glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));
+    }
+    for (uint32_t unit = 0; unit < kivhost::gxm::kMaxTextureUnits; ++unit) {
+        if (c->fragment_texture_set[unit]) {
+            c->textures.Bind(c->fragment_textures[unit], c->scene_serial, unit);
+        }
+    }
+}
+
+int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, const void* indices,
+               uint32_t count, uint32_t wrap) {
+    if (!c || !indices) return KIV_GXM_ERROR_INVALID_POINTER;
+    if (!c->scene.active) return KIV_GXM_ERROR_NOT_WITHIN_SCENE;
+    if (!c->vertex_program || !c->fragment_program) return KIV_GXM_ERROR_NULL_PROGRAM;
+    if (index_format != KIV_GXM_INDEX_FORMAT_U16 && index_format != KIV_GXM_INDEX_FORMAT_U32) {
+        return KIV_GXM_ERROR_INVALID_VALUE;
+    }
+    if (count == 0) return 0;
+    const auto* linked =
+        c->programs.Get(*c->vertex_program->program, *c->fragment_program->program);
+    if (!linked) return KIV_GXM_ERROR_INVALID_PROGRAM;
+    const IndexSource src{indices, index_format == KIV_GXM_INDEX_FORMAT_U32};
+    PreparedIndices prepared;
+    if (!PrepareIndices(primitive, c->front.polygon_mode, src, count, &prepared)) {
+        return KIV_GXM_ERROR_INVALID_VALUE;
+    }
+    const KivGxmVertexProgram& vp = *c->vertex_program;
+    glBindVertexArray(c->vertex_array);
+    ApplyState(c);
+    BindProgram(c, *linked);
+    if (wrap != 0 || prepared.expanded) {
+        if (!prepared.expanded) {
+            for (uint32_t i = 0; i < count; ++i) prepared.list.push_back(src.At(i));
+        }
+        if (prepared.list.empty()) return 0;
+        UploadGathered(c, vp, prepared.list, wrap);
+        BindAttributes(c, vp);
+        glDrawArrays(prepared.mode, 0, GLsizei(prepared.list.size()));
+        return 0;
+    }
+    uint32_t max_index = 0;
+    for (uint32_t i = 0; i < count; ++i) max_index = std::max(max_index, src.At(i));
+    UploadStreams(c, vp, max_index);
+    BindAttributes(c, vp);
+    const size_t index_bytes = size_t(count) * (src.wide ? 4 : 2);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c->index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index_bytes), indices, GL_STREAM_DRAW);
+    glDrawElements(prepared.mode, GLsizei(count), src.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   nullptr);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int kivGxmDraw(KivGxmContext* context, uint32_t primitive, uint32_t indexFormat,
+               const void* indexData, uint32_t indexCount) {
+    return DrawCommon(context, primitive, indexFormat, indexData, indexCount, 0);
+}
+
+int kivGxmDrawInstanced(KivGxmContext* context, uint32_t primitive, uint32_t indexFormat,
+                        const void* indexData, uint32_t indexCount, uint32_t indexWrap) {
+    if (indexWrap == 0) return KIV_GXM_ERROR_INVALID_VALUE;
+    return DrawCommon(context, primitive, indexFormat, indexData, indexCount, indexWrap);
+}
+
+}  // extern "C"

@@ -1,0 +1,52 @@
+// Start-up and shut-down of the library, and the record of memory mapped for the GPU.
+#include <kiv/gxm.h>
+#include <kiv/gxm_internal.h>
+
+#include <map>
+#include <mutex>
+
+#include "gxm/gl_device.h"
+
+namespace {
+
+std::mutex g_map_mutex;
+std::map<const void*, KivSize> g_mapped;
+
+}  // namespace
+
+extern "C" {
+
+int kivGxmInitialize(uint32_t parameterBufferSize) {
+    return kivGxmInitializeInternal(parameterBufferSize, KIV_GXM_PARAMETER_BUFFER_LOCATION_LPDDR);
+}
+
+int kivGxmInitializeInternal(uint32_t parameterBufferSize, uint32_t location) {
+    if (kivhost::gxm::DeviceOpen()) return KIV_GXM_ERROR_ALREADY_INITIALIZED;
+    if (!kivhost::gxm::OpenDevice() || !kivhost::gxm::MakeCurrent()) {
+        return KIV_GXM_ERROR_DRIVER;
+    }
+    return 0;
+}
+
+int kivGxmTerminate(void) {
+    if (!kivhost::gxm::DeviceOpen()) return KIV_GXM_ERROR_UNINITIALIZED;
+    kivhost::gxm::CloseDevice();
+    return 0;
+}
+
+int kivGxmMapMemory(void* base, KivSize size, uint32_t attributes) {
+    if (!base) return KIV_GXM_ERROR_INVALID_POINTER;
+    if (size == 0 || (attributes & ~uint32_t(KIV_GXM_MEMORY_ATTRIB_RW)) != 0) {
+        return KIV_GXM_ERROR_INVALID_VALUE;
+    }
+    std::lock_guard<std::mutex> lock(g_map_mutex);
+    g_mapped[base] = size;
+    return 0;
+}
+
+int kivGxmUnmapMemory(void* base) {
+    std::lock_guard<std::mutex> lock(g_map_mutex);
+    return g_mapped.erase(base) ? 0 : KIV_GXM_ERROR_INVALID_VALUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+// Scenes: a scene renders into a GL target loaded from the colour surface's memory and ends by
+// reading the pixels back into that memory, so the CPU, later scenes and the display agree.
+#include <kiv/gxm.h>
+
+#include <algorithm>
+
+#include "gxm/context.h"
+#include "gxm/render_target.h"
+
+
+extern "C" {
+
+int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
+                     const KivGxmColorSurface* colorSurface,
+                     const KivGxmDepthStencilSurface* depthStencil) {
+    if (!context || !scene || !scene->renderTarget) return KIV_GXM_ERROR_INVALID_POINTER;
+    if (context->scene.active) return KIV_GXM_ERROR_WITHIN_SCENE;
+    if (!kivhost::gxm::MakeCurrent()) return KIV_GXM_ERROR_UNINITIALIZED;
+    auto& open = context->scene;
+    const KivGxmRenderTarget& target = *scene->renderTarget;
+    open = {};
+    open.width = target.width;
+    open.height = target.height;
+    if (colorSurface) {
+        open.color = *colorSurface;
+        open.has_color = true;
+        open.width = std::min(open.width, colorSurface->width);
+        open.height = std::min(open.height, colorSurface->height);
+        open.target = context->surfaces.Acquire(*colorSurface, open.width, open.height);
+    } else {
+        // A scene without colour output still needs somewhere to render depth and stencil.
+        static uint32_t discard[4];
+        KivGxmColorSurface none{};
+        kivGxmColorSurfaceInit(&none, KIV_GXM_COLOR_FORMAT_U8U8U8U8_ABGR,
+                               KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, 1, 1, 1, discard);
+        open.width = open.height = 1;
+        open.target = context->surfaces.Acquire(none, 1, 1);
+    }
+    bool clear = false;
+    context->surfaces.AttachDepthStencil(open.target, depthStencil, &clear);
+    open.depth_stencil = depthStencil && depthStencil->enabled;
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    open.active = true;
+    ++context->scene_serial;
+    return 0;
+}
+
+int kivGxmEndScene(KivGxmContext* context, const KivGxmNotification* vertexNotification,
+                   const KivGxmNotification* fragmentNotification) {
+    if (!context) return KIV_GXM_ERROR_INVALID_POINTER;
+    if (!context->scene.active) return KIV_GXM_ERROR_NOT_WITHIN_SCENE;
+    auto& open = context->scene;
+    if (open.has_color) context->surfaces.ReadBack(open.target, open.color);
+    open.active = false;
+    if (vertexNotification && vertexNotification->address) {
+        *vertexNotification->address = vertexNotification->value;
+    }
+    if (fragmentNotification && fragmentNotification->address) {
+        *fragmentNotification->address = fragmentNotification->value;
+    }
+    return 0;
+}
+
+}  // extern "C"

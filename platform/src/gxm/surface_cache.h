@@ -1,0 +1,54 @@
+// GL render targets that stand for colour surfaces in memory, and the depth-stencil buffers of
+// scenes. Memory stays the truth: a scene starts from the surface's memory unless it still holds
+// what the last scene read back, and it ends by reading the pixels back in the surface's layout.
+#pragma once
+
+#include <kiv/gxm.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "gxm/gl_device.h"
+
+namespace kivhost::gxm {
+
+struct SurfaceTexture {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    uint32_t width = 0, height = 0;
+    bool has_hash = false;
+    uint64_t hash = 0;
+};
+
+class SurfaceCache {
+public:
+    SurfaceCache() = default;
+    SurfaceCache(const SurfaceCache&) = delete;
+    SurfaceCache& operator=(const SurfaceCache&) = delete;
+    ~SurfaceCache();
+
+    // The target for the surface's render area, loaded from memory when the memory changed.
+    SurfaceTexture* Acquire(const KivGxmColorSurface& surface, uint32_t width, uint32_t height);
+    // Attaches the depth-stencil buffer keyed by the record (or none) to the target.
+    void AttachDepthStencil(SurfaceTexture* target, const KivGxmDepthStencilSurface* depth,
+                            bool* cleared_needed);
+    // Reads the render area back into the surface's memory.
+    void ReadBack(SurfaceTexture* target, const KivGxmColorSurface& surface);
+
+private:
+    using Key = std::tuple<void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+    std::map<Key, SurfaceTexture> targets_;
+    std::map<std::tuple<const void*, uint32_t, uint32_t>, GLuint> depth_buffers_;
+    std::vector<uint8_t> scratch_;
+};
+
+// Bytes the surface's pixels take in memory (for change detection), and the conversions between
+// its layout and plain RGBA rows of the render area.
+size_t SurfaceMemoryBytes(const KivGxmColorSurface& surface);
+void SurfaceToRgba(const KivGxmColorSurface& surface, uint32_t width, uint32_t height,
+                   uint8_t* rgba);
+void RgbaToSurface(const uint8_t* rgba, uint32_t width, uint32_t height,
+                   const KivGxmColorSurface& surface);
+
+}  // namespace kivhost::gxm

@@ -1,0 +1,138 @@
+// Buttons and sticks: one live state that the script, window and hooks change, and a
+// sample of it at every vertical blank.
+#include <kiv/ctrl.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "input/devices.h"
+#include "input/sample_ring.h"
+#include "session/session.h"
+
+namespace kivhost::input {
+namespace {
+
+constexpr uint8_t kCentre = 128;
+
+struct PadState {
+    std::mutex mutex;
+    uint32_t buttons = 0;
+    uint8_t stick[2][2] = {{kCentre, kCentre}, {kCentre, kCentre}};
+    int mode = KIV_CTRL_MODE_DIGITAL;
+    bool intercept = false;
+    SampleRing<KivCtrlData> samples;
+};
+
+PadState& Pad() {
+    static PadState* pad = new PadState;  // outlives threads that sample at exit
+    return *pad;
+}
+
+void SampleLocked(PadState& p, uint32_t micros) {
+    KivCtrlData d;
+    std::memset(&d, 0, sizeof d);
+    d.TimeStamp = micros;
+    d.Buttons = p.intercept ? 0 : p.buttons;
+    bool analog = p.mode == KIV_CTRL_MODE_ANALOG;
+    d.Lx = analog ? p.stick[0][0] : kCentre;
+    d.Ly = analog ? p.stick[0][1] : kCentre;
+    d.Rx = analog ? p.stick[1][0] : kCentre;
+    d.Ry = analog ? p.stick[1][1] : kCentre;
+    p.samples.Push(d);
+}
+
+KivInt32 SetMode(KivInt32 mode) {
+    if (mode != KIV_CTRL_MODE_DIGITAL && mode != KIV_CTRL_MODE_ANALOG)
+        return KIV_CTRL_ERROR_INVALID_ARG;
+    session::EnsureStarted();
+    PadState& p = Pad();
+    std::lock_guard lock(p.mutex);
+    p.mode = mode;
+    return 0;
+}
+
+KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool consume) {
+    if (port != 0) return KIV_CTRL_ERROR_NO_DEVICE;
+    if (!data || count < 1 || count > 64) return KIV_CTRL_ERROR_INVALID_ARG;
+    session::EnsureStarted();
+    PadState& p = Pad();
+    std::lock_guard lock(p.mutex);
+    if (!consume) return static_cast<KivInt32>(p.samples.Peek(data, count));
+    size_t n = p.samples.Read(data, count);
+    if (n == 0) {
+        // Nothing new since the last read: the latest sample again, as a reader that had
+        // waited for the next sample would see it unchanged.
+        data[0] = p.samples.Latest();
+        n = 1;
+    }
+    return static_cast<KivInt32>(n);
+}
+
+}  // namespace
+
+void PressButtons(uint32_t bits) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().buttons |= bits;
+}
+
+void ReleaseButtons(uint32_t bits) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().buttons &= ~bits;
+}
+
+void SetButtons(uint32_t bits) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().buttons = bits;
+}
+
+void SetStick(int stick, uint8_t x, uint8_t y) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().stick[stick & 1][0] = x;
+    Pad().stick[stick & 1][1] = y;
+}
+
+void SamplePad(uint32_t micros) {
+    std::lock_guard lock(Pad().mutex);
+    SampleLocked(Pad(), micros);
+}
+
+void ResetPad() {
+    PadState& p = Pad();
+    std::lock_guard lock(p.mutex);
+    p.buttons = 0;
+    p.stick[0][0] = p.stick[0][1] = p.stick[1][0] = p.stick[1][1] = kCentre;
+    p.mode = KIV_CTRL_MODE_DIGITAL;
+    p.intercept = false;
+    p.samples.Clear();
+}
+
+}  // namespace kivhost::input
+
+using namespace kivhost::input;
+
+extern "C" {
+
+KivInt32 kivCtrlSetSamplingMode(KivInt32 mode) {
+    return SetMode(mode);
+}
+KivInt32 kivCtrlSetSamplingModeExt(KivInt32 mode) {
+    return SetMode(mode);
+}
+
+KivInt32 kivCtrlReadBufferPositive(KivInt32 port, KivCtrlData* data, KivInt32 count) {
+    return ReadSamples(port, data, count, true);
+}
+KivInt32 kivCtrlReadBufferPositiveExt(KivInt32 port, KivCtrlData* data, KivInt32 count) {
+    return ReadSamples(port, data, count, true);
+}
+KivInt32 kivCtrlPeekBufferPositive(KivInt32 port, KivCtrlData* data, KivInt32 count) {
+    return ReadSamples(port, data, count, false);
+}
+
+KivInt32 kivCtrlSetButtonIntercept(KivInt32 intercept) {
+    kivhost::session::EnsureStarted();
+    std::lock_guard lock(Pad().mutex);
+    Pad().intercept = intercept != 0;
+    return 0;
+}
+}

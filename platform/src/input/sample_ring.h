@@ -1,0 +1,50 @@
+// The last samples of an input device, so that a reader that comes late still sees every
+// sample since its previous read.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kivhost::input {
+
+template <typename Sample, size_t Capacity = 64>
+class SampleRing {
+public:
+    void Clear() {
+        total_ = 0;
+        read_ = 0;
+    }
+
+    void Push(const Sample& s) { slots_[total_++ % Capacity] = s; }
+
+    bool Empty() const { return total_ == 0; }
+    const Sample& Latest() const { return slots_[(total_ - 1) % Capacity]; }
+
+    // Copies the newest min(count, stored) samples oldest first; returns how many.
+    size_t Peek(Sample* out, size_t count) const {
+        return CopyNewest(out, std::min<uint64_t>(count, Stored()));
+    }
+
+    // Copies the samples not read before (at most `count`, the newest) and marks all read.
+    size_t Read(Sample* out, size_t count) {
+        uint64_t fresh = std::min<uint64_t>(total_ - read_, Stored());
+        read_ = total_;
+        return CopyNewest(out, std::min<uint64_t>(count, fresh));
+    }
+
+private:
+    uint64_t Stored() const { return std::min<uint64_t>(total_, Capacity); }
+
+    size_t CopyNewest(Sample* out, uint64_t n) const {
+        for (uint64_t i = 0; i < n; ++i) out[i] = slots_[(total_ - n + i) % Capacity];
+        return static_cast<size_t>(n);
+    }
+
+    std::array<Sample, Capacity> slots_{};
+    uint64_t total_ = 0;
+    uint64_t read_ = 0;
+};
+
+}  // namespace kivhost::input

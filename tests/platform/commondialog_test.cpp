@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <kiv/commondialog.h>
+#include <kiv/testing.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class MailDialog : public ::testing::Test {
+protected:
+    void SetUp() override { kivTestReset(); }
+    void TearDown() override { kivTestReset(); }
+    static KivInt32 Start(int mode, uint32_t version = KIV_NP_MAIL_DIALOG_VERSION) {
+        KivNpMailDialogParam p;
+        std::memset(&p, 0, sizeof p);
+        p.version = version;
+        p.mode = mode;
+        return kivNpMailDialogInit(&p);
+    }
+};
+
+TEST_F(MailDialog, RunsUntilFinishedThenGivesItsResultAndEnds) {
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_NONE);
+    ASSERT_EQ(Start(1), 0);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_RUNNING);
+    EXPECT_EQ(Start(2), KIV_COMMON_DIALOG_ERROR_BUSY);
+    KivNpMailDialogResult result;
+    EXPECT_EQ(kivNpMailDialogGetResult(&result), KIV_COMMON_DIALOG_ERROR_NOT_FINISHED);
+    EXPECT_EQ(kivNpMailDialogTerm(), KIV_COMMON_DIALOG_ERROR_NOT_FINISHED);
+
+    ASSERT_EQ(kivTestInput("dialog finish"), 0);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_FINISHED);
+    EXPECT_EQ(Start(1), KIV_COMMON_DIALOG_ERROR_BUSY);
+    std::memset(&result, 0xFF, sizeof result);
+    ASSERT_EQ(kivNpMailDialogGetResult(&result), 0);
+    EXPECT_EQ(result.result, 0);
+    ASSERT_EQ(kivNpMailDialogTerm(), 0);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_NONE);
+    EXPECT_EQ(kivNpMailDialogTerm(), KIV_COMMON_DIALOG_ERROR_NOT_RUNNING);
+}
+
+TEST_F(MailDialog, FinishesByItselfAfterSixtyFrames) {
+    kivTestStepVblanks(5);
+    ASSERT_EQ(Start(2), 0);
+    kivTestStepVblanks(59);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_RUNNING);
+    kivTestStepVblanks(1);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_FINISHED);
+}
+
+TEST_F(MailDialog, BadParametersAreRefused) {
+    EXPECT_EQ(kivNpMailDialogInit(nullptr), KIV_COMMON_DIALOG_ERROR_NULL);
+    EXPECT_EQ(Start(1, 0x00920000), KIV_COMMON_DIALOG_ERROR_VERSION);
+    EXPECT_EQ(Start(3), KIV_COMMON_DIALOG_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_NONE);
+}
+
+TEST_F(MailDialog, UpdateDrawsAPanelOnlyWhileRunning) {
+    std::vector<uint32_t> frame(1024 * 544, 0);
+    KivCommonDialogUpdateParam p;
+    std::memset(&p, 0, sizeof p);
+    p.colorSurfaceData = frame.data();
+    p.width = 960;
+    p.height = 544;
+    p.strideInPixels = 1024;
+
+    ASSERT_EQ(kivCommonDialogUpdate(&p), 0);
+    EXPECT_EQ(frame[272 * 1024 + 480], 0u);
+    Start(1);
+    ASSERT_EQ(kivCommonDialogUpdate(&p), 0);
+    EXPECT_NE(frame[272 * 1024 + 480], 0u);
+    EXPECT_EQ(frame[0], 0u);                 // outside the panel
+    EXPECT_EQ(frame[272 * 1024 + 960], 0u);  // beyond the width, inside the stride
+
+    KivCommonDialogUpdateParam bad = p;
+    bad.strideInPixels = 900;
+    EXPECT_EQ(kivCommonDialogUpdate(&bad), KIV_COMMON_DIALOG_ERROR_INVALID_ARGUMENT);
+    bad = p;
+    bad.colorFormat = 1;
+    EXPECT_EQ(kivCommonDialogUpdate(&bad), KIV_COMMON_DIALOG_ERROR_INVALID_ARGUMENT);
+    bad = p;
+    bad.colorSurfaceData = nullptr;
+    EXPECT_EQ(kivCommonDialogUpdate(&bad), KIV_COMMON_DIALOG_ERROR_NULL);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <kiv/io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "io/tty.h"
+#include "io_test_folder.h"
+
+namespace {
+
+TEST(IoFile, WriteSeekReadAndStatus) {
+    IoTestFolder folder;
+    std::string path = folder.Path("data.bin");
+    int fd = kivIoOpen(path.c_str(), KIV_O_WRONLY | KIV_O_CREAT | KIV_O_TRUNC, 0x1C0);
+    ASSERT_GE(fd, 3);
+    EXPECT_EQ(kivIoWrite(fd, "hello world", 11), 11);
+    char byte;
+    EXPECT_EQ(kivIoRead(fd, &byte, 1), KIV_IO_ERROR_BAD_FD);  // write-only descriptor
+    EXPECT_EQ(kivIoClose(fd), 0);
+    EXPECT_EQ(kivIoClose(fd), KIV_IO_ERROR_BAD_FD);
+
+    fd = kivIoOpen(path.c_str(), KIV_O_RDONLY, 0);
+    ASSERT_GE(fd, 3);
+    EXPECT_EQ(kivIoLseek(fd, 0, KIV_SEEK_END), 11);
+    EXPECT_EQ(kivIoLseek(fd, -5, KIV_SEEK_CUR), 6);
+    char buf[16] = {};
+    EXPECT_EQ(kivIoRead(fd, buf, sizeof(buf)), 5);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(kivIoRead(fd, buf, sizeof(buf)), 0);
+    EXPECT_EQ(kivIoLseek(fd, -1, KIV_SEEK_SET), KIV_IO_ERROR_INVALID);
+    EXPECT_EQ(kivIoLseek(fd, 0, 7), KIV_IO_ERROR_INVALID);
+    EXPECT_EQ(kivIoWrite(fd, "x", 1), KIV_IO_ERROR_BAD_FD);  // read-only descriptor
+
+    kivIoClose(fd);
+    KivIoStat st;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 11);
+    EXPECT_TRUE(KIV_S_ISREG(st.st_mode));
+    EXPECT_TRUE(st.st_mode & KIV_S_IRUSR);
+    EXPECT_GE(st.st_modify_time.year, 2020);
+    struct stat host;
+    ASSERT_EQ(stat((folder.Host() / "data.bin").c_str(), &host), 0);
+    EXPECT_EQ(host.st_mode & 0002, 0u) << "created files are never world-writable";
+}
+
+TEST(IoFile, ErrorsCarryTheHostErrno) {
+    IoTestFolder folder;
+    std::string file = folder.Path("f");
+    std::string dir = folder.Path("d");
+    ASSERT_GE(kivIoClose(kivIoOpen(file.c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0)), 0);
+    ASSERT_EQ(kivIoMkdir(dir.c_str(), 0x1C0), 0);
+    ASSERT_GE(kivIoClose(kivIoOpen(folder.Path("d/inner").c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0)),
+              0);
+
+    struct Case {
+        int result;
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kivIoOpen(folder.Path("missing").c_str(), KIV_O_RDONLY, 0), KIV_IO_ERRNO(ENOENT),
+         "missing"},
+        {kivIoOpen(file.c_str(), KIV_O_WRONLY | KIV_O_CREAT | KIV_O_EXCL, 0), KIV_IO_ERRNO(EEXIST),
+         "exclusive"},
+        {kivIoOpen(file.c_str(), 0, 0), KIV_IO_ERROR_INVALID, "no access flags"},
+        {kivIoOpen(dir.c_str(), KIV_O_RDONLY, 0), KIV_IO_ERRNO(EISDIR), "open a folder"},
+        {kivIoMkdir(dir.c_str(), 0), int(0x80010011), "mkdir existing"},
+        {kivIoRmdir(dir.c_str()), KIV_IO_ERRNO(ENOTEMPTY), "rmdir not empty"},
+        {kivIoRemove(dir.c_str()), KIV_IO_ERRNO(EISDIR), "remove a folder"},
+        {kivIoRemove(folder.Path("missing").c_str()), KIV_IO_ERRNO(ENOENT), "remove missing"},
+        {kivIoOpen(folder.Path("f/below").c_str(), KIV_O_RDONLY, 0), KIV_IO_ERRNO(ENOTDIR),
+         "file as folder"},
+        {kivIoRead(0, nullptr, 1), KIV_IO_ERROR_BAD_FD, "descriptor 0"},
+        {kivIoDread(12345, nullptr), KIV_IO_ERROR_FAULT, "null entry"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
+    EXPECT_EQ(KIV_IO_ERROR_NOT_FOUND, int32_t(0x80010002));
+}
+
+TEST(IoFile, RenameRemoveAndFolders) {
+    IoTestFolder folder;
+    ASSERT_EQ(kivIoMkdir(folder.Path("sub").c_str(), 0), 0);
+    for (const char* name : {"sub/a", "sub/b"})
+        kivIoClose(kivIoOpen(folder.Path(name).c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0));
+    ASSERT_EQ(kivIoRename(folder.Path("sub/b").c_str(), folder.Path("sub\\c").c_str()), 0);
+
+    int dfd = kivIoDopen(folder.Path("sub").c_str());
+    ASSERT_GE(dfd, 3);
+    EXPECT_EQ(kivIoRead(dfd, nullptr, 0), KIV_IO_ERROR_BAD_FD);
+    std::set<std::string> names;
+    KivIoDirent entry;
+    int rc;
+    while ((rc = kivIoDread(dfd, &entry)) > 0) {
+        names.insert(entry.d_name);
+        if (std::string(entry.d_name) == "a") {
+            EXPECT_TRUE(KIV_S_ISREG(entry.d_stat.st_mode));
+        }
+        if (std::string(entry.d_name) == ".") {
+            EXPECT_TRUE(KIV_S_ISDIR(entry.d_stat.st_mode));
+        }
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "a", "c"}));
+    EXPECT_EQ(kivIoClose(dfd), KIV_IO_ERROR_BAD_FD);
+    EXPECT_EQ(kivIoDclose(dfd), 0);
+
+    EXPECT_EQ(kivIoRemove(folder.Path("sub/a").c_str()), 0);
+    EXPECT_EQ(kivIoRemove(folder.Path("sub/c").c_str()), 0);
+    EXPECT_EQ(kivIoRmdir(folder.Path("sub").c_str()), 0);
+    KivIoStat st;
+    EXPECT_EQ(kivIoGetstat(folder.Path("sub").c_str(), &st), KIV_IO_ERROR_NOT_FOUND);
+}
+
+TEST(IoFile, ChstatChangesTimesSizeAndMode) {
+    IoTestFolder folder;
+    std::string path = folder.Path("t");
+    int fd = kivIoOpen(path.c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0);
+    kivIoWrite(fd, "0123456789", 10);
+    kivIoClose(fd);
+
+    KivIoStat want = {};
+    want.st_modify_time = KivDateTime{2010, 7, 15, 10, 20, 30, 250000};
+    want.st_size = 4;
+    want.st_mode = KIV_S_IRUSR;
+    ASSERT_EQ(kivIoChstat(path.c_str(), &want, KIV_CST_MT | KIV_CST_SIZE | KIV_CST_MODE), 0);
+    KivIoStat st;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 4);
+    EXPECT_EQ(st.st_mode & (KIV_S_IRUSR | KIV_S_IWUSR), KIV_S_IRUSR);
+    const KivDateTime& m = st.st_modify_time;
+    EXPECT_EQ((std::vector<int>{m.year, m.month, m.day, m.hour, m.minute, m.second}),
+              (std::vector<int>{2010, 7, 15, 10, 20, 30}));
+    EXPECT_EQ(m.microsecond, 250000u);
+
+    want.st_access_time = KivDateTime{2010, 2, 30, 0, 0, 0, 0};  // no such day
+    EXPECT_EQ(kivIoChstat(path.c_str(), &want, KIV_CST_AT), KIV_IO_ERROR_INVALID);
+}
+
+TEST(IoFile, ConsoleWritesReachTheCaptureAndNeverUseDescriptorZero) {
+    int fd = kivIoOpen("tty0:", KIV_O_RDWR, 0);
+    ASSERT_GE(fd, 3);
+    kivhost::tty::SetCapture(true);
+    EXPECT_EQ(kivIoWrite(fd, "to the console\n", 15), 15);
+    EXPECT_EQ(kivhost::tty::TakeCaptured(), "to the console\n");
+    kivhost::tty::SetCapture(false);
+    EXPECT_EQ(kivIoLseek(fd, 0, KIV_SEEK_SET), KIV_IO_ERRNO(ESPIPE));
+    EXPECT_EQ(kivIoClose(fd), 0);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <kiv/kernel.h>
+
+#include <vector>
+
+#include "kernel/lock_core.h"
+#include "kernel/object_table.h"
+
+namespace {
+
+using kivhost::kernel::FindAs;
+using kivhost::kernel::Kind;
+using kivhost::kernel::LockCore;
+
+// Runs `body(arg)` on a kernel thread and waits for its status.
+template <typename Arg>
+int RunOnThread(int (*body)(Arg*), Arg* arg, int priority = 100) {
+    struct Call {
+        int (*body)(Arg*);
+        Arg* arg;
+    } call{body, arg};
+    auto entry = [](KivSize, void* block) {
+        auto* c = static_cast<Call*>(block);
+        return c->body(c->arg);
+    };
+    KivUID thid = kivKernelCreateThread("helper", entry, priority, 0, 0, 0, nullptr);
+    kivKernelStartThread(thid, sizeof(call), &call);
+    int status = 0;
+    kivKernelWaitThreadEnd(thid, &status, nullptr);
+    kivKernelDeleteThread(thid);
+    return status;
+}
+
+TEST(KernelLwMutex, RecursionOwnershipAndTryLock) {
+    KivKernelLwMutexWork plain, recursive;
+    ASSERT_EQ(kivKernelCreateLwMutex(&plain, "plain", 0, 0, nullptr), 0);
+    ASSERT_EQ(kivKernelCreateLwMutex(
+                  &recursive, "recursive",
+                  KIV_KERNEL_MUTEX_ATTR_RECURSIVE | KIV_KERNEL_MUTEX_ATTR_PRIORITY, 0, nullptr),
+              0);
+
+    ASSERT_EQ(kivKernelLockLwMutex(&plain, 1, nullptr), 0);
+    EXPECT_EQ(kivKernelLockLwMutex(&plain, 1, nullptr), KIV_KERNEL_ERROR_MUTEX_RECURSIVE);
+    EXPECT_EQ(kivKernelTryLockLwMutex(&plain, 1), KIV_KERNEL_ERROR_MUTEX_RECURSIVE);
+    // Another thread can neither take nor release it.
+    EXPECT_EQ(RunOnThread<KivKernelLwMutexWork>(
+                  [](KivKernelLwMutexWork* m) { return kivKernelTryLockLwMutex(m, 1); }, &plain),
+              KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN);
+    EXPECT_EQ(RunOnThread<KivKernelLwMutexWork>(
+                  [](KivKernelLwMutexWork* m) { return kivKernelUnlockLwMutex(m, 1); }, &plain),
+              KIV_KERNEL_ERROR_MUTEX_NOT_OWNED);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&plain, 1), 0);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&plain, 1), KIV_KERNEL_ERROR_MUTEX_NOT_OWNED);
+
+    ASSERT_EQ(kivKernelLockLwMutex(&recursive, 1, nullptr), 0);
+    ASSERT_EQ(kivKernelTryLockLwMutex(&recursive, 2), 0);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&recursive, 4), KIV_KERNEL_ERROR_MUTEX_UNLOCK_UDF);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&recursive, 2), 0);
+    EXPECT_EQ(
+        RunOnThread<KivKernelLwMutexWork>(
+            [](KivKernelLwMutexWork* m) { return kivKernelTryLockLwMutex(m, 1); }, &recursive),
+        KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&recursive, 1), 0);
+    EXPECT_EQ(RunOnThread<KivKernelLwMutexWork>(
+                  [](KivKernelLwMutexWork* m) {
+                      int rc = kivKernelTryLockLwMutex(m, 1);
+                      return rc ? rc : kivKernelUnlockLwMutex(m, 1);
+                  },
+                  &recursive),
+              0);
+
+    EXPECT_EQ(kivKernelDeleteLwMutex(&plain), 0);
+    EXPECT_EQ(kivKernelLockLwMutex(&plain, 1, nullptr), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    EXPECT_EQ(kivKernelDeleteLwMutex(&plain), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    EXPECT_EQ(kivKernelDeleteLwMutex(&recursive), 0);
+}
+
+TEST(KernelLwMutex, LockTimesOutWhileAnotherThreadHoldsIt) {
+    KivKernelLwMutexWork m;
+    ASSERT_EQ(kivKernelCreateLwMutex(&m, "held", 0, 1, nullptr), 0);  // created locked
+    EXPECT_EQ(RunOnThread<KivKernelLwMutexWork>(
+                  [](KivKernelLwMutexWork* w) {
+                      KivUsec timeout = 20000;
+                      int rc = kivKernelLockLwMutex(w, 1, &timeout);
+                      return rc == KIV_KERNEL_ERROR_WAIT_TIMEOUT && timeout == 0 ? 0 : -1;
+                  },
+                  &m),
+              0);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&m, 1), 0);
+    kivKernelDeleteLwMutex(&m);
+}
+
+struct Queue {
+    KivUID mutex;
+    std::vector<int>* order;
+    int tag;
+};
+
+int LockAndRecord(KivSize, void* arg) {
+    auto* q = static_cast<Queue*>(arg);
+    kivKernelLockMutex(q->mutex, 1, nullptr);
+    q->order->push_back(q->tag);  // under the mutex
+    kivKernelUnlockMutex(q->mutex, 1);
+    return 0;
+}
+
+// Lines up waiters with the given priorities, in this order, and returns the order in
+// which they got the mutex.
+std::vector<int> WakeOrder(KivUInt32 attr, const std::vector<int>& priorities) {
+    KivUID mutex = kivKernelCreateMutex("order", attr, 1, nullptr);
+    auto core = FindAs<LockCore>(mutex, Kind::kMutex);
+    std::vector<int> order;
+    std::vector<KivUID> threads;
+    for (size_t i = 0; i < priorities.size(); ++i) {
+        KivUID thid =
+            kivKernelCreateThread("waiter", LockAndRecord, priorities[i], 0, 0, 0, nullptr);
+        Queue q{mutex, &order, priorities[i]};
+        kivKernelStartThread(thid, sizeof(q), &q);
+        while (core->WaiterCount() < i + 1) kivKernelDelayThread(100);
+        threads.push_back(thid);
+    }
+    kivKernelUnlockMutex(mutex, 1);
+    for (KivUID thid : threads) {
+        kivKernelWaitThreadEnd(thid, nullptr, nullptr);
+        kivKernelDeleteThread(thid);
+    }
+    kivKernelDeleteMutex(mutex);
+    return order;
+}
+
+TEST(KernelMutex, WaitersAreWokenInArrivalOrderUnlessByPriority) {
+    EXPECT_EQ(WakeOrder(KIV_KERNEL_MUTEX_ATTR_FIFO, {120, 80, 100, 80}),
+              (std::vector<int>{120, 80, 100, 80}));
+    EXPECT_EQ(WakeOrder(KIV_KERNEL_MUTEX_ATTR_PRIORITY, {120, 80, 100, 80}),
+              (std::vector<int>{80, 80, 100, 120}));
+}
+
+TEST(KernelMutex, NamedMutexLocksByIdAndOpensByName) {
+    KivUID m = kivKernelCreateMutex("NamedLock", KIV_KERNEL_MUTEX_ATTR_RECURSIVE, 0, nullptr);
+    ASSERT_GT(m, 0);
+    KivUID opened = kivKernelOpenMutex("NamedLock");
+    EXPECT_EQ(opened, m);
+    EXPECT_EQ(kivKernelLockMutex(m, 2, nullptr), 0);
+    EXPECT_EQ(kivKernelUnlockMutex(m, 1), 0);
+    EXPECT_EQ(kivKernelUnlockMutex(m, 1), 0);
+    EXPECT_EQ(kivKernelCloseMutex(opened), 0);
+    EXPECT_EQ(kivKernelTryLockMutex(m, 1), 0);  // still alive: the creator's handle remains
+    EXPECT_EQ(kivKernelUnlockMutex(m, 1), 0);
+    EXPECT_EQ(kivKernelCloseMutex(m), 0);
+    EXPECT_EQ(kivKernelLockMutex(m, 1, nullptr), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    EXPECT_EQ(kivKernelOpenMutex("NamedLock"), KIV_KERNEL_ERROR_UNKNOWN_NAME);
+}
+
+struct CondPair {
+    KivKernelLwMutexWork mutex;
+    KivKernelLwCondWork cond;
+    bool flag = false;
+};
+
+TEST(KernelLwCond, WaitTimesOutHoldingTheMutexAgain) {
+    CondPair p;
+    ASSERT_EQ(kivKernelCreateLwMutex(&p.mutex, "m", KIV_KERNEL_MUTEX_ATTR_RECURSIVE, 0, nullptr),
+              0);
+    ASSERT_EQ(kivKernelCreateLwCond(&p.cond, "c", 0, &p.mutex, nullptr), 0);
+    EXPECT_EQ(kivKernelWaitLwCond(&p.cond, nullptr), KIV_KERNEL_ERROR_MUTEX_NOT_OWNED);
+
+    ASSERT_EQ(kivKernelLockLwMutex(&p.mutex, 2, nullptr), 0);
+    KivUsec timeout = 10000;
+    EXPECT_EQ(kivKernelWaitLwCond(&p.cond, &timeout), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    // Both lock counts are back.
+    EXPECT_EQ(kivKernelUnlockLwMutex(&p.mutex, 2), 0);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&p.mutex, 1), KIV_KERNEL_ERROR_MUTEX_NOT_OWNED);
+    kivKernelDeleteLwCond(&p.cond);
+    kivKernelDeleteLwMutex(&p.mutex);
+}
+
+TEST(KernelLwCond, SignalWakesAWaiterThatReleasedTheMutex) {
+    CondPair p;
+    ASSERT_EQ(kivKernelCreateLwMutex(&p.mutex, "m", 0, 0, nullptr), 0);
+    ASSERT_EQ(kivKernelCreateLwCond(&p.cond, "c", 0, &p.mutex, nullptr), 0);
+    auto waiter = [](KivSize, void* arg) {
+        auto* q = *static_cast<CondPair**>(arg);
+        kivKernelLockLwMutex(&q->mutex, 1, nullptr);
+        int rc = 0;
+        while (!q->flag && rc == 0) rc = kivKernelWaitLwCond(&q->cond, nullptr);
+        kivKernelUnlockLwMutex(&q->mutex, 1);
+        return rc;
+    };
+    CondPair* arg = &p;
+    std::vector<KivUID> threads;
+    for (int i = 0; i < 3; ++i) {
+        threads.push_back(kivKernelCreateThread("waiter", waiter, 100, 0, 0, 0, nullptr));
+        kivKernelStartThread(threads.back(), sizeof(arg), &arg);
+    }
+    kivKernelLockLwMutex(&p.mutex, 1, nullptr);
+    p.flag = true;
+    kivKernelSignalLwCondAll(&p.cond);
+    kivKernelUnlockLwMutex(&p.mutex, 1);
+    for (KivUID thid : threads) {
+        int status = -1;
+        KivUsec timeout = 5000000;
+        EXPECT_EQ(kivKernelWaitThreadEnd(thid, &status, &timeout), 0);
+        EXPECT_EQ(status, 0);
+        kivKernelDeleteThread(thid);
+    }
+    kivKernelDeleteLwCond(&p.cond);
+    kivKernelDeleteLwMutex(&p.mutex);
+}
+
+TEST(KernelCond, NamedConditionOnANamedMutex) {
+    KivUID m = kivKernelCreateMutex("cm", 0, 0, nullptr);
+    KivUID c = kivKernelCreateCond("cc", 0, m, nullptr);
+    ASSERT_GT(c, 0);
+    EXPECT_EQ(kivKernelCreateCond("bad", 0, 12345, nullptr), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    EXPECT_EQ(kivKernelOpenCond("cc"), c);
+    EXPECT_EQ(kivKernelCloseCond(c), 0);
+    ASSERT_EQ(kivKernelLockMutex(m, 1, nullptr), 0);
+    KivUsec timeout = 5000;
+    EXPECT_EQ(kivKernelWaitCond(c, &timeout), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    EXPECT_EQ(kivKernelSignalCond(c), 0);
+    EXPECT_EQ(kivKernelUnlockMutex(m, 1), 0);
+    EXPECT_EQ(kivKernelDeleteCond(c), 0);
+    EXPECT_EQ(kivKernelSignalCond(c), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    EXPECT_EQ(kivKernelDeleteMutex(m), 0);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <kiv/kernel.h>
+
+namespace {
+
+TEST(KernelSema, PollWaitSignalAndLimits) {
+    EXPECT_EQ(kivKernelCreateSema("bad", 0, 3, 2, nullptr), KIV_KERNEL_ERROR_INVALID_ARGUMENT);
+    KivUID s = kivKernelCreateSema("units", KIV_KERNEL_SEMA_ATTR_PRIORITY, 2, 3, nullptr);
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(kivKernelPollSema(s, 3), KIV_KERNEL_ERROR_SEMA_ZERO);
+    EXPECT_EQ(kivKernelPollSema(s, 2), 0);
+    EXPECT_EQ(kivKernelPollSema(s, 1), KIV_KERNEL_ERROR_SEMA_ZERO);
+    KivUsec timeout = 10000;
+    EXPECT_EQ(kivKernelWaitSema(s, 1, &timeout), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    EXPECT_EQ(timeout, 0u);
+    EXPECT_EQ(kivKernelSignalSema(s, 3), 0);
+    EXPECT_EQ(kivKernelSignalSema(s, 1), KIV_KERNEL_ERROR_SEMA_OVERFLOW);
+    EXPECT_EQ(kivKernelWaitSemaCB(s, 3, nullptr), 0);
+    EXPECT_EQ(kivKernelDeleteSema(s), 0);
+    EXPECT_EQ(kivKernelPollSema(s, 1), KIV_KERNEL_ERROR_UNKNOWN_UID);
+}
+
+struct Waiter {
+    KivUID sema;
+    int need;
+};
+
+int WaitUnits(KivSize, void* arg) {
+    auto* w = static_cast<Waiter*>(arg);
+    return kivKernelWaitSema(w->sema, w->need, nullptr);
+}
+
+TEST(KernelSema, DeleteReleasesWaitersAndSignalWakesThem) {
+    KivUID s = kivKernelCreateSema("wake", 0, 0, 10, nullptr);
+    Waiter w{s, 2};
+    KivUID woken = kivKernelCreateThread("woken", WaitUnits, 100, 0, 0, 0, nullptr);
+    kivKernelStartThread(woken, sizeof(w), &w);
+    EXPECT_EQ(kivKernelSignalSema(s, 2), 0);
+    int status = -1;
+    ASSERT_EQ(kivKernelWaitThreadEnd(woken, &status, nullptr), 0);
+    EXPECT_EQ(status, 0);
+    kivKernelDeleteThread(woken);
+
+    KivUID orphan = kivKernelCreateThread("orphan", WaitUnits, 100, 0, 0, 0, nullptr);
+    kivKernelStartThread(orphan, sizeof(w), &w);
+    KivUsec timeout = 10000;
+    EXPECT_EQ(kivKernelWaitThreadEnd(orphan, nullptr, &timeout), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    EXPECT_EQ(kivKernelDeleteSema(s), 0);
+    ASSERT_EQ(kivKernelWaitThreadEnd(orphan, &status, nullptr), 0);
+    EXPECT_EQ(status, KIV_KERNEL_ERROR_WAIT_DELETE);
+    kivKernelDeleteThread(orphan);
+}
+
+}  // namespace
