@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "job/job_queue.h"
+#include "ratio_reporter.h"
 #include "thread/thread_id_cache.h"
 
 namespace {
@@ -119,3 +120,7 @@ void BM_ReferenceRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ReferenceRoundTrip)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench_ratio::Main(argc, argv, {{"BM_JobQueueRoundTrip", "BM_ReferenceRoundTrip"}});
+}

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/shared_ptr.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -31,3 +32,8 @@ void BM_StdSharedPtrCopyDestroy(benchmark::State& state) {
 BENCHMARK(BM_StdSharedPtrCopyDestroy);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench_ratio::Main(argc, argv,
+                             {{"BM_SharedPtrCopyDestroy", "BM_StdSharedPtrCopyDestroy"}});
+}
