@@ -191,14 +191,11 @@ public:
     static int32_t check_bezier_param(float* param);
     // Clamps the swing ratio of a custom elastic block and stores its normaliser.
     static int32_t check_custom_elastic_param(float* param);
-
-protected:
     // Prepares the parameter block of an axis for `func`, replacing `*ret_param`, and returns
-    // the curve number to use.
+    // the curve number to use (the exponent curve reads this timer's total).
     int32_t init_func_param(int32_t func, const float* param, float** ret_param,
                             uint32_t* ret_param_num) const;
 
-public:
     // The clock and the fields are read directly by the animation and widget code.
     static float s_tick_unit;
     static float s_tick_inv;
