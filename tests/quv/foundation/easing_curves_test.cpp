@@ -130,7 +130,7 @@ TEST_F(EasingCurves, ExponentApproachesByTicks) {
     }
     // The table's short passes, and a one-tick pass.
     EXPECT_FLOAT_EQ(Timer(100, Timer::FUNC_EXPONENT).m_param_x[0], 1.0f / 1.655f);  // n = 5
-    EXPECT_FLOAT_EQ(Timer(0, Timer::FUNC_EXPONENT).m_param_x[0], 1.0f / 1.005f);   // n = 1
+    EXPECT_FLOAT_EQ(Timer(0, Timer::FUNC_EXPONENT).m_param_x[0], 1.0f / 1.005f);    // n = 1
 
     // A whole pass still ends at exactly 1.
     Timer::SetCurrTickInterval(1.0f);

@@ -190,7 +190,9 @@ TEST(CallQueue, WaitingForTheMainThreadQueueOnTheMainThreadDrainsIt) {
     EXPECT_EQ(log, (std::vector<int>{7}));
 }
 
-int32_t Twice(void* data) { return 2 * *static_cast<int32_t*>(data); }
+int32_t Twice(void* data) {
+    return 2 * *static_cast<int32_t*>(data);
+}
 
 TEST(SyncCall, RunsAtOnceOnTheMainThread) {
     ThreadIDCache::SetCurrentType(ThreadIDCache::Type_Main);
@@ -226,7 +228,9 @@ struct RenderEntry {
     virtual ~RenderEntry() = default;
 };
 
-int Square(int x) { return x * x; }
+int Square(int x) {
+    return x * x;
+}
 
 TEST(Function1, CallsTheFunctionWithItsStoredArgument) {
     quv::common::Function1<RenderEntry, int, int> call(&Square, 7);

@@ -33,8 +33,8 @@ TEST_F(TimerTest, DurationsBecomeWholeTicksAndEndExactlyAtOne) {
         float total_ms;
         int ticks;
     };
-    const Case cases[] = {{500, 30}, {0, 1}, {10, 1}, {16.6f, 1}, {250, 15}, {1000, 60},
-                          {1500, 90}, {12000, 720}};
+    const Case cases[] = {{500, 30}, {0, 1},     {10, 1},    {16.6f, 1},
+                          {250, 15}, {1000, 60}, {1500, 90}, {12000, 720}};
     for (const Case& c : cases) {
         Timer timer(c.total_ms);
         EXPECT_EQ(timer.GetState(), Timer::STATE_STANDBY);
@@ -114,8 +114,8 @@ TEST_F(TimerTest, RoundRunsForwardThenBack) {
         Timer timer(50, Timer::FUNC_LINEAR, Timer::REPEAT_ROUND, c.count);
         for (size_t i = 0; i < c.values.size(); ++i) {
             timer.DoTick();
-            EXPECT_NEAR(timer.GetValue(), c.values[i], 1e-4f) << "count " << c.count << " tick "
-                                                               << i + 1;
+            EXPECT_NEAR(timer.GetValue(), c.values[i], 1e-4f)
+                << "count " << c.count << " tick " << i + 1;
             EXPECT_EQ(timer.IsFinished(), c.finish_tick != 0 && i + 1 >= c.finish_tick)
                 << "count " << c.count << " tick " << i + 1;
         }

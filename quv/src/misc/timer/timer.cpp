@@ -52,7 +52,9 @@ Timer& Timer::operator=(const Timer& other) {
     return *this;
 }
 
-Timer::~Timer() { delete[] m_param_x; }
+Timer::~Timer() {
+    delete[] m_param_x;
+}
 
 void Timer::InitTimer(float total, int32_t func, int32_t repeat, int32_t rep_count,
                       const float* param) {
@@ -173,7 +175,9 @@ Timer2D::Timer2D(float total, int32_t func_x, int32_t func_y, int32_t repeat, in
     SetFuncY(func_y, param_y);
 }
 
-Timer2D::~Timer2D() { delete[] m_param_y; }
+Timer2D::~Timer2D() {
+    delete[] m_param_y;
+}
 
 void Timer2D::ResetTimer() {
     Timer::ResetTimer();
@@ -204,7 +208,9 @@ Timer3D::Timer3D(float total, int32_t func_x, int32_t func_y, int32_t func_z, in
     SetFuncZ(func_z, param_z);
 }
 
-Timer3D::~Timer3D() { delete[] m_param_z; }
+Timer3D::~Timer3D() {
+    delete[] m_param_z;
+}
 
 void Timer3D::ResetTimer() {
     Timer2D::ResetTimer();
