@@ -83,9 +83,14 @@ int ClientImpl::connect(const void* data, unsigned size, int* result) {
         m_serverRequest.disconnect();
         return finish(sent);
     }
-    IPMI_CHECK_OWN(connectSemaphore.release(), "connect");
-    IPMI_CHECK_OWN(m_serverRequest.release(), "connect");
+    // Both semaphores are the service's: one that went away is reported, not trapped.
+    int signalled = connectSemaphore.release();
+    if (signalled == 0) signalled = m_serverRequest.release();
     connectSemaphore.disconnect();
+    if (signalled < 0) {
+        m_serverRequest.disconnect();
+        return finish(signalled);
+    }
 
     IPMI_CHECK_OWN(m_syncResponseCounter.acquire(nullptr), "connect");
     ConnectReply reply{};
