@@ -218,6 +218,8 @@ kivhost::gxm::RenderState WantedState(const KivGxmContext* c) {
         y1 = std::clamp(s.clipMaxY, y0, scene.height);
     }
     r.scissor[0] = x0, r.scissor[1] = y0, r.scissor[2] = x1 - x0, r.scissor[3] = y1 - y0;
+    // A clip that covers the whole render area needs no scissor test.
+    r.scissor_needed = x0 > 0 || y0 > 0 || x1 < scene.width || y1 < scene.height;
     r.depth_stencil = scene.depth_stencil;
     const KivGxmBlendInfo& b = c->fragment_program->blend;
     r.color_mask = b.colorMask;
@@ -239,9 +241,13 @@ void ApplyState(const kivhost::gxm::RenderState& r) {
         glDepthRangef(std::clamp(v.z_offset - v.z_scale, 0.0f, 1.0f),
                       std::clamp(v.z_offset + v.z_scale, 0.0f, 1.0f));
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(r.scissor[0]), GLint(r.scissor[1]), GLsizei(r.scissor[2]),
-              GLsizei(r.scissor[3]));
+    if (r.scissor_needed) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(r.scissor[0]), GLint(r.scissor[1]), GLsizei(r.scissor[2]),
+                  GLsizei(r.scissor[3]));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (r.depth_stencil) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(Compare(r.front.depth_func, 22));
