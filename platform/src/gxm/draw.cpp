@@ -13,6 +13,8 @@ namespace {
 
 using kivhost::gxm::FaceState;
 
+constexpr GLuint kMaxAttributeLocations = 16;
+
 struct IndexSource {
     const void* data;
     bool wide;
@@ -289,7 +291,9 @@ void ApplyState(const kivhost::gxm::RenderState& r) {
 void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
     uint32_t enabled = 0;
     for (const auto& a : vp.attributes) {
+        // An input the program does not have (register -1) is not fed.
         const GLuint location = a.regIndex / 4;
+        if (location >= kMaxAttributeLocations) continue;
         const AttributeType type = AttributeTypeOf(a.format);
         glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[a.streamIndex]);
         glEnableVertexAttribArray(location);
@@ -298,7 +302,7 @@ void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
                               reinterpret_cast<const void*>(uintptr_t(a.offset)));
         enabled |= 1u << location;
     }
-    for (uint32_t location = 0; location < 16; ++location) {
+    for (uint32_t location = 0; location < kMaxAttributeLocations; ++location) {
         if ((c->enabled_attributes & ~enabled) & (1u << location)) {
             glDisableVertexAttribArray(location);
         }

@@ -20,7 +20,10 @@ std::string Accessor(const char* array, const ProgramParameter& p) {
         }
         return s;
     }
-    return std::string(array) + "[" + std::to_string(first) + "]";
+    const std::string vector = std::string(array) + "[" + std::to_string(first) + "]";
+    if (p.type == ParameterType::kFloat)
+        return vector + "[" + std::to_string(p.resource_index % 4) + "]";
+    return vector;
 }
 
 }  // namespace
