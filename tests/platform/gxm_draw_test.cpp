@@ -103,15 +103,7 @@ TEST_F(GxmFixture, LinearMipLevelsFollowEachOtherAtHalfStride) {
                                       16, 16, 2),
               0);
     kivGxmTextureSetMipFilter(&texture, KIV_GXM_TEXTURE_MIP_FILTER_ENABLED);
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    kivGxmSetFragmentTexture(context_, 0, &texture);
-    SetRect(0, 0, 8, 8);  // half size: level 1
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, 8, 8);  // half size: level 1
     EXPECT_EQ(Pixel(4, 4), (std::vector<uint8_t>{0, 255, 0, 255}));
 }
 
@@ -127,15 +119,7 @@ TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
     ASSERT_EQ(kivGxmTextureInitLinear(&texture, &block[56], KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8,
                                       8, 1),
               0);
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    kivGxmSetFragmentTexture(context_, 0, &texture);
-    SetRect(0, 0, 8, 8);
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, 8, 8);
     EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 255, 255}));  // refused: magenta
     // A colour surface larger than its block is refused at the scene's start.
     KivGxmColorSurface too_big{};
