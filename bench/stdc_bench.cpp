@@ -21,8 +21,7 @@ void* (*volatile libc_memcpy)(void*, const void*, size_t) = std::memcpy;
 void* (*volatile libc_memmove)(void*, const void*, size_t) = std::memmove;
 size_t (*volatile libc_strlen)(const char*) = std::strlen;
 
-void copy_bench(benchmark::State& state, void* (*copy)(void*, const void*, size_t),
-                size_t shift) {
+void copy_bench(benchmark::State& state, void* (*copy)(void*, const void*, size_t), size_t shift) {
     size_t n = state.range(0);
     std::vector<char> from(n + 64, 'x'), to(n + 64);
     for (auto _ : state) {
@@ -32,11 +31,19 @@ void copy_bench(benchmark::State& state, void* (*copy)(void*, const void*, size_
     state.SetBytesProcessed(state.iterations() * n);
 }
 
-void BM_memcpy_quv(benchmark::State& s) { copy_bench(s, kiv_quv_memcpy, 0); }
-void BM_memcpy_libc(benchmark::State& s) { copy_bench(s, libc_memcpy, 0); }
+void BM_memcpy_quv(benchmark::State& s) {
+    copy_bench(s, kiv_quv_memcpy, 0);
+}
+void BM_memcpy_libc(benchmark::State& s) {
+    copy_bench(s, libc_memcpy, 0);
+}
 // Overlapping move, destination above the source: the backward direction.
-void BM_memmove_quv(benchmark::State& s) { copy_bench(s, kiv_quv_memmove, 8); }
-void BM_memmove_libc(benchmark::State& s) { copy_bench(s, libc_memmove, 8); }
+void BM_memmove_quv(benchmark::State& s) {
+    copy_bench(s, kiv_quv_memmove, 8);
+}
+void BM_memmove_libc(benchmark::State& s) {
+    copy_bench(s, libc_memmove, 8);
+}
 
 void strlen_bench(benchmark::State& state, size_t (*length)(const char*)) {
     std::string text(state.range(0) - 1, 'y');
@@ -44,8 +51,12 @@ void strlen_bench(benchmark::State& state, size_t (*length)(const char*)) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_strlen_quv(benchmark::State& s) { strlen_bench(s, kiv_quv_strlen); }
-void BM_strlen_libc(benchmark::State& s) { strlen_bench(s, libc_strlen); }
+void BM_strlen_quv(benchmark::State& s) {
+    strlen_bench(s, kiv_quv_strlen);
+}
+void BM_strlen_libc(benchmark::State& s) {
+    strlen_bench(s, libc_strlen);
+}
 
 #define SIZES ->Arg(16)->Arg(4096)->Arg(1 << 20)
 BENCHMARK(BM_memcpy_quv) SIZES;
@@ -105,21 +116,27 @@ void report_error(benchmark::State& state, F ours, G reference, float low, float
 
 void BM_sinf_quv(benchmark::State& s) {
     float_bench(s, kiv_quv_sinf, -10.0f, 20.0f);
-    report_error(s, kiv_quv_sinf, [](double x) { return std::sin(x); }, -10.0f, 20.0f, false);
+    report_error(
+        s, kiv_quv_sinf, [](double x) { return std::sin(x); }, -10.0f, 20.0f, false);
 }
 void BM_sinf_libm(benchmark::State& s) {
-    float_bench(s, [](float x) { return std::sin(x); }, -10.0f, 20.0f);
-    report_error(s, [](float x) { return std::sin(x); }, [](double x) { return std::sin(x); },
-                 -10.0f, 20.0f, false);
+    float_bench(
+        s, [](float x) { return std::sin(x); }, -10.0f, 20.0f);
+    report_error(
+        s, [](float x) { return std::sin(x); }, [](double x) { return std::sin(x); }, -10.0f, 20.0f,
+        false);
 }
 void BM_expf_quv(benchmark::State& s) {
     float_bench(s, kiv_quv_expf, -20.0f, 40.0f);
-    report_error(s, kiv_quv_expf, [](double x) { return std::exp(x); }, -20.0f, 40.0f, true);
+    report_error(
+        s, kiv_quv_expf, [](double x) { return std::exp(x); }, -20.0f, 40.0f, true);
 }
 void BM_expf_libm(benchmark::State& s) {
-    float_bench(s, [](float x) { return std::exp(x); }, -20.0f, 40.0f);
-    report_error(s, [](float x) { return std::exp(x); }, [](double x) { return std::exp(x); },
-                 -20.0f, 40.0f, true);
+    float_bench(
+        s, [](float x) { return std::exp(x); }, -20.0f, 40.0f);
+    report_error(
+        s, [](float x) { return std::exp(x); }, [](double x) { return std::exp(x); }, -20.0f, 40.0f,
+        true);
 }
 BENCHMARK(BM_sinf_quv);
 BENCHMARK(BM_sinf_libm);

@@ -42,7 +42,10 @@ Shown ShownFrame() {
 
 class Display : public ::testing::Test {
 protected:
-    void SetUp() override { kivTestReset(); }
+    void SetUp() override {
+        setenv("KIV_VBLANK", "virtual", 1);
+        kivTestReset();
+    }
     void TearDown() override {
         unsetenv("KIV_CAPTURE_DIR");
         unsetenv("KIV_FRAMES");
@@ -167,6 +170,20 @@ TEST_F(Display, FrameLimitAsksToQuitAtThatFrame) {
     kivDisplayWaitVblankStart();
     ASSERT_EQ(kivAppMgrReceiveEvent(&e), 0);
     EXPECT_EQ(e.event, KIV_APP_EVENT_REQUEST_QUIT);
+}
+
+TEST_F(Display, FrameLimitEndsARunThatCannotBeAskedOrDoesNotQuit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("KIV_FRAMES", "2", 1);
+    kivTestReset();
+    EXPECT_EXIT(kivTestStepVblanks(5), ::testing::ExitedWithCode(0), "");  // never read its events
+    KivAppMgrEvent e;
+    kivAppMgrReceiveEvent(&e);
+    kivTestStepVblanks(2);
+    ASSERT_EQ(kivAppMgrReceiveEvent(&e), 0);
+    EXPECT_EQ(e.event, KIV_APP_EVENT_REQUEST_QUIT);
+    EXPECT_EXIT(kivTestStepVblanks(600), ::testing::ExitedWithCode(3),
+                "did not quit within 600 frames");
 }
 
 TEST_F(Display, WindowShowsFramesWithoutDisturbingTheRun) {

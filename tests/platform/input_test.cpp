@@ -10,6 +10,7 @@
 #include <string>
 
 #include "input/script.h"
+#include "session/script_runner.h"
 
 namespace {
 
@@ -251,6 +252,19 @@ TEST_F(Input, MotionFollowsTheScriptOnceSampling) {
     kivMotionGetBasicOrientation(&up);
     EXPECT_FLOAT_EQ(up.x, -1.0f);
     EXPECT_FLOAT_EQ(up.z, 0.0f);
+}
+
+TEST_F(Input, KeyboardServiceLinesGoToItsHandler) {
+    EXPECT_EQ(kivTestInput("ime enter"), 0);  // no handler: dropped
+    std::string seen;
+    kivhost::script::SetImeHandler([&](const std::string& action, const std::string& text) {
+        seen += action + ":" + text + ";";
+    });
+    ASSERT_EQ(kivTestLoadScript("1 ime type \"Hello there\"\n1 ime enter\n", nullptr, 0), 0);
+    EXPECT_EQ(seen, "");
+    kivTestStepVblanks(1);
+    EXPECT_EQ(seen, "type:Hello there;enter:;");
+    kivhost::script::SetImeHandler(nullptr);
 }
 
 }  // namespace

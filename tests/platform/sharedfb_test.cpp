@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <kiv/sharedfb.h>
 #include <kiv/testing.h>
+#include <stdlib.h>
 
 #include <cstring>
 #include <vector>
@@ -9,7 +10,10 @@ namespace {
 
 class SharedFb : public ::testing::Test {
 protected:
-    void SetUp() override { kivTestReset(); }
+    void SetUp() override {
+        setenv("KIV_VBLANK", "virtual", 1);
+        kivTestReset();
+    }
     void TearDown() override { kivTestReset(); }
 };
 

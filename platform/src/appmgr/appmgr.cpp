@@ -21,6 +21,8 @@ std::string Format(const char* call, long long value) {
 
 using namespace kivhost;
 
+static_assert(sizeof(KivAppMgrEvent) == 64, "an application event record is 64 bytes");
+
 extern "C" {
 
 KivInt32 kivAppMgrReceiveEventNum(KivInt32* count) {

@@ -21,6 +21,7 @@ struct EventQueue {
     std::mutex mutex;
     std::deque<int32_t> events;
     long long frame_limit = 0;
+    bool listened = false;  // the program has looked at its events
 };
 
 EventQueue& Queue() {
@@ -53,6 +54,14 @@ void TakeSignalsLocked(EventQueue& q) {
         q.events.push_back(KIV_APP_EVENT_REQUEST_QUIT);
 }
 
+// A program that reads its events is asked to quit on SIGINT and SIGTERM; one that never
+// does keeps the default, being ended by them.
+void ListenLocked(EventQueue& q) {
+    if (!q.listened) InstallSignalHandlers();
+    q.listened = true;
+    TakeSignalsLocked(q);
+}
+
 }  // namespace
 
 void PushEvent(int32_t code) {
@@ -63,14 +72,14 @@ void PushEvent(int32_t code) {
 int WaitingEvents() {
     EventQueue& q = Queue();
     std::lock_guard lock(q.mutex);
-    TakeSignalsLocked(q);
+    ListenLocked(q);
     return static_cast<int>(q.events.size());
 }
 
 bool TakeEvent(int32_t& code) {
     EventQueue& q = Queue();
     std::lock_guard lock(q.mutex);
-    TakeSignalsLocked(q);
+    ListenLocked(q);
     if (q.events.empty()) return false;
     code = q.events.front();
     q.events.pop_front();
@@ -82,6 +91,11 @@ void OnFrame(uint64_t frame) {
     std::lock_guard lock(q.mutex);
     if (q.frame_limit <= 0) return;
     uint64_t limit = static_cast<uint64_t>(q.frame_limit);
+    if (frame == limit && !q.listened) {
+        // Nothing would read a quit request: the run ends here, as asked.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     if (frame == limit) q.events.push_back(KIV_APP_EVENT_REQUEST_QUIT);
     if (frame == limit + kQuitGrace) {
         std::fprintf(stderr, "KIV_FRAMES=%llu: the program did not quit within %llu frames\n",
@@ -92,7 +106,6 @@ void OnFrame(uint64_t frame) {
 }
 
 void StartEvents() {
-    InstallSignalHandlers();
     EventQueue& q = Queue();
     std::lock_guard lock(q.mutex);
     q.events.clear();

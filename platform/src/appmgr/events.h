@@ -1,5 +1,6 @@
 // The application's event queue: one activate at start, a quit request on SIGINT or
-// SIGTERM, on window close or at the frame limit (KIV_FRAMES), and the script's events.
+// SIGTERM (once the program reads its events), on window close or at the frame limit
+// (KIV_FRAMES), and the script's events.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@ void PushEvent(int32_t code);
 int WaitingEvents();
 bool TakeEvent(int32_t& code);
 
-// At frame KIV_FRAMES the program is asked to quit; 600 frames later it is ended.
+// At frame KIV_FRAMES a program that reads its events is asked to quit, and ended 600 frames
+// later if it has not; a program that never read its events is ended at that frame.
 void OnFrame(uint64_t frame);
 
 // Empties the queue, queues the start-up activate and reads the frame limit again.

@@ -56,6 +56,9 @@ void ResetDialog() {
 
 using namespace kivhost::commondialog;
 
+static_assert(sizeof(KivNpMailDialogParam) == 64, "the dialog parameter block is 64 bytes");
+static_assert(sizeof(KivNpMailDialogResult) == 36, "the dialog result block is 36 bytes");
+
 extern "C" {
 
 KivInt32 kivNpMailDialogInit(const KivNpMailDialogParam* param) {

@@ -28,7 +28,7 @@ struct VblankState {
 VblankState& State() {
     static VblankState* state = [] {
         auto* s = new VblankState;  // the display thread may wait at exit
-        s->realtime = Setting("KIV_VBLANK") == "realtime";
+        s->realtime = Setting("KIV_VBLANK", "realtime") != "virtual";
         return s;
     }();
     return *state;
@@ -78,7 +78,7 @@ void ResetVblank() {
     VblankState& s = State();
     std::lock_guard lock(s.mutex);
     s.count = 0;
-    s.realtime = Setting("KIV_VBLANK") == "realtime";
+    s.realtime = Setting("KIV_VBLANK", "realtime") != "virtual";
     s.start = Steady::now();
 }
 

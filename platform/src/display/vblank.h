@@ -1,7 +1,7 @@
 // The vertical blank: with KIV_VBLANK=virtual one blank per wait, so the counter equals
-// the frames shown; with realtime the blanks come at 60 Hz. Each blank shows a pending
-// frame buffer, runs the input script's events of that frame, samples the input devices,
-// advances the virtual clock by one frame and checks the frame limit.
+// the frames shown; otherwise (realtime, the default) the blanks come at 60 Hz. Each blank
+// shows a pending frame buffer, runs the input script's events of that frame, samples the
+// input devices, advances the virtual clock by one frame and checks the frame limit.
 #pragma once
 
 #include <cstdint>

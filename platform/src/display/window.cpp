@@ -16,6 +16,7 @@
 #include "appmgr/events.h"
 #include "display/screen.h"
 #include "input/devices.h"
+#include "session/script_runner.h"
 
 namespace kivhost::display {
 namespace {
@@ -100,6 +101,15 @@ uint32_t ButtonOfPad(uint8_t button) {
     }
 }
 
+// Typed text and Enter also go to the keyboard service, which takes them while it is open.
+void ToKeyboardService(const char* action, const char* text) {
+    script::Event e;
+    e.verb = script::Verb::Ime;
+    e.word = action;
+    e.text = text;
+    script::Apply(e);
+}
+
 // A controller axis (-32768 to 32767) as a stick byte (0 to 255).
 uint8_t StickByte(int16_t axis) {
     return uint8_t((int(axis) + 32768) >> 8);
@@ -136,6 +146,11 @@ void Handle(const SDL_Event& e, WindowInput& m) {
             if (e.key.repeat) break;
             if (uint32_t b = ButtonOfKey(e.key.keysym.scancode))
                 e.type == SDL_KEYDOWN ? input::PressButtons(b) : input::ReleaseButtons(b);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN)
+                ToKeyboardService("enter", "");
+            break;
+        case SDL_TEXTINPUT:
+            ToKeyboardService("type", e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -138,6 +138,8 @@ void ResetTouch() {
 
 using namespace kivhost::input;
 
+static_assert(sizeof(KivTouchReport) == 16, "a touch report is 16 bytes");
+
 extern "C" {
 
 KivInt32 kivTouchGetPanelInfo(KivUInt32 port, KivTouchPanelInfo* info) {

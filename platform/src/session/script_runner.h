@@ -20,8 +20,8 @@ void DispatchUpTo(uint64_t frame);
 // Applies one event now.
 void Apply(const Event& event);
 
-// Where "ime" events go: the keyboard service stand-in registers itself here. Without a
-// handler they are dropped.
+// Where "ime" events go (the script's, and the window's typed text and Enter key): the
+// keyboard service stand-in registers itself here. Without a handler they are dropped.
 using ImeHandler = std::function<void(const std::string& action, const std::string& text)>;
 void SetImeHandler(ImeHandler handler);
 

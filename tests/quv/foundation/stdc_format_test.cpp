@@ -131,6 +131,8 @@ TEST(StdcFormat, BoundedBufferCutsAndCounts) {
     EXPECT_EQ(kiv_quv_snprintf(buf, sizeof buf, "%s", ""), 0);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(kiv_quv_snprintf(buf, sizeof buf, nullptr), 0);
+    EXPECT_EQ(kiv_quv_snprintf(buf, sizeof buf, "%3000d", 1), 3000);
+    EXPECT_STREQ(buf, "       ");
 
     char big[64];
     EXPECT_EQ(kiv_quv_sprintf(big, "%s=%d", "k", 12), 4);

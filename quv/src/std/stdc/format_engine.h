@@ -53,7 +53,7 @@ public:
         }
         va_end(ap);
         sink_(Sink::kEnd);
-        return count_;
+        return count_ < INT32_MAX ? static_cast<int>(count_) : INT32_MAX;
     }
 
 private:
@@ -62,14 +62,15 @@ private:
 
     void emit(unsigned c) { sink_(static_cast<int>(c)); }
 
-    void repeat(unsigned c, int n) {
-        for (int i = 0; i < n; ++i) emit(c);
+    void repeat(unsigned c, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) emit(c);
     }
 
+    // Widths and precisions saturate instead of overflowing.
     static int read_number(const Char*& p) {
-        int n = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
-        return n;
+        int64_t n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) n = n < INT32_MAX ? n * 10 + (*p - '0') : n;
+        return n < INT32_MAX ? static_cast<int>(n) : INT32_MAX;
     }
 
     // Reads flags, width, precision and size up to the conversion character and carries it
@@ -179,7 +180,7 @@ private:
                 if (c.is_short)
                     *va_arg(ap, short*) = static_cast<short>(count_);
                 else
-                    *va_arg(ap, int*) = count_;
+                    *va_arg(ap, int*) = static_cast<int>(count_);
                 return;
             default:
                 emit(kind);
@@ -300,7 +301,7 @@ private:
     void put(const Field<Char>& f, const Conversion& c) {
         int64_t content = (f.sign ? 1 : 0) + f.prefix_length + f.body_length +
                           int64_t{f.trailing_zeros} + f.precision_zeros;
-        int gap = c.width > content ? static_cast<int>(c.width - content) : 0;
+        int64_t gap = c.width > content ? c.width - content : 0;
         if (!c.left && !c.zero_fill) repeat(' ', gap);
         if (f.sign) emit(static_cast<unsigned char>(f.sign));
         for (int i = 0; i < f.prefix_length; ++i) emit(static_cast<unsigned char>(f.prefix[i]));
@@ -309,7 +310,7 @@ private:
         for (int i = 0; i < f.body_length; ++i) emit(unit(f.body[i]));
         repeat('0', f.trailing_zeros);
         if (c.left) repeat(' ', gap);
-        count_ += static_cast<int>(content + gap);
+        count_ += content + gap;
     }
 
     static unsigned unit(Char ch) {
@@ -320,7 +321,7 @@ private:
     }
 
     Sink& sink_;
-    int count_ = 0;
+    int64_t count_ = 0;
 };
 
 }  // namespace quv::stdc::detail

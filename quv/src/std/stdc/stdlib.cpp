@@ -44,8 +44,15 @@ void quicksort(void* base, size_t size, Compare compare, char* pivot, ptrdiff_t 
                 --right;
             }
         }
-        if (right > low) quicksort(base, size, compare, pivot, low, right);
-        low = left;
+        // The two parts are independent: recursing into the smaller one and looping on the
+        // larger one gives the same order and keeps the stack depth logarithmic.
+        if (right - low < high - left) {
+            if (right > low) quicksort(base, size, compare, pivot, low, right);
+            low = left;
+        } else {
+            if (high > left) quicksort(base, size, compare, pivot, left, high);
+            high = right;
+        }
     }
 }
 

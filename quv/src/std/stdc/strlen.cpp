@@ -78,7 +78,8 @@ __attribute__((no_sanitize_address, target("avx2"))) size_t strlen_avx2(const ch
 extern "C" {
 using StrlenFunction = size_t (*)(const char*);
 
-// Resolvers run while the program is being relocated, before the sanitizer runtime is set up.
+// Runs while the program is relocated, before the sanitizer runtime is ready: it must not be
+// instrumented.
 __attribute__((no_sanitize("address", "undefined"))) StrlenFunction resolve_strlen() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? strlen_avx2 : strlen_sse2;
