@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gxm/program_format.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -215,7 +216,12 @@ void BM_RawGlesQuads(benchmark::State& state) {
     kivGxmTerminate();
 }
 
-BENCHMARK(BM_GxmQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawGlesQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GxmQuads)->Name("quads_960x544/ours")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawGlesQuads)
+    ->Name("quads_960x544/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
+
+KIV_BENCH_MAIN_WITH_RATIOS()

@@ -103,15 +103,7 @@ TEST_F(GxmFixture, LinearMipLevelsFollowEachOtherAtHalfStride) {
                                       16, 16, 2),
               0);
     kivGxmTextureSetMipFilter(&texture, KIV_GXM_TEXTURE_MIP_FILTER_ENABLED);
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    kivGxmSetFragmentTexture(context_, 0, &texture);
-    SetRect(0, 0, 8, 8);  // half size: level 1
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, 8, 8);  // half size: level 1
     EXPECT_EQ(Pixel(4, 4), (std::vector<uint8_t>{0, 255, 0, 255}));
 }
 
@@ -127,15 +119,7 @@ TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
     ASSERT_EQ(kivGxmTextureInitLinear(&texture, &block[56], KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8,
                                       8, 1),
               0);
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    kivGxmSetFragmentTexture(context_, 0, &texture);
-    SetRect(0, 0, 8, 8);
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, 8, 8);
     EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 255, 255}));  // refused: magenta
     // A colour surface larger than its block is refused at the scene's start.
     KivGxmColorSurface too_big{};
@@ -146,6 +130,57 @@ TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
     EXPECT_EQ(kivGxmBeginScene(context_, &scene, &too_big, nullptr), KIV_GXM_ERROR_UNMAPPED_MEMORY);
     EXPECT_EQ(kivGxmUnmapMemory(block.data()), 0);
     EXPECT_LT(kivGxmUnmapMemory(block.data()), 0);
+}
+
+}  // namespace
+
+void get_test_gxm_scalar_fp_data(const unsigned char*& data, unsigned& size);
+
+namespace {
+
+TEST_F(GxmFixture, ScalarUniformsAndInputsTheProgramLacks) {
+    const unsigned char* data = nullptr;
+    unsigned size = 0;
+    get_test_gxm_scalar_fp_data(data, size);
+    KivGxmShaderPatcherId id = 0;
+    ASSERT_EQ(kivGxmShaderPatcherRegisterProgram(patcher_,
+                                                 reinterpret_cast<const KivGxmProgram*>(data), &id),
+              0);
+    const KivGxmProgram* program = kivGxmShaderPatcherGetProgramFromId(id);
+    KivGxmFragmentProgram* scalar = nullptr;
+    ASSERT_EQ(MakeFragment(id, nullptr, &scalar), 0);
+    // A caller feeds an input that the program has not got: its register is -1.
+    const KivGxmVertexAttribute attributes[3] = {{0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 3, 0},
+                                                 {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4},
+                                                 {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 0xFFFF}};
+    const KivGxmVertexStream stream{sizeof(gxmtest::Vertex), KIV_GXM_INDEX_SOURCE_INDEX_16BIT};
+    KivGxmVertexProgram* vertex = nullptr;
+    ASSERT_EQ(kivGxmShaderPatcherCreateVertexProgram(patcher_, vertex_id_, attributes, 3, &stream,
+                                                     1, &vertex),
+              0);
+    Begin();
+    kivGxmSetVertexProgram(context_, vertex);
+    kivGxmSetFragmentProgram(context_, scalar);
+    void* vu = nullptr;
+    void* fu = nullptr;
+    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
+    ASSERT_EQ(kivGxmReserveFragmentDefaultUniformBuffer(context_, &fu), 0);
+    const float one = 1.0f, half = 0.5f;
+    ASSERT_EQ(
+        kivGxmSetUniformDataF(fu, kivGxmProgramFindParameterByName(program, "Red"), 0, 1, &one), 0);
+    ASSERT_EQ(
+        kivGxmSetUniformDataF(fu, kivGxmProgramFindParameterByName(program, "Green"), 0, 1, &half),
+        0);
+    EXPECT_LT(
+        kivGxmSetUniformDataF(fu, kivGxmProgramFindParameterByName(program, "Red"), 0, 2, &one),
+        0);  // one component only
+    SetRect(0, 0, kSize, kSize);
+    DrawQuad();
+    End();
+    kivGxmShaderPatcherReleaseVertexProgram(patcher_, vertex);
+    const auto p = Pixel(3, 3);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_NEAR(p[1], 128, 1);
 }
 
 }  // namespace

@@ -152,6 +152,19 @@ protected:
                   0);
     }
 
+    // One scene that draws the texture over the pixel rectangle.
+    void DrawTexturedScene(const KivGxmTexture& texture, float x0, float y0, float x1, float y1) {
+        Begin();
+        kivGxmSetVertexProgram(context_, vertex_program_);
+        kivGxmSetFragmentProgram(context_, texture_program_);
+        void* vu = nullptr;
+        ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
+        ASSERT_EQ(kivGxmSetFragmentTexture(context_, 0, &texture), 0);
+        SetRect(x0, y0, x1, y1);
+        DrawQuad();
+        End();
+    }
+
     // Pixel (x, y) of the linear test surface as bytes R, G, B, A.
     std::vector<uint8_t> Pixel(uint32_t x, uint32_t y) const {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&memory_[y * kSize + x]);

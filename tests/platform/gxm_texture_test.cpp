@@ -202,15 +202,7 @@ TEST_P(GxmTextureTest, DecodesLikeTheCpuReference) {
     }
     ASSERT_EQ(result, 0) << c.name;
     if (!palette.empty()) kivGxmTextureSetPalette(&texture, palette.data());
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    ASSERT_EQ(kivGxmSetFragmentTexture(context_, 0, &texture), 0);
-    SetRect(0, 0, kTex, kTex);
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, kTex, kTex);
     for (uint32_t y = 0; y < kTex; ++y) {
         for (uint32_t x = 0; x < kTex; ++x) {
             const auto p = Pixel(x, y);
@@ -234,15 +226,7 @@ TEST_F(GxmFixture, ChangedTexelsAreUploadedAgainInTheNextScene) {
               0);
     for (uint32_t colour : {Rgba(255, 0, 0, 255), Rgba(0, 0, 255, 255)}) {
         std::fill(texels.begin(), texels.end(), colour);
-        Begin();
-        kivGxmSetVertexProgram(context_, vertex_program_);
-        kivGxmSetFragmentProgram(context_, texture_program_);
-        void* vu = nullptr;
-        ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-        kivGxmSetFragmentTexture(context_, 0, &texture);
-        SetRect(0, 0, kSize, kSize);
-        DrawQuad();
-        End();
+        DrawTexturedScene(texture, 0, 0, kSize, kSize);
         EXPECT_EQ(memory_[5 * kSize + 5], colour);
     }
 }

@@ -6,7 +6,7 @@
 //   #kiv kind vertex|fragment
 //   #kiv path quv/cg/drawobj/basic_rect.vp      names the data function get_quv_cg_..._vp_data
 //   #kiv attribute NAME SEMANTIC INDEX REGISTER  SEMANTIC: POSITION NORMAL COLOR TEXCOORD ...
-//   #kiv uniform NAME vec4|mat4 WORD             first word in the stage's uniform buffer
+//   #kiv uniform NAME float|vec4|mat4 WORD       first word in the stage's uniform buffer
 //   #kiv sampler NAME UNIT
 // Usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME]
 #include <cstdio>
@@ -81,14 +81,16 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
         } else if (what == "uniform") {
             std::string type;
             unsigned word = 0;
-            if (!(words >> type >> word) || (type != "vec4" && type != "mat4") || word % 4) {
-                return Fail(source, number,
-                            "expected: uniform NAME vec4|mat4 WORD (WORD % 4 == 0)");
+            if (!(words >> type >> word) || (type != "vec4" && type != "mat4" && type != "float") ||
+                (type != "float" && word % 4)) {
+                return Fail(
+                    source, number,
+                    "expected: uniform NAME float|vec4|mat4 WORD (vectors at WORD % 4 == 0)");
             }
-            p.category = 1;
-            p.type = type == "mat4" ? ParameterType::kMat4 : ParameterType::kVec4;
-            p.components = type == "mat4" ? 16 : 4;
-            p.resource_index = uint16_t(word);
+            const ParameterType kind = type == "mat4"    ? ParameterType::kMat4
+                                       : type == "float" ? ParameterType::kFloat
+                                                         : ParameterType::kVec4;
+            p = kivhost::gxm::MakeParameter(p.name, 1, kind, uint16_t(word));
             max_word = std::max(max_word, word + p.components);
         } else if (what == "sampler") {
             unsigned unit = 0;

@@ -128,7 +128,9 @@ int kivGxmSetUniformDataF(void* uniformBuffer, const KivGxmProgramParameter* par
         return KIV_GXM_ERROR_INVALID_POINTER;
     }
     const auto& info = parameter->info;
-    const uint32_t size = info.type == kivhost::gxm::ParameterType::kMat4 ? 16 : 4;
+    const uint32_t size = info.type == kivhost::gxm::ParameterType::kMat4    ? 16
+                          : info.type == kivhost::gxm::ParameterType::kFloat ? 1
+                                                                             : 4;
     if (info.category != KIV_GXM_PARAMETER_CATEGORY_UNIFORM ||
         componentOffset + componentCount > size * (info.array_size ? info.array_size : 1)) {
         return KIV_GXM_ERROR_INVALID_VALUE;

@@ -59,6 +59,7 @@ struct RenderState {
     bool two_sided = false;
     Viewport viewport;
     uint32_t scissor[4] = {};
+    bool scissor_needed = false;
     bool depth_stencil = false;
     uint8_t color_mask = 0;
     bool blend_enabled = false;

@@ -13,6 +13,8 @@ namespace {
 
 using kivhost::gxm::FaceState;
 
+constexpr GLuint kMaxAttributeLocations = 16;
+
 struct IndexSource {
     const void* data;
     bool wide;
@@ -218,6 +220,8 @@ kivhost::gxm::RenderState WantedState(const KivGxmContext* c) {
         y1 = std::clamp(s.clipMaxY, y0, scene.height);
     }
     r.scissor[0] = x0, r.scissor[1] = y0, r.scissor[2] = x1 - x0, r.scissor[3] = y1 - y0;
+    // A clip that covers the whole render area needs no scissor test.
+    r.scissor_needed = x0 > 0 || y0 > 0 || x1 < scene.width || y1 < scene.height;
     r.depth_stencil = scene.depth_stencil;
     const KivGxmBlendInfo& b = c->fragment_program->blend;
     r.color_mask = b.colorMask;
@@ -239,9 +243,13 @@ void ApplyState(const kivhost::gxm::RenderState& r) {
         glDepthRangef(std::clamp(v.z_offset - v.z_scale, 0.0f, 1.0f),
                       std::clamp(v.z_offset + v.z_scale, 0.0f, 1.0f));
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(r.scissor[0]), GLint(r.scissor[1]), GLsizei(r.scissor[2]),
-              GLsizei(r.scissor[3]));
+    if (r.scissor_needed) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(r.scissor[0]), GLint(r.scissor[1]), GLsizei(r.scissor[2]),
+                  GLsizei(r.scissor[3]));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (r.depth_stencil) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(Compare(r.front.depth_func, 22));
@@ -283,7 +291,9 @@ void ApplyState(const kivhost::gxm::RenderState& r) {
 void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
     uint32_t enabled = 0;
     for (const auto& a : vp.attributes) {
+        // An input the program does not have (register -1) is not fed.
         const GLuint location = a.regIndex / 4;
+        if (location >= kMaxAttributeLocations) continue;
         const AttributeType type = AttributeTypeOf(a.format);
         glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[a.streamIndex]);
         glEnableVertexAttribArray(location);
@@ -292,7 +302,7 @@ void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
                               reinterpret_cast<const void*>(uintptr_t(a.offset)));
         enabled |= 1u << location;
     }
-    for (uint32_t location = 0; location < 16; ++location) {
+    for (uint32_t location = 0; location < kMaxAttributeLocations; ++location) {
         if ((c->enabled_attributes & ~enabled) & (1u << location)) {
             glDisableVertexAttribArray(location);
         }

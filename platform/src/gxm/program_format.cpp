@@ -30,7 +30,7 @@ ProgramParameter MakeParameter(std::string name, uint8_t category, ParameterType
     p.name = std::move(name);
     p.category = category;
     p.type = type;
-    p.components = type == ParameterType::kMat4 ? 16 : 4;
+    p.components = type == ParameterType::kMat4 ? 16 : type == ParameterType::kFloat ? 1 : 4;
     p.resource_index = resource_index;
     p.semantic = semantic;
     p.semantic_index = semantic_index;
@@ -117,7 +117,7 @@ bool DecodeProgram(const void* binary, ProgramContent* content, std::string* err
         const uint8_t* e = c + kProgramContentHeaderSize + size_t(i) * kProgramParameterSize;
         ProgramParameter param;
         param.category = e[0];
-        if (e[1] > uint8_t(ParameterType::kSampler2D) || param.category > 2) {
+        if (e[1] > uint8_t(ParameterType::kFloat) || param.category > 2) {
             *error = "bad parameter entry";
             return false;
         }

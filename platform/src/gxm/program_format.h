@@ -22,7 +22,7 @@ constexpr size_t kProgramParameterSize = 12;
 // Largest program this library accepts.
 constexpr uint32_t kProgramMaxSize = 1u << 20;
 
-enum class ParameterType : uint8_t { kVec4 = 0, kMat4 = 1, kSampler2D = 2 };
+enum class ParameterType : uint8_t { kVec4 = 0, kMat4 = 1, kSampler2D = 2, kFloat = 3 };
 
 struct ProgramParameter {
     std::string name;

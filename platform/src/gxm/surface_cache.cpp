@@ -116,12 +116,20 @@ void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
 }
 
 void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
-    scratch_.resize(size_t(target->width) * target->height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 scratch_.data());
-    RgbaToSurface(scratch_.data(), target->width, target->height, s);
+    if (OrderOf(s) == MemoryOrder::kLinear && PixelBytes(s) == 4) {
+        // Linear colour rows go straight into memory at the surface's stride.
+        glPixelStorei(GL_PACK_ROW_LENGTH, GLint(s.strideInPixels));
+        glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA,
+                     GL_UNSIGNED_BYTE, s.data);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    } else {
+        scratch_.resize(size_t(target->width) * target->height * 4);
+        glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA,
+                     GL_UNSIGNED_BYTE, scratch_.data());
+        RgbaToSurface(scratch_.data(), target->width, target->height, s);
+    }
     target->hash = HashBytes(s.data, SurfaceMemoryBytes(s));
     target->has_hash = true;
 }
