@@ -217,7 +217,9 @@ int Request::Send(const void* data, size_t size) {
     if (result != 0) return result;
     state_ = State::kSent;
     result = DriveUntil([this] { return head_complete_; });
-    if (result == 0 && done_) result = EndResult();
+    // A transfer that failed after the head came reports it to the reads, after the body
+    // bytes that did arrive.
+    if (result == 0 && !head_complete_) result = done_ ? EndResult() : KIV_HTTP_ERROR_NETWORK;
     if (result == 0 && !head_complete_) result = KIV_HTTP_ERROR_NETWORK;
     if (result != 0) {
         state_ = State::kFailed;
