@@ -1,0 +1,57 @@
+// Whole-file loading into a byte vector or a string.
+#include "misc/file/file_to_mem.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class FileToMemTest : public ::testing::Test {
+protected:
+    FileToMemTest()
+        : name_("file_to_mem_" + std::to_string(getpid())),
+          host_(std::filesystem::path(std::getenv("KIV_ROOT") ? std::getenv("KIV_ROOT") : ".") /
+                "host0" / name_) {
+        std::filesystem::create_directories(host_);
+    }
+    ~FileToMemTest() override { std::filesystem::remove_all(host_); }
+
+    quv::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(host_ / name, std::ios::binary) << bytes;
+        return "host0:" + name_ + "/" + name;
+    }
+
+    std::string name_;
+    std::filesystem::path host_;
+};
+
+TEST_F(FileToMemTest, LoadsExactlyTheFile) {
+    std::string bytes("bin\0ary", 7);
+    quv::string path = Write("a.bin", bytes);
+    std::vector<unsigned char> vec{9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    ASSERT_TRUE(quv::common::FileToMem(vec, path, true, true));
+    EXPECT_EQ(std::string(vec.begin(), vec.end()), bytes);
+    quv::string text = "a much longer text than the file";
+    ASSERT_TRUE(quv::common::FileToMem(text, path, false, true));
+    EXPECT_EQ(text, bytes);
+}
+
+TEST_F(FileToMemTest, FailuresLeaveTheContainer) {
+    quv::string text = "kept";
+    EXPECT_FALSE(quv::common::FileToMem(text, "", true, true));
+    EXPECT_FALSE(quv::common::FileToMem(text, Write("empty", ""), true, true));
+    EXPECT_FALSE(quv::common::FileToMem(text, "host0:" + name_ + "/missing", true, true));
+    // A folder opens but cannot be read: an error, not zeroed data.
+    std::filesystem::create_directories(host_ / "dir");
+    std::vector<unsigned char> vec{1};
+    EXPECT_FALSE(quv::common::FileToMem(vec, "host0:" + name_ + "/dir", true, true));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(vec, std::vector<unsigned char>{1});
+}
+
+}  // namespace
