@@ -41,8 +41,8 @@ void ReadHttpFile(benchmark::State& state) {
     std::vector<char> buf(kPiece);
     for (auto _ : state) {
         int32_t result = 0;
-        quv::FilePtr file = quv::HttpFile::Open(fixture->url.c_str(), &result,
-                                                quv::HttpFile::ENABLE_RANGE_GET, 63);
+        quv::FilePtr file =
+            quv::HttpFile::Open(fixture->url.c_str(), &result, quv::HttpFile::ENABLE_RANGE_GET, 63);
         size_t total = 0;
         while (file) {
             int32_t got = file->Read(buf.data(), buf.size());
@@ -61,9 +61,13 @@ void FetchWithCurl(benchmark::State& state) {
     }
     std::string url = fixture->url;
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("curl"), const_cast<char*>("-s"),
-                        const_cast<char*>("--http1.1"), const_cast<char*>("-o"),
-                        const_cast<char*>("/dev/null"), url.data(), nullptr};
+        char* argv[] = {const_cast<char*>("curl"),
+                        const_cast<char*>("-s"),
+                        const_cast<char*>("--http1.1"),
+                        const_cast<char*>("-o"),
+                        const_cast<char*>("/dev/null"),
+                        url.data(),
+                        nullptr};
         pid_t pid;
         int status = 1;
         if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv, environ) == 0)

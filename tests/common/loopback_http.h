@@ -107,7 +107,9 @@ public:
             done += n;
         }
     }
-    static unsigned char PatternByte(size_t i) { return static_cast<unsigned char>(i * 7 + i / 251); }
+    static unsigned char PatternByte(size_t i) {
+        return static_cast<unsigned char>(i * 7 + i / 251);
+    }
 
 private:
     void Start() {
@@ -117,7 +119,8 @@ private:
         conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
              << "pid " << dir << "/nginx.pid;\nerror_log " << dir << "/error.log;\n"
              << "events { worker_connections 64; }\n"
-             << "http {\n  access_log off;\n  sendfile on;\n  default_type application/octet-stream;\n"
+             << "http {\n  access_log off;\n  sendfile on;\n  default_type "
+                "application/octet-stream;\n"
              << "  client_body_temp_path " << dir << "/tmp/body;\n"
              << "  proxy_temp_path " << dir << "/tmp/proxy;\n"
              << "  fastcgi_temp_path " << dir << "/tmp/fastcgi;\n"

@@ -108,7 +108,8 @@ TEST_F(HttpModule, HeaderTextThatWouldAddLinesIsRefused) {
         {"", "v", KIV_HTTP_ERROR_INVALID_VALUE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kivHttpAddRequestHeader(req, c.name, c.value, KIV_HTTP_HEADER_OVERWRITE), c.result)
+        EXPECT_EQ(kivHttpAddRequestHeader(req, c.name, c.value, KIV_HTTP_HEADER_OVERWRITE),
+                  c.result)
             << c.name;
     }
 }
@@ -278,7 +279,9 @@ ParsedUri Parse(const char* text) {
     return parsed;
 }
 
-std::string Text(const char* p) { return p ? p : "(null)"; }
+std::string Text(const char* p) {
+    return p ? p : "(null)";
+}
 
 class HttpUri : public HttpModule {};
 
@@ -295,8 +298,8 @@ TEST_F(HttpUri, SplitsIntoParts) {
          0},
         {"http://h/p#f?g", "http", nullptr, nullptr, "h", "/p", nullptr, "#f?g", 80, 0},
         {"HTTP://[::1]:81/x", "HTTP", nullptr, nullptr, "::1", "/x", nullptr, nullptr, 81, 0},
-        {"mailto:someone@example.com", "mailto", nullptr, nullptr, nullptr,
-         "someone@example.com", nullptr, nullptr, 0, 1},
+        {"mailto:someone@example.com", "mailto", nullptr, nullptr, nullptr, "someone@example.com",
+         nullptr, nullptr, 0, 1},
         {"ftp://only@host/", "ftp", "only", nullptr, "host", "/", nullptr, nullptr, 0, 0},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,9 @@ using kivhost::http::TemplateSettings;
 
 namespace {
 
-bool Loaded() { return kivhost::sysmodule::IsLoaded(KIV_SYSMODULE_HTTP); }
+bool Loaded() {
+    return kivhost::sysmodule::IsLoaded(KIV_SYSMODULE_HTTP);
+}
 
 template <class T>
 int Enter(Kind kind, T&& value) {
@@ -55,7 +57,9 @@ int kivHttpCreateTemplate(const char* userAgent, int httpVer, int autoProxyConf)
     return Enter(Kind::kTemplate, std::move(settings));
 }
 
-int kivHttpDeleteTemplate(int tmplId) { return Delete(tmplId, Kind::kTemplate); }
+int kivHttpDeleteTemplate(int tmplId) {
+    return Delete(tmplId, Kind::kTemplate);
+}
 
 int kivHttpCreateConnection(int tmplId, const char* serverName, const char* scheme,
                             unsigned short port, int enableKeepalive) {
@@ -75,7 +79,9 @@ int kivHttpCreateConnection(int tmplId, const char* serverName, const char* sche
     return Enter(Kind::kConnection, std::move(settings));
 }
 
-int kivHttpDeleteConnection(int connId) { return Delete(connId, Kind::kConnection); }
+int kivHttpDeleteConnection(int connId) {
+    return Delete(connId, Kind::kConnection);
+}
 
 int kivHttpCreateRequest(int connId, int method, const char* path, KivUInt64 contentLength) {
     if (!Loaded()) return KIV_HTTP_ERROR_NOT_LOADED;

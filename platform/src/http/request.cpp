@@ -2,10 +2,10 @@
 
 #include <kiv/http.h>
 
+#include <strings.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "http/curl_pool.h"
 
@@ -21,7 +21,9 @@ constexpr long kConnectTimeoutMs = 30000;
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
 constexpr int kPollSliceMs = 1000;
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
 
 bool ValidHeaderName(const char* name) {
     if (!name || !*name) return false;
@@ -60,28 +62,37 @@ std::string NoProxyList() {
 
 int FromCurl(CURLcode code) {
     switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return KIV_HTTP_ERROR_RESOLVER;
-    case CURLE_COULDNT_CONNECT: return KIV_HTTP_ERROR_CONNECT;
-    case CURLE_OPERATION_TIMEDOUT: return KIV_HTTP_ERROR_TIMEOUT;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: return KIV_HTTP_ERROR_SSL;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL: return KIV_HTTP_ERROR_INVALID_URL;
-    case CURLE_OUT_OF_MEMORY: return KIV_HTTP_ERROR_OUT_OF_MEMORY;
-    case CURLE_ABORTED_BY_CALLBACK: return KIV_HTTP_ERROR_ABORTED;
-    default: return KIV_HTTP_ERROR_NETWORK;
+        case CURLE_OK:
+            return 0;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return KIV_HTTP_ERROR_RESOLVER;
+        case CURLE_COULDNT_CONNECT:
+            return KIV_HTTP_ERROR_CONNECT;
+        case CURLE_OPERATION_TIMEDOUT:
+            return KIV_HTTP_ERROR_TIMEOUT;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return KIV_HTTP_ERROR_SSL;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return KIV_HTTP_ERROR_INVALID_URL;
+        case CURLE_OUT_OF_MEMORY:
+            return KIV_HTTP_ERROR_OUT_OF_MEMORY;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return KIV_HTTP_ERROR_ABORTED;
+        default:
+            return KIV_HTTP_ERROR_NETWORK;
     }
 }
 
@@ -133,8 +144,7 @@ Request::~Request() {
 }
 
 int Request::AddHeader(const char* name, const char* value, unsigned mode) {
-    if (!ValidHeaderName(name) || !value || !ValidHeaderValue(value) ||
-        mode > KIV_HTTP_HEADER_ADD)
+    if (!ValidHeaderName(name) || !value || !ValidHeaderValue(value) || mode > KIV_HTTP_HEADER_ADD)
         return KIV_HTTP_ERROR_INVALID_VALUE;
     std::lock_guard<std::mutex> guard(busy_);
     if (state_ != State::kCreated) return KIV_HTTP_ERROR_AFTER_SEND;
@@ -151,9 +161,10 @@ int Request::Configure(const void* data, size_t size) {
     curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, connection_.client.http_version == KIV_HTTP_VERSION_1_0
-                                                  ? CURL_HTTP_VERSION_1_0
-                                                  : CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION,
+                     connection_.client.http_version == KIV_HTTP_VERSION_1_0
+                         ? CURL_HTTP_VERSION_1_0
+                         : CURL_HTTP_VERSION_1_1);
     // Peer and host verification are never switched off.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -196,7 +207,8 @@ int Request::Configure(const void* data, size_t size) {
         if (!next) return KIV_HTTP_ERROR_OUT_OF_MEMORY;
         header_lines_ = next;
     }
-    for (const char* line : {"Expect:", has_body && !has_content_type ? "Content-Type:" : nullptr}) {
+    for (const char* line :
+         {"Expect:", has_body && !has_content_type ? "Content-Type:" : nullptr}) {
         if (!line) continue;
         curl_slist* next = curl_slist_append(header_lines_, line);
         if (!next) return KIV_HTTP_ERROR_OUT_OF_MEMORY;
@@ -327,7 +339,9 @@ size_t Request::TakeOverflow(char* out, size_t size) {
     return n;
 }
 
-int Request::EndResult() const { return FromCurl(done_result_); }
+int Request::EndResult() const {
+    return FromCurl(done_result_);
+}
 
 size_t Request::OnHeader(char* data, size_t size, size_t count, void* self_ptr) {
     auto* self = static_cast<Request*>(self_ptr);

@@ -114,8 +114,8 @@ TEST(HttpFile, OpenFailures) {
 TEST(HttpFile, RangeFlagsPickTheReader) {
     ScriptedResource server(Script{});
     int32_t result = 0;
-    quv::FilePtr ranged = quv::HttpFile::Open(server.Url().c_str(), &result,
-                                              quv::HttpFile::ENABLE_RANGE_GET, 63);
+    quv::FilePtr ranged =
+        quv::HttpFile::Open(server.Url().c_str(), &result, quv::HttpFile::ENABLE_RANGE_GET, 63);
     ASSERT_TRUE(ranged);
     char buf[32];
     ASSERT_EQ(ranged->Seek(1000, 0), 1000);

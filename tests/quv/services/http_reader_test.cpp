@@ -169,9 +169,9 @@ TEST(RangeReader, AnswerTable) {
         const char* name;
         Script script;
         uint32_t flags;
-        int32_t result;              // of the read
-        const char* range_sent;      // Range header of the GET, "" for none
-        bool plain_after;            // the reader fell back to one plain response
+        int32_t result;          // of the read
+        const char* range_sent;  // Range header of the GET, "" for none
+        bool plain_after;        // the reader fell back to one plain response
     };
     Script base;
     Script ignored = base;

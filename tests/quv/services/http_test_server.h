@@ -12,7 +12,9 @@
 
 namespace http_test {
 
-inline char BodyByte(size_t i) { return static_cast<char>('A' + (i * 13 + i / 26) % 26); }
+inline char BodyByte(size_t i) {
+    return static_cast<char>('A' + (i * 13 + i / 26) % 26);
+}
 
 inline std::string Body(size_t from, size_t to) {
     std::string s;
@@ -29,7 +31,7 @@ struct Script {
     const char* content_range = nullptr;    // replaces the Content-Range value
     int status = 0;                         // replaces the status of every GET
     bool send_length = true;
-    bool stall = false;                     // send the head and part of the body, then wait
+    bool stall = false;  // send the head and part of the body, then wait
 };
 
 inline std::string HeaderValue(const std::string& request, const std::string& name) {
@@ -50,7 +52,8 @@ inline loopback::Reply Answer(const Script& s, const std::string& request) {
                     Body(0, 10),
                 true};
     }
-    if (s.status) return {"HTTP/1.1 " + std::to_string(s.status) + " Status\r\nContent-Length: 0\r\n\r\n"};
+    if (s.status)
+        return {"HTTP/1.1 " + std::to_string(s.status) + " Status\r\nContent-Length: 0\r\n\r\n"};
     std::string range = HeaderValue(request, "Range");
     size_t first = 0, last = s.size - 1;
     if (range.empty() || !s.honour_range) {
@@ -65,9 +68,8 @@ inline loopback::Reply Answer(const Script& s, const std::string& request) {
     std::string value = s.content_range ? s.content_range
                                         : "bytes " + std::to_string(first) + "-" +
                                               std::to_string(last) + "/" + std::to_string(s.size);
-    return {"HTTP/1.1 206 Partial Content\r\nContent-Range: " + value +
-            "\r\nContent-Length: " + std::to_string(last + 1 - first) + "\r\n\r\n" +
-            Body(first, last + 1)};
+    return {"HTTP/1.1 206 Partial Content\r\nContent-Range: " + value + "\r\nContent-Length: " +
+            std::to_string(last + 1 - first) + "\r\n\r\n" + Body(first, last + 1)};
 }
 
 // The server with its script, and the HTTP module loaded for the test's life.

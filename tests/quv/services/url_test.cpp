@@ -12,8 +12,8 @@ TEST(Url, PartsAndSections) {
         int port;
         const char *path, *paramater, *query, *anchor;
     } cases[] = {
-        {"http://user:pw@example.com:8080/dir/p;x=1?q=2#frag", "http", "user", "pw",
-         "example.com", 8080, "/dir/p", ";x=1", "?q=2", "#frag"},
+        {"http://user:pw@example.com:8080/dir/p;x=1?q=2#frag", "http", "user", "pw", "example.com",
+         8080, "/dir/p", ";x=1", "?q=2", "#frag"},
         {"scheme://host/p;x?q#f", "scheme", "", "", "host", 0, "/p", ";x", "?q", "#f"},
         {"http://host/plain", "http", "", "", "host", 80, "/plain", "", "", ""},
         // A "?" after the "#" still starts the query.

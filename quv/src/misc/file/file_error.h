@@ -29,6 +29,8 @@ inline constexpr int32_t kNoContentLength = static_cast<int32_t>(0x80AF5051);
 inline constexpr int64_t ZeroExtended(int32_t code) {
     return static_cast<int64_t>(static_cast<uint32_t>(code));
 }
-inline constexpr int64_t SignExtended(int32_t code) { return code; }
+inline constexpr int64_t SignExtended(int32_t code) {
+    return code;
+}
 
 }  // namespace quv::file_error

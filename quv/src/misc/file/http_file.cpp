@@ -161,9 +161,8 @@ int32_t HttpFile::PrepareOpen(const File::OpenArg* arg) {
     http::Reader* reader = nullptr;
     int32_t created = CreateHttpReader(http_arg, &reader);
     if (created != 0) return created;
-    reader->SetHttpsFlag((http_arg->open_flag & DISABLE_HTTPS_CHECK)
-                             ? 0
-                             : (m_internal_flag & HTTPS_FLAG_MASK));
+    reader->SetHttpsFlag(
+        (http_arg->open_flag & DISABLE_HTTPS_CHECK) ? 0 : (m_internal_flag & HTTPS_FLAG_MASK));
     PointerLock lock(m_pointer_lock);
     m_http_reader = reader;
     return 0;

@@ -120,7 +120,9 @@ int32_t LocalFile::Chstat(const char* path, const LocalFileStat* stat, uint32_t 
 bool LocalFile::Exists(const char* path) {
     return ModeHas(path, LocalFileStat::MODE_DIRECTORY | LocalFileStat::MODE_REGULAR);
 }
-bool LocalFile::IsFile(const char* path) { return ModeHas(path, LocalFileStat::MODE_REGULAR); }
+bool LocalFile::IsFile(const char* path) {
+    return ModeHas(path, LocalFileStat::MODE_REGULAR);
+}
 bool LocalFile::IsDirectory(const char* path) {
     return ModeHas(path, LocalFileStat::MODE_DIRECTORY);
 }

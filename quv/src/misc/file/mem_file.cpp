@@ -105,10 +105,17 @@ int32_t MemFile::SeekAsync(int64_t offset, int32_t whence) {
     if (waiting_for_sync) return file_error::kBusy;
     int64_t base;
     switch (whence) {
-    case SEEK_FROM_START: base = 0; break;
-    case SEEK_FROM_CURRENT: base = mem_pos; break;
-    case SEEK_FROM_END: base = static_cast<int64_t>(mem_size); break;
-    default: return kRefused;
+        case SEEK_FROM_START:
+            base = 0;
+            break;
+        case SEEK_FROM_CURRENT:
+            base = mem_pos;
+            break;
+        case SEEK_FROM_END:
+            base = static_cast<int64_t>(mem_size);
+            break;
+        default:
+            return kRefused;
     }
     // Checked so that an extreme offset cannot wrap into range.
     int64_t target;
@@ -174,7 +181,11 @@ int32_t MemFile::WriteAsync(const void*, size_t) {
     Lock lock(lock_mutex);
     return file_error::kNotSupported;
 }
-int32_t MemFile::Flush() { return file_error::kNotSupported; }
-int32_t MemFile::FlushSync() { return file_error::kNotSupported; }
+int32_t MemFile::Flush() {
+    return file_error::kNotSupported;
+}
+int32_t MemFile::FlushSync() {
+    return file_error::kNotSupported;
+}
 
 }  // namespace quv

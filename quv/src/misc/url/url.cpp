@@ -11,7 +11,9 @@
 namespace quv {
 namespace {
 
-quv::wstring Wide(const quv::string& text) { return common::StringUtil(text).GetWString(); }
+quv::wstring Wide(const quv::string& text) {
+    return common::StringUtil(text).GetWString();
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ bool Url::Initialize() {
     return true;
 }
 
-Url::Url() { m_httplibraryisloaded = Initialize(); }
+Url::Url() {
+    m_httplibraryisloaded = Initialize();
+}
 
 Url::Url(const quv::string& url) {
     m_httplibraryisloaded = Initialize();
@@ -81,7 +85,9 @@ void Url::Assign(const common::StringUtil& url) {
     m_urlstring = url;
 }
 
-void Url::ClearElements() { std::memset(&m_url, 0, sizeof m_url); }
+void Url::ClearElements() {
+    std::memset(&m_url, 0, sizeof m_url);
+}
 
 void Url::FreePool() {
     kiv_quv_free(m_buf);
@@ -126,40 +132,68 @@ quv::string Url::Element(const char* text) const {
     return text ? text : "";
 }
 
-quv::string Url::GetSchemeString() { return Element(m_url.scheme); }
-quv::wstring Url::GetSchemeWString() { return Wide(GetSchemeString()); }
-quv::string Url::GetUserString() { return Element(m_url.username); }
-quv::wstring Url::GetUserWString() { return Wide(GetUserString()); }
-quv::string Url::GetPasswordString() { return Element(m_url.password); }
-quv::wstring Url::GetPasswordWString() { return Wide(GetPasswordString()); }
-quv::string Url::GetHostString() { return Element(m_url.hostname); }
-quv::wstring Url::GetHostWString() { return Wide(GetHostString()); }
-int Url::GetPort() { return m_httplibraryisloaded ? m_url.port : 0; }
+quv::string Url::GetSchemeString() {
+    return Element(m_url.scheme);
+}
+quv::wstring Url::GetSchemeWString() {
+    return Wide(GetSchemeString());
+}
+quv::string Url::GetUserString() {
+    return Element(m_url.username);
+}
+quv::wstring Url::GetUserWString() {
+    return Wide(GetUserString());
+}
+quv::string Url::GetPasswordString() {
+    return Element(m_url.password);
+}
+quv::wstring Url::GetPasswordWString() {
+    return Wide(GetPasswordString());
+}
+quv::string Url::GetHostString() {
+    return Element(m_url.hostname);
+}
+quv::wstring Url::GetHostWString() {
+    return Wide(GetHostString());
+}
+int Url::GetPort() {
+    return m_httplibraryisloaded ? m_url.port : 0;
+}
 
 quv::string Url::GetPathString() {
     if (!m_httplibraryisloaded) return m_urlstring.GetString();
     return ParseDetail(common::StringUtil(m_url.path ? m_url.path : ""), DELIM_PATH);
 }
-quv::wstring Url::GetPathWString() { return Wide(GetPathString()); }
+quv::wstring Url::GetPathWString() {
+    return Wide(GetPathString());
+}
 
 quv::string Url::GetParamaterString() {
     return m_httplibraryisloaded ? m_paramater : m_urlstring.GetString();
 }
-quv::wstring Url::GetParamaterWString() { return Wide(GetParamaterString()); }
+quv::wstring Url::GetParamaterWString() {
+    return Wide(GetParamaterString());
+}
 quv::string Url::GetQueryString() {
     return m_httplibraryisloaded ? m_query : m_urlstring.GetString();
 }
-quv::wstring Url::GetQueryWString() { return Wide(GetQueryString()); }
+quv::wstring Url::GetQueryWString() {
+    return Wide(GetQueryString());
+}
 quv::string Url::GetAnchorString() {
     return m_httplibraryisloaded ? m_anchor : m_urlstring.GetString();
 }
-quv::wstring Url::GetAnchorWString() { return Wide(GetAnchorString()); }
+quv::wstring Url::GetAnchorWString() {
+    return Wide(GetAnchorString());
+}
 
 quv::string Url::GetBaseUrlString() const {
     if (!m_httplibraryisloaded) return m_urlstring.GetString();
     return Element(m_url.scheme) + "://" + Element(m_url.hostname);
 }
-quv::wstring Url::GetBaseUrlWString() const { return Wide(GetBaseUrlString()); }
+quv::wstring Url::GetBaseUrlWString() const {
+    return Wide(GetBaseUrlString());
+}
 
 bool Url::Build(quv::string& out) const {
     KivSize size = 0;

@@ -8,8 +8,12 @@
 namespace quv {
 namespace {
 
-bool IsVisible(unsigned char c) { return c > 0x20 && c < 0x7F; }
-bool IsWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsVisible(unsigned char c) {
+    return c > 0x20 && c < 0x7F;
+}
+bool IsWhite(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 

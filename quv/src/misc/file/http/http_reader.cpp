@@ -2,7 +2,9 @@
 
 namespace quv::http {
 namespace {
-quv::string Text(const char* text) { return text ? text : ""; }
+quv::string Text(const char* text) {
+    return text ? text : "";
+}
 }  // namespace
 
 const char* const Reader::USER_AGENT = "UserAgent";
@@ -22,9 +24,9 @@ Reader::Reader(const ReaderParam& param)
       m_ignore_proxy(param.m_ignore_proxy) {}
 
 Reader::ReaderParam Reader::Describe(const char* method, const HttpHeaderList& header) const {
-    return ReaderParam{m_scheme.c_str(), m_host.c_str(), m_port,         method,
-                       m_url.c_str(),    m_user.c_str(), m_passwd.c_str(), header,
-                       nullptr,          0,              m_ignore_proxy};
+    return ReaderParam{m_scheme.c_str(), m_host.c_str(),   m_port, method,  m_url.c_str(),
+                       m_user.c_str(),   m_passwd.c_str(), header, nullptr, 0,
+                       m_ignore_proxy};
 }
 
 }  // namespace quv::http

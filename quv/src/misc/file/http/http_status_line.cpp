@@ -5,7 +5,9 @@
 namespace quv {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // One or more digits from `pos`, accumulated in 8 bits.
 bool ReadVersion(const char* buf, size_t len, size_t& pos, uint8_t& value) {

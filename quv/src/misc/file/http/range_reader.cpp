@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 #include <new>
+#include <string_view>
 
 #include "misc/file/zorb/http_reader_zorb.h"
 #include "std/stdc/kiv_quv_stdio.h"
@@ -15,7 +15,9 @@ using Lock = thread::ScopedLock<thread::Mutex>;
 constexpr int32_t kUnusable = -1;
 constexpr size_t kRangeValueSize = 64;
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Decimal digits into `value`, refusing an empty run and anything beyond 63 bits.
 const char* ReadNumber(const char* p, int64_t& value) {
@@ -47,7 +49,9 @@ bool ParseContentRange(const char* value, int64_t& first, int64_t& end) {
 
 RangeReader::RangeReader(const ReaderParam& param) : Reader(param), m_inner_lock("RangeReader") {}
 
-RangeReader::~RangeReader() { delete m_http_reader; }
+RangeReader::~RangeReader() {
+    delete m_http_reader;
+}
 
 HttpHeaderList RangeReader::HeadersWithoutRange() const {
     HttpHeaderList header = m_req_header;
@@ -168,32 +172,34 @@ int32_t RangeReader::ReadNewStretch(void* buf, size_t count) {
 
 int32_t RangeReader::ReadRangeAnswer(void* buf, size_t count) {
     switch (m_http_reader->GetStatusLine().GetResponseCode()) {
-    case 206: {
-        int64_t first = 0, end = 0;
-        const char* value = m_http_reader->GetResponseHeader().GetValue("Content-Range", 0);
-        if (!ParseContentRange(value, first, end)) return kUnusable;
-        if (first > m_current_pos || m_current_pos >= end) return kUnusable;
-        m_first_pos = first;
-        m_last_pos = end;
-        if (first < m_current_pos) {
-            int64_t skipped = m_http_reader->Seek(m_current_pos - first, 1);
-            if (skipped < 0) return static_cast<int32_t>(skipped);
+        case 206: {
+            int64_t first = 0, end = 0;
+            const char* value = m_http_reader->GetResponseHeader().GetValue("Content-Range", 0);
+            if (!ParseContentRange(value, first, end)) return kUnusable;
+            if (first > m_current_pos || m_current_pos >= end) return kUnusable;
+            m_first_pos = first;
+            m_last_pos = end;
+            if (first < m_current_pos) {
+                int64_t skipped = m_http_reader->Seek(m_current_pos - first, 1);
+                if (skipped < 0) return static_cast<int32_t>(skipped);
+            }
+            size_t wanted = static_cast<size_t>(std::min<int64_t>(
+                static_cast<int64_t>(std::min<size_t>(count, 0x7FFFFFFF)), end - m_current_pos));
+            int32_t got = m_http_reader->Read(buf, wanted);
+            if (got > 0) m_current_pos += got;
+            return got;
         }
-        size_t wanted = static_cast<size_t>(std::min<int64_t>(
-            static_cast<int64_t>(std::min<size_t>(count, 0x7FFFFFFF)), end - m_current_pos));
-        int32_t got = m_http_reader->Read(buf, wanted);
-        if (got > 0) m_current_pos += got;
-        return got;
-    }
-    case 200: {
-        // The server ignored the range: one plain response from here on.
-        m_try_range = false;
-        int64_t skipped = m_http_reader->Seek(m_current_pos, 0);
-        if (skipped < 0) return static_cast<int32_t>(skipped);
-        return ReadPlain(buf, count);
-    }
-    case 416: return 0;
-    default: return kUnusable;
+        case 200: {
+            // The server ignored the range: one plain response from here on.
+            m_try_range = false;
+            int64_t skipped = m_http_reader->Seek(m_current_pos, 0);
+            if (skipped < 0) return static_cast<int32_t>(skipped);
+            return ReadPlain(buf, count);
+        }
+        case 416:
+            return 0;
+        default:
+            return kUnusable;
     }
 }
 

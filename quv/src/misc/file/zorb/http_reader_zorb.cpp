@@ -162,13 +162,18 @@ int64_t ReaderZorb::SkipForward(int64_t distance) {
 int64_t ReaderZorb::Seek(int64_t offset, int32_t whence) {
     int64_t distance;
     switch (whence) {
-    case 0: distance = offset - m_pos; break;
-    case 1: distance = offset; break;
-    case 2:
-        if (m_content_length < 0) return m_content_length;
-        distance = offset + m_content_length - m_pos;
-        break;
-    default: return -1;
+        case 0:
+            distance = offset - m_pos;
+            break;
+        case 1:
+            distance = offset;
+            break;
+        case 2:
+            if (m_content_length < 0) return m_content_length;
+            distance = offset + m_content_length - m_pos;
+            break;
+        default:
+            return -1;
     }
     if (distance >= 0) return SkipForward(distance);
     int64_t target = m_pos + distance;
@@ -188,8 +193,14 @@ int32_t ReaderZorb::Abort() {
     return result;
 }
 
-int32_t ReaderZorb::GetTmpId() { return ReadId(m_lock, tmp_id); }
-int32_t ReaderZorb::GetConId() { return ReadId(m_lock, con_id); }
-int32_t ReaderZorb::GetReqId() { return ReadId(m_lock, req_id); }
+int32_t ReaderZorb::GetTmpId() {
+    return ReadId(m_lock, tmp_id);
+}
+int32_t ReaderZorb::GetConId() {
+    return ReadId(m_lock, con_id);
+}
+int32_t ReaderZorb::GetReqId() {
+    return ReadId(m_lock, req_id);
+}
 
 }  // namespace quv::http

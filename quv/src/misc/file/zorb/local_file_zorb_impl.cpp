@@ -53,7 +53,8 @@ int32_t LocalFileZorbImpl::Read(void* buf, size_t count) {
     if (Busy()) return file_error::kBusy;
     if (count == 0) return 0;
     char* out = static_cast<char*>(buf);
-    return TransferAll(count, [&](size_t done, size_t left) { return kivIoRead(fd, out + done, left); });
+    return TransferAll(count,
+                       [&](size_t done, size_t left) { return kivIoRead(fd, out + done, left); });
 }
 
 int32_t LocalFileZorbImpl::Write(const void* buf, size_t count) {
@@ -71,8 +72,12 @@ int64_t LocalFileZorbImpl::Seek(int64_t offset, int32_t whence) {
     return position;
 }
 
-int32_t LocalFileZorbImpl::Flush() { return file_error::kNotSupported; }
-int32_t LocalFileZorbImpl::FlushAsync() { return file_error::kNotSupported; }
+int32_t LocalFileZorbImpl::Flush() {
+    return file_error::kNotSupported;
+}
+int32_t LocalFileZorbImpl::FlushAsync() {
+    return file_error::kNotSupported;
+}
 
 int32_t LocalFileZorbImpl::Pending(KivUID id, AsyncType type) {
     if (id < 0) return ToQuvError(id);
@@ -127,8 +132,12 @@ int32_t LocalFileZorbImpl::Collect(File::Result* result, bool block) {
     return 0;
 }
 
-int32_t LocalFileZorbImpl::WaitAsync(File::Result* result) { return Collect(result, true); }
-int32_t LocalFileZorbImpl::PollAsync(File::Result* result) { return Collect(result, false); }
+int32_t LocalFileZorbImpl::WaitAsync(File::Result* result) {
+    return Collect(result, true);
+}
+int32_t LocalFileZorbImpl::PollAsync(File::Result* result) {
+    return Collect(result, false);
+}
 
 int32_t LocalFileZorbImpl::Abort() {
     if (!Busy()) return file_error::kNotPending;
@@ -142,7 +151,9 @@ int32_t LocalFileZorbImpl::Abort() {
     return result;
 }
 
-bool LocalFileZorbImpl::IsOpened() { return is_opened; }
+bool LocalFileZorbImpl::IsOpened() {
+    return is_opened;
+}
 
 bool LocalFileZorbImpl::IsEof() {
     int64_t position = Seek(0, 1);
