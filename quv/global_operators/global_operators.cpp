@@ -19,13 +19,33 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { kiv_quv_free(p); }
-void operator delete[](void* p) noexcept { kiv_quv_free(p); }
-void operator delete(void* p, std::size_t) noexcept { kiv_quv_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { kiv_quv_free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { kiv_quv_free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { kiv_quv_free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete[](void* p) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    kiv_quv_free(p);
+}

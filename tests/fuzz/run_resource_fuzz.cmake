@@ -1,17 +1,33 @@
 # Builds the resource fuzz target with clang's libFuzzer and runs it for a bounded number of
 # inputs over a corpus of the resource files the build wrote, whole and damaged.
-# Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), RUN_ROOT, RCC, RUNS.
+# Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), RUN_ROOT, RCC, RUNS,
+# CXX (the project's C++ compiler).
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the resource fuzz target is skipped")
     return()
 endif()
 set(out ${BINARY_DIR}/resource_fuzz)
+# The resource code with what it uses of the framework; the heap and the platform's files are
+# replaced by plain stand-ins, as the target reads only memory.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/quv/src/resource/*.cpp)
+list(REMOVE_ITEM sources ${SOURCE_DIR}/quv/src/resource/io/heap_seam.cpp
+                         ${SOURCE_DIR}/quv/src/resource/io/source_file.cpp)
+list(APPEND sources ${SOURCE_DIR}/quv/src/toplevel/idparam.cpp
+                    ${SOURCE_DIR}/tests/fuzz/fuzz_stand_ins.cpp)
+# SHA-1 picks its block routine by CPU features that this clang cannot test for: it is
+# compiled, uninstrumented, with the project's own compiler.
+set(sha1 ${BINARY_DIR}/sha1.o)
+execute_process(COMMAND ${CXX} -std=c++20 -O2 -c -I${SOURCE_DIR}/quv/src
+                        ${SOURCE_DIR}/quv/src/misc/hash/sha1.cpp -o ${sha1}
+                RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+    message(FATAL_ERROR "SHA-1 did not build for the fuzz target")
+endif()
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all -I${SOURCE_DIR}/quv/src
-            ${SOURCE_DIR}/tests/fuzz/resource_fuzz.cpp ${sources} -o ${out}
+            ${SOURCE_DIR}/tests/fuzz/resource_fuzz.cpp ${sources} ${sha1} -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "the resource fuzz target did not build")

@@ -134,6 +134,14 @@ TEST(CesFastPaths, ConversionsAgreeWithTheReference) {
             ASSERT_EQ(converted, 0) << text;
             EXPECT_EQ(std::u16string(out.data(), written), expected.utf16);
             EXPECT_EQ(out[written], u'\0');
+            // An explicit length over a buffer without terminator: nothing is read past it.
+            const std::vector<uint8_t> exact(text.begin(), text.end());
+            const auto size = static_cast<KivUInt32>(exact.size());
+            EXPECT_EQ(kivCesUtf8StrGetUtf16Len(&context, exact.data(), size, &used, &length), 0);
+            EXPECT_EQ(kivCesUtf8StrToUtf16Str(&context, exact.data(), size, &used, out.data(),
+                                              static_cast<KivUInt32>(out.size()), &written),
+                      0);
+            EXPECT_EQ(std::u16string(out.data(), written), expected.utf16);
             // With one unit less room the conversion stops cleanly at a code point.
             if (written > 0) {
                 std::vector<char16_t> short_out(expected.utf16.size(), u'?');

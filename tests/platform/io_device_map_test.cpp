@@ -28,6 +28,9 @@ TEST(IoDeviceMap, PathsResolveInsideTheirDeviceFolder) {
         {"host0:" + n + "/../../app0/a.txt", "", KIV_IO_ERROR_NOT_FOUND},
         {"host0:..\\app0\\a.txt", "", KIV_IO_ERROR_NOT_FOUND},
         {"nodev0:a.txt", "", int(0x80010013)},
+        {"..:host0/a.txt", "", int(0x80010013)},
+        {".:host0/a.txt", "", int(0x80010013)},
+        {"host0/..:a.txt", "", int(0x80010013)},
         {"no device at all", "", int(0x80010013)},
     };
     for (const Case& c : cases) {

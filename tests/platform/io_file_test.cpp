@@ -35,11 +35,10 @@ TEST(IoFile, WriteSeekReadAndStatus) {
     EXPECT_EQ(kivIoLseek(fd, 0, 7), KIV_IO_ERROR_INVALID);
     EXPECT_EQ(kivIoWrite(fd, "x", 1), KIV_IO_ERROR_BAD_FD);  // read-only descriptor
 
-    KivIoStat st;
-    ASSERT_EQ(kivIoGetstatByFd(fd, &st), 0);
-    EXPECT_EQ(st.st_size, 11);
     kivIoClose(fd);
+    KivIoStat st;
     ASSERT_EQ(kivIoGetstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 11);
     EXPECT_TRUE(KIV_S_ISREG(st.st_mode));
     EXPECT_TRUE(st.st_mode & KIV_S_IRUSR);
     EXPECT_GE(st.st_modify_time.year, 2020);

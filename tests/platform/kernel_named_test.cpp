@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <kiv/kernel.h>
 
+#include <vector>
+
 namespace {
 
 TEST(KernelNamed, OpenOfAMissingNameFailsForEveryKind) {
@@ -54,6 +56,16 @@ TEST(KernelNamed, OpenFindsTheNewestOfEqualNamesAndIdsAreNotReused) {
     EXPECT_EQ(kivKernelSetEventFlag(first, 1), KIV_KERNEL_ERROR_UNKNOWN_UID);
     EXPECT_EQ(kivKernelSetEventFlag(second, 1), KIV_KERNEL_ERROR_UNKNOWN_UID);
     kivKernelDeleteEventFlag(next);
+}
+
+TEST(KernelNamed, ThousandsOfObjectsLiveAtOnce) {
+    std::vector<KivUID> ids;
+    for (int i = 0; i < 10000; ++i) {
+        KivUID id = kivKernelCreateSema("many", 0, 0, 1, nullptr);
+        ASSERT_GT(id, 0) << i;
+        ids.push_back(id);
+    }
+    for (KivUID id : ids) EXPECT_EQ(kivKernelDeleteSema(id), 0);
 }
 
 }  // namespace

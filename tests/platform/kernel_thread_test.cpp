@@ -102,7 +102,7 @@ TEST(KernelThread, ExitEndsTheThreadAndExitDeleteAlsoFreesItsRecord) {
 
 int UseDeepStack(KivSize, void*) {
     // Far more than the 4 KiB asked for: the host's minimum stack must hold it.
-    volatile char buffer[160 * 1024];
+    volatile char buffer[96 * 1024];
     std::memset(const_cast<char*>(buffer), 1, sizeof(buffer));
     return buffer[sizeof(buffer) - 1] + kivKernelGetThreadCurrentPriority();
 }

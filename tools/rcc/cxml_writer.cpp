@@ -86,7 +86,7 @@ public:
     }
     const Bytes& Table(int index) const {
         const Bytes* all[] = {nullptr, &id_,   &idhash_, &string_, &wstring_,
-                                     &hash_,  &ints_, &floats_, &file_};
+                              &hash_,  &ints_, &floats_, &file_};
         return *all[index];
     }
 
@@ -258,16 +258,14 @@ Bytes WriteCxml(const CxmlNode& root) {
 
     Header header;
     Bytes out(sizeof(Header));
-    int32_t* offsets[] = {&header.tree_offset,         &header.idtable_offset,
-                          &header.idhashtable_offset,  &header.stringtable_offset,
-                          &header.wstringtable_offset, &header.hashtable_offset,
-                          &header.intarraytable_offset, &header.floatarraytable_offset,
-                          &header.filetable_offset};
-    uint32_t* sizes[] = {&header.tree_size,         &header.idtable_size,
-                         &header.idhashtable_size,  &header.stringtable_size,
-                         &header.wstringtable_size, &header.hashtable_size,
-                         &header.intarraytable_size, &header.floatarraytable_size,
-                         &header.filetable_size};
+    int32_t* offsets[] = {
+        &header.tree_offset,          &header.idtable_offset,         &header.idhashtable_offset,
+        &header.stringtable_offset,   &header.wstringtable_offset,    &header.hashtable_offset,
+        &header.intarraytable_offset, &header.floatarraytable_offset, &header.filetable_offset};
+    uint32_t* sizes[] = {
+        &header.tree_size,          &header.idtable_size,         &header.idhashtable_size,
+        &header.stringtable_size,   &header.wstringtable_size,    &header.hashtable_size,
+        &header.intarraytable_size, &header.floatarraytable_size, &header.filetable_size};
     for (int i = 0; i < kTableCount; ++i) {
         const Bytes& table = i == 0 ? tree : tables.Table(i);
         Pad(out, kAlign);

@@ -18,9 +18,9 @@ struct CxmlAttr {
     quv::cxml::AttributeType type = quv::cxml::AttributeType_None;
     int32_t i = 0;
     float f = 0;
-    uint32_t hash = 0;       // Hash, IDHash, IDHashRef
-    std::string text;        // String, ID, IDRef
-    std::u16string wtext;    // WString
+    uint32_t hash = 0;     // Hash, IDHash, IDHashRef
+    std::string text;      // String, ID, IDRef
+    std::u16string wtext;  // WString
     std::vector<int32_t> ints;
     std::vector<float> floats;
     Bytes file;
@@ -59,13 +59,13 @@ Bytes WriteCxml(const CxmlNode& root);
 // Ways to damage a written document.
 enum class Damage {
     None,
-    Version,          // version 0x111
-    Truncate,         // only 79 bytes of the header are left
-    StringTerminator, // the string table's last byte is not 0
-    SiblingCycle,     // the root's last child links back to its first child
-    TreePastEnd,      // the tree table starts at the file's size
-    TreeOneByteOver,  // the tree table ends one byte past the end of the file
-    IntArrayOdd,      // the int-array table size is not a multiple of 4
+    Version,           // version 0x111
+    Truncate,          // only 79 bytes of the header are left
+    StringTerminator,  // the string table's last byte is not 0
+    SiblingCycle,      // the root's last child links back to its first child
+    TreePastEnd,       // the tree table starts at the file's size
+    TreeOneByteOver,   // the tree table ends one byte past the end of the file
+    IntArrayOdd,       // the int-array table size is not a multiple of 4
 };
 
 // Parses a damage name ("version", "truncate", ...); false when unknown.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
 #include "resource/io/id_hash.h"
@@ -96,7 +97,8 @@ bool ReadFile(const std::string& path, Bytes* out) {
 
 CxmlAttr Typed(const std::string& name, const std::string& kind, const std::string& v,
                Context& ctx) {
-    if (kind == "int") return CxmlAttr::Int(name, static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 0)));
+    if (kind == "int")
+        return CxmlAttr::Int(name, static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 0)));
     if (kind == "float") return CxmlAttr::Float(name, std::strtof(v.c_str(), nullptr));
     if (kind == "wstring") return CxmlAttr::WString(name, Utf8To16(v));
     if (kind == "hash") return CxmlAttr::Hash(name, IdHash(v, ctx));
@@ -118,8 +120,8 @@ CxmlAttr Typed(const std::string& name, const std::string& kind, const std::stri
 }
 
 CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
-    static const char* kinds[] = {"int",  "float", "string", "wstring", "hash",     "ints",
-                                  "floats", "id",  "idref",  "idhash",  "idhashref"};
+    static const char* kinds[] = {"int",    "float", "string", "wstring", "hash",     "ints",
+                                  "floats", "id",    "idref",  "idhash",  "idhashref"};
     const size_t colon = v.find(':');
     if (colon != std::string::npos) {
         const std::string kind = v.substr(0, colon);
@@ -127,6 +129,11 @@ CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
             if (kind == k) return Typed(name, kind, v.substr(colon + 1), ctx);
     }
     if (name == "id") return CxmlAttr::IDHash(name, IdHash(v, ctx));
+    // Widget references, and vectors whose values may be written without a decimal point.
+    static const std::set<std::string> references = {"style", "texture", "label"};
+    static const std::set<std::string> vectors = {"pos", "size", "rot", "color"};
+    if (references.count(name)) return Typed(name, "idhashref", v, ctx);
+    if (vectors.count(name)) return Typed(name, "floats", v, ctx);
     if (IsInt(v)) return Typed(name, "int", v, ctx);
     if (IsFloat(v)) return Typed(name, "float", v, ctx);
     if (v.find(',') != std::string::npos) {
@@ -233,17 +240,21 @@ CompileResult CompileResource(const std::string& xml_path) {
         result.error = xml_path + ": " + parsed.description();
         return result;
     }
-    const pugi::xml_node root = xml.child("resource");
+    // Resource text as the framework writes pages back has a "body" root.
+    pugi::xml_node root = xml.child("resource");
+    if (!root) root = xml.child("body");
     if (!root) {
-        result.error = xml_path + ": no resource root";
+        result.error = xml_path + ": no resource or body root";
         return result;
     }
     Context ctx;
     const size_t slash = xml_path.find_last_of('/');
     ctx.base_dir = slash == std::string::npos ? "" : xml_path.substr(0, slash + 1);
-    static const std::map<std::string, std::string> entry_tables = {
-        {"texturetable", "texture"}, {"modeltable", "model"},   {"soundtable", "sound"},
-        {"shadertable", "shader"},   {"filetable", "file"}};
+    static const std::map<std::string, std::string> entry_tables = {{"texturetable", "texture"},
+                                                                    {"modeltable", "model"},
+                                                                    {"soundtable", "sound"},
+                                                                    {"shadertable", "shader"},
+                                                                    {"filetable", "file"}};
     CxmlNode doc{"resource"};
     for (const auto& table : root.children()) {
         if (table.type() != pugi::node_element) continue;

@@ -1,13 +1,15 @@
-// Compiles resource text (XML with a "resource" root and its tables) into a .rco resource and
+// Compiles resource text (XML with a "resource" root, or the "body" root of pages written back
+// by the framework, and its tables) into a .rco resource and
 // the text of its .rcd debug name file.
 //
 // Attribute types: a value may name its type as a prefix ("int:", "float:", "string:",
 // "wstring:", "hash:", "ints:", "floats:", "id:", "idref:", "idhash:", "idhashref:"). Without
 // a prefix, "id" is an identifier hash (the "id" of a locale is its language code), "src",
 // "left" and "right" of table entries are files embedded from paths relative to the resource
-// text, "src" of a string is its wide text, and any other value is an integer, a float, a list
-// of either separated by commas, or else a string. A hash value written "#" and 8 hexadecimal
-// digits is taken as the hash itself rather than the hash of a text.
+// text, "src" of a string is its wide text, "style", "texture" and "label" are identifier-hash
+// references, "pos", "size", "rot" and "color" are float lists, and any other value is an
+// integer, a float, a list of either separated by commas, or else a string. A hash value written
+// "#" and 8 hexadecimal digits is taken as the hash itself rather than the hash of a text.
 #pragma once
 
 #include <string>

@@ -93,8 +93,9 @@ typedef struct KivIoDirent {
 } KivIoDirent;
 
 /* ---- Synchronous calls ---- */
-/* mode: owner permission bits for a file that is created (0606 and 0 are accepted and
- * give the host's default 0644 under the umask). */
+/* A file that is created gets the host permissions 0644 under the umask, or 0755 when
+ * `mode` has KIV_S_IXUSR: no mode makes it writable by others. Opening a folder gives
+ * KIV_IO_ERROR_IS_DIR (folders are read with kivIoDopen). */
 int kivIoOpen(const char* path, int flags, KivIoMode mode);
 int kivIoClose(int fd);
 /* Bytes read, 0 at the end of the file. */
@@ -108,7 +109,6 @@ int kivIoRename(const char* oldPath, const char* newPath);
 int kivIoMkdir(const char* path, KivIoMode mode);
 int kivIoRmdir(const char* path);
 int kivIoGetstat(const char* path, KivIoStat* stat);
-int kivIoGetstatByFd(int fd, KivIoStat* stat);
 int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit);
 /* Directories: dread gives a positive value per entry ("." and ".." included), 0 at the
  * end. */

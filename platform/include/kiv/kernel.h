@@ -60,13 +60,16 @@ KIV_EXTERN_C_BEGIN
  * file layer's "busy" code (KIV_IO_ERROR_BUSY), so file callers treat it alike. */
 #define KIV_KERNEL_ERROR_EVENT_PENDING ((int32_t)0x80010010)
 
+/* Option blocks start with their size in bytes (32 bits). This host reads only the memory
+ * block options; the others are accepted and ignored. */
+
 /* ---- Threads ---- */
 /* Thread entry: receives the size and address of the host's copy of the argument block;
  * its return value is the exit status. */
 typedef int (*KivKernelThreadEntry)(KivSize argSize, void* argBlock);
 
 typedef struct KivKernelThreadOptParam {
-    KivSize size;
+    KivUInt32 size;
     KivUInt32 attr;
 } KivKernelThreadOptParam;
 
@@ -103,7 +106,7 @@ typedef struct KivKernelLwMutexWork {
 } KivKernelLwMutexWork;
 
 typedef struct KivKernelLwMutexOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelLwMutexOptParam;
 
 /* Attributes: waiters are woken first-in first-out unless PRIORITY is set. */
@@ -124,7 +127,7 @@ typedef struct KivKernelLwCondWork {
 } KivKernelLwCondWork;
 
 typedef struct KivKernelLwCondOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelLwCondOptParam;
 
 int kivKernelCreateLwCond(KivKernelLwCondWork* work, const char* name, KivUInt32 attr,
@@ -138,12 +141,12 @@ int kivKernelSignalLwCondAll(KivKernelLwCondWork* work);
 
 /* ---- Named mutexes and conditions ---- */
 typedef struct KivKernelMutexOptParam {
-    KivSize size;
+    KivUInt32 size;
     int ceilingPriority;
 } KivKernelMutexOptParam;
 
 typedef struct KivKernelCondOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelCondOptParam;
 
 KivUID kivKernelCreateMutex(const char* name, KivUInt32 attr, int initCount,
@@ -168,7 +171,7 @@ int kivKernelSignalCondAll(KivUID condId);
 
 /* ---- Semaphores ---- */
 typedef struct KivKernelSemaOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelSemaOptParam;
 
 #define KIV_KERNEL_SEMA_ATTR_FIFO 0x0000
@@ -189,7 +192,7 @@ int kivKernelSignalSema(KivUID semaId, int signalCount);
 
 /* ---- Event flags ---- */
 typedef struct KivKernelEventFlagOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelEventFlagOptParam;
 
 #define KIV_KERNEL_EVF_ATTR_SINGLE 0x0000
@@ -221,7 +224,7 @@ int kivKernelPollEventFlag(KivUID evfId, KivUInt32 bitPattern, KivUInt32 waitMod
 
 /* ---- Message pipes (byte streams of a fixed capacity) ---- */
 typedef struct KivKernelMsgPipeOptParam {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelMsgPipeOptParam;
 
 /* Wait modes: ASAP moves what it can (at least one byte); FULL moves the whole size. */
@@ -257,7 +260,7 @@ int kivKernelTryReceiveMsgPipe(KivUID msgPipeId, void* recvBuf, KivUInt32 recvSi
  * `alignment` (a power of two); otherwise to 4 KiB (video blocks: 256 KiB). */
 #define KIV_KERNEL_ALLOC_MEMBLOCK_ATTR_HAS_ALIGNMENT 0x00000004u
 typedef struct KivKernelAllocMemBlockOpt {
-    KivSize size;
+    KivUInt32 size;
     KivUInt32 attr;
     KivSize alignment;
 } KivKernelAllocMemBlockOpt;
@@ -305,17 +308,17 @@ typedef int (*KivKernelModuleEntry)(KivSize argSize, const void* argBlock);
 #define KIV_KERNEL_MODULE_LOAD_COMMON_DIALOG 0x10
 
 typedef struct KivKernelLoadModuleOpt {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelLoadModuleOpt;
 
 typedef struct KivKernelStartModuleOpt {
-    KivSize size;
+    KivUInt32 size;
     KivUInt32 flags;
     KivUInt32 reserved[2];
 } KivKernelStartModuleOpt;
 
 typedef struct KivKernelUnloadModuleOpt {
-    KivSize size;
+    KivUInt32 size;
 } KivKernelUnloadModuleOpt;
 
 /* Loads a module file: a device path ("app0:…") through the file layer's device map, or

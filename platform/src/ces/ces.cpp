@@ -14,8 +14,6 @@ namespace {
 using kiv::ces::decode_utf16;
 using kiv::ces::decode_utf8;
 
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
 // The number of source units to convert: the given length cut at the first zero unit.
 uint32_t source_extent(const uint8_t* source, uint32_t length) {
     const char* text = reinterpret_cast<const char*>(source);
@@ -43,21 +41,7 @@ template <bool Write>
 Outcome utf8_to_utf16(const uint8_t* source, uint32_t length, char16_t* destination, uint32_t room,
                       uint32_t at = 0, uint32_t produced = 0) {
     while (at < length) {
-        const uint32_t left = length - at;
-        if (left >= 8) {
-            uint64_t chunk;
-            std::memcpy(&chunk, source + at, 8);
-            if ((chunk & kHighBits) == 0) {
-                if (Write) {
-                    if (room - produced < 8) return {KIV_CES_ERROR_NO_ROOM, at, produced};
-                    for (int i = 0; i < 8; ++i) destination[produced + i] = source[at + i];
-                }
-                at += 8;
-                produced += 8;
-                continue;
-            }
-        }
-        auto decoded = decode_utf8(source + at, left);
+        auto decoded = decode_utf8(source + at, length - at);
         if (decoded.units == 0) return {KIV_CES_ERROR_ILLEGAL_SEQUENCE, at, produced};
         const uint32_t units = kiv::ces::utf16_units(decoded.code_point);
         if (Write) {

@@ -58,9 +58,10 @@ TranscodeProgress transcode_valid_utf8(const uint8_t* source, uint32_t length,
                                        char16_t* destination, uint32_t room) {
     constexpr uint32_t kBlock = 16;
     uint32_t at = 0, produced = 0;
-    // Each step widens the ASCII run ahead at once, then decodes the one sequence that ends it.
-    // A step writes at most sixteen units plus the spare slot of a decoded sequence, and reads
-    // at most three bytes past its block; it always ends on a sequence boundary.
+    // Each step widens the ASCII run ahead at once, then decodes the other sequences that follow
+    // it. Widening writes sixteen units and reads sixteen bytes; a decoded sequence reads four
+    // bytes and writes two units, the second one kept only for a surrogate pair. Every step
+    // ends on a sequence boundary.
     while (length - at >= kBlock + 3 && room - produced >= kBlock + 1) {
         const uint32_t non_ascii = widen_block(source + at, destination + produced);
         if (non_ascii == 0) {
@@ -71,9 +72,11 @@ TranscodeProgress transcode_valid_utf8(const uint8_t* source, uint32_t length,
         const uint32_t run = uint32_t(__builtin_ctz(non_ascii));
         at += run;
         produced += run;
-        const uint32_t sequence = kLength[source[at] >> 3];
-        produced += decode_byte(source + at, destination + produced);
-        at += sequence;
+        do {
+            const uint32_t sequence = kLength[source[at] >> 3];
+            produced += decode_byte(source + at, destination + produced);
+            at += sequence;
+        } while (length - at >= 4 && room - produced >= 2 && source[at] >= 0x80);
     }
     return {at, produced};
 }

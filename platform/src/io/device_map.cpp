@@ -3,6 +3,7 @@
 #include <kiv/io.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -24,10 +25,11 @@ Bindings& TheBindings() {
     return *bindings;
 }
 
-// Length of the device name at the start of the path, or 0 when there is none.
+// Length of the device name (letters, digits and '_') before the colon that starts the
+// path, or 0 when there is none. Names such as ".." never name a device.
 size_t DeviceLength(const char* path) {
     size_t n = 0;
-    while (path[n] && path[n] != ':' && path[n] != '/' && path[n] != '\\') ++n;
+    while (std::isalnum(static_cast<unsigned char>(path[n])) || path[n] == '_') ++n;
     return (n > 0 && path[n] == ':') ? n : 0;
 }
 

@@ -184,16 +184,6 @@ int kivIoGetstat(const char* path, KivIoStat* stat) {
     return 0;
 }
 
-int kivIoGetstatByFd(int fd, KivIoStat* stat) {
-    if (!stat) return KIV_IO_ERROR_FAULT;
-    auto handle = FileHandle(fd);
-    if (!handle || handle->kind != Handle::Kind::kFile) return KIV_IO_ERROR_BAD_FD;
-    struct stat st;
-    if (::fstat(handle->fd, &st) != 0) return ErrnoCode();
-    ToIoStat(st, stat);
-    return 0;
-}
-
 int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit) {
     if (!stat) return KIV_IO_ERROR_FAULT;
     std::string host_path;

@@ -92,8 +92,15 @@ private:
     bool retired_ = false;
 };
 
-std::shared_ptr<MsgPipe> PipeOf(KivUID id) {
-    return FindAs<MsgPipe>(id, Kind::kMsgPipe);
+// One send or receive through the pipe with the id; the buffer is only read when sending.
+int Move(KivUID id, void* buf, KivUInt32 size, KivUInt32 mode, KivUInt32* result, KivUsec* timeout,
+         bool try_only, bool sending) {
+    if (!buf && size) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
+    return WithObject<MsgPipe>(id, Kind::kMsgPipe, [&](MsgPipe& pipe) {
+        auto* bytes = static_cast<unsigned char*>(buf);
+        return sending ? pipe.Send(bytes, size, mode, result, timeout, try_only)
+                       : pipe.Receive(bytes, size, mode, result, timeout, try_only);
+    });
 }
 
 }  // namespace
@@ -123,38 +130,24 @@ int kivKernelDeleteMsgPipe(KivUID msgPipeId) {
 
 int kivKernelSendMsgPipe(KivUID msgPipeId, const void* sendBuf, KivUInt32 sendSize,
                          KivUInt32 waitMode, KivUInt32* result, KivUsec* timeout) {
-    auto pipe = PipeOf(msgPipeId);
-    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    if (!sendBuf && sendSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
-    return pipe->Send(static_cast<const unsigned char*>(sendBuf), sendSize, waitMode, result,
-                      timeout, false);
+    return Move(msgPipeId, const_cast<void*>(sendBuf), sendSize, waitMode, result, timeout, false,
+                true);
 }
 
 int kivKernelTrySendMsgPipe(KivUID msgPipeId, const void* sendBuf, KivUInt32 sendSize,
                             KivUInt32 waitMode, KivUInt32* result) {
-    auto pipe = PipeOf(msgPipeId);
-    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    if (!sendBuf && sendSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
-    return pipe->Send(static_cast<const unsigned char*>(sendBuf), sendSize, waitMode, result,
-                      nullptr, true);
+    return Move(msgPipeId, const_cast<void*>(sendBuf), sendSize, waitMode, result, nullptr, true,
+                true);
 }
 
 int kivKernelReceiveMsgPipe(KivUID msgPipeId, void* recvBuf, KivUInt32 recvSize, KivUInt32 waitMode,
                             KivUInt32* result, KivUsec* timeout) {
-    auto pipe = PipeOf(msgPipeId);
-    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    if (!recvBuf && recvSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
-    return pipe->Receive(static_cast<unsigned char*>(recvBuf), recvSize, waitMode, result, timeout,
-                         false);
+    return Move(msgPipeId, recvBuf, recvSize, waitMode, result, timeout, false, false);
 }
 
 int kivKernelTryReceiveMsgPipe(KivUID msgPipeId, void* recvBuf, KivUInt32 recvSize,
                                KivUInt32 waitMode, KivUInt32* result) {
-    auto pipe = PipeOf(msgPipeId);
-    if (!pipe) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    if (!recvBuf && recvSize) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
-    return pipe->Receive(static_cast<unsigned char*>(recvBuf), recvSize, waitMode, result, nullptr,
-                         true);
+    return Move(msgPipeId, recvBuf, recvSize, waitMode, result, nullptr, true, false);
 }
 
 }  // extern "C"

@@ -31,18 +31,18 @@ int kivKernelDeleteMutex(KivUID mutexId) {
 }
 
 int kivKernelLockMutex(KivUID mutexId, int count, KivUsec* timeout) {
-    auto core = FindAs<LockCore>(mutexId, Kind::kMutex);
-    return core ? core->Lock(count, timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<LockCore>(mutexId, Kind::kMutex,
+                                [&](LockCore& core) { return core.Lock(count, timeout); });
 }
 
 int kivKernelTryLockMutex(KivUID mutexId, int count) {
-    auto core = FindAs<LockCore>(mutexId, Kind::kMutex);
-    return core ? core->TryLock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<LockCore>(mutexId, Kind::kMutex,
+                                [&](LockCore& core) { return core.TryLock(count); });
 }
 
 int kivKernelUnlockMutex(KivUID mutexId, int count) {
-    auto core = FindAs<LockCore>(mutexId, Kind::kMutex);
-    return core ? core->Unlock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<LockCore>(mutexId, Kind::kMutex,
+                                [&](LockCore& core) { return core.Unlock(count); });
 }
 
 KivUID kivKernelCreateCond(const char* name, KivUInt32 attr, KivUID mutexId,
@@ -65,18 +65,18 @@ int kivKernelDeleteCond(KivUID condId) {
 }
 
 int kivKernelWaitCond(KivUID condId, KivUsec* timeout) {
-    auto cond = FindAs<CondCore>(condId, Kind::kCond);
-    return cond ? cond->Wait(timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<CondCore>(condId, Kind::kCond,
+                                [&](CondCore& cond) { return cond.Wait(timeout); });
 }
 
 int kivKernelSignalCond(KivUID condId) {
-    auto cond = FindAs<CondCore>(condId, Kind::kCond);
-    return cond ? cond->Signal(false) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<CondCore>(condId, Kind::kCond,
+                                [&](CondCore& cond) { return cond.Signal(false); });
 }
 
 int kivKernelSignalCondAll(KivUID condId) {
-    auto cond = FindAs<CondCore>(condId, Kind::kCond);
-    return cond ? cond->Signal(true) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<CondCore>(condId, Kind::kCond,
+                                [&](CondCore& cond) { return cond.Signal(true); });
 }
 
 }  // extern "C"

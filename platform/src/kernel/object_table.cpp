@@ -8,7 +8,7 @@
 namespace kivhost::kernel {
 namespace {
 
-constexpr uint32_t kSlotBits = 12;
+constexpr uint32_t kSlotBits = 16;
 constexpr uint32_t kSlotCount = 1u << kSlotBits;
 // Generations wrap below this so that every id stays positive.
 constexpr uint32_t kGenerationLimit = 1u << (31 - kSlotBits);
@@ -23,7 +23,7 @@ struct Slot {
 
 struct Table {
     std::mutex lock;
-    std::vector<Slot> slots = std::vector<Slot>(kSlotCount);
+    std::vector<Slot> slots = std::vector<Slot>(1);  // grows up to kSlotCount
     std::vector<uint32_t> free_slots;
     uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
     uint64_t next_serial = 1;
@@ -44,6 +44,7 @@ Slot* SlotOf(Table& t, KivUID id, Kind kind) {
     if (id <= 0) return nullptr;
     uint32_t slot = uint32_t(id) & (kSlotCount - 1);
     uint32_t generation = uint32_t(id) >> kSlotBits;
+    if (slot >= t.slots.size()) return nullptr;
     Slot& s = t.slots[slot];
     if (!s.object || s.generation != generation || s.kind != kind) return nullptr;
     return &s;
@@ -69,6 +70,7 @@ KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
         t.free_slots.pop_back();
     } else if (t.next_unused < kSlotCount) {
         slot = t.next_unused++;
+        t.slots.resize(t.next_unused);
     } else {
         return KIV_KERNEL_ERROR_NO_MEMORY;
     }
@@ -103,31 +105,31 @@ KivUID Open(Kind kind, const char* name) {
     return MakeId(uint32_t(newest - t.slots.data()), newest->generation);
 }
 
-int Close(KivUID id, Kind kind) {
+namespace {
+
+// Drops one handle, or every handle when `all`; the last one retires the object.
+int Release(KivUID id, Kind kind, bool all) {
     Table& t = TheTable();
     std::shared_ptr<KernelObject> retired;
     {
         std::lock_guard<std::mutex> guard(t.lock);
         Slot* s = SlotOf(t, id, kind);
         if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-        if (--s->handles > 0) return 0;
+        if (!all && --s->handles > 0) return 0;
         retired = Empty(t, *s);
     }
     retired->Retire();
     return 0;
 }
 
+}  // namespace
+
+int Close(KivUID id, Kind kind) {
+    return Release(id, kind, false);
+}
+
 int Remove(KivUID id, Kind kind) {
-    Table& t = TheTable();
-    std::shared_ptr<KernelObject> retired;
-    {
-        std::lock_guard<std::mutex> guard(t.lock);
-        Slot* s = SlotOf(t, id, kind);
-        if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-        retired = Empty(t, *s);
-    }
-    retired->Retire();
-    return 0;
+    return Release(id, kind, true);
 }
 
 }  // namespace kivhost::kernel

@@ -1,4 +1,4 @@
-// The process-wide table of kernel objects. An id is generation << 12 | slot, so a lookup
+// The process-wide table of kernel objects. An id is generation << 16 | slot, so a lookup
 // is an index plus a generation check and a stale id never reaches a reused slot. Named
 // kinds are found by name; open and close count handles, and an object leaves the table
 // when it is deleted or its last handle is closed.
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include <kiv/types.h>
+#include <kiv/kernel.h>
 
 namespace kivhost::kernel {
 
@@ -48,6 +48,14 @@ std::shared_ptr<KernelObject> Find(KivUID id, Kind kind);
 template <typename T>
 std::shared_ptr<T> FindAs(KivUID id, Kind kind) {
     return std::static_pointer_cast<T>(Find(id, kind));
+}
+
+// Calls `call(object)` on the object with the id and kind; KIV_KERNEL_ERROR_UNKNOWN_UID
+// when there is none.
+template <typename T, typename Call>
+int WithObject(KivUID id, Kind kind, Call call) {
+    std::shared_ptr<T> object = FindAs<T>(id, kind);
+    return object ? call(*object) : KIV_KERNEL_ERROR_UNKNOWN_UID;
 }
 
 // The id of the newest live object of the kind with the name, counting one more handle;

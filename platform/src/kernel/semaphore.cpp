@@ -110,8 +110,8 @@ int kivKernelDeleteSema(KivUID semaId) {
 }
 
 int kivKernelWaitSema(KivUID semaId, int needCount, KivUsec* timeout) {
-    auto sema = FindAs<Semaphore>(semaId, Kind::kSema);
-    return sema ? sema->Wait(needCount, timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<Semaphore>(semaId, Kind::kSema,
+                                 [&](Semaphore& sema) { return sema.Wait(needCount, timeout); });
 }
 
 int kivKernelWaitSemaCB(KivUID semaId, int needCount, KivUsec* timeout) {
@@ -119,13 +119,13 @@ int kivKernelWaitSemaCB(KivUID semaId, int needCount, KivUsec* timeout) {
 }
 
 int kivKernelPollSema(KivUID semaId, int needCount) {
-    auto sema = FindAs<Semaphore>(semaId, Kind::kSema);
-    return sema ? sema->Poll(needCount) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<Semaphore>(semaId, Kind::kSema,
+                                 [&](Semaphore& sema) { return sema.Poll(needCount); });
 }
 
 int kivKernelSignalSema(KivUID semaId, int signalCount) {
-    auto sema = FindAs<Semaphore>(semaId, Kind::kSema);
-    return sema ? sema->Signal(signalCount) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithObject<Semaphore>(semaId, Kind::kSema,
+                                 [&](Semaphore& sema) { return sema.Signal(signalCount); });
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <kiv/kernel.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,12 +39,14 @@ public:
     std::vector<unsigned char> arguments;
 };
 
-// Record of the calling thread; null until it is known.
-thread_local std::shared_ptr<Thread> t_self;
+// Record of the calling thread; null until it is known. A plain pointer, so that it stays
+// readable in exit hooks that run after the thread's thread-local objects are destroyed; the
+// record itself is owned by the running thread (kernel threads) or by the object table.
+thread_local Thread* t_self = nullptr;
 
 // Marks the calling thread's record ended with the status and wakes its waiters.
 void FinishSelf(int status, bool delete_record) {
-    std::shared_ptr<Thread> self = t_self;
+    Thread* self = t_self;
     if (!self) return;
     {
         std::lock_guard<std::mutex> guard(self->lock);
@@ -55,33 +58,44 @@ void FinishSelf(int status, bool delete_record) {
 }
 
 void* Trampoline(void* raw) {
+    // Keeps the record alive while the thread runs, even when it deletes itself on exit.
+    static thread_local std::shared_ptr<Thread> keep;
     std::unique_ptr<std::shared_ptr<Thread>> handed(static_cast<std::shared_ptr<Thread>*>(raw));
-    t_self = *handed;
+    keep = *handed;
     handed.reset();
+    t_self = keep.get();
     Thread& self = *t_self;
     int status =
         self.entry(self.arguments.size(), self.arguments.empty() ? nullptr : self.arguments.data());
     FinishSelf(status, false);
-    t_self.reset();
+    t_self = nullptr;
+    keep.reset();
     return nullptr;
 }
 
-std::shared_ptr<Thread> Self() {
+bool IsMainThread() { return gettid() == getpid(); }
+
+Thread* Self() {
     if (!t_self) {
         // A thread the kernel did not start: give it a record that is already running.
         auto record =
             std::make_shared<Thread>("", nullptr, KIV_KERNEL_THREAD_PRIORITY_USER_DEFAULT, 0);
         record->state = ThreadState::kRunning;
         record->id = Register(Kind::kThread, record);
-        t_self = record;
-        // Drops the record when such a thread ends.
-        struct ForeignRecordRelease {
-            ~ForeignRecordRelease() {
-                if (t_self) Remove(t_self->id, Kind::kThread);
-            }
-        };
-        thread_local ForeignRecordRelease release;
-        (void)release;
+        t_self = record.get();
+        // The main thread's record lives as long as the process, since exit hooks still ask for
+        // it; another foreign thread's record is dropped when that thread ends.
+        if (!IsMainThread()) {
+            struct ForeignRecordRelease {
+                ~ForeignRecordRelease() {
+                    if (!t_self) return;
+                    Remove(t_self->id, Kind::kThread);
+                    t_self = nullptr;
+                }
+            };
+            thread_local ForeignRecordRelease release;
+            (void)release;
+        }
     }
     return t_self;
 }
@@ -91,7 +105,7 @@ int ExitSelf(int status, bool delete_record) {
     bool ours = t_self && t_self->entry;
     FinishSelf(status, delete_record);
     if (!ours) return KIV_KERNEL_ERROR_ERROR;
-    t_self.reset();
+    t_self = nullptr;
     pthread_exit(nullptr);
 }
 
@@ -151,7 +165,7 @@ int kivKernelStartThread(KivUID thid, KivSize argSize, const void* argBlock) {
 int kivKernelWaitThreadEnd(KivUID thid, int* status, KivUsec* timeout) {
     auto thread = FindAs<Thread>(thid, Kind::kThread);
     if (!thread) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    if (thread == t_self) return KIV_KERNEL_ERROR_WAIT_SELF;
+    if (thread.get() == t_self) return KIV_KERNEL_ERROR_WAIT_SELF;
     Deadline deadline(timeout);
     std::unique_lock<std::mutex> lock(thread->lock);
     if (thread->state == ThreadState::kDormant) return KIV_KERNEL_ERROR_NOT_DORMANT;

@@ -21,13 +21,13 @@ TEST(BuiltResources, CommonResourceHasDefaultStylesAndTheCursorTemplate) {
         ASSERT_EQ(rsc.GetStyle((std::string("_common_default_style_") + type).c_str(), style), 0);
         EXPECT_EQ(std::string(style.GetName()), std::string("style_") + type);
     }
-    const quv::cxml::Element tmpl = quv::cxml::util::FindChildElement(
-        rsc.GetTableElement(TableType_Template), "template", "id",
-        HashIdentifier("_common_template_mochi_cursor"));
+    const quv::cxml::Element tmpl =
+        quv::cxml::util::FindChildElement(rsc.GetTableElement(TableType_Template), "template", "id",
+                                          HashIdentifier("_common_template_mochi_cursor"));
     ASSERT_TRUE(tmpl);
-    for (const char* part : {"_common_template_mochi_cursor_head",
-                             "_common_template_mochi_cursor_body",
-                             "_common_template_mochi_cursor_tail"}) {
+    for (const char* part :
+         {"_common_template_mochi_cursor_head", "_common_template_mochi_cursor_body",
+          "_common_template_mochi_cursor_tail"}) {
         EXPECT_TRUE(quv::cxml::util::FindChildElement(tmpl, "plane", "id", HashIdentifier(part)));
     }
     const char16_t* text = nullptr;
@@ -61,11 +61,13 @@ TEST(BuiltResources, PluginPagesHoldTheirWidgets) {
     };
     const Plugin plugins[] = {
         {"vs0:trell/florin_c/florin_c_plugin.rco",
-         {0xb28b7af6, 0x9e32521d, 0x30ba32b9, 0xcf19e913, 0x32b7b67a}, true},
+         {0xb28b7af6, 0x9e32521d, 0x30ba32b9, 0xcf19e913, 0x32b7b67a},
+         true},
         {"vs0:trell/florin/florin_plugin.rco", {0xb28b7af6, 0x9e32521d}, true},
         {"vs0:trell/florin_b/florin_b_plugin.rco", {0xf328dead, 0xfa368c12, 0x32b7b67a}, true},
         {"vs0:trell/florin_intermittent/florin_intermittent_plugin.rco",
-         {0xb28b7af6, 0x9e32521d, 0x32b7b67a}, false},
+         {0xb28b7af6, 0x9e32521d, 0x32b7b67a},
+         false},
     };
     for (const Plugin& p : plugins) {
         SCOPED_TRACE(p.path);

@@ -124,9 +124,9 @@ TEST(CxmlDocument, WalksLinksAndFindsChildren) {
     EXPECT_FALSE(util::FindChildElement(root, "child", "id", 0u));
     // By text: String attributes match, a null value takes the first child of the name.
     EXPECT_TRUE(util::FindChildElement(root, "child", "name", "second"));
-    EXPECT_EQ(util::FindChildElement(root, "child", "name", static_cast<const char*>(nullptr))
-                  .offset,
-              first.offset);
+    EXPECT_EQ(
+        util::FindChildElement(root, "child", "name", static_cast<const char*>(nullptr)).offset,
+        first.offset);
     EXPECT_TRUE(util::CheckElementName(root, "resource"));
     EXPECT_FALSE(util::CheckElementName(Element(), "resource"));
 }
@@ -153,14 +153,13 @@ const HeaderCase kHeaderCases[] = {
      kErrorRead},
     {"offset equal to size",
      [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::TreePastEnd); }, 0},
-    {"one byte past",
-     [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::TreeOneByteOver); }, kErrorRead},
+    {"one byte past", [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::TreeOneByteOver); },
+     kErrorRead},
     {"bad terminator",
      [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::StringTerminator); },
      kErrorInvalidData},
     {"int array size not a multiple of 4",
-     [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::IntArrayOdd); },
-     kErrorInvalidData},
+     [](Bytes& b) { kiv::rcc::ApplyDamage(b, kiv::rcc::Damage::IntArrayOdd); }, kErrorInvalidData},
     {"float array size not a multiple of 4",
      [](Bytes& b) {
          auto h = HeaderOf(b);
@@ -208,8 +207,7 @@ TEST(CxmlDocument, HeaderCases) {
         const std::string path = WriteTemp("header_case.cxml", bytes);
         int32_t err = 0;
         Document from_file;
-        EXPECT_EQ(from_file.CreateFromFile(quv::rsc_io::SourceFile::Open(path.c_str(), &err),
-                                           true),
+        EXPECT_EQ(from_file.CreateFromFile(quv::rsc_io::SourceFile::Open(path.c_str(), &err), true),
                   expected_file);
     }
 }

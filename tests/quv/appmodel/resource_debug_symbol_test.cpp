@@ -71,6 +71,11 @@ TEST(ResourceDebugSymbols, MissingFileFailsOutsideTheSystemDevice) {
     EXPECT_EQ(rsc.GetLoadStatus(), kErrorFile);
     std::string text;
     EXPECT_EQ(rsc.GetStringFromDebugSymbol(1, DebugSymbolTarget_IDName, text), -1);
+    const std::string system =
+        WriteTemp("nonames.rco", kiv::rcc::WriteCxml(CxmlNode("resource")), "vs0");
+    ResourceObj on_vs0(system.c_str(), quv::Locale_EN, &kDebugOption);
+    EXPECT_EQ(on_vs0.GetLoadStatus(), 0);
+    EXPECT_TRUE(on_vs0.rscd_mapdata.empty());
 }
 
 }  // namespace

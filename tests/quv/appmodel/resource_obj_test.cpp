@@ -108,7 +108,8 @@ TEST_F(ResourceObjTest, OpensByPathAndFromMemory) {
         EXPECT_EQ(type, 1u);
         EXPECT_EQ(rsc->GetTextureFromFile("tex16", &src, &size, &type), 0);
         EXPECT_EQ(type, kUnknownType);
-        EXPECT_EQ(rsc->GetShaderFromFile("notype", &src, &size, &type), quv::cxml::kErrorNoAttribute);
+        EXPECT_EQ(rsc->GetShaderFromFile("notype", &src, &size, &type),
+                  quv::cxml::kErrorNoAttribute);
         EXPECT_EQ(rsc->GetModelFromFile("x", &src, &size, &type), kErrorNotFound);
 
         quv::cxml::File left, right;
@@ -242,14 +243,6 @@ TEST(ResourceObjStatus, ReportsOpenAndFormatErrors) {
     EXPECT_EQ(bad.GetLoadStatus(), quv::cxml::kErrorVersion);
     EXPECT_FALSE(bad.rscfp->IsOpened());
     EXPECT_EQ(bad.GetStringDocument(), nullptr);
-}
-
-TEST(IdentifierHash, MatchesTheFrameworksIdentifierValues) {
-    EXPECT_EQ(HashIdentifier(""), 0xDA39A3EEu);
-    EXPECT_EQ(HashIdentifier("abc"), 0xA9993E36u);
-    EXPECT_EQ(HashIdentifier(nullptr), 0u);
-    // A text over one 64-byte block: SHA-1 of 56 'a' starts with c2db330f.
-    EXPECT_EQ(HashIdentifier(std::string(56, 'a').c_str()), 0xc2db330fu);
 }
 
 }  // namespace

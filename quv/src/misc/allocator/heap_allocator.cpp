@@ -13,27 +13,12 @@ namespace dl = dlmalloc;
 
 namespace {
 
-constexpr KivUInt32 kMutexAttr = KIV_KERNEL_MUTEX_ATTR_PRIORITY;
 constexpr size_t kMemBlockUnit = 4096;
 
 }  // namespace
 
-class HeapAllocator::Lock {
-public:
-    explicit Lock(const HeapAllocator& heap) : mutex_(heap.mutex) {
-        kivKernelLockLwMutex(&mutex_, 1, nullptr);
-    }
-    ~Lock() { kivKernelUnlockLwMutex(&mutex_, 1); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    KivKernelLwMutexWork& mutex_;
-};
-
 HeapAllocator::HeapAllocator(void* addr, size_t size, const char* name, const Option* option)
     : heap_addr(addr), heap_size(size) {
-    kivKernelCreateLwMutex(&mutex, "KivQuvHeapAllocatorMutex", kMutexAttr, 0, nullptr);
     if (option != nullptr) {
         if (option->memblk_type != AllocationBlockType_User) heap_memblk_type = option->memblk_type;
         if (option->disable_dbgprint) heap_disable_dbgprint = true;
@@ -67,7 +52,6 @@ HeapAllocator::~HeapAllocator() {
     if (heap_addr != nullptr && !memory_attached && memblk_id >= 0) {
         kivKernelFreeMemBlock(memblk_id);
     }
-    kivKernelDeleteLwMutex(&mutex);
 }
 
 void HeapAllocator::GetRange(void** addr, size_t* size) const {
@@ -76,7 +60,7 @@ void HeapAllocator::GetRange(void** addr, size_t* size) const {
 }
 
 size_t HeapAllocator::GetFreeSize() const {
-    Lock lock(*this);
+    Lock lock(mutex);
     return heap_id == nullptr ? 0 : dl::mspace_mallinfo(heap_id).fordblks;
 }
 
@@ -87,44 +71,59 @@ void HeapAllocator::WarnNoMemory(size_t size) const {
     }
 }
 
+void HeapAllocator::WarnOverflow(const char* format, void* p) const {
+    kiv_quv_printf(format, p, heap_name);
+}
+
 void* HeapAllocator::kiv_quv_malloc(size_t size) {
-    Lock lock(*this);
-    void* p = heap_id == nullptr ? nullptr : dl::mspace_malloc(heap_id, size, owner_tag);
+    void* p = nullptr;
+    if (heap_id != nullptr) {
+        Lock lock(mutex);
+        p = dl::mspace_malloc(heap_id, size, owner_tag);
+    }
     if (p == nullptr) WarnNoMemory(size);
     return p;
 }
 
 void HeapAllocator::kiv_quv_free(void* p) {
     if (p == nullptr || heap_id == nullptr) return;
-    Lock lock(*this);
-    const dl::BlockState state = dl::mspace_check_block(heap_id, p, owner_tag);
-    if (state != dl::BlockState::Sound) {
-        kiv_quv_printf("warning : memory buffer overflow detected. (addr = 0x%p, name = %s)\n", p,
-                       heap_name);
+    dl::BlockState state;
+    {
+        Lock lock(mutex);
+        state = dl::mspace_check_block(heap_id, p, owner_tag);
+        if (state != dl::BlockState::NotOwned) dl::mspace_free(heap_id, p);
     }
-    if (state != dl::BlockState::NotOwned) dl::mspace_free(heap_id, p);
+    if (state != dl::BlockState::Sound) {
+        WarnOverflow("warning : memory buffer overflow detected. (addr = 0x%p, name = %s)\n", p);
+    }
 }
 
 void* HeapAllocator::kiv_quv_realloc(void* p, size_t size) {
     if (p == nullptr) return kiv_quv_malloc(size);
     if (heap_id == nullptr) return nullptr;
-    Lock lock(*this);
-    const dl::BlockState state = dl::mspace_check_block(heap_id, p, owner_tag);
-    if (state != dl::BlockState::Sound) {
-        kiv_quv_printf("warning : memory buffer overflow detected. (oldaddr = 0x%p, name = %s)\n",
-                       p, heap_name);
+    dl::BlockState state;
+    void* moved = nullptr;
+    {
+        Lock lock(mutex);
+        state = dl::mspace_check_block(heap_id, p, owner_tag);
+        if (state != dl::BlockState::NotOwned)
+            moved = dl::mspace_realloc(heap_id, p, size, owner_tag);
     }
-    if (state == dl::BlockState::NotOwned) return nullptr;
-    void* moved = dl::mspace_realloc(heap_id, p, size, owner_tag);
-    if (moved == nullptr) WarnNoMemory(size);
+    if (state != dl::BlockState::Sound) {
+        WarnOverflow("warning : memory buffer overflow detected. (oldaddr = 0x%p, name = %s)\n", p);
+    }
+    if (moved == nullptr && state != dl::BlockState::NotOwned) WarnNoMemory(size);
     return moved;
 }
 
 void* HeapAllocator::kiv_quv_calloc(size_t num, size_t size) {
     const uint64_t product = uint64_t{num} * size;
     const bool fits = num == 0 || (product / num == size && product <= UINT32_MAX);
-    Lock lock(*this);
-    void* p = heap_id == nullptr || !fits ? nullptr : dl::mspace_malloc(heap_id, product, owner_tag);
+    void* p = nullptr;
+    if (heap_id != nullptr && fits) {
+        Lock lock(mutex);
+        p = dl::mspace_malloc(heap_id, product, owner_tag);
+    }
     if (p == nullptr) {
         WarnNoMemory(static_cast<size_t>(product));
     } else {
@@ -134,23 +133,28 @@ void* HeapAllocator::kiv_quv_calloc(size_t num, size_t size) {
 }
 
 void* HeapAllocator::kiv_quv_memalign(size_t align, size_t size) {
-    Lock lock(*this);
-    void* p = heap_id == nullptr ? nullptr : dl::mspace_memalign(heap_id, align, size, owner_tag);
+    void* p = nullptr;
+    if (heap_id != nullptr) {
+        Lock lock(mutex);
+        p = dl::mspace_memalign(heap_id, align, size, owner_tag);
+    }
     if (p == nullptr) WarnNoMemory(size);
     return p;
 }
 
 int HeapAllocator::kiv_quv_mtrim() {
-    Lock lock(*this);
+    Lock lock(mutex);
     return heap_id == nullptr ? 0 : dl::mspace_trim(heap_id, 0);
 }
 
 size_t HeapAllocator::kiv_quv_musable_size(void* p) {
-    Lock lock(*this);
+    Lock lock(mutex);
     return dl::mspace_usable_size(heap_id, p);
 }
 
-void HeapAllocator::kiv_quv_dump_heap_info(int) { kiv_quv_dump_heap_status(); }
+void HeapAllocator::kiv_quv_dump_heap_info(int) {
+    kiv_quv_dump_heap_status();
+}
 
 void HeapAllocator::kiv_quv_dump_heap_status() {
     HeapInfo info;
@@ -161,20 +165,22 @@ void HeapAllocator::kiv_quv_dump_heap_status() {
 
 int HeapAllocator::kiv_quv_report_memoryblocks(kiv_quv_report_memoryblocks_callback cb,
                                                void* userdata) {
-    Lock lock(*this);
+    Lock lock(mutex);
     if (heap_id == nullptr || cb == nullptr) return 0;
     return dl::mspace_report_free_blocks(heap_id, cb, userdata);
 }
 
 int HeapAllocator::kiv_quv_check_memorybounds() {
-    Lock lock(*this);
+    Lock lock(mutex);
     return 0;
 }
 
-int HeapAllocator::kiv_quv_check_memoryleaks(void*, void*) { return 0; }
+int HeapAllocator::kiv_quv_check_memoryleaks(void*, void*) {
+    return 0;
+}
 
 void HeapAllocator::QueryInfo(HeapInfo* info) {
-    Lock lock(*this);
+    Lock lock(mutex);
     if (heap_id == nullptr) {
         *info = HeapInfo{0, 0};
         return;

@@ -1,11 +1,15 @@
 // A named heap: one bin-allocator space over memory of its own (a platform memory block)
-// or over memory the caller hands it. Every entry runs under the heap's own lock.
+// or over memory the caller hands it. Every entry runs under the heap's own lock; warnings
+// are printed after it is released, since printing may allocate.
 #pragma once
 
 #include <kiv/kernel.h>
 #include <stddef.h>
 #include <stdint.h>
 
+#include <mutex>
+
+#include "misc/allocator/heap_lock.h"
 #include "misc/allocator/memory_allocator.h"
 
 extern "C" {
@@ -84,8 +88,9 @@ public:
     }
 
 private:
-    class Lock;
+    using Lock = std::lock_guard<HeapLock>;
     void WarnNoMemory(size_t size) const;
+    void WarnOverflow(const char* format, void* p) const;
 
     void* heap_id = nullptr;
     void* heap_addr = nullptr;
@@ -95,7 +100,7 @@ private:
     bool heap_disable_dbgprint = false;
     bool heap_disable_assert_on_alloc_failure = false;
     AllocationBlockType heap_memblk_type = AllocationBlockType_User;
-    mutable KivKernelLwMutexWork mutex;
+    mutable HeapLock mutex;
     KivUID memblk_id = 0;
     uint32_t owner_tag = 0;  // this heap's owner word, before masking
 };

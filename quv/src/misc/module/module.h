@@ -24,7 +24,9 @@ public:
 
     // Inline, so that a module file calls it without linking the framework. No lock:
     // modules register while they start, before others look.
-    void SetInterface(int32_t version, void* interface) { impl->interface_table[version] = interface; }
+    void SetInterface(int32_t version, void* interface) {
+        impl->interface_table[version] = interface;
+    }
     // The interface registered under exactly this version, or null.
     void* GetInterface(int32_t version) const {
         const auto found = impl->interface_table.find(version);

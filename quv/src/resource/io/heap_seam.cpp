@@ -1,13 +1,19 @@
 #include "resource/io/heap_seam.h"
 
-#include <cstdlib>
+#include "std/stdc++/kiv_quv_malloc.h"
 
 namespace quv::rsc_io {
 
-void* HeapRealloc(quv::memory::HeapAllocator*, void* old_addr, size_t size) {
-    return std::realloc(old_addr, size == 0 ? 1 : size);
+void* HeapRealloc(quv::memory::HeapAllocator* heap, void* old_addr, size_t size) {
+    return heap ? heap->kiv_quv_realloc(old_addr, size) : kiv_quv_realloc(old_addr, size);
 }
 
-void HeapFree(quv::memory::HeapAllocator*, void* addr) { std::free(addr); }
+void HeapFree(quv::memory::HeapAllocator* heap, void* addr) {
+    if (heap) {
+        heap->kiv_quv_free(addr);
+    } else {
+        kiv_quv_free(addr);
+    }
+}
 
 }  // namespace quv::rsc_io

@@ -1,6 +1,5 @@
-// Blocks of the resource and CXML code: taken from a framework heap when one is given,
-// else from the global heap. Until the framework heaps are linked here both come from the
-// C library's heap, so a block is always freed the way it was allocated.
+// Blocks of the resource and CXML code: from the framework heap given, else from the global
+// heap. A block is freed through the heap it came from.
 #pragma once
 
 #include <cstddef>

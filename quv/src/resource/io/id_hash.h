@@ -1,5 +1,5 @@
-// The 32-bit value of an identifier text, as resources store it: the first four bytes of the
-// SHA-1 digest of the text, read big-endian. A null text has the value 0.
+// The 32-bit value of an identifier text as resources store it (quv::IDParam::ID2IDHash); a
+// null text has the value 0 without hashing.
 #pragma once
 
 #include <cstdint>

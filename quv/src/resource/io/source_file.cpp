@@ -1,74 +1,53 @@
 #include "resource/io/source_file.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <kiv/io.h>
 
 namespace quv::rsc_io {
-namespace {
 
-constexpr int32_t kErrorNotFound = static_cast<int32_t>(0x80010002);
-constexpr int32_t kErrorIo = static_cast<int32_t>(0x80010005);
-constexpr int32_t kErrorBadFile = static_cast<int32_t>(0x80010009);
-
-// "dev:rest" names the folder dev below the run root; a path without a device is used as is.
-std::string HostPath(const char* path) {
-    std::string p(path);
-    const size_t colon = p.find(':');
-    if (colon == std::string::npos || p.find('/') < colon) return p;
-    const char* root = std::getenv("KIV_ROOT");
-    std::string rest = p.substr(colon + 1);
-    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return std::string(root ? root : ".") + "/" + p.substr(0, colon) + "/" + rest;
+SourceFile::~SourceFile() {
+    Close();
 }
 
-}  // namespace
-
-SourceFile::~SourceFile() { Close(); }
-
 std::shared_ptr<SourceFile> SourceFile::Open(const char* path, int32_t* error) {
-    if (path == nullptr) {
-        if (error) *error = kErrorNotFound;
-        return nullptr;
-    }
-    std::FILE* fp = std::fopen(HostPath(path).c_str(), "rb");
-    if (fp == nullptr) {
-        if (error) *error = kErrorNotFound;
-        return nullptr;
-    }
-    if (error) *error = 0;
-    return std::shared_ptr<SourceFile>(new SourceFile(fp));
+    const int fd = path ? kivIoOpen(path, KIV_O_RDONLY, 0) : KIV_IO_ERROR_NOT_FOUND;
+    if (error) *error = fd < 0 ? fd : 0;
+    if (fd < 0) return nullptr;
+    return std::shared_ptr<SourceFile>(new SourceFile(fd));
 }
 
 int64_t SourceFile::Read(void* buf, size_t size) {
-    if (!handle_) return kErrorBadFile;
-    const size_t got = std::fread(buf, 1, size, static_cast<std::FILE*>(handle_));
-    if (got < size && std::ferror(static_cast<std::FILE*>(handle_))) return kErrorIo;
-    return static_cast<int64_t>(got);
+    if (fd_ < 0) return KIV_IO_ERROR_BAD_FD;
+    size_t done = 0;
+    while (done < size) {
+        const int got = kivIoRead(fd_, static_cast<char*>(buf) + done, size - done);
+        if (got < 0) return got;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
 }
 
 int64_t SourceFile::Seek(int64_t offset) {
-    if (!handle_) return kErrorBadFile;
-    if (offset < 0 || std::fseek(static_cast<std::FILE*>(handle_), offset, SEEK_SET) != 0)
-        return kErrorIo;
-    return offset;
+    if (fd_ < 0) return KIV_IO_ERROR_BAD_FD;
+    if (offset < 0) return KIV_IO_ERROR_INVALID;
+    return kivIoLseek(fd_, offset, KIV_SEEK_SET);
 }
 
 int64_t SourceFile::GetFileSize() const {
-    if (!handle_) return kErrorBadFile;
-    auto* fp = static_cast<std::FILE*>(handle_);
-    const long pos = std::ftell(fp);
-    std::fseek(fp, 0, SEEK_END);
-    const long end = std::ftell(fp);
-    std::fseek(fp, pos, SEEK_SET);
-    return end < 0 ? kErrorIo : end;
+    if (fd_ < 0) return KIV_IO_ERROR_BAD_FD;
+    // The size is the end position; the read position is put back where it was.
+    const KivOff pos = kivIoLseek(fd_, 0, KIV_SEEK_CUR);
+    if (pos < 0) return pos;
+    const KivOff end = kivIoLseek(fd_, 0, KIV_SEEK_END);
+    kivIoLseek(fd_, pos, KIV_SEEK_SET);
+    return end;
 }
 
 int32_t SourceFile::Close() {
-    if (!handle_) return 0;
-    std::fclose(static_cast<std::FILE*>(handle_));
-    handle_ = nullptr;
-    return 0;
+    if (fd_ < 0) return 0;
+    const int err = kivIoClose(fd_);
+    fd_ = -1;
+    return err < 0 ? err : 0;
 }
 
 }  // namespace quv::rsc_io

@@ -1,6 +1,7 @@
-// The read-only file through which resource and CXML code reads its files.
-// It offers the calls of the framework's file interface that this code uses (open by path,
-// read, seek from the start, size, close), so that it can later be replaced by that interface.
+// The read-only file through which resource and CXML code reads its files, over the
+// platform's file calls. It offers the calls of the framework's file interface that this code
+// uses (open by path, read, seek from the start, size, close), so that it can later be
+// replaced by that interface.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +26,11 @@ public:
     // The file's size in bytes, or a negative code.
     int64_t GetFileSize() const;
     int32_t Close();
-    bool IsOpened() const { return handle_ != nullptr; }
+    bool IsOpened() const { return fd_ >= 0; }
 
 private:
-    explicit SourceFile(void* handle) : handle_(handle) {}
-    void* handle_;
+    explicit SourceFile(int fd) : fd_(fd) {}
+    int fd_;
 };
 
 using FilePtr = std::shared_ptr<SourceFile>;

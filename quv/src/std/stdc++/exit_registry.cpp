@@ -39,7 +39,9 @@ void ReleaseRecord(ExitRecord* r) {
     }
 }
 
-void* TagOf(void* handle) { return handle == nullptr ? nullptr : *static_cast<void**>(handle); }
+void* TagOf(void* handle) {
+    return handle == nullptr ? nullptr : *static_cast<void**>(handle);
+}
 
 }  // namespace
 
@@ -100,7 +102,9 @@ void kiv_quv_cxa_finalize(void* handle) {
     manager.unlock(QuvCrtMgr::CXA_ATEXIT);
 }
 
-void kiv_quv_cxa_set_dso_handle_main(void* handle) { main_handle = handle; }
+void kiv_quv_cxa_set_dso_handle_main(void* handle) {
+    main_handle = handle;
+}
 
 void* kiv_quv_cxa_main_dso_handle(void) {
     return main_handle != nullptr ? main_handle : &__dso_handle;

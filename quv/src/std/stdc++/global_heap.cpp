@@ -39,11 +39,11 @@ struct GlobalHeapStartup {
     GlobalHeapStartup() {
         const HeapAllocator::Option cdlg(0, 0, false, false,
                                          MemoryAllocator::AllocationBlockType_User_Cdlg);
-        const KivUInt32 size =
-            &kiv_quv_global_heap_size != nullptr ? kiv_quv_global_heap_size : kHostDefaultGlobalHeapSize;
-        HeapAllocator* heap =
-            new (global_heap_storage) HeapAllocator(nullptr, size, "KivQuvGlobalHeapAllocator",
-                                                    kiv_quv_is_common_dialog_mode != 0 ? &cdlg : nullptr);
+        const KivUInt32 size = &kiv_quv_global_heap_size != nullptr ? kiv_quv_global_heap_size
+                                                                    : kHostDefaultGlobalHeapSize;
+        HeapAllocator* heap = new (global_heap_storage)
+            HeapAllocator(nullptr, size, "KivQuvGlobalHeapAllocator",
+                          kiv_quv_is_common_dialog_mode != 0 ? &cdlg : nullptr);
         global_heap = heap;
         kiv_quv_aeabi_atexit(heap, DestroyGlobalHeap, &__dso_handle);
     }
@@ -53,7 +53,9 @@ GlobalHeapStartup global_heap_startup __attribute__((init_priority(60000)));
 
 }  // namespace
 
-HeapAllocator* GetGlobalHeapAllocator() { return global_heap; }
+HeapAllocator* GetGlobalHeapAllocator() {
+    return global_heap;
+}
 
 namespace quv::memory {
 

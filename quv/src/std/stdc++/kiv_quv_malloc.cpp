@@ -10,7 +10,9 @@ using quv::memory::HeapAllocator;
 namespace {
 
 // Entries without a heap (before its initialiser, after its finaliser) find no memory.
-HeapAllocator* Global() { return GetGlobalHeapAllocator(); }
+HeapAllocator* Global() {
+    return GetGlobalHeapAllocator();
+}
 
 }  // namespace
 

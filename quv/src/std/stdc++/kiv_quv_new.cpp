@@ -27,23 +27,43 @@ void* operator new(size_t size, unsigned int alignment) noexcept {
 void* operator new[](size_t size, unsigned int alignment) noexcept {
     return kiv_quv_memalign(alignment, size);
 }
-void operator delete(void* p, unsigned int) noexcept { kiv_quv_free(p); }
-void operator delete[](void* p, unsigned int) noexcept { kiv_quv_free(p); }
-void operator delete(void* p, unsigned int, unsigned int) noexcept { kiv_quv_free(p); }
-void operator delete[](void* p, unsigned int, unsigned int) noexcept { kiv_quv_free(p); }
+void operator delete(void* p, unsigned int) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete[](void* p, unsigned int) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete(void* p, unsigned int, unsigned int) noexcept {
+    kiv_quv_free(p);
+}
+void operator delete[](void* p, unsigned int, unsigned int) noexcept {
+    kiv_quv_free(p);
+}
 
-void* operator new(size_t size, HeapAllocator* heap) noexcept { return FromHeap(heap, size); }
-void* operator new[](size_t size, HeapAllocator* heap) noexcept { return FromHeap(heap, size); }
+void* operator new(size_t size, HeapAllocator* heap) noexcept {
+    return FromHeap(heap, size);
+}
+void* operator new[](size_t size, HeapAllocator* heap) noexcept {
+    return FromHeap(heap, size);
+}
 void* operator new(size_t size, unsigned int alignment, HeapAllocator* heap) noexcept {
     return FromHeapAligned(heap, alignment, size);
 }
 void* operator new[](size_t size, unsigned int alignment, HeapAllocator* heap) noexcept {
     return FromHeapAligned(heap, alignment, size);
 }
-void operator delete(void* p, HeapAllocator* heap) noexcept { ToHeap(heap, p); }
-void operator delete[](void* p, HeapAllocator* heap) noexcept { ToHeap(heap, p); }
-void operator delete(void* p, unsigned int, HeapAllocator* heap) noexcept { ToHeap(heap, p); }
-void operator delete[](void* p, unsigned int, HeapAllocator* heap) noexcept { ToHeap(heap, p); }
+void operator delete(void* p, HeapAllocator* heap) noexcept {
+    ToHeap(heap, p);
+}
+void operator delete[](void* p, HeapAllocator* heap) noexcept {
+    ToHeap(heap, p);
+}
+void operator delete(void* p, unsigned int, HeapAllocator* heap) noexcept {
+    ToHeap(heap, p);
+}
+void operator delete[](void* p, unsigned int, HeapAllocator* heap) noexcept {
+    ToHeap(heap, p);
+}
 void operator delete(void* p, unsigned int, unsigned int, HeapAllocator* heap) noexcept {
     ToHeap(heap, p);
 }

@@ -29,6 +29,7 @@ void operator delete(void* p, quv::memory::HeapAllocator* heap) noexcept;
 void operator delete[](void* p, quv::memory::HeapAllocator* heap) noexcept;
 void operator delete(void* p, unsigned int alignment, quv::memory::HeapAllocator* heap) noexcept;
 void operator delete[](void* p, unsigned int alignment, quv::memory::HeapAllocator* heap) noexcept;
-void operator delete(void* p, unsigned int, unsigned int, quv::memory::HeapAllocator* heap) noexcept;
+void operator delete(void* p, unsigned int, unsigned int,
+                     quv::memory::HeapAllocator* heap) noexcept;
 void operator delete[](void* p, unsigned int, unsigned int,
                        quv::memory::HeapAllocator* heap) noexcept;

@@ -1,7 +1,6 @@
 #include "std/stdc++/runtime_manager.h"
 
 #include <kiv/clib.h>
-#include <stdlib.h>
 
 #include <new>
 
@@ -14,19 +13,14 @@ constexpr KivUInt32 kMutexAttr = KIV_KERNEL_MUTEX_ATTR_RECURSIVE | KIV_KERNEL_MU
 QuvCrtMgr* instance = nullptr;
 alignas(QuvCrtMgr) unsigned char instance_storage[sizeof(QuvCrtMgr)];
 
-// The host's C runtime does not call the framework's finalisation on its way out; this hook
-// does, after every ordinary static object is gone.
-void FinaliseMainModuleAtExit() {
-    if (instance != nullptr) kiv_quv_cxa_finalize(kiv_quv_cxa_main_dso_handle());
-}
-
 struct RuntimeManagerStartup {
     RuntimeManagerStartup() {
         QUV_CRT_ASSERT(instance == nullptr);
         QuvCrtMgr* manager = new (instance_storage) QuvCrtMgr();
         instance = manager;
+        // The host's C runtime ends a program that returns from main without the
+        // framework's finalisation: only kiv_quv_exit runs these records.
         kiv_quv_aeabi_atexit(manager, &QuvCrtMgr::Destroy, &__dso_handle);
-        atexit(FinaliseMainModuleAtExit);
     }
 };
 
@@ -44,7 +38,9 @@ QuvCrtMgr& QuvCrtRequireInstance() {
     return *instance;
 }
 
-QuvCrtMgr* QuvCrtMgr::getInstance() { return instance; }
+QuvCrtMgr* QuvCrtMgr::getInstance() {
+    return instance;
+}
 
 QuvCrtMgr::QuvCrtMgr() {
     char name[] = "KivQuvCrtMutex0";
@@ -61,7 +57,9 @@ QuvCrtMgr::~QuvCrtMgr() {
     }
 }
 
-void QuvCrtMgr::Destroy(void* manager) { static_cast<QuvCrtMgr*>(manager)->~QuvCrtMgr(); }
+void QuvCrtMgr::Destroy(void* manager) {
+    static_cast<QuvCrtMgr*>(manager)->~QuvCrtMgr();
+}
 
 void QuvCrtMgr::lock(unsigned int index) {
     QUV_CRT_ASSERT(index < NUM_MUTEX);

@@ -33,6 +33,8 @@ void kiv_quv_cxa_guard_abort(unsigned int* guard) {
     QuvCrtRequireInstance().unlock(QuvCrtMgr::CXA_GUARD);
 }
 
-void kiv_quv_cxa_pure_virtual(void) { QuvCrtInternalAssert(__FILE__, __LINE__); }
+void kiv_quv_cxa_pure_virtual(void) {
+    QuvCrtInternalAssert(__FILE__, __LINE__);
+}
 
 }  // extern "C"

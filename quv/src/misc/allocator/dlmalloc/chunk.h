@@ -11,9 +11,9 @@
 
 namespace quv::memory::dlmalloc {
 
-inline constexpr uint32_t kPrevInUse = 1u;   // the chunk before this one is in use
-inline constexpr uint32_t kInUse = 2u;       // this chunk is in use
-inline constexpr uint32_t kGuarded = 4u;     // guard bytes follow the request
+inline constexpr uint32_t kPrevInUse = 1u;  // the chunk before this one is in use
+inline constexpr uint32_t kInUse = 2u;      // this chunk is in use
+inline constexpr uint32_t kGuarded = 4u;    // guard bytes follow the request
 inline constexpr uint32_t kFlagBits = 15u;
 inline constexpr uint32_t kAlignment = 16u;
 inline constexpr uint32_t kChunkOverhead = 8u;
@@ -58,7 +58,9 @@ inline uint32_t PadRequest(size_t request) {
     return static_cast<uint32_t>(padded < kMinChunk ? kMinChunk : padded);
 }
 
-inline uint32_t OwnerWord(uint32_t owner) { return owner ^ kOwnerMask; }
+inline uint32_t OwnerWord(uint32_t owner) {
+    return owner ^ kOwnerMask;
+}
 
 // Marks a chunk of exactly PadRequest(request) bytes in use for `request` bytes: guard
 // bytes fill the spare room and the owner word goes into the next chunk.

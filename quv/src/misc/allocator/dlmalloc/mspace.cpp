@@ -9,9 +9,13 @@ namespace quv::memory::dlmalloc {
 
 namespace {
 
-MState* StateOf(mspace msp) { return static_cast<MState*>(msp); }
+MState* StateOf(mspace msp) {
+    return static_cast<MState*>(msp);
+}
 
-uint32_t Bit(uint32_t index) { return 1u << index; }
+uint32_t Bit(uint32_t index) {
+    return 1u << index;
+}
 
 // Free chunk of `size` bytes whose next chunk already knows it is free.
 void SetFreeSize(Chunk* c, uint32_t size) {
@@ -217,7 +221,9 @@ mspace create_mspace_with_base(void* base, size_t capacity, int locked) {
     return m;
 }
 
-size_t destroy_mspace(mspace msp) { return 0; }
+size_t destroy_mspace(mspace msp) {
+    return 0;
+}
 
 void* mspace_malloc(mspace msp, size_t bytes, uint32_t owner) {
     if (bytes >= kMaxRequest) return nullptr;
@@ -311,12 +317,20 @@ BlockState mspace_check_block(mspace msp, void* mem, uint32_t owner) {
     return guard_sound ? BlockState::Sound : BlockState::GuardDamaged;
 }
 
-int mspace_trim(mspace msp, size_t pad) { return 0; }
+int mspace_trim(mspace msp, size_t pad) {
+    return 0;
+}
 
-size_t mspace_footprint(mspace msp) { return StateOf(msp)->footprint; }
+size_t mspace_footprint(mspace msp) {
+    return StateOf(msp)->footprint;
+}
 
-size_t mspace_max_footprint(mspace msp) { return StateOf(msp)->max_footprint; }
+size_t mspace_max_footprint(mspace msp) {
+    return StateOf(msp)->max_footprint;
+}
 
-int mspace_track_large_chunks(mspace msp, int enable) { return 1; }
+int mspace_track_large_chunks(mspace msp, int enable) {
+    return 1;
+}
 
 }  // namespace quv::memory::dlmalloc

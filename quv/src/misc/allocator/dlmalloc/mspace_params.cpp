@@ -2,13 +2,13 @@
 
 #include <kiv/kernel.h>
 
-#include <mutex>
-
 namespace quv::memory::dlmalloc {
 
 namespace {
 
 enum : int { kTrimThreshold = -1, kGranularity = -2, kMmapThreshold = -3 };
+
+}  // namespace
 
 MallocParams MakeParams() {
     MallocParams params;
@@ -19,15 +19,6 @@ MallocParams MakeParams() {
     params.trim_threshold = 0x200000;
     params.default_flags = 4;
     params.magic = ((kivKernelGetSystemTimeLow() ^ 0x55555555u) | 8u) & ~7u;
-    return params;
-}
-
-}  // namespace
-
-MallocParams& Params() {
-    static std::once_flag once;
-    static MallocParams params;
-    std::call_once(once, [] { params = MakeParams(); });
     return params;
 }
 

@@ -15,8 +15,13 @@ struct MallocParams {
     uint32_t default_flags;
 };
 
+MallocParams MakeParams();
+
 // The parameters, initialised on the first call. The magic comes from the system clock.
-MallocParams& Params();
+inline MallocParams& Params() {
+    static MallocParams params = MakeParams();
+    return params;
+}
 
 // Tunables: -1 trim threshold, -2 granularity (a power of two not below the page size),
 // -3 mapping threshold. Returns 1 when taken, 0 when refused.

@@ -49,7 +49,11 @@ inline constexpr uint32_t kFirstChunkOffset =
 // The space needs room for its state, a minimal top and the fence behind it.
 inline constexpr size_t kMinCapacity = kFirstChunkOffset + kMinChunk + kChunkOverhead + 1;
 
-inline bool IsSmall(uint32_t size) { return size < kMinLargeSize; }
-inline uint32_t SmallIndex(uint32_t size) { return size >> 3; }
+inline bool IsSmall(uint32_t size) {
+    return size < kMinLargeSize;
+}
+inline uint32_t SmallIndex(uint32_t size) {
+    return size >> 3;
+}
 
 }  // namespace quv::memory::dlmalloc

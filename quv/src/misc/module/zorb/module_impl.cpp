@@ -28,7 +28,8 @@ void ModuleImpl::Start(Module* referer, const char*) {
         result = kivKernelStartModule(handle, 0, nullptr, 0, &start_option, &status);
     }
     if (result < 0) {
-        kiv_quv_printf("start %s module failed 0x%x\n", name.c_str(), static_cast<unsigned>(result));
+        kiv_quv_printf("start %s module failed 0x%x\n", name.c_str(),
+                       static_cast<unsigned>(result));
     }
 }
 

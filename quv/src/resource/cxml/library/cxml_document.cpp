@@ -7,12 +7,6 @@
 
 namespace quv::cxml {
 
-Header::Header() {
-    std::memset(this, 0, sizeof(*this));
-    std::memcpy(magic, "CXML", 4);
-    version = kVersionCurrent;
-}
-
 Document::Document()
     : access_mode(AccessMode_ReadWrite),
       tree(nullptr),
@@ -36,7 +30,9 @@ Document::Document()
       allocator(DefaultAllocator),
       allocator_userdata(nullptr) {}
 
-Document::~Document() { Clear(); }
+Document::~Document() {
+    Clear();
+}
 
 void Document::SetAllocator(Allocator alloc, void* userdata) {
     allocator = alloc;
@@ -211,32 +207,8 @@ Element Document::GetDocumentElement() {
     return IsValidElement(0) ? Element(this, 0) : Element();
 }
 
-void Document::GetHeaderMagic(char* buf) const { std::memcpy(buf, header.magic, 4); }
-
-bool Document::IsValidElement(int32_t offset) const {
-    if (offset < 0 || static_cast<uint64_t>(offset) + sizeof(ElementBin) > header.tree_size)
-        return false;
-    uint32_t attr_num;
-    std::memcpy(&attr_num, tree + offset + offsetof(ElementBin, attr_num), sizeof(attr_num));
-    return static_cast<uint64_t>(offset) + sizeof(ElementBin) +
-               sizeof(AttributeBin) * static_cast<uint64_t>(attr_num) <=
-           header.tree_size;
-}
-
-bool Document::IsValidAttribute(int32_t offset) const {
-    return offset >= 0 && static_cast<uint64_t>(offset) + sizeof(AttributeBin) <= header.tree_size;
-}
-
-bool Document::ReadElement(int32_t offset, ElementBin* out) const {
-    if (!IsValidElement(offset)) return false;
-    std::memcpy(out, tree + offset, sizeof(*out));
-    return true;
-}
-
-bool Document::ReadAttribute(int32_t offset, AttributeBin* out) const {
-    if (!IsValidAttribute(offset)) return false;
-    std::memcpy(out, tree + offset, sizeof(*out));
-    return true;
+void Document::GetHeaderMagic(char* buf) const {
+    std::memcpy(buf, header.magic, 4);
 }
 
 const char* Document::GetIDString(int32_t offset) const {
@@ -271,14 +243,8 @@ int32_t Document::GetIDHashEntity(int32_t offset) const {
     return bin.entity_offset;
 }
 
-const char* Document::GetString(int32_t offset) const {
-    if (offset < 0 || static_cast<uint32_t>(offset) >= header.stringtable_size) return nullptr;
-    return stringtable + offset;
-}
-
 const char16_t* Document::GetWString(int32_t offset) const {
-    if (offset < 0 || 2 * static_cast<uint64_t>(offset) >= header.wstringtable_size)
-        return nullptr;
+    if (offset < 0 || 2 * static_cast<uint64_t>(offset) >= header.wstringtable_size) return nullptr;
     return wstringtable + offset;
 }
 
@@ -293,12 +259,6 @@ const int32_t* Document::GetIntArray(int32_t index, uint32_t num) const {
     if (index < 0 || 4 * (static_cast<uint64_t>(index) + num) > header.intarraytable_size)
         return nullptr;
     return intarraytable + index;
-}
-
-const float* Document::GetFloatArray(int32_t index, uint32_t num) const {
-    if (index < 0 || 4 * (static_cast<uint64_t>(index) + num) > header.floatarraytable_size)
-        return nullptr;
-    return floatarraytable + index;
 }
 
 bool Document::IsRegisteredID(const char* id) const {

@@ -2,6 +2,8 @@
 // the allocation callback or pointers into the caller's buffer.
 #pragma once
 
+#include <cstring>
+
 #include "resource/cxml/library/cxml_types.h"
 #include "resource/io/source_file.h"
 
@@ -99,5 +101,44 @@ private:
 // as userdata, or on the global heap when userdata is null.
 void DefaultAllocator(AllocationType type, void* userdata, void* old_addr, size_t required_size,
                       void** addr, size_t* size);
+
+// The record accessors every handle call goes through, inline for the walks.
+
+inline bool Document::IsValidElement(int32_t offset) const {
+    if (offset < 0 || static_cast<uint64_t>(offset) + sizeof(ElementBin) > header.tree_size)
+        return false;
+    uint32_t attr_num;
+    std::memcpy(&attr_num, tree + offset + offsetof(ElementBin, attr_num), sizeof(attr_num));
+    return static_cast<uint64_t>(offset) + sizeof(ElementBin) +
+               sizeof(AttributeBin) * static_cast<uint64_t>(attr_num) <=
+           header.tree_size;
+}
+
+inline bool Document::IsValidAttribute(int32_t offset) const {
+    return offset >= 0 && static_cast<uint64_t>(offset) + sizeof(AttributeBin) <= header.tree_size;
+}
+
+inline bool Document::ReadElement(int32_t offset, ElementBin* out) const {
+    if (!IsValidElement(offset)) return false;
+    std::memcpy(out, tree + offset, sizeof(*out));
+    return true;
+}
+
+inline bool Document::ReadAttribute(int32_t offset, AttributeBin* out) const {
+    if (!IsValidAttribute(offset)) return false;
+    std::memcpy(out, tree + offset, sizeof(*out));
+    return true;
+}
+
+inline const char* Document::GetString(int32_t offset) const {
+    if (offset < 0 || static_cast<uint32_t>(offset) >= header.stringtable_size) return nullptr;
+    return stringtable + offset;
+}
+
+inline const float* Document::GetFloatArray(int32_t index, uint32_t num) const {
+    if (index < 0 || 4 * (static_cast<uint64_t>(index) + num) > header.floatarraytable_size)
+        return nullptr;
+    return floatarraytable + index;
+}
 
 }  // namespace quv::cxml

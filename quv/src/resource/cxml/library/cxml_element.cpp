@@ -8,23 +8,20 @@ namespace quv::cxml {
 
 // ---- Element ----
 
-Element Element::Link(int32_t ElementBin::*field) const {
-    ElementBin bin;
-    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return Element();
-    const int32_t target = bin.*field;
-    return doc->IsValidElement(target) ? Element(doc, target) : Element();
+Element Element::GetParent() const {
+    return Link(&ElementBin::parent);
 }
-
-Element Element::GetParent() const { return Link(&ElementBin::parent); }
-Element Element::GetPreviousSibling() const { return Link(&ElementBin::prev); }
-Element Element::GetNextSibling() const { return Link(&ElementBin::next); }
-Element Element::GetFirstChild() const { return Link(&ElementBin::first_child); }
-Element Element::GetLastChild() const { return Link(&ElementBin::last_child); }
-
-const char* Element::GetName() const {
-    ElementBin bin;
-    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return nullptr;
-    return doc->GetString(bin.name);
+Element Element::GetPreviousSibling() const {
+    return Link(&ElementBin::prev);
+}
+Element Element::GetNextSibling() const {
+    return Link(&ElementBin::next);
+}
+Element Element::GetFirstChild() const {
+    return Link(&ElementBin::first_child);
+}
+Element Element::GetLastChild() const {
+    return Link(&ElementBin::last_child);
 }
 
 uint32_t Element::GetNumChild() const {
@@ -34,22 +31,6 @@ uint32_t Element::GetNumChild() const {
     for (Element child = GetFirstChild(); child && count < limit; child = child.GetNextSibling())
         ++count;
     return count;
-}
-
-uint32_t Element::NumAttribute() const {
-    ElementBin bin;
-    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return 0;
-    return bin.attr_num;
-}
-
-int32_t Element::GetAttribute(int32_t index, Attribute* attr) const {
-    ElementBin bin;
-    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return kErrorInvalidParam;
-    if (static_cast<uint32_t>(index) >= bin.attr_num) return kErrorInvalidParam;
-    *attr = Attribute(doc, offset,
-                      offset + static_cast<int32_t>(sizeof(ElementBin) + sizeof(AttributeBin) *
-                                                                              index));
-    return 0;
 }
 
 int32_t Element::GetAttribute(const char* name, Attribute* attr) const {
@@ -69,23 +50,6 @@ int32_t Element::GetAttribute(const char* name, Attribute* attr) const {
 }
 
 // ---- Attribute ----
-
-const char* Attribute::GetName() const {
-    AttributeBin bin;
-    if (doc == nullptr || !doc->ReadAttribute(offset, &bin)) return nullptr;
-    return doc->GetString(bin.name);
-}
-
-AttributeType Attribute::GetType() const {
-    AttributeBin bin;
-    if (doc == nullptr || !doc->ReadAttribute(offset, &bin)) return AttributeType_None;
-    return static_cast<AttributeType>(bin.type);
-}
-
-int32_t Attribute::Typed(AttributeType type, AttributeBin* bin) const {
-    if (doc == nullptr || !doc->ReadAttribute(offset, bin)) return kErrorInvalidParam;
-    return bin->type == type ? 0 : kErrorAttributeType;
-}
 
 int32_t Attribute::GetInt(int32_t* value) const {
     AttributeBin bin;
@@ -194,7 +158,9 @@ int32_t Attribute::GetIDHashRef(uint32_t* value, Element* entity) const {
 
 // ---- File ----
 
-const void* File::GetAddr() const { return doc ? doc->GetFileAddr(offset, size) : nullptr; }
+const void* File::GetAddr() const {
+    return doc ? doc->GetFileAddr(offset, size) : nullptr;
+}
 
 int32_t File::Load(rsc_io::FilePtr fp, void* buf, size_t bufsize) const {
     if (doc == nullptr) return kErrorInvalidParam;

@@ -2,6 +2,7 @@
 // until it is cleared or destroyed.
 #pragma once
 
+#include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_types.h"
 #include "resource/io/source_file.h"
 
@@ -76,5 +77,53 @@ public:
     int32_t offset = -1;
     size_t size = 0;
 };
+
+// The handle operations the walks call most, inline.
+
+inline Element Element::Link(int32_t ElementBin::*field) const {
+    ElementBin bin;
+    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return Element();
+    const int32_t target = bin.*field;
+    return doc->IsValidElement(target) ? Element(doc, target) : Element();
+}
+
+inline const char* Element::GetName() const {
+    ElementBin bin;
+    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return nullptr;
+    return doc->GetString(bin.name);
+}
+
+inline uint32_t Element::NumAttribute() const {
+    ElementBin bin;
+    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return 0;
+    return bin.attr_num;
+}
+
+inline int32_t Element::GetAttribute(int32_t index, Attribute* attr) const {
+    ElementBin bin;
+    if (doc == nullptr || !doc->ReadElement(offset, &bin)) return kErrorInvalidParam;
+    if (static_cast<uint32_t>(index) >= bin.attr_num) return kErrorInvalidParam;
+    *attr =
+        Attribute(doc, offset,
+                  offset + static_cast<int32_t>(sizeof(ElementBin) + sizeof(AttributeBin) * index));
+    return 0;
+}
+
+inline const char* Attribute::GetName() const {
+    AttributeBin bin;
+    if (doc == nullptr || !doc->ReadAttribute(offset, &bin)) return nullptr;
+    return doc->GetString(bin.name);
+}
+
+inline AttributeType Attribute::GetType() const {
+    AttributeBin bin;
+    if (doc == nullptr || !doc->ReadAttribute(offset, &bin)) return AttributeType_None;
+    return static_cast<AttributeType>(bin.type);
+}
+
+inline int32_t Attribute::Typed(AttributeType type, AttributeBin* bin) const {
+    if (doc == nullptr || !doc->ReadAttribute(offset, bin)) return kErrorInvalidParam;
+    return bin->type == type ? 0 : kErrorAttributeType;
+}
 
 }  // namespace quv::cxml

@@ -135,10 +135,8 @@ int32_t GetIDRef(const Element& elm, const char* attrname, const char** str, Ele
 int32_t GetIDHash(const Element& elm, const char* attrname, uint32_t* value) {
     return ByName(elm, attrname, [&](const Attribute& a) { return a.GetIDHash(value); });
 }
-int32_t GetIDHashRef(const Element& elm, const char* attrname, uint32_t* value,
-                     Element* entity) {
-    return ByName(elm, attrname,
-                  [&](const Attribute& a) { return a.GetIDHashRef(value, entity); });
+int32_t GetIDHashRef(const Element& elm, const char* attrname, uint32_t* value, Element* entity) {
+    return ByName(elm, attrname, [&](const Attribute& a) { return a.GetIDHashRef(value, entity); });
 }
 
 }  // namespace quv::cxml::util

@@ -16,8 +16,7 @@ int32_t FindEmptyAttribute(const Element& elm, Attribute* attr);
 int32_t GetInt(const Element& elm, const char* attrname, int32_t* value);
 int32_t GetFloat(const Element& elm, const char* attrname, float* value);
 int32_t GetString(const Element& elm, const char* attrname, const char** str, uint32_t* len);
-int32_t GetWString(const Element& elm, const char* attrname, const char16_t** wstr,
-                   uint32_t* wlen);
+int32_t GetWString(const Element& elm, const char* attrname, const char16_t** wstr, uint32_t* wlen);
 int32_t GetHash(const Element& elm, const char* attrname, uint32_t* value);
 int32_t GetIntArray(const Element& elm, const char* attrname, const int32_t** i, uint32_t* num);
 int32_t GetFloatArray(const Element& elm, const char* attrname, const float** f, uint32_t* num);
@@ -25,7 +24,6 @@ int32_t GetFile(const Element& elm, const char* attrname, File* file);
 int32_t GetID(const Element& elm, const char* attrname, const char** str);
 int32_t GetIDRef(const Element& elm, const char* attrname, const char** str, Element* entity);
 int32_t GetIDHash(const Element& elm, const char* attrname, uint32_t* value);
-int32_t GetIDHashRef(const Element& elm, const char* attrname, uint32_t* value,
-                     Element* entity);
+int32_t GetIDHashRef(const Element& elm, const char* attrname, uint32_t* value, Element* entity);
 
 }  // namespace quv::cxml::util

@@ -52,8 +52,8 @@ int32_t ResourceObj::GetString(const cxml::Element& elm, const char16_t** src,
 
 int32_t ResourceObj::GetString(uint32_t idhash, const char16_t** src, uint32_t* length) const {
     if (string_document == nullptr) return kErrorNotFound;
-    const cxml::Element elm = cxml::util::FindChildElement(
-        string_document->GetDocumentElement(), "string", "id", idhash);
+    const cxml::Element elm =
+        cxml::util::FindChildElement(string_document->GetDocumentElement(), "string", "id", idhash);
     if (!elm) return kErrorNotFound;
     return GetString(elm, src, length);
 }
@@ -73,15 +73,15 @@ int32_t ResourceObj::GetStringIDRef(const cxml::Element& elm, const char* attrna
     return *entity ? 0 : kErrorNotFound;
 }
 
-int32_t ResourceObj::GetStringIDRef(const cxml::Element& elm, const char* attrname,
-                                    uint32_t* value, cxml::Element* entity) const {
+int32_t ResourceObj::GetStringIDRef(const cxml::Element& elm, const char* attrname, uint32_t* value,
+                                    cxml::Element* entity) const {
     cxml::Element referenced;
     if (int32_t err = cxml::util::GetIDHashRef(elm, attrname, value, &referenced); err < 0)
         return err;
     *entity = cxml::Element();
     if (string_document == nullptr) return kErrorNotFound;
-    *entity = cxml::util::FindChildElement(string_document->GetDocumentElement(), "string", "id",
-                                           *value);
+    *entity =
+        cxml::util::FindChildElement(string_document->GetDocumentElement(), "string", "id", *value);
     return *entity ? 0 : kErrorNotFound;
 }
 
@@ -107,18 +107,18 @@ int32_t ResourceObj::GetFromFile(TableType type, const char* entry, uint32_t idh
     return GetFromFile(type, elm, src, size, code);
 }
 
-#define KIV_RSC_FROM_FILE(Name, Table, Entry)                                                    \
-    int32_t ResourceObj::Name(const cxml::Element& elm, cxml::File* src, size_t* size,           \
-                              uint32_t* type) const {                                            \
-        return GetFromFile(Table, elm, src, size, type);                                  \
-    }                                                                                            \
-    int32_t ResourceObj::Name(uint32_t idhash, cxml::File* src, size_t* size, uint32_t* type)    \
-        const {                                                                                  \
-        return GetFromFile(Table, Entry, idhash, src, size, type);                               \
-    }                                                                                            \
-    int32_t ResourceObj::Name(const char* id, cxml::File* src, size_t* size, uint32_t* type)     \
-        const {                                                                                  \
-        return GetFromFile(Table, Entry, rsc_io::HashIdentifier(id), src, size, type);           \
+#define KIV_RSC_FROM_FILE(Name, Table, Entry)                                                 \
+    int32_t ResourceObj::Name(const cxml::Element& elm, cxml::File* src, size_t* size,        \
+                              uint32_t* type) const {                                         \
+        return GetFromFile(Table, elm, src, size, type);                                      \
+    }                                                                                         \
+    int32_t ResourceObj::Name(uint32_t idhash, cxml::File* src, size_t* size, uint32_t* type) \
+        const {                                                                               \
+        return GetFromFile(Table, Entry, idhash, src, size, type);                            \
+    }                                                                                         \
+    int32_t ResourceObj::Name(const char* id, cxml::File* src, size_t* size, uint32_t* type)  \
+        const {                                                                               \
+        return GetFromFile(Table, Entry, rsc_io::HashIdentifier(id), src, size, type);        \
     }
 
 KIV_RSC_FROM_FILE(GetTextureFromFile, TableType_Texture, "texture")
@@ -176,19 +176,18 @@ int32_t ResourceObj::GetFromBuffer(TableType type, uint32_t idhash, void** addr,
     return 0;
 }
 
-#define KIV_RSC_FROM_BUFFER(Name, Table)                                                         \
-    int32_t ResourceObj::Name(uint32_t idhash, void** addr, size_t* size, uint32_t* type)        \
-        const {                                                                                  \
-        return GetFromBuffer(Table, idhash, addr, size, type);                                   \
-    }                                                                                            \
-    int32_t ResourceObj::Name(const char* id, void** addr, size_t* size, uint32_t* type) const { \
-        return GetFromBuffer(Table, rsc_io::HashIdentifier(id), addr, size, type);               \
-    }                                                                                            \
-    int32_t ResourceObj::Name(const cxml::Element& elm, void** addr, size_t* size,               \
-                              uint32_t* type) const {                                            \
-        uint32_t idhash = 0;                                                                     \
-        if (int32_t err = cxml::util::GetIDHash(elm, "id", &idhash); err < 0) return err;        \
-        return GetFromBuffer(Table, idhash, addr, size, type);                                   \
+#define KIV_RSC_FROM_BUFFER(Name, Table)                                                           \
+    int32_t ResourceObj::Name(uint32_t idhash, void** addr, size_t* size, uint32_t* type) const {  \
+        return GetFromBuffer(Table, idhash, addr, size, type);                                     \
+    }                                                                                              \
+    int32_t ResourceObj::Name(const char* id, void** addr, size_t* size, uint32_t* type) const {   \
+        return GetFromBuffer(Table, rsc_io::HashIdentifier(id), addr, size, type);                 \
+    }                                                                                              \
+    int32_t ResourceObj::Name(const cxml::Element& elm, void** addr, size_t* size, uint32_t* type) \
+        const {                                                                                    \
+        uint32_t idhash = 0;                                                                       \
+        if (int32_t err = cxml::util::GetIDHash(elm, "id", &idhash); err < 0) return err;          \
+        return GetFromBuffer(Table, idhash, addr, size, type);                                     \
     }
 
 KIV_RSC_FROM_BUFFER(GetTextureFromBuffer, TableType_Texture)
@@ -196,8 +195,8 @@ KIV_RSC_FROM_BUFFER(GetModelFromBuffer, TableType_Model)
 KIV_RSC_FROM_BUFFER(GetShaderFromBuffer, TableType_Shader)
 #undef KIV_RSC_FROM_BUFFER
 
-int32_t ResourceObj::GetSoundFromBuffer(uint32_t idhash, void** addr1, size_t* size1,
-                                        void** addr2, size_t* size2, uint32_t* type) const {
+int32_t ResourceObj::GetSoundFromBuffer(uint32_t idhash, void** addr1, size_t* size1, void** addr2,
+                                        size_t* size2, uint32_t* type) const {
     if (soundtable_data == nullptr) return kErrorNoData;
     const uint32_t count = GetTableElement(TableType_Sound).GetNumChild();
     for (uint32_t i = 0; i < count; ++i) {
@@ -211,8 +210,8 @@ int32_t ResourceObj::GetSoundFromBuffer(uint32_t idhash, void** addr1, size_t* s
     return kErrorNoData;
 }
 
-int32_t ResourceObj::GetSoundFromBuffer(const char* id, void** addr1, size_t* size1,
-                                        void** addr2, size_t* size2, uint32_t* type) const {
+int32_t ResourceObj::GetSoundFromBuffer(const char* id, void** addr1, size_t* size1, void** addr2,
+                                        size_t* size2, uint32_t* type) const {
     return GetSoundFromBuffer(rsc_io::HashIdentifier(id), addr1, size1, addr2, size2, type);
 }
 
@@ -225,8 +224,8 @@ int32_t ResourceObj::GetSoundFromBuffer(const cxml::Element& elm, void** addr1, 
 
 // ---- Other embedded files ----
 
-rsc_io::MemoryFilePtr ResourceObj::OpenEmbedded(const cxml::Element& elm, void* addr,
-                                                size_t* size, const char** type, bool allocate,
+rsc_io::MemoryFilePtr ResourceObj::OpenEmbedded(const cxml::Element& elm, void* addr, size_t* size,
+                                                const char** type, bool allocate,
                                                 quv::memory::HeapAllocator* allocator) const {
     cxml::File src;
     uint32_t len = 0;

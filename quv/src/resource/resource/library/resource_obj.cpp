@@ -9,11 +9,11 @@
 namespace quv::resource {
 namespace {
 
-constexpr const char* kTableNames[] = {"pagetable",   "styletable",  "stringtable", "texturetable",
-                                       "modeltable",  "soundtable",  "filetable",   "animtable",
+constexpr const char* kTableNames[] = {"pagetable",   "styletable",   "stringtable", "texturetable",
+                                       "modeltable",  "soundtable",   "filetable",   "animtable",
                                        "shadertable", "templatetable"};
 
-constexpr const char* kLocaleCodes[] = {"ja", "en", "fr", "es", "de", "it", "nl", "pt", "ru",
+constexpr const char* kLocaleCodes[] = {"ja", "en",   "fr",   "es", "de", "it", "nl", "pt", "ru",
                                         "ko", "zh-t", "zh-s", "fi", "sv", "da", "no", "pl"};
 
 constexpr uint32_t kLoadTypeDebugSymbol = 4;
@@ -42,8 +42,8 @@ bool FileSize(const cxml::Element& elm, const char* attrname, size_t* size) {
 
 }  // namespace
 
-void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr,
-                   size_t required_size, void** addr, size_t* size) {
+void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr, size_t required_size,
+                   void** addr, size_t* size) {
     cxml::DefaultAllocator(type, userdata, old_addr, required_size, addr, size);
 }
 
@@ -104,8 +104,7 @@ ResourceObj::ResourceObj(void* addr, size_t size, Locale locale, const Option* o
     }
     if (option && option->cxml_allocator_func)
         document->SetAllocator(option->cxml_allocator_func, option->allocator);
-    if (int32_t err = document->CreateFromBuffer(addr, size, false); err < 0)
-        rsc_load_status = err;
+    if (int32_t err = document->CreateFromBuffer(addr, size, false); err < 0) rsc_load_status = err;
     if (GetTableElement(TableType_String).GetNumChild() > 0) SetLocale(locale);
 }
 
@@ -204,13 +203,15 @@ size_t ResourceObj::CalcTableSize(TableType type, size_t align, uint32_t* num) c
 }
 
 uint32_t ResourceObj::SetTextureType(const char* text) const {
-    return Lookup(text, {"texture/png", "texture/jpg", "texture/tif", "texture/gif",
-                         "texture/bmp", "texture/gim", "texture/dds", "texture/gxt"});
+    return Lookup(text, {"texture/png", "texture/jpg", "texture/tif", "texture/gif", "texture/bmp",
+                         "texture/gim", "texture/dds", "texture/gxt"});
 }
 uint32_t ResourceObj::SetSoundType(const char* text) const {
     return Lookup(text, {"sound/wav", "sound/vag", "sound/mp3", "sound/at3", "sound/aac"});
 }
-uint32_t ResourceObj::SetModelType(const char* text) const { return Lookup(text, {"model/gmo"}); }
+uint32_t ResourceObj::SetModelType(const char* text) const {
+    return Lookup(text, {"model/gmo"});
+}
 uint32_t ResourceObj::SetShaderType(const char* text) const {
     return Lookup(text, {"shader/pso"});
 }
@@ -257,8 +258,7 @@ int32_t ResourceObj::LoadPlainTable(TableType type, size_t align,
     auto load = [&](const cxml::File& file, void** addr, size_t* size) -> int32_t {
         *size = file.GetSize();
         if (pos + *size > total) return cxml::kErrorInvalidData;
-        if (int32_t err = ReadEmbedded(file, block + pos, total - pos, true); err < 0)
-            return err;
+        if (int32_t err = ReadEmbedded(file, block + pos, total - pos, true); err < 0) return err;
         *addr = block + pos;
         pos += RoundUp(*size, align);
         return 0;
@@ -304,7 +304,7 @@ void ResourceObj::UnloadPlainTable(TableType type, quv::memory::HeapAllocator* a
         delete[] soundtable_data;
         soundtable_data = nullptr;
     } else {
-        delete[] *slot.data;
+        delete[] * slot.data;
         *slot.data = nullptr;
     }
 }
@@ -320,7 +320,7 @@ int32_t ResourceObj::SetPlainTable(TableType type, size_t align) {
         delete[] soundtable_data;
         sounds = soundtable_data = new (std::nothrow) TableData2[num]();
     } else {
-        delete[] *slot.data;
+        delete[] * slot.data;
         records = *slot.data = new (std::nothrow) TableData[num]();
     }
     if (records == nullptr && sounds == nullptr) return kErrorNoMemory;
@@ -384,8 +384,12 @@ void ResourceObj::UnloadShaderTable(quv::memory::HeapAllocator* allocator) {
 int32_t ResourceObj::SetTextureTable(size_t align) {
     return SetPlainTable(TableType_Texture, align);
 }
-int32_t ResourceObj::SetModelTable(size_t align) { return SetPlainTable(TableType_Model, align); }
-int32_t ResourceObj::SetSoundTable(size_t align) { return SetPlainTable(TableType_Sound, align); }
+int32_t ResourceObj::SetModelTable(size_t align) {
+    return SetPlainTable(TableType_Model, align);
+}
+int32_t ResourceObj::SetSoundTable(size_t align) {
+    return SetPlainTable(TableType_Sound, align);
+}
 int32_t ResourceObj::SetShaderTable(size_t align) {
     return SetPlainTable(TableType_Shader, align);
 }

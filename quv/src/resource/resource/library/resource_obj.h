@@ -63,8 +63,8 @@ struct TableData2 {
 };
 
 // The allocation callback resources install in their documents.
-void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr,
-                   size_t required_size, void** addr, size_t* size);
+void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr, size_t required_size,
+                   void** addr, size_t* size);
 
 class ResourceObj {
 public:
@@ -127,19 +127,15 @@ public:
                                uint32_t* type) const;
     int32_t GetTextureFromFile(uint32_t idhash, cxml::File* src, size_t* size,
                                uint32_t* type) const;
-    int32_t GetTextureFromFile(const char* id, cxml::File* src, size_t* size,
-                               uint32_t* type) const;
+    int32_t GetTextureFromFile(const char* id, cxml::File* src, size_t* size, uint32_t* type) const;
     int32_t GetModelFromFile(const cxml::Element& elm, cxml::File* src, size_t* size,
                              uint32_t* type) const;
-    int32_t GetModelFromFile(uint32_t idhash, cxml::File* src, size_t* size,
-                             uint32_t* type) const;
+    int32_t GetModelFromFile(uint32_t idhash, cxml::File* src, size_t* size, uint32_t* type) const;
     int32_t GetModelFromFile(const char* id, cxml::File* src, size_t* size, uint32_t* type) const;
     int32_t GetShaderFromFile(const cxml::Element& elm, cxml::File* src, size_t* size,
                               uint32_t* type) const;
-    int32_t GetShaderFromFile(uint32_t idhash, cxml::File* src, size_t* size,
-                              uint32_t* type) const;
-    int32_t GetShaderFromFile(const char* id, cxml::File* src, size_t* size,
-                              uint32_t* type) const;
+    int32_t GetShaderFromFile(uint32_t idhash, cxml::File* src, size_t* size, uint32_t* type) const;
+    int32_t GetShaderFromFile(const char* id, cxml::File* src, size_t* size, uint32_t* type) const;
     int32_t GetSoundFromFile(const cxml::Element& elm, cxml::File* src1, size_t* size1,
                              cxml::File* src2, size_t* size2, uint32_t* type) const;
     int32_t GetSoundFromFile(uint32_t idhash, cxml::File* src1, size_t* size1, cxml::File* src2,
@@ -147,8 +143,7 @@ public:
     int32_t GetSoundFromFile(const char* id, cxml::File* src1, size_t* size1, cxml::File* src2,
                              size_t* size2, uint32_t* type) const;
 
-    int32_t GetTextureFromBuffer(uint32_t idhash, void** addr, size_t* size,
-                                 uint32_t* type) const;
+    int32_t GetTextureFromBuffer(uint32_t idhash, void** addr, size_t* size, uint32_t* type) const;
     int32_t GetTextureFromBuffer(const char* id, void** addr, size_t* size, uint32_t* type) const;
     int32_t GetTextureFromBuffer(const cxml::Element& elm, void** addr, size_t* size,
                                  uint32_t* type) const;
@@ -164,8 +159,8 @@ public:
                                size_t* size2, uint32_t* type) const;
     int32_t GetSoundFromBuffer(const char* id, void** addr1, size_t* size1, void** addr2,
                                size_t* size2, uint32_t* type) const;
-    int32_t GetSoundFromBuffer(const cxml::Element& elm, void** addr1, size_t* size1,
-                               void** addr2, size_t* size2, uint32_t* type) const;
+    int32_t GetSoundFromBuffer(const cxml::Element& elm, void** addr1, size_t* size1, void** addr2,
+                               size_t* size2, uint32_t* type) const;
 
     // Embedded files as memory files; empty on any failure. In the first form *size is the
     // capacity of the caller's buffer addr on entry and the file's size on return.
@@ -217,10 +212,9 @@ private:
     // The resource file, reopened by path when it was closed; null on failure.
     rsc_io::SourceFile* OpenedFile(bool* reopened) const;
     // Reads an embedded file into buf, reopening and closing the file when it was closed.
-    int32_t ReadEmbedded(const cxml::File& file, void* buf, size_t bufsize,
-                         bool close_after) const;
-    int32_t GetFromFile(TableType table, const cxml::Element& elm, cxml::File* src,
-                        size_t* size, uint32_t* type) const;
+    int32_t ReadEmbedded(const cxml::File& file, void* buf, size_t bufsize, bool close_after) const;
+    int32_t GetFromFile(TableType table, const cxml::Element& elm, cxml::File* src, size_t* size,
+                        uint32_t* type) const;
     int32_t GetFromFile(TableType table, const char* entry, uint32_t idhash, cxml::File* src,
                         size_t* size, uint32_t* type) const;
     int32_t GetFromBuffer(TableType table, uint32_t idhash, void** addr, size_t* size,
