@@ -144,7 +144,7 @@ int kivHttpUriParse(KivHttpUriElement* out, const char* srcUrl, void* pool, KivS
     for (size_t i = 0; i < std::size(texts); ++i) {
         if (!*texts[i]) continue;
         std::string_view text = **texts[i];
-        std::memcpy(cursor, text.data(), text.size());
+        if (!text.empty()) std::memcpy(cursor, text.data(), text.size());
         cursor[text.size()] = '\0';
         *slots[i] = cursor;
         cursor += text.size() + 1;
