@@ -33,6 +33,17 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+// Reads the file to its end in 1 MiB pieces; the bytes read.
+size_t ReadToEnd(quv::File* file, std::vector<char>& buf) {
+    size_t total = 0;
+    while (file) {
+        int32_t got = file->Read(buf.data(), buf.size());
+        if (got <= 0) break;
+        total += static_cast<size_t>(got);
+    }
+    return total;
+}
+
 void ReadHttpFile(benchmark::State& state) {
     if (!fixture->nginx.running()) {
         state.SkipWithError("nginx did not start");
@@ -43,13 +54,7 @@ void ReadHttpFile(benchmark::State& state) {
         int32_t result = 0;
         quv::FilePtr file =
             quv::HttpFile::Open(fixture->url.c_str(), &result, quv::HttpFile::ENABLE_RANGE_GET, 63);
-        size_t total = 0;
-        while (file) {
-            int32_t got = file->Read(buf.data(), buf.size());
-            if (got <= 0) break;
-            total += static_cast<size_t>(got);
-        }
-        if (total != kFileSize) state.SkipWithError("short HTTP read");
+        if (ReadToEnd(file.get(), buf) != kFileSize) state.SkipWithError("short HTTP read");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
@@ -82,13 +87,7 @@ void ReadLocalFile(benchmark::State& state) {
     for (auto _ : state) {
         quv::FilePtr file =
             quv::LocalFile::Open(fixture->local_device_path.c_str(), KIV_O_RDONLY, 0, nullptr);
-        size_t total = 0;
-        while (file) {
-            int32_t got = file->Read(buf.data(), buf.size());
-            if (got <= 0) break;
-            total += static_cast<size_t>(got);
-        }
-        if (total != kFileSize) state.SkipWithError("short local read");
+        if (ReadToEnd(file.get(), buf) != kFileSize) state.SkipWithError("short local read");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }

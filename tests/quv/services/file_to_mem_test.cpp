@@ -1,33 +1,21 @@
 // Whole-file loading into a byte vector or a string.
 #include "misc/file/file_to_mem.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "host_folder.h"
 
 namespace {
 
 class FileToMemTest : public ::testing::Test {
 protected:
-    FileToMemTest()
-        : name_("file_to_mem_" + std::to_string(getpid())),
-          host_(std::filesystem::path(std::getenv("KIV_ROOT") ? std::getenv("KIV_ROOT") : ".") /
-                "host0" / name_) {
-        std::filesystem::create_directories(host_);
-    }
-    ~FileToMemTest() override { std::filesystem::remove_all(host_); }
-
     quv::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(host_ / name, std::ios::binary) << bytes;
-        return "host0:" + name_ + "/" + name;
+        return folder_.Write(name, bytes);
     }
 
-    std::string name_;
-    std::filesystem::path host_;
+    HostFolder folder_{"file_to_mem"};
 };
 
 TEST_F(FileToMemTest, LoadsExactlyTheFile) {
@@ -45,11 +33,11 @@ TEST_F(FileToMemTest, FailuresLeaveTheContainer) {
     quv::string text = "kept";
     EXPECT_FALSE(quv::common::FileToMem(text, "", true, true));
     EXPECT_FALSE(quv::common::FileToMem(text, Write("empty", ""), true, true));
-    EXPECT_FALSE(quv::common::FileToMem(text, "host0:" + name_ + "/missing", true, true));
+    EXPECT_FALSE(quv::common::FileToMem(text, folder_.Path("missing"), true, true));
     // A folder opens but cannot be read: an error, not zeroed data.
-    std::filesystem::create_directories(host_ / "dir");
+    std::filesystem::create_directories(folder_.Host() / "dir");
     std::vector<unsigned char> vec{1};
-    EXPECT_FALSE(quv::common::FileToMem(vec, "host0:" + name_ + "/dir", true, true));
+    EXPECT_FALSE(quv::common::FileToMem(vec, folder_.Path("dir"), true, true));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(vec, std::vector<unsigned char>{1});
 }

@@ -1,45 +1,30 @@
 // Local files over the host's file layer, their error translation and path operations.
 #include "misc/file/local_file.h"
 
-#include <kiv/io.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <kiv/io.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "host_folder.h"
 #include "misc/file/zorb/to_quv_error.h"
 
 namespace {
 
 using namespace quv::file_error;
 
-// A folder of its own under host0: of the run root; the name carries the process id since
-// test cases run in parallel processes.
 class LocalFileTest : public ::testing::Test {
 protected:
-    LocalFileTest()
-        : name_("local_file_test_" + std::to_string(getpid())),
-          host_(std::filesystem::path(std::getenv("KIV_ROOT") ? std::getenv("KIV_ROOT") : ".") /
-                "host0" / name_) {
-        std::filesystem::remove_all(host_);
-        std::filesystem::create_directories(host_);
-    }
-    ~LocalFileTest() override { std::filesystem::remove_all(host_); }
-
-    std::string Path(const std::string& name) const { return "host0:" + name_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(host_ / name, std::ios::binary) << bytes;
+        folder_.Write(name, bytes);
     }
     quv::FilePtr OpenRead(const std::string& name, int32_t* result = nullptr) const {
         return quv::LocalFile::Open(Path(name).c_str(), KIV_O_RDONLY, 0, result);
     }
 
-    std::string name_;
-    std::filesystem::path host_;
+    HostFolder folder_{"local_file_test"};
 };
 
 TEST(LocalFileErrors, TranslationTable) {
@@ -182,7 +167,7 @@ TEST_F(LocalFileTest, DestroyingWithAPendingReadWaitsForIt) {
 
 TEST_F(LocalFileTest, PathOperations) {
     Write("a.txt", "12345");
-    std::filesystem::create_directories(host_ / "dir");
+    std::filesystem::create_directories(folder_.Host() / "dir");
     EXPECT_TRUE(quv::LocalFile::Exists(Path("a.txt").c_str()));
     EXPECT_TRUE(quv::LocalFile::Exists(Path("dir").c_str()));
     EXPECT_TRUE(quv::LocalFile::IsFile(Path("a.txt").c_str()));
