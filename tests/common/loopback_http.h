@@ -85,7 +85,9 @@ private:
 // nginx serving the folder www() on 127.0.0.1:port().
 class Nginx {
 public:
-    Nginx() {
+    // With a certificate and key the server speaks TLS only.
+    explicit Nginx(std::string tls_cert = "", std::string tls_key = "")
+        : tls_cert_(std::move(tls_cert)), tls_key_(std::move(tls_key)) {
         std::filesystem::create_directories(www());
         std::filesystem::create_directories(folder_.path() / "tmp");
         for (int attempt = 0; attempt < 5 && !running_; ++attempt) Start();
@@ -126,8 +128,12 @@ private:
              << "  fastcgi_temp_path " << dir << "/tmp/fastcgi;\n"
              << "  uwsgi_temp_path " << dir << "/tmp/uwsgi;\n"
              << "  scgi_temp_path " << dir << "/tmp/scgi;\n"
-             << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << dir
-             << "/www;\n  }\n}\n";
+             << "  server {\n    listen 127.0.0.1:" << port_ << (tls_cert_.empty() ? "" : " ssl")
+             << ";\n    root " << dir << "/www;\n";
+        if (!tls_cert_.empty())
+            conf << "    ssl_certificate " << tls_cert_ << ";\n    ssl_certificate_key " << tls_key_
+                 << ";\n";
+        conf << "  }\n}\n";
         conf.close();
         // Everything the child needs is made before the fork: it only calls exec.
         const std::string conf_path = dir + "/nginx.conf";
@@ -165,6 +171,7 @@ private:
         running_ = false;
     }
 
+    std::string tls_cert_, tls_key_;
     TempFolder folder_;
     unsigned short port_ = 0;
     pid_t pid_ = -1;

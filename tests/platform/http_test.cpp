@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../common/loopback_http.h"
+#include "../common/self_signed_cert.h"
 
 namespace {
 
@@ -222,6 +223,24 @@ TEST_F(HttpModule, ConnectionRefusedAndTlsFailuresAreReported) {
     EXPECT_EQ(kivHttpSendRequest(secure_req, nullptr, 0), KIV_HTTP_ERROR_SSL);
     kivHttpDeleteRequest(secure_req);
     kivHttpDeleteConnection(secure);
+}
+
+// The peer's certificate is always checked: a server whose certificate no known authority
+// signed is refused, though its name matches.
+TEST_F(HttpModule, UntrustedCertificatesAreRefused) {
+    loopback::TempFolder keys;
+    std::string cert = (keys.path() / "cert.pem").string();
+    std::string key = (keys.path() / "key.pem").string();
+    ASSERT_TRUE(loopback::WriteSelfSignedCert(cert, key));
+    loopback::Nginx nginx(cert, key);
+    ASSERT_TRUE(nginx.running());
+    nginx.WritePattern("secret.bin", 10);
+    tmpl = kivHttpCreateTemplate(nullptr, KIV_HTTP_VERSION_1_1, 1);
+    conn = kivHttpCreateConnection(tmpl, "127.0.0.1", "https", nginx.port(), 1);
+    req = kivHttpCreateRequest(conn, KIV_HTTP_METHOD_GET, "/secret.bin", 0);
+    EXPECT_EQ(kivHttpSendRequest(req, nullptr, 0), KIV_HTTP_ERROR_SSL);
+    char buf[16];
+    EXPECT_EQ(kivHttpReadData(req, buf, sizeof buf), KIV_HTTP_ERROR_SSL);
 }
 
 // Abort and delete from another thread end a read that waits on a stalled body.
