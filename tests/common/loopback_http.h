@@ -148,7 +148,9 @@ private:
         }
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Accepts(port_)) {
+            // nginx writes its pid file only once it holds the port, so a foreign server
+            // that took the port first is never mistaken for it.
+            if (PidFileNames(pid_) && Accepts(port_)) {
                 running_ = true;
                 return;
             }
@@ -160,6 +162,12 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         Stop();
+    }
+
+    bool PidFileNames(pid_t pid) const {
+        std::ifstream in(folder_.path() / "nginx.pid");
+        long value = 0;
+        return (in >> value) && value == pid;
     }
 
     void Stop() {

@@ -86,6 +86,9 @@ TEST_F(LocalFileTest, ReadsAndEndOfFile) {
     EXPECT_EQ(file->SetFlag(1), kFlagNotSupported);
     EXPECT_EQ(file->ClearFlag(1), kFlagNotSupported);
     EXPECT_EQ(file->Write("x", 1), static_cast<int32_t>(0x80AF5021)) << "read-only descriptor";
+    std::string path = Path("data.bin");
+    quv::LocalFile::OpenArg again(path.c_str(), KIV_O_RDONLY, 0);
+    EXPECT_EQ(file->Open(&again), kAlreadyOpened);
 }
 
 TEST_F(LocalFileTest, OpenFailuresAndRecords) {

@@ -136,6 +136,8 @@ int32_t LocalFile::Open(const File::OpenArg* arg) {
     if (!arg || arg->file_type != FILE_TYPE) return file_error::kInvalidArgument;
     auto* local = static_cast<const OpenArg*>(arg);
     return Locked(file_error::kNoMemory, [local](LocalFileImpl& impl) {
+        // Opening again would lose the descriptor that is open.
+        if (impl.IsOpened()) return file_error::kAlreadyOpened;
         return impl.Open(local->path, local->flag, local->mode);
     });
 }
