@@ -89,8 +89,10 @@ int kivHttpCreateRequest(int connId, int method, const char* path, KivUInt64 con
     if (!connection) return KIV_HTTP_ERROR_INVALID_ID;
     if (method < KIV_HTTP_METHOD_GET || method > KIV_HTTP_METHOD_CONNECT)
         return KIV_HTTP_ERROR_UNKNOWN_METHOD;
-    std::shared_ptr<Request> request = Request::Create(*connection, method, path, contentLength);
-    if (!request) return KIV_HTTP_ERROR_INVALID_URL;
+    int error = 0;
+    std::shared_ptr<Request> request =
+        Request::Create(*connection, method, path, contentLength, &error);
+    if (!request) return error;
     return kivhost::http::Register(Kind::kRequest, request);
 }
 

@@ -104,16 +104,22 @@ std::string DriverKey(const ConnectionSettings& c) {
 }  // namespace
 
 std::shared_ptr<Request> Request::Create(const ConnectionSettings& connection, int method,
-                                         const char* path, uint64_t content_length) {
+                                         const char* path, uint64_t content_length, int* error) {
     std::string target;
-    if (!MakeTarget(path, target)) return nullptr;
+    if (!MakeTarget(path, target)) {
+        *error = KIV_HTTP_ERROR_INVALID_URL;
+        return nullptr;
+    }
     std::string host = connection.host;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     std::string url = std::string(connection.https ? "https://" : "http://") + host + ":" +
                       std::to_string(connection.port) + target;
     std::shared_ptr<Request> request(new (std::nothrow)
                                          Request(connection, method, url, content_length));
-    if (!request || !request->driver_ || !request->easy_) return nullptr;
+    if (!request || !request->driver_ || !request->easy_) {
+        *error = KIV_HTTP_ERROR_OUT_OF_MEMORY;
+        return nullptr;
+    }
     return request;
 }
 

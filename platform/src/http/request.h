@@ -20,9 +20,10 @@ namespace kivhost::http {
 
 class Request {
 public:
-    // Null when the path is not a request target or no transfer driver can be had.
+    // Null with *error set when the path is not a request target (KIV_HTTP_ERROR_INVALID_URL)
+    // or no transfer can be set up (KIV_HTTP_ERROR_OUT_OF_MEMORY).
     static std::shared_ptr<Request> Create(const ConnectionSettings& connection, int method,
-                                           const char* path, uint64_t content_length);
+                                           const char* path, uint64_t content_length, int* error);
     ~Request();
     Request(const Request&) = delete;
     Request& operator=(const Request&) = delete;
