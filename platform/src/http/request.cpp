@@ -141,8 +141,9 @@ Request::~Request() {
     }
     curl_slist_free_all(header_lines_);
     if (!driver_) return;
-    // Only a driver whose transfer ran to its clean end keeps a connection worth reusing.
-    bool clean = done_ && done_result_ == CURLE_OK && !aborted_ && connection_.keep_alive;
+    // Only a driver whose transfer ran to its clean end keeps a connection worth reusing (an
+    // abort that came after that end, as every delete makes, changes nothing).
+    bool clean = done_ && done_result_ == CURLE_OK && connection_.keep_alive;
     if (clean)
         ReturnDriver(driver_key_, driver_);
     else
