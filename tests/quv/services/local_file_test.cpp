@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <kiv/io.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "host_folder.h"
 #include "misc/file/zorb/to_quv_error.h"
@@ -143,7 +145,11 @@ TEST_F(LocalFileTest, AsynchronousOperations) {
 
     ASSERT_EQ(file.ReadAsync(buf, 4), 0);
     int32_t polled = kBusy;
-    for (int i = 0; i < 100000 && polled == kBusy; ++i) polled = file.PollAsync(&outcome);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (polled == kBusy && std::chrono::steady_clock::now() < deadline) {
+        polled = file.PollAsync(&outcome);
+        if (polled == kBusy) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     ASSERT_EQ(polled, 0);
     EXPECT_EQ(outcome, 4);
     EXPECT_EQ(std::string(buf, 4), "abcd");
