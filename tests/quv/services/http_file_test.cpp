@@ -10,6 +10,7 @@
 
 #include "http_test_server.h"
 #include "misc/url/url.h"
+#include "poll_async.h"
 
 namespace {
 
@@ -155,13 +156,7 @@ TEST(HttpFile, AsynchronousOperations) {
     ASSERT_EQ(file.ReadAsync(buf, 8), 0);
     EXPECT_EQ(file.Read(buf, 1), kBusy);
     EXPECT_EQ(file.GetFileSize(), ZeroExtended(kBusy));
-    int32_t polled = 1;
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (polled == 1 && Clock::now() < deadline) {
-        polled = file.PollAsync(&outcome);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(polled, 0);
+    ASSERT_EQ(PollUntilCollected(file, &outcome, 1), 0);
     EXPECT_EQ(outcome, 8);
     EXPECT_EQ(std::string(buf, 8), Body(0, 8));
     ASSERT_EQ(file.SeekAsync(20, 1), 0);

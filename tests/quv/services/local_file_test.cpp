@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <kiv/io.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "host_folder.h"
 #include "misc/file/zorb/to_quv_error.h"
+#include "poll_async.h"
 
 namespace {
 
@@ -144,13 +143,7 @@ TEST_F(LocalFileTest, AsynchronousOperations) {
     EXPECT_EQ(file.OpenAsync(&present), kAlreadyOpened);
 
     ASSERT_EQ(file.ReadAsync(buf, 4), 0);
-    int32_t polled = kBusy;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (polled == kBusy && std::chrono::steady_clock::now() < deadline) {
-        polled = file.PollAsync(&outcome);
-        if (polled == kBusy) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_EQ(polled, 0);
+    ASSERT_EQ(PollUntilCollected(file, &outcome, kBusy), 0);
     EXPECT_EQ(outcome, 4);
     EXPECT_EQ(std::string(buf, 4), "abcd");
     ASSERT_EQ(file.SeekAsync(1, 0), 0);
