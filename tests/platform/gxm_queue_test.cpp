@@ -64,21 +64,12 @@ TEST(GxmPrograms, RegisteredProgramsAnswerByNameAndSemantic) {
     kivhost::gxm::ProgramContent content;
     content.uniform_words = 20;
     content.glsl = "void main() { gl_Position = in_pos; }";
-    auto param = [](const char* name, uint8_t category, ParameterType type, uint16_t index,
-                    uint8_t semantic) {
-        kivhost::gxm::ProgramParameter p;
-        p.name = name;
-        p.category = category;
-        p.type = type;
-        p.resource_index = index;
-        p.semantic = semantic;
-        return p;
-    };
+    using kivhost::gxm::MakeParameter;
     content.parameters = {
-        param("in_pos", 0, ParameterType::kVec4, 0, KIV_GXM_PARAMETER_SEMANTIC_POSITION),
-        param("in_nor", 0, ParameterType::kVec4, 4, KIV_GXM_PARAMETER_SEMANTIC_NORMAL),
-        param("ModelViewProjection", 1, ParameterType::kMat4, 0, 0),
-        param("Color", 1, ParameterType::kVec4, 16, 0)};
+        MakeParameter("in_pos", 0, ParameterType::kVec4, 0, KIV_GXM_PARAMETER_SEMANTIC_POSITION),
+        MakeParameter("in_nor", 0, ParameterType::kVec4, 4, KIV_GXM_PARAMETER_SEMANTIC_NORMAL),
+        MakeParameter("ModelViewProjection", 1, ParameterType::kMat4, 0, 0),
+        MakeParameter("Color", 1, ParameterType::kVec4, 16, 0)};
     const auto binary = kivhost::gxm::EncodeProgram(content);
     EXPECT_EQ(binary.size() % 4, 0u);
     EXPECT_LE(kivhost::gxm::ProgramExactSize(binary.data()), binary.size());

@@ -65,13 +65,13 @@ TEST_F(GxmFixture, EdgeFlaggedTrianglesDrawOnlyTheirEnabledEdges) {
         {nx(1), ny(4.5f), 0, 0, 0}, {nx(14), ny(4.5f), 0, 0, 0}, {nx(1), ny(12), 0, 0, 0}};
     kivGxmSetVertexStream(context_, 0, line);
     const uint16_t group[4] = {0, 1, 2, KIV_GXM_EDGE_ENABLE_01};
-    ASSERT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_EDGES, KIV_GXM_INDEX_FORMAT_U16,
-                         group, 4),
-              0);
+    ASSERT_EQ(
+        kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_EDGES, KIV_GXM_INDEX_FORMAT_U16, group, 4),
+        0);
     End();
     for (uint32_t x = 2; x < 13; ++x) EXPECT_EQ(Pixel(x, 4)[0], 255) << x;
-    EXPECT_EQ(Pixel(1, 8)[0], 0);    // edge 2-0 not enabled
-    EXPECT_EQ(Pixel(6, 8)[0], 0);    // no fill
+    EXPECT_EQ(Pixel(1, 8)[0], 0);  // edge 2-0 not enabled
+    EXPECT_EQ(Pixel(6, 8)[0], 0);  // no fill
 }
 
 TEST_F(GxmFixture, TrianglesUnderLinePolygonModeDrawOutlines) {
@@ -101,19 +101,13 @@ TEST_F(GxmFixture, DepthTestKeepsTheNearerSurface) {
     SetRect(4, 4, 12, 12, 0.5f);
     DrawQuad();
     End();
-    EXPECT_EQ(Pixel(5, 5), (std::vector<uint8_t>{0, 255, 0, 255}));   // near one wins
+    EXPECT_EQ(Pixel(5, 5), (std::vector<uint8_t>{0, 255, 0, 255}));    // near one wins
     EXPECT_EQ(Pixel(10, 10), (std::vector<uint8_t>{255, 0, 0, 255}));  // far one where alone
 }
 
 TEST_F(GxmFixture, BlendMixesWithMemoryContents) {
     std::fill(memory_.begin(), memory_.end(), Rgba(0, 0, 255, 255));
-    const KivGxmBlendInfo blend{KIV_GXM_COLOR_MASK_ALL,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FUNC_ADD,
-                                KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA,
-                                KIV_GXM_BLEND_FACTOR_ONE,
-                                KIV_GXM_BLEND_FACTOR_ZERO};
+    const KivGxmBlendInfo blend = AlphaBlend();
     KivGxmFragmentProgram* blended = nullptr;
     ASSERT_EQ(MakeFragment(color_id_, &blend, &blended), 0);
     Begin();
@@ -169,8 +163,8 @@ TEST_P(GxmLayoutTest, RenderedPixelsAreStoredInTheSurfaceLayout) {
     KivGxmRenderTarget* target = nullptr;
     ASSERT_EQ(kivGxmCreateRenderTarget(kWide, kWide, 0, &target), 0);
     KivGxmColorSurface surface{};
-    ASSERT_EQ(kivGxmColorSurfaceInit(&surface, KIV_GXM_COLOR_FORMAT_A8B8G8R8, GetParam().type, 0,
-                                     0, kWide, kWide, kWide, memory.data()),
+    ASSERT_EQ(kivGxmColorSurfaceInit(&surface, KIV_GXM_COLOR_FORMAT_A8B8G8R8, GetParam().type, 0, 0,
+                                     kWide, kWide, kWide, memory.data()),
               0);
     KivGxmScene scene{0, target, nullptr, {}};
     ASSERT_EQ(kivGxmBeginScene(context_, &scene, &surface, nullptr), 0);

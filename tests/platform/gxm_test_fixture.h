@@ -18,7 +18,8 @@ struct Vertex {
     float x, y, z, u, v;
 };
 
-inline std::vector<uint8_t> MakeProgram(bool fragment, std::vector<kivhost::gxm::ProgramParameter> params,
+inline std::vector<uint8_t> MakeProgram(bool fragment,
+                                        std::vector<kivhost::gxm::ProgramParameter> params,
                                         uint16_t uniform_words, const std::string& glsl) {
     kivhost::gxm::ProgramContent content;
     content.fragment = fragment;
@@ -28,19 +29,7 @@ inline std::vector<uint8_t> MakeProgram(bool fragment, std::vector<kivhost::gxm:
     return kivhost::gxm::EncodeProgram(content);
 }
 
-inline kivhost::gxm::ProgramParameter Param(const char* name, uint8_t category,
-                                            kivhost::gxm::ParameterType type, uint16_t resource,
-                                            uint8_t semantic = 0, uint8_t semantic_index = 0) {
-    kivhost::gxm::ProgramParameter p;
-    p.name = name;
-    p.category = category;
-    p.type = type;
-    p.components = type == kivhost::gxm::ParameterType::kMat4 ? 16 : 4;
-    p.resource_index = resource;
-    p.semantic = semantic;
-    p.semantic_index = semantic_index;
-    return p;
-}
+using kivhost::gxm::MakeParameter;
 
 constexpr uint32_t kSize = 16;
 
@@ -57,27 +46,29 @@ protected:
         using kivhost::gxm::ParameterType;
         vertex_binary_ = MakeProgram(
             false,
-            {Param("in_pos", KIV_GXM_PARAMETER_CATEGORY_ATTRIBUTE, ParameterType::kVec4, 0,
-                   KIV_GXM_PARAMETER_SEMANTIC_POSITION),
-             Param("in_tex", KIV_GXM_PARAMETER_CATEGORY_ATTRIBUTE, ParameterType::kVec4, 4,
-                   KIV_GXM_PARAMETER_SEMANTIC_TEXCOORD),
-             Param("Offset", KIV_GXM_PARAMETER_CATEGORY_UNIFORM, ParameterType::kVec4, 0)},
+            {MakeParameter("in_pos", KIV_GXM_PARAMETER_CATEGORY_ATTRIBUTE, ParameterType::kVec4, 0,
+                           KIV_GXM_PARAMETER_SEMANTIC_POSITION),
+             MakeParameter("in_tex", KIV_GXM_PARAMETER_CATEGORY_ATTRIBUTE, ParameterType::kVec4, 4,
+                           KIV_GXM_PARAMETER_SEMANTIC_TEXCOORD),
+             MakeParameter("Offset", KIV_GXM_PARAMETER_CATEGORY_UNIFORM, ParameterType::kVec4, 0)},
             4,
             "out vec2 v_uv;\nvoid main() {\n  gl_Position = vec4(in_pos.xy + Offset.xy, "
             "in_pos.z, 1.0);\n  v_uv = in_tex.xy;\n}\n");
         color_binary_ = MakeProgram(
-            true, {Param("Color", KIV_GXM_PARAMETER_CATEGORY_UNIFORM, ParameterType::kVec4, 0)}, 4,
-            "layout(location = 0) out vec4 o;\nvoid main() { o = Color; }\n");
-        texture_binary_ = MakeProgram(
-            true, {Param("Tex", KIV_GXM_PARAMETER_CATEGORY_SAMPLER, ParameterType::kSampler2D, 0)},
-            0,
-            "in vec2 v_uv;\nlayout(location = 0) out vec4 o;\n"
-            "void main() { o = texture(Tex, v_uv); }\n");
+            true,
+            {MakeParameter("Color", KIV_GXM_PARAMETER_CATEGORY_UNIFORM, ParameterType::kVec4, 0)},
+            4, "layout(location = 0) out vec4 o;\nvoid main() { o = Color; }\n");
+        texture_binary_ = MakeProgram(true,
+                                      {MakeParameter("Tex", KIV_GXM_PARAMETER_CATEGORY_SAMPLER,
+                                                     ParameterType::kSampler2D, 0)},
+                                      0,
+                                      "in vec2 v_uv;\nlayout(location = 0) out vec4 o;\n"
+                                      "void main() { o = texture(Tex, v_uv); }\n");
         ASSERT_EQ(Register(vertex_binary_, &vertex_id_), 0);
         ASSERT_EQ(Register(color_binary_, &color_id_), 0);
         ASSERT_EQ(Register(texture_binary_, &texture_id_), 0);
-        const KivGxmVertexAttribute attributes[2] = {
-            {0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 3, 0}, {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4}};
+        const KivGxmVertexAttribute attributes[2] = {{0, 0, KIV_GXM_ATTRIBUTE_FORMAT_F32, 3, 0},
+                                                     {0, 12, KIV_GXM_ATTRIBUTE_FORMAT_F32, 2, 4}};
         const KivGxmVertexStream stream{sizeof(Vertex), KIV_GXM_INDEX_SOURCE_INDEX_16BIT};
         ASSERT_EQ(kivGxmShaderPatcherCreateVertexProgram(patcher_, vertex_id_, attributes, 2,
                                                          &stream, 1, &vertex_program_),
@@ -120,6 +111,17 @@ protected:
     }
     void End() { ASSERT_EQ(kivGxmEndScene(context_, nullptr, nullptr), 0); }
 
+    // Blending by source alpha, alpha taken from the source.
+    static KivGxmBlendInfo AlphaBlend() {
+        return KivGxmBlendInfo{KIV_GXM_COLOR_MASK_ALL,
+                               KIV_GXM_BLEND_FUNC_ADD,
+                               KIV_GXM_BLEND_FUNC_ADD,
+                               KIV_GXM_BLEND_FACTOR_SRC_ALPHA,
+                               KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA,
+                               KIV_GXM_BLEND_FACTOR_ONE,
+                               KIV_GXM_BLEND_FACTOR_ZERO};
+    }
+
     // Vertices of the pixel rectangle [x0, x1) x [y0, y1) at depth z, texture coordinates 0..1.
     void SetRect(float x0, float y0, float x1, float y1, float z = 0) {
         auto nx = [](float x) { return 2 * x / kSize - 1; };
@@ -148,6 +150,19 @@ protected:
         ASSERT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, KIV_GXM_INDEX_FORMAT_U16,
                              kIndices, 4),
                   0);
+    }
+
+    // One scene that draws the texture over the pixel rectangle.
+    void DrawTexturedScene(const KivGxmTexture& texture, float x0, float y0, float x1, float y1) {
+        Begin();
+        kivGxmSetVertexProgram(context_, vertex_program_);
+        kivGxmSetFragmentProgram(context_, texture_program_);
+        void* vu = nullptr;
+        ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
+        ASSERT_EQ(kivGxmSetFragmentTexture(context_, 0, &texture), 0);
+        SetRect(x0, y0, x1, y1);
+        DrawQuad();
+        End();
     }
 
     // Pixel (x, y) of the linear test surface as bytes R, G, B, A.

@@ -26,27 +26,37 @@ struct FormatCase {
     int tolerance;
 };
 
-uint8_t Value(uint32_t x, uint32_t y) { return uint8_t(x * 30 + y * 3 + 1); }
+uint8_t Value(uint32_t x, uint32_t y) {
+    return uint8_t(x * 30 + y * 3 + 1);
+}
 
-uint32_t TiledOffset(uint32_t x, uint32_t y) { return (y % 32) * 32 + x % 32; }  // one tile
+uint32_t TiledOffset(uint32_t x, uint32_t y) {
+    return (y % 32) * 32 + x % 32;
+}  // one tile
 
 uint32_t SwizzledOffset(uint32_t x, uint32_t y) {
     uint32_t index = 0;
-    for (uint32_t k = 0; k < 3; ++k) index |= ((y >> k) & 1) << (2 * k) | ((x >> k) & 1) << (2 * k + 1);
+    for (uint32_t k = 0; k < 3; ++k)
+        index |= ((y >> k) & 1) << (2 * k) | ((x >> k) & 1) << (2 * k + 1);
     return index;
 }
 
 FormatCase Rgba8In(const char* name, uint32_t type, uint32_t (*offset)(uint32_t, uint32_t)) {
-    return {name, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, type,
+    return {name,
+            KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR,
+            type,
             [offset](std::vector<uint8_t>& t, std::vector<uint8_t>&) {
                 t.assign(32 * 32 * 4, 0);
                 for (uint32_t y = 0; y < kTex; ++y)
                     for (uint32_t x = 0; x < kTex; ++x) {
                         uint8_t* p = &t[offset(x, y) * 4];
-                        p[0] = Value(x, y), p[1] = uint8_t(x * 16), p[2] = uint8_t(y * 16), p[3] = 255;
+                        p[0] = Value(x, y), p[1] = uint8_t(x * 16), p[2] = uint8_t(y * 16),
+                        p[3] = 255;
                     }
             },
-            [](uint32_t x, uint32_t y) { return Texel{Value(x, y), int(x * 16), int(y * 16), 255}; },
+            [](uint32_t x, uint32_t y) {
+                return Texel{Value(x, y), int(x * 16), int(y * 16), 255};
+            },
             0};
 }
 
@@ -60,25 +70,35 @@ std::vector<FormatCase> Cases() {
                      [](auto& t, auto&) {
                          t.resize(kTex * kTex * 4);
                          for (uint32_t i = 0; i < kTex * kTex; ++i) {
-                             t[i * 4] = 10, t[i * 4 + 1] = 20, t[i * 4 + 2] = uint8_t(i), t[i * 4 + 3] = 255;
+                             t[i * 4] = 10, t[i * 4 + 1] = 20, t[i * 4 + 2] = uint8_t(i),
+                                   t[i * 4 + 3] = 255;
                          }
                      },
-                     [](uint32_t x, uint32_t y) { return Texel{int(y * kTex + x), 20, 10, 255}; }, 0});
+                     [](uint32_t x, uint32_t y) {
+                         return Texel{int(y * kTex + x), 20, 10, 255};
+                     },
+                     0});
     auto one_channel = [](const char* name, uint32_t format, std::function<Texel(uint8_t)> map) {
-        return FormatCase{name, format, KIV_GXM_TEXTURE_LINEAR,
+        return FormatCase{name,
+                          format,
+                          KIV_GXM_TEXTURE_LINEAR,
                           [](auto& t, auto&) {
                               t.resize(kTex * kTex);
                               for (uint32_t y = 0; y < kTex; ++y)
                                   for (uint32_t x = 0; x < kTex; ++x) t[y * kTex + x] = Value(x, y);
                           },
-                          [map](uint32_t x, uint32_t y) { return map(Value(x, y)); }, 0};
+                          [map](uint32_t x, uint32_t y) { return map(Value(x, y)); },
+                          0};
     };
-    cases.push_back(one_channel("l8", KIV_GXM_TEXTURE_FORMAT_U8_1RRR,
-                                [](uint8_t v) { return Texel{v, v, v, 255}; }));
-    cases.push_back(one_channel("a8_white", KIV_GXM_TEXTURE_FORMAT_U8_R111,
-                                [](uint8_t v) { return Texel{255, 255, 255, v}; }));
-    cases.push_back(one_channel("a8_black", KIV_GXM_TEXTURE_FORMAT_U8_R000,
-                                [](uint8_t v) { return Texel{0, 0, 0, v}; }));
+    cases.push_back(one_channel("l8", KIV_GXM_TEXTURE_FORMAT_U8_1RRR, [](uint8_t v) {
+        return Texel{v, v, v, 255};
+    }));
+    cases.push_back(one_channel("a8_white", KIV_GXM_TEXTURE_FORMAT_U8_R111, [](uint8_t v) {
+        return Texel{255, 255, 255, v};
+    }));
+    cases.push_back(one_channel("a8_black", KIV_GXM_TEXTURE_FORMAT_U8_R000, [](uint8_t v) {
+        return Texel{0, 0, 0, v};
+    }));
     cases.push_back({"p8", KIV_GXM_TEXTURE_FORMAT_P8_ABGR, KIV_GXM_TEXTURE_LINEAR,
                      [](auto& t, auto& palette) {
                          t.resize(kTex * kTex);
@@ -110,32 +130,36 @@ std::vector<FormatCase> Cases() {
                      },
                      0});
     // DXT1: red and blue end points, texel i uses code i % 4.
-    cases.push_back({"dxt1", KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR, KIV_GXM_TEXTURE_LINEAR,
-                     [](auto& t, auto&) {
-                         t.clear();
-                         for (int block = 0; block < 4; ++block) {
-                             const uint8_t b[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
-                             t.insert(t.end(), b, b + 8);
-                         }
-                     },
-                     [](uint32_t x, uint32_t y) {
-                         static const Texel kCodes[4] = {
-                             {255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}};
-                         // 0xE4 = codes 0, 1, 2, 3 across each row of the block.
-                         return kCodes[x % 4];
-                     },
-                     1});
+    cases.push_back(
+        {"dxt1", KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR, KIV_GXM_TEXTURE_LINEAR,
+         [](auto& t, auto&) {
+             t.clear();
+             for (int block = 0; block < 4; ++block) {
+                 const uint8_t b[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
+                 t.insert(t.end(), b, b + 8);
+             }
+         },
+         [](uint32_t x, uint32_t y) {
+             static const Texel kCodes[4] = {
+                 {255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}};
+             // 0xE4 = codes 0, 1, 2, 3 across each row of the block.
+             return kCodes[x % 4];
+         },
+         1});
     cases.push_back({"dxt5_alpha", KIV_GXM_TEXTURE_FORMAT_UBC3_ABGR, KIV_GXM_TEXTURE_LINEAR,
                      [](auto& t, auto&) {
                          t.clear();
                          for (int block = 0; block < 4; ++block) {
                              // Alpha 255..0 with every code 1 (= a1 = 0); white colour.
-                             const uint8_t b[16] = {255, 0, 0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
-                                                    0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+                             const uint8_t b[16] = {255,  0,    0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
+                                                    0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0};
                              t.insert(t.end(), b, b + 16);
                          }
                      },
-                     [](uint32_t, uint32_t) { return Texel{255, 255, 255, 0}; }, 1});
+                     [](uint32_t, uint32_t) {
+                         return Texel{255, 255, 255, 0};
+                     },
+                     1});
     cases.push_back({"f32_red", KIV_GXM_TEXTURE_FORMAT_F32M_000R, KIV_GXM_TEXTURE_LINEAR,
                      [](auto& t, auto&) {
                          t.resize(kTex * kTex * 4);
@@ -178,15 +202,7 @@ TEST_P(GxmTextureTest, DecodesLikeTheCpuReference) {
     }
     ASSERT_EQ(result, 0) << c.name;
     if (!palette.empty()) kivGxmTextureSetPalette(&texture, palette.data());
-    Begin();
-    kivGxmSetVertexProgram(context_, vertex_program_);
-    kivGxmSetFragmentProgram(context_, texture_program_);
-    void* vu = nullptr;
-    ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-    ASSERT_EQ(kivGxmSetFragmentTexture(context_, 0, &texture), 0);
-    SetRect(0, 0, kTex, kTex);
-    DrawQuad();
-    End();
+    DrawTexturedScene(texture, 0, 0, kTex, kTex);
     for (uint32_t y = 0; y < kTex; ++y) {
         for (uint32_t x = 0; x < kTex; ++x) {
             const auto p = Pixel(x, y);
@@ -210,15 +226,7 @@ TEST_F(GxmFixture, ChangedTexelsAreUploadedAgainInTheNextScene) {
               0);
     for (uint32_t colour : {Rgba(255, 0, 0, 255), Rgba(0, 0, 255, 255)}) {
         std::fill(texels.begin(), texels.end(), colour);
-        Begin();
-        kivGxmSetVertexProgram(context_, vertex_program_);
-        kivGxmSetFragmentProgram(context_, texture_program_);
-        void* vu = nullptr;
-        ASSERT_EQ(kivGxmReserveVertexDefaultUniformBuffer(context_, &vu), 0);
-        kivGxmSetFragmentTexture(context_, 0, &texture);
-        SetRect(0, 0, kSize, kSize);
-        DrawQuad();
-        End();
+        DrawTexturedScene(texture, 0, 0, kSize, kSize);
         EXPECT_EQ(memory_[5 * kSize + 5], colour);
     }
 }
@@ -227,11 +235,13 @@ TEST(GxmTextureRecord, RefusesUnknownAndUnsupportedFormats) {
     uint32_t texels[64] = {};
     KivGxmTexture texture{};
     EXPECT_LT(kivGxmTextureInitLinear(&texture, texels, 0xFFFFFFFFu, 8, 8, 1), 0);
-    EXPECT_LT(kivGxmTextureInitLinear(&texture, texels, KIV_GXM_TEXTURE_FORMAT_PVRT4BPP_ABGR, 8, 8, 1),
-              0);
+    EXPECT_LT(
+        kivGxmTextureInitLinear(&texture, texels, KIV_GXM_TEXTURE_FORMAT_PVRT4BPP_ABGR, 8, 8, 1),
+        0);
     EXPECT_EQ(kivGxmTextureGetFormat(&texture), KIV_GXM_TEXTURE_FORMAT_PVRT4BPP_ABGR);
-    ASSERT_EQ(kivGxmTextureInitSwizzled(&texture, texels, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8, 4, 2),
-              0);
+    ASSERT_EQ(
+        kivGxmTextureInitSwizzled(&texture, texels, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8, 4, 2),
+        0);
     EXPECT_EQ(kivGxmTextureGetType(&texture), KIV_GXM_TEXTURE_SWIZZLED);
     EXPECT_EQ(kivGxmTextureGetWidth(&texture), 8u);
     EXPECT_EQ(kivGxmTextureGetHeight(&texture), 4u);

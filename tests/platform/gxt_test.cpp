@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "gxm/texture_decode.h"
 #include "gxt/gxt_layout.h"
 
 namespace {
@@ -51,10 +57,14 @@ TEST(Gxt, DamagedContainersAreRefused) {
         size_t offset;
         uint32_t value;
     };
-    const Damage cases[] = {{"magic", 0, 0x00545848},          {"version", 4, 2},
-                            {"no textures", 8, 0},             {"data offset", 12, 40},
-                            {"data size", 16, 0x7FFFFFFF},     {"texture past data", 32, 0xFFFF0},
-                            {"palette index", 32 + 32 + 8, 5}, {"zero width", 32 + 20, 0}};
+    const Damage cases[] = {{"magic", 0, 0x00545848},
+                            {"version", 4, 2},
+                            {"no textures", 8, 0},
+                            {"data offset", 12, 40},
+                            {"data size", 16, 0x7FFFFFFF},
+                            {"texture past data", 32, 0xFFFF0},
+                            {"palette index", 32 + 32 + 8, 5},
+                            {"zero width", 32 + 20, 0}};
     for (const Damage& d : cases) {
         auto bad = good;
         for (int k = 0; k < 4; ++k) bad[d.offset + k] = uint8_t(d.value >> (8 * k));
@@ -63,5 +73,69 @@ TEST(Gxt, DamagedContainersAreRefused) {
     EXPECT_LT(kivGxtCheckDataSize(good.data(), 20), 0);  // truncated
     EXPECT_LT(kivGxtCheckData(nullptr), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// The colours of blocks.png: each 4x4 block holds two colours, left and right half.
+std::array<uint8_t, 4> BlocksColour(uint32_t x, uint32_t y) {
+    static const std::array<uint8_t, 4> kPairs[4][2] = {{{255, 0, 0, 255}, {0, 0, 255, 255}},
+                                                        {{0, 255, 0, 255}, {255, 255, 255, 0}},
+                                                        {{255, 255, 0, 255}, {0, 0, 0, 255}},
+                                                        {{0, 255, 255, 255}, {255, 0, 255, 0}}};
+    return kPairs[x / 4 + (y / 4) * 2][(x % 4) < 2 ? 0 : 1];
+}
+
+struct ToolCase {
+    const char* file;
+    uint32_t format;
+    uint32_t type;
+    bool alpha;  // DXT1 as written keeps no alpha
+};
+
+class GxtToolTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(GxtToolTest, ContainerFromPngDecodesToItsPixels) {
+    const ToolCase c = GetParam();
+    std::ifstream in(std::string(KIV_GXM_TEST_OUTPUT) + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::vector<uint8_t> gxt((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+    ASSERT_EQ(kivGxtCheckDataSize(gxt.data(), gxt.size()), 0);
+    KivGxmTexture texture{};
+    ASSERT_EQ(kivGxtInitTexture(&texture, gxt.data(), kivGxtGetDataAddress(gxt.data()), 0), 0);
+    EXPECT_EQ(kivGxmTextureGetFormat(&texture), c.format);
+    EXPECT_EQ(kivGxmTextureGetType(&texture), c.type);
+    kivhost::gxm::DecodedTexture decoded;
+    kivhost::gxm::DecodeTexture(texture, &decoded);
+    ASSERT_EQ(decoded.levels.size(), 1u);
+    ASSERT_EQ(decoded.levels[0].width, 8u);
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            const auto expected = BlocksColour(x, y);
+            const uint8_t* got = &decoded.levels[0].texels[(y * 8 + x) * 4];
+            for (int k = 0; k < (c.alpha ? 4 : 3); ++k) {
+                ASSERT_EQ(got[k], expected[k])
+                    << c.file << " " << x << "," << y << " channel " << k;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GxtToolTest,
+    ::testing::Values(ToolCase{"blocks_rgba_linear.gxt", KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR,
+                               KIV_GXM_TEXTURE_LINEAR, true},
+                      ToolCase{"blocks_dxt1_linear.gxt", KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR,
+                               KIV_GXM_TEXTURE_LINEAR, false},
+                      ToolCase{"blocks_dxt5_swizzled.gxt", KIV_GXM_TEXTURE_FORMAT_UBC3_ABGR,
+                               KIV_GXM_TEXTURE_SWIZZLED, true},
+                      ToolCase{"blocks_p8_linear.gxt", KIV_GXM_TEXTURE_FORMAT_P8_ABGR,
+                               KIV_GXM_TEXTURE_LINEAR, true}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(7, name.size() - 11);
+    });
 
 }  // namespace

@@ -322,8 +322,7 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
                                            const KivGxmVertexStream* streams, uint32_t streamCount,
                                            KivGxmVertexProgram** vertexProgram);
 int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
-                                             KivGxmShaderPatcherId programId,
-                                             uint32_t outputFormat,
+                                             KivGxmShaderPatcherId programId, uint32_t outputFormat,
                                              KivGxmMultisampleMode multisampleMode,
                                              const KivGxmBlendInfo* blendInfo,
                                              const KivGxmProgram* vertexProgram,
@@ -419,9 +418,8 @@ int kivGxmTextureInitLinear(KivGxmTexture* texture, const void* data, KivGxmText
 int kivGxmTextureInitLinearStrided(KivGxmTexture* texture, const void* data,
                                    KivGxmTextureFormat format, uint32_t width, uint32_t height,
                                    uint32_t byteStride);
-int kivGxmTextureInitSwizzled(KivGxmTexture* texture, const void* data,
-                              KivGxmTextureFormat format, uint32_t width, uint32_t height,
-                              uint32_t mipCount);
+int kivGxmTextureInitSwizzled(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format,
+                              uint32_t width, uint32_t height, uint32_t mipCount);
 int kivGxmTextureInitTiled(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format,
                            uint32_t width, uint32_t height, uint32_t mipCount);
 int kivGxmTextureSetMinFilter(KivGxmTexture* texture, uint32_t filter);
@@ -444,8 +442,7 @@ const void* kivGxmTextureGetData(const KivGxmTexture* texture);
 /* ---- binding, state and draws ---- */
 
 void kivGxmSetVertexProgram(KivGxmContext* context, const KivGxmVertexProgram* vertexProgram);
-void kivGxmSetFragmentProgram(KivGxmContext* context,
-                              const KivGxmFragmentProgram* fragmentProgram);
+void kivGxmSetFragmentProgram(KivGxmContext* context, const KivGxmFragmentProgram* fragmentProgram);
 int kivGxmSetVertexStream(KivGxmContext* context, uint32_t streamIndex, const void* streamData);
 int kivGxmSetFragmentTexture(KivGxmContext* context, uint32_t unit, const KivGxmTexture* texture);
 int kivGxmSetVertexTexture(KivGxmContext* context, uint32_t unit, const KivGxmTexture* texture);

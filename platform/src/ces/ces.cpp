@@ -1,18 +1,18 @@
-// UTF-8 and UTF-16 conversion: each call measures its source, then walks it code point by code
-// point, taking runs of ASCII eight bytes at a time.
+// UTF-8 and UTF-16 conversion. UTF-8 input is checked whole first; well-formed text then takes
+// the fast conversion, and malformed text the checked one, which finds where it goes wrong.
 #include <kiv/ces.h>
 
 #include <cstring>
 #include <string>
 
+#include "ces/utf8_scan.h"
+#include "ces/utf8_transcode.h"
 #include "ces/utf_codec.h"
 
 namespace {
 
 using kiv::ces::decode_utf16;
 using kiv::ces::decode_utf8;
-
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 // The number of source units to convert: the given length cut at the first zero unit.
 uint32_t source_extent(const uint8_t* source, uint32_t length) {
@@ -35,30 +35,16 @@ struct Outcome {
     uint32_t produced;
 };
 
-// Converts UTF-8 to UTF-16; with a null destination only counts. `room` excludes the
-// terminator.
-Outcome utf8_to_utf16(const uint8_t* source, uint32_t length, char16_t* destination,
-                      uint32_t room) {
-    uint32_t at = 0, produced = 0;
-    const bool counting = destination == nullptr;
+// Converts UTF-8 to UTF-16 with every sequence checked, or only counts the units when Write is
+// false. `room` excludes the terminator. Starts at `at` with `produced` units already written.
+template <bool Write>
+Outcome utf8_to_utf16(const uint8_t* source, uint32_t length, char16_t* destination, uint32_t room,
+                      uint32_t at = 0, uint32_t produced = 0) {
     while (at < length) {
-        if (length - at >= 8) {
-            uint64_t chunk;
-            std::memcpy(&chunk, source + at, 8);
-            if ((chunk & kHighBits) == 0) {
-                if (!counting) {
-                    if (room - produced < 8) return {KIV_CES_ERROR_NO_ROOM, at, produced};
-                    for (int i = 0; i < 8; ++i) destination[produced + i] = source[at + i];
-                }
-                at += 8;
-                produced += 8;
-                continue;
-            }
-        }
         auto decoded = decode_utf8(source + at, length - at);
         if (decoded.units == 0) return {KIV_CES_ERROR_ILLEGAL_SEQUENCE, at, produced};
-        uint32_t units = kiv::ces::utf16_units(decoded.code_point);
-        if (!counting) {
+        const uint32_t units = kiv::ces::utf16_units(decoded.code_point);
+        if (Write) {
             if (room - produced < units) return {KIV_CES_ERROR_NO_ROOM, at, produced};
             kiv::ces::encode_utf16(decoded.code_point, destination + produced);
         }
@@ -121,8 +107,11 @@ int kivCesUtf8StrGetUtf16Len(KivCesUcsContext* context, const uint8_t* source,
                              KivUInt32* utf16Length) {
     if (!context || !source || !utf16Length) return KIV_CES_ERROR_INVALID_POINTER;
     uint32_t length = source_extent(source, sourceLength);
-    return finish<char16_t>(utf8_to_utf16(source, length, nullptr, 0), sourceUsed, utf16Length,
-                            nullptr);
+    uint32_t units = 0;
+    Outcome outcome = kiv::ces::scan_utf8(source, length, &units)
+                          ? Outcome{0, length, units}
+                          : utf8_to_utf16<false>(source, length, nullptr, 0);
+    return finish<char16_t>(outcome, sourceUsed, utf16Length, nullptr);
 }
 
 int kivCesUtf8StrToUtf16Str(KivCesUcsContext* context, const uint8_t* source,
@@ -131,8 +120,13 @@ int kivCesUtf8StrToUtf16Str(KivCesUcsContext* context, const uint8_t* source,
     if (!context || !source || !destination) return KIV_CES_ERROR_INVALID_POINTER;
     if (destinationCapacity == 0) return KIV_CES_ERROR_NO_ROOM;
     uint32_t length = source_extent(source, sourceLength);
-    return finish(utf8_to_utf16(source, length, destination, destinationCapacity - 1), sourceUsed,
-                  written, destination);
+    uint32_t room = destinationCapacity - 1, units = 0;
+    kiv::ces::TranscodeProgress fast = {0, 0};
+    if (kiv::ces::scan_utf8(source, length, &units))
+        fast = kiv::ces::transcode_valid_utf8(source, length, destination, room);
+    return finish(
+        utf8_to_utf16<true>(source, length, destination, room, fast.consumed, fast.produced),
+        sourceUsed, written, destination);
 }
 
 int kivCesUtf16StrGetUtf8Len(KivCesUcsContext* context, const char16_t* source,

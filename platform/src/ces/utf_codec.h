@@ -13,28 +13,33 @@ struct Decoded {
     uint32_t units;
 };
 
-// Decodes one UTF-8 sequence from at most `available` bytes (available > 0).
+inline bool is_continuation(uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes one UTF-8 sequence from at most `available` bytes (available > 0). Overlong forms,
+// encoded surrogates and values above U+10FFFF are malformed.
 inline Decoded decode_utf8(const uint8_t* s, uint32_t available) {
-    uint8_t lead = s[0];
+    const uint8_t lead = s[0];
     if (lead < 0x80) return {lead, 1};
-    uint32_t length;
-    char32_t min_value, cp;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, min_value = 0x80, cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, min_value = 0x800, cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, min_value = 0x10000, cp = lead & 0x07;
-    } else {
+    if (lead < 0xC2) return {0, 0};
+    if (lead < 0xE0) {
+        if (available < 2 || !is_continuation(s[1])) return {0, 0};
+        return {(char32_t(lead & 0x1F) << 6) | (s[1] & 0x3F), 2};
+    }
+    if (lead < 0xF0) {
+        if (available < 3 || !is_continuation(s[1]) || !is_continuation(s[2])) return {0, 0};
+        char32_t cp = (char32_t(lead & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+        return {cp, 3};
+    }
+    if (lead > 0xF4 || available < 4 || !is_continuation(s[1]) || !is_continuation(s[2]) ||
+        !is_continuation(s[3]))
         return {0, 0};
-    }
-    if (available < length) return {0, 0};
-    for (uint32_t i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return {0, 0};
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    if (cp < min_value || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-    return {cp, length};
+    char32_t cp = (char32_t(lead & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12) |
+                  (char32_t(s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+    if (cp < 0x10000 || cp > 0x10FFFF) return {0, 0};
+    return {cp, 4};
 }
 
 // Decodes one UTF-16 code point from at most `available` units (available > 0).

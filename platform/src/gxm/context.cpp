@@ -1,6 +1,7 @@
 // Contexts: creation, bindings, render state and default uniform buffers.
 #include "gxm/context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -24,19 +25,16 @@ namespace {
 
 int ReserveUniforms(KivGxmContext* context, bool vertex, void** buffer) {
     if (!context || !buffer) return KIV_GXM_ERROR_INVALID_POINTER;
-    const KivGxmProgram* program = vertex ? (context->vertex_program
-                                                 ? context->vertex_program->program.get()
-                                                 : nullptr)
-                                          : (context->fragment_program
-                                                 ? context->fragment_program->program.get()
-                                                 : nullptr);
+    const KivGxmProgram* program =
+        vertex ? (context->vertex_program ? context->vertex_program->program.get() : nullptr)
+               : (context->fragment_program ? context->fragment_program->program.get() : nullptr);
     if (!program) return KIV_GXM_ERROR_NULL_PROGRAM;
     auto& ring = vertex ? context->vertex_ring : context->fragment_ring;
-    float* reserved = ring.Reserve(program->content.uniform_words == 0
-                                       ? 4
-                                       : program->content.uniform_words);
+    const uint32_t words = (std::max<uint32_t>(program->content.uniform_words, 4) + 3) & ~3u;
+    float* reserved = ring.Reserve(words);
     if (!reserved) return KIV_GXM_ERROR_RESERVE_FAILED;
     (vertex ? context->vertex_uniforms : context->fragment_uniforms) = reserved;
+    (vertex ? context->vertex_uniform_words : context->fragment_uniform_words) = words;
     *buffer = reserved;
     return 0;
 }
@@ -130,7 +128,9 @@ int kivGxmSetUniformDataF(void* uniformBuffer, const KivGxmProgramParameter* par
         return KIV_GXM_ERROR_INVALID_POINTER;
     }
     const auto& info = parameter->info;
-    const uint32_t size = info.type == kivhost::gxm::ParameterType::kMat4 ? 16 : 4;
+    const uint32_t size = info.type == kivhost::gxm::ParameterType::kMat4    ? 16
+                          : info.type == kivhost::gxm::ParameterType::kFloat ? 1
+                                                                             : 4;
     if (info.category != KIV_GXM_PARAMETER_CATEGORY_UNIFORM ||
         componentOffset + componentCount > size * (info.array_size ? info.array_size : 1)) {
         return KIV_GXM_ERROR_INVALID_VALUE;
@@ -195,8 +195,8 @@ void kivGxmSetTwoSidedEnable(KivGxmContext* c, uint32_t mode) {
     if (c) c->two_sided = mode == KIV_GXM_TWO_SIDED_ENABLED;
 }
 
-void kivGxmSetViewport(KivGxmContext* c, float x, float width, float y, float height,
-                       float zOffset, float zScale) {
+void kivGxmSetViewport(KivGxmContext* c, float x, float width, float y, float height, float zOffset,
+                       float zScale) {
     if (c) c->viewport = {true, x, width, y, height, zOffset, zScale};
 }
 

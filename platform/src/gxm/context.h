@@ -32,6 +32,7 @@ private:
 };
 
 struct FaceState {
+    bool operator==(const FaceState&) const = default;
     uint32_t polygon_mode = KIV_GXM_POLYGON_MODE_TRIANGLE_FILL;
     uint32_t point_line_width = 1;
     uint32_t depth_write = KIV_GXM_DEPTH_WRITE_ENABLED;
@@ -45,8 +46,35 @@ struct FaceState {
 };
 
 struct Viewport {
+    bool operator==(const Viewport&) const = default;
     bool set = false;
     float x = 0, width = 0, y = 0, height = 0, z_offset = 0, z_scale = 0;
+};
+
+// The GL state a draw needs; draws that want the same state as the last one skip setting it.
+struct RenderState {
+    bool operator==(const RenderState&) const = default;
+    FaceState front, back;
+    uint32_t cull_mode = 0;
+    bool two_sided = false;
+    Viewport viewport;
+    uint32_t scissor[4] = {};
+    bool scissor_needed = false;
+    bool depth_stencil = false;
+    uint8_t color_mask = 0;
+    bool blend_enabled = false;
+    uint8_t blend[3] = {};
+};
+
+// What the last draw of the scene left bound, so that repeated draws skip redundant GL calls.
+struct BoundState {
+    bool state_valid = false;
+    RenderState state;
+    GLuint program = 0;
+    uint64_t attributes_for = 0;  // serial of the vertex program whose layout is bound
+    std::array<KivGxmTexture, kMaxTextureUnits> textures{};
+    uint32_t texture_units = 0;
+    std::vector<uint8_t> indices;
 };
 
 struct OpenScene {
@@ -73,6 +101,9 @@ struct KivGxmContext {
 
     float* vertex_uniforms = nullptr;
     float* fragment_uniforms = nullptr;
+    // Words reserved for each current buffer: a draw never reads past them.
+    uint32_t vertex_uniform_words = 0;
+    uint32_t fragment_uniform_words = 0;
     kivhost::gxm::UniformRing vertex_ring, fragment_ring;
 
     kivhost::gxm::FaceState front, back;
@@ -90,4 +121,5 @@ struct KivGxmContext {
     std::array<GLuint, kivhost::gxm::kMaxStreams> vertex_buffers{};
     GLuint index_buffer = 0;
     uint32_t enabled_attributes = 0;
+    kivhost::gxm::BoundState bound;
 };

@@ -65,9 +65,8 @@ int kivGxmDisplayQueueAddEntry(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldB
     std::vector<unsigned char> copy(bytes, bytes + (bytes ? queue->data_size : 0));
     std::unique_lock<std::mutex> lock(queue->mutex);
     // The entry being shown still counts as pending until its callback returns.
-    queue->changed.wait(lock, [&] {
-        return queue->pending.size() - (queue->running ? 1 : 0) < queue->capacity;
-    });
+    queue->changed.wait(
+        lock, [&] { return queue->pending.size() - (queue->running ? 1 : 0) < queue->capacity; });
     queue->pending.push_back(std::move(copy));
     queue->changed.notify_all();
     return 0;
@@ -99,6 +98,8 @@ int kivGxmPadHeartbeat(const KivGxmColorSurface* displaySurface, KivGxmSyncObjec
     return 0;
 }
 
-uint32_t kivGxmGetHeartbeatCount(void) { return g_heartbeats.load(); }
+uint32_t kivGxmGetHeartbeatCount(void) {
+    return g_heartbeats.load();
+}
 
 }  // extern "C"

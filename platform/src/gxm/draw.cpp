@@ -4,6 +4,7 @@
 #include <kiv/gxm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "gxm/context.h"
@@ -11,6 +12,8 @@
 namespace {
 
 using kivhost::gxm::FaceState;
+
+constexpr GLuint kMaxAttributeLocations = 16;
 
 struct IndexSource {
     const void* data;
@@ -69,11 +72,21 @@ struct PreparedIndices {
 bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource& src,
                     uint32_t count, PreparedIndices* out) {
     switch (primitive) {
-        case KIV_GXM_PRIMITIVE_TRIANGLES: out->mode = GL_TRIANGLES; break;
-        case KIV_GXM_PRIMITIVE_LINES: out->mode = GL_LINES; break;
-        case KIV_GXM_PRIMITIVE_POINTS: out->mode = GL_POINTS; break;
-        case KIV_GXM_PRIMITIVE_TRIANGLE_STRIP: out->mode = GL_TRIANGLE_STRIP; break;
-        case KIV_GXM_PRIMITIVE_TRIANGLE_FAN: out->mode = GL_TRIANGLE_FAN; break;
+        case KIV_GXM_PRIMITIVE_TRIANGLES:
+            out->mode = GL_TRIANGLES;
+            break;
+        case KIV_GXM_PRIMITIVE_LINES:
+            out->mode = GL_LINES;
+            break;
+        case KIV_GXM_PRIMITIVE_POINTS:
+            out->mode = GL_POINTS;
+            break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_STRIP:
+            out->mode = GL_TRIANGLE_STRIP;
+            break;
+        case KIV_GXM_PRIMITIVE_TRIANGLE_FAN:
+            out->mode = GL_TRIANGLE_FAN;
+            break;
         case KIV_GXM_PRIMITIVE_TRIANGLE_EDGES: {
             out->mode = GL_LINES;
             out->expanded = true;
@@ -86,7 +99,8 @@ bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (!IsTrianglePrimitive(primitive)) return true;
     if (DrawsLines(polygon_mode)) {
@@ -113,10 +127,11 @@ struct AttributeType {
 
 AttributeType AttributeTypeOf(uint8_t format) {
     static const AttributeType kTypes[10] = {
-        {GL_UNSIGNED_BYTE, GL_FALSE, 1}, {GL_BYTE, GL_FALSE, 1},  {GL_UNSIGNED_SHORT, GL_FALSE, 2},
-        {GL_SHORT, GL_FALSE, 2},         {GL_UNSIGNED_BYTE, GL_TRUE, 1}, {GL_BYTE, GL_TRUE, 1},
-        {GL_UNSIGNED_SHORT, GL_TRUE, 2}, {GL_SHORT, GL_TRUE, 2},  {GL_HALF_FLOAT, GL_FALSE, 2},
-        {GL_FLOAT, GL_FALSE, 4}};
+        {GL_UNSIGNED_BYTE, GL_FALSE, 1},  {GL_BYTE, GL_FALSE, 1},
+        {GL_UNSIGNED_SHORT, GL_FALSE, 2}, {GL_SHORT, GL_FALSE, 2},
+        {GL_UNSIGNED_BYTE, GL_TRUE, 1},   {GL_BYTE, GL_TRUE, 1},
+        {GL_UNSIGNED_SHORT, GL_TRUE, 2},  {GL_SHORT, GL_TRUE, 2},
+        {GL_HALF_FLOAT, GL_FALSE, 2},     {GL_FLOAT, GL_FALSE, 4}};
     return kTypes[format];
 }
 
@@ -139,11 +154,16 @@ bool IsInstanceStream(const KivGxmVertexStream& stream) {
 
 GLenum Equation(uint32_t func) {
     switch (func) {
-        case KIV_GXM_BLEND_FUNC_SUBTRACT: return GL_FUNC_SUBTRACT;
-        case KIV_GXM_BLEND_FUNC_REVERSE_SUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-        case KIV_GXM_BLEND_FUNC_MIN: return GL_MIN;
-        case KIV_GXM_BLEND_FUNC_MAX: return GL_MAX;
-        default: return GL_FUNC_ADD;
+        case KIV_GXM_BLEND_FUNC_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_REVERSE_SUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case KIV_GXM_BLEND_FUNC_MIN:
+            return GL_MIN;
+        case KIV_GXM_BLEND_FUNC_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
     }
 }
 
@@ -168,7 +188,9 @@ GLenum StencilOp(uint32_t op) {
     return kOps[op & 7];
 }
 
-GLenum Compare(uint32_t func, int shift) { return GL_NEVER + ((func >> shift) & 7); }
+GLenum Compare(uint32_t func, int shift) {
+    return GL_NEVER + ((func >> shift) & 7);
+}
 
 void ApplyStencil(GLenum face, const FaceState& s) {
     glStencilFuncSeparate(face, Compare(s.stencil_func, 25), 0, s.compare_mask);
@@ -177,38 +199,64 @@ void ApplyStencil(GLenum face, const FaceState& s) {
     glStencilMaskSeparate(face, s.write_mask);
 }
 
-void ApplyState(KivGxmContext* c) {
+kivhost::gxm::RenderState WantedState(const KivGxmContext* c) {
+    kivhost::gxm::RenderState r;
+    r.front = c->front;
+    r.back = c->two_sided ? c->back : c->front;
+    r.cull_mode = c->cull_mode;
+    r.two_sided = c->two_sided;
+    r.viewport = c->viewport;
     const auto& scene = c->scene;
-    if (c->viewport.set) {
-        const auto& v = c->viewport;
-        glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
-        if (v.z_scale == 0 && v.z_offset == 0) {
-            glDepthRangef(0, 1);
-        } else {
-            glDepthRangef(std::clamp(v.z_offset - v.z_scale, 0.0f, 1.0f),
-                          std::clamp(v.z_offset + v.z_scale, 0.0f, 1.0f));
-        }
-    } else {
-        glViewport(0, 0, GLsizei(scene.width), GLsizei(scene.height));
-        glDepthRangef(0, 1);
+    if (!r.viewport.set) {
+        r.viewport.width = float(scene.width);
+        r.viewport.height = float(scene.height);
     }
-    glEnable(GL_SCISSOR_TEST);
+    uint32_t x0 = 0, y0 = 0, x1 = scene.width, y1 = scene.height;
     if (scene.has_color) {
         const auto& s = scene.color;
-        const uint32_t x0 = std::min(s.clipMinX, scene.width), y0 = std::min(s.clipMinY, scene.height);
-        const uint32_t x1 = std::clamp(s.clipMaxX, x0, scene.width);
-        const uint32_t y1 = std::clamp(s.clipMaxY, y0, scene.height);
-        glScissor(GLint(x0), GLint(y0), GLsizei(x1 - x0), GLsizei(y1 - y0));
-    } else {
-        glScissor(0, 0, GLsizei(scene.width), GLsizei(scene.height));
+        x0 = std::min(s.clipMinX, scene.width);
+        y0 = std::min(s.clipMinY, scene.height);
+        x1 = std::clamp(s.clipMaxX, x0, scene.width);
+        y1 = std::clamp(s.clipMaxY, y0, scene.height);
     }
-    if (scene.depth_stencil) {
+    r.scissor[0] = x0, r.scissor[1] = y0, r.scissor[2] = x1 - x0, r.scissor[3] = y1 - y0;
+    // A clip that covers the whole render area needs no scissor test.
+    r.scissor_needed = x0 > 0 || y0 > 0 || x1 < scene.width || y1 < scene.height;
+    r.depth_stencil = scene.depth_stencil;
+    const KivGxmBlendInfo& b = c->fragment_program->blend;
+    r.color_mask = b.colorMask;
+    r.blend_enabled = c->fragment_program->blend_enabled;
+    if (r.blend_enabled) {
+        r.blend[0] = uint8_t(b.colorFunc | b.alphaFunc << 4);
+        r.blend[1] = uint8_t(b.colorSrc | b.colorDst << 4);
+        r.blend[2] = uint8_t(b.alphaSrc | b.alphaDst << 4);
+    }
+    return r;
+}
+
+void ApplyState(const kivhost::gxm::RenderState& r) {
+    const auto& v = r.viewport;
+    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    if (v.z_scale == 0 && v.z_offset == 0) {
+        glDepthRangef(0, 1);
+    } else {
+        glDepthRangef(std::clamp(v.z_offset - v.z_scale, 0.0f, 1.0f),
+                      std::clamp(v.z_offset + v.z_scale, 0.0f, 1.0f));
+    }
+    if (r.scissor_needed) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(r.scissor[0]), GLint(r.scissor[1]), GLsizei(r.scissor[2]),
+                  GLsizei(r.scissor[3]));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (r.depth_stencil) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(Compare(c->front.depth_func, 22));
-        glDepthMask(c->front.depth_write == KIV_GXM_DEPTH_WRITE_ENABLED);
+        glDepthFunc(Compare(r.front.depth_func, 22));
+        glDepthMask(r.front.depth_write == KIV_GXM_DEPTH_WRITE_ENABLED);
         glEnable(GL_STENCIL_TEST);
-        ApplyStencil(GL_FRONT, c->front);
-        ApplyStencil(GL_BACK, c->two_sided ? c->back : c->front);
+        ApplyStencil(GL_FRONT, r.front);
+        ApplyStencil(GL_BACK, r.back);
     } else {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -216,34 +264,36 @@ void ApplyState(KivGxmContext* c) {
     // Memory row 0 is GL row 0, which mirrors the screen: a triangle clockwise on the screen is
     // counter-clockwise to the GL, and is the front face.
     glFrontFace(GL_CCW);
-    if (c->cull_mode == KIV_GXM_CULL_NONE) {
+    if (r.cull_mode == KIV_GXM_CULL_NONE) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
-        glCullFace(c->cull_mode == KIV_GXM_CULL_CW ? GL_FRONT : GL_BACK);
+        glCullFace(r.cull_mode == KIV_GXM_CULL_CW ? GL_FRONT : GL_BACK);
     }
-    const KivGxmBlendInfo& b = c->fragment_program->blend;
-    glColorMask(b.colorMask & KIV_GXM_COLOR_MASK_R, b.colorMask & KIV_GXM_COLOR_MASK_G,
-                b.colorMask & KIV_GXM_COLOR_MASK_B, b.colorMask & KIV_GXM_COLOR_MASK_A);
-    if (c->fragment_program->blend_enabled) {
+    glColorMask(r.color_mask & KIV_GXM_COLOR_MASK_R, r.color_mask & KIV_GXM_COLOR_MASK_G,
+                r.color_mask & KIV_GXM_COLOR_MASK_B, r.color_mask & KIV_GXM_COLOR_MASK_A);
+    if (r.blend_enabled) {
         glEnable(GL_BLEND);
-        const bool color_on = b.colorFunc != KIV_GXM_BLEND_FUNC_NONE;
-        const bool alpha_on = b.alphaFunc != KIV_GXM_BLEND_FUNC_NONE;
-        glBlendEquationSeparate(Equation(b.colorFunc), Equation(b.alphaFunc));
-        glBlendFuncSeparate(color_on ? Factor(b.colorSrc) : GL_ONE,
-                            color_on ? Factor(b.colorDst) : GL_ZERO,
-                            alpha_on ? Factor(b.alphaSrc) : GL_ONE,
-                            alpha_on ? Factor(b.alphaDst) : GL_ZERO);
+        const uint32_t color_func = r.blend[0] & 15, alpha_func = r.blend[0] >> 4;
+        const bool color_on = color_func != KIV_GXM_BLEND_FUNC_NONE;
+        const bool alpha_on = alpha_func != KIV_GXM_BLEND_FUNC_NONE;
+        glBlendEquationSeparate(Equation(color_func), Equation(alpha_func));
+        glBlendFuncSeparate(color_on ? Factor(r.blend[1] & 15) : GL_ONE,
+                            color_on ? Factor(r.blend[1] >> 4) : GL_ZERO,
+                            alpha_on ? Factor(r.blend[2] & 15) : GL_ONE,
+                            alpha_on ? Factor(r.blend[2] >> 4) : GL_ZERO);
     } else {
         glDisable(GL_BLEND);
     }
-    glLineWidth(GLfloat(std::max(1u, c->front.point_line_width)));
+    glLineWidth(GLfloat(std::max(1u, r.front.point_line_width)));
 }
 
 void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
     uint32_t enabled = 0;
     for (const auto& a : vp.attributes) {
+        // An input the program does not have (register -1) is not fed.
         const GLuint location = a.regIndex / 4;
+        if (location >= kMaxAttributeLocations) continue;
         const AttributeType type = AttributeTypeOf(a.format);
         glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[a.streamIndex]);
         glEnableVertexAttribArray(location);
@@ -252,7 +302,7 @@ void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
                               reinterpret_cast<const void*>(uintptr_t(a.offset)));
         enabled |= 1u << location;
     }
-    for (uint32_t location = 0; location < 16; ++location) {
+    for (uint32_t location = 0; location < kMaxAttributeLocations; ++location) {
         if ((c->enabled_attributes & ~enabled) & (1u << location)) {
             glDisableVertexAttribArray(location);
         }
@@ -292,22 +342,46 @@ void UploadStreams(KivGxmContext* c, const KivGxmVertexProgram& vp, uint32_t max
 }
 
 void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
-    glUseProgram(linked.program);
+    auto& bound = c->bound;
+    if (bound.program != linked.program) {
+        glUseProgram(linked.program);
+        bound.program = linked.program;
+    }
     // Each draw takes its own copy of the current default uniform buffers.
     if (linked.vertex_uniforms >= 0 && c->vertex_uniforms) {
-        glUniform4fv(linked.vertex_uniforms, linked.vertex_vec4s, c->vertex_uniforms);
+        glUniform4fv(linked.vertex_uniforms,
+                     std::min<GLsizei>(linked.vertex_vec4s, GLsizei(c->vertex_uniform_words / 4)),
+                     c->vertex_uniforms);
     }
     if (linked.fragment_uniforms >= 0 && c->fragment_uniforms) {
-        glUniform4fv(linked.fragment_uniforms, linked.fragment_vec4s, c->fragment_uniforms);
+        glUniform4fv(
+            linked.fragment_uniforms,
+            std::min<GLsizei>(linked.fragment_vec4s, GLsizei(c->fragment_uniform_words / 4)),
+            c->fragment_uniforms);
     }
     if (linked.point_size >= 0) {
         glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));
     }
     for (uint32_t unit = 0; unit < kivhost::gxm::kMaxTextureUnits; ++unit) {
-        if (c->fragment_texture_set[unit]) {
-            c->textures.Bind(c->fragment_textures[unit], c->scene_serial, unit);
-        }
+        if (!c->fragment_texture_set[unit]) continue;
+        const KivGxmTexture& record = c->fragment_textures[unit];
+        // Within a scene a texture is checked for changes once; rebinding the same record to
+        // the same unit is skipped.
+        const bool same = (bound.texture_units & (1u << unit)) &&
+                          std::memcmp(&bound.textures[unit], &record, sizeof(record)) == 0;
+        if (same) continue;
+        c->textures.Bind(record, c->scene_serial, unit);
+        bound.textures[unit] = record;
+        bound.texture_units |= 1u << unit;
     }
+}
+
+void UploadIndices(KivGxmContext* c, const void* indices, size_t bytes) {
+    auto& last = c->bound.indices;
+    const auto* p = static_cast<const uint8_t*>(indices);
+    if (last.size() == bytes && std::memcmp(last.data(), p, bytes) == 0) return;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), indices, GL_STREAM_DRAW);
+    last.assign(p, p + bytes);
 }
 
 int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, const void* indices,
@@ -329,7 +403,12 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
     }
     const KivGxmVertexProgram& vp = *c->vertex_program;
     glBindVertexArray(c->vertex_array);
-    ApplyState(c);
+    const kivhost::gxm::RenderState wanted = WantedState(c);
+    if (!c->bound.state_valid || !(wanted == c->bound.state)) {
+        ApplyState(wanted);
+        c->bound.state = wanted;
+        c->bound.state_valid = true;
+    }
     BindProgram(c, *linked);
     if (wrap != 0 || prepared.expanded) {
         if (!prepared.expanded) {
@@ -338,16 +417,19 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
         if (prepared.list.empty()) return 0;
         UploadGathered(c, vp, prepared.list, wrap);
         BindAttributes(c, vp);
+        c->bound.attributes_for = vp.serial;
         glDrawArrays(prepared.mode, 0, GLsizei(prepared.list.size()));
         return 0;
     }
     uint32_t max_index = 0;
     for (uint32_t i = 0; i < count; ++i) max_index = std::max(max_index, src.At(i));
     UploadStreams(c, vp, max_index);
-    BindAttributes(c, vp);
-    const size_t index_bytes = size_t(count) * (src.wide ? 4 : 2);
+    if (c->bound.attributes_for != vp.serial) {
+        BindAttributes(c, vp);
+        c->bound.attributes_for = vp.serial;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c->index_buffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index_bytes), indices, GL_STREAM_DRAW);
+    UploadIndices(c, indices, size_t(count) * (src.wide ? 4 : 2));
     glDrawElements(prepared.mode, GLsizei(count), src.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    nullptr);
     return 0;

@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -16,8 +18,11 @@ struct Device {
 
 std::mutex g_device_mutex;
 Device g_device;
-// The context is current on at most one thread at a time; this thread remembers that it holds it.
-thread_local EGLContext t_current = EGL_NO_CONTEXT;
+// Each context gets a new generation (0: none); a thread remembers the generation it made
+// current, so a context made after a shut-down is never mistaken for an old one.
+std::atomic<uint64_t> g_generation{0};
+uint64_t g_last_generation = 0;
+thread_local uint64_t t_current_generation = 0;
 
 EGLDisplay OpenDisplay() {
     auto get_platform_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -47,10 +52,10 @@ bool OpenDevice() {
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
         std::fprintf(stderr, "kivGxm: no GLES 3.2 context (error 0x%x)\n", eglGetError());
-        eglTerminate(display);
         return false;
     }
     g_device = {display, context};
+    g_generation.store(++g_last_generation);
     return true;
 }
 
@@ -59,25 +64,26 @@ void CloseDevice() {
     if (g_device.context == EGL_NO_CONTEXT) return;
     eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(g_device.display, g_device.context);
-    eglTerminate(g_device.display);
+    // The display stays initialised: unloading the driver stack at run time gains nothing and
+    // leaves its allocations without a module to name them by.
     eglReleaseThread();
-    g_device = {};
-    t_current = EGL_NO_CONTEXT;
+    g_device.context = EGL_NO_CONTEXT;
+    g_generation.store(0);
 }
 
 bool DeviceOpen() {
-    std::lock_guard<std::mutex> lock(g_device_mutex);
-    return g_device.context != EGL_NO_CONTEXT;
+    return g_generation.load() != 0;
 }
 
 bool MakeCurrent() {
-    if (t_current != EGL_NO_CONTEXT && t_current == g_device.context) return true;
+    const uint64_t generation = g_generation.load();
+    if (generation != 0 && t_current_generation == generation) return true;
     std::lock_guard<std::mutex> lock(g_device_mutex);
     if (g_device.context == EGL_NO_CONTEXT) return false;
     if (!eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_device.context)) {
         return false;
     }
-    t_current = g_device.context;
+    t_current_generation = g_generation.load();
     return true;
 }
 

@@ -6,7 +6,9 @@
 namespace kivhost::gxm {
 namespace {
 
-GLsizei Vec4Count(uint16_t words) { return GLsizei(words == 0 ? 1 : (words + 3) / 4); }
+GLsizei Vec4Count(uint16_t words) {
+    return GLsizei(words == 0 ? 1 : (words + 3) / 4);
+}
 
 std::string Accessor(const char* array, const ProgramParameter& p) {
     const unsigned first = p.resource_index / 4;
@@ -18,7 +20,10 @@ std::string Accessor(const char* array, const ProgramParameter& p) {
         }
         return s;
     }
-    return std::string(array) + "[" + std::to_string(first) + "]";
+    const std::string vector = std::string(array) + "[" + std::to_string(first) + "]";
+    if (p.type == ParameterType::kFloat)
+        return vector + "[" + std::to_string(p.resource_index % 4) + "]";
+    return vector;
 }
 
 }  // namespace
@@ -82,8 +87,13 @@ GLuint GlPrograms::Shader(const KivGxmProgram& program) {
 
 const LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmProgram& fragment) {
     const auto key = std::make_pair(vertex.id, fragment.id);
+    if (last_ && key == last_key_) return last_;
     auto it = linked_.find(key);
-    if (it != linked_.end()) return it->second.program ? &it->second : nullptr;
+    if (it != linked_.end()) {
+        if (!it->second.program) return nullptr;
+        last_key_ = key;
+        return last_ = &it->second;
+    }
     LinkedProgram& linked = linked_[key];
     const GLuint vs = Shader(vertex), fs = Shader(fragment);
     if (!vs || !fs) return nullptr;
@@ -107,7 +117,8 @@ const LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmPr
     linked.point_size = glGetUniformLocation(program, "kiv_point_size");
     linked.vertex_vec4s = Vec4Count(vertex.content.uniform_words);
     linked.fragment_vec4s = Vec4Count(fragment.content.uniform_words);
-    return &linked;
+    last_key_ = key;
+    return last_ = &linked;
 }
 
 }  // namespace kivhost::gxm

@@ -38,6 +38,9 @@ private:
 
     std::map<KivGxmShaderPatcherId, GLuint> shaders_;
     std::map<std::pair<KivGxmShaderPatcherId, KivGxmShaderPatcherId>, LinkedProgram> linked_;
+    // The pair asked for last, which consecutive draws nearly always ask for again.
+    std::pair<KivGxmShaderPatcherId, KivGxmShaderPatcherId> last_key_{0, 0};
+    const LinkedProgram* last_ = nullptr;
 };
 
 }  // namespace kivhost::gxm

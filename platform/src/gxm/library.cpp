@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 
+#include "core/settings.h"
 #include "gxm/gl_device.h"
+#include "gxm/memory_map.h"
 
 namespace {
 
@@ -13,6 +15,23 @@ std::mutex g_map_mutex;
 std::map<const void*, KivSize> g_mapped;
 
 }  // namespace
+
+namespace kivhost::gxm {
+
+bool GpuMayAccess(const void* data, size_t size) {
+    static const bool strict = kivhost::SettingInt("KIV_GXM_CHECK", 0) == 1;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(data);
+    std::lock_guard<std::mutex> lock(g_map_mutex);
+    auto it = g_mapped.upper_bound(data);
+    if (it != g_mapped.begin()) {
+        --it;
+        const uintptr_t block = reinterpret_cast<uintptr_t>(it->first);
+        if (begin < block + it->second) return size <= block + it->second - begin;
+    }
+    return !strict;
+}
+
+}  // namespace kivhost::gxm
 
 extern "C" {
 

@@ -15,9 +15,12 @@ uint32_t Log2(uint32_t power_of_two) {
 size_t OrderedIndex(MemoryOrder order, uint32_t x, uint32_t y, uint32_t stride,
                     uint32_t grid_height) {
     switch (order) {
-        case MemoryOrder::kLinear: return size_t(y) * stride + x;
-        case MemoryOrder::kTiled: return TiledIndex(x, y, stride);
-        case MemoryOrder::kSwizzled: return SwizzledIndex(x, y, stride, grid_height);
+        case MemoryOrder::kLinear:
+            return size_t(y) * stride + x;
+        case MemoryOrder::kTiled:
+            return TiledIndex(x, y, stride);
+        case MemoryOrder::kSwizzled:
+            return SwizzledIndex(x, y, stride, grid_height);
     }
     return 0;
 }
@@ -51,10 +54,12 @@ uint32_t TiledIndex(uint32_t x, uint32_t y, uint32_t width) {
 
 size_t GridElements(MemoryOrder order, uint32_t width, uint32_t height, uint32_t stride) {
     switch (order) {
-        case MemoryOrder::kLinear: return height == 0 ? 0 : size_t(height - 1) * stride + width;
+        case MemoryOrder::kLinear:
+            return height == 0 ? 0 : size_t(height - 1) * stride + width;
         case MemoryOrder::kTiled:
             return size_t((stride + 31) / 32) * ((height + 31) / 32) * 1024;
-        case MemoryOrder::kSwizzled: return size_t(NextPowerOfTwo(stride)) * NextPowerOfTwo(height);
+        case MemoryOrder::kSwizzled:
+            return size_t(NextPowerOfTwo(stride)) * NextPowerOfTwo(height);
     }
     return 0;
 }

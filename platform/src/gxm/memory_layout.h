@@ -21,9 +21,8 @@ uint32_t NextPowerOfTwo(uint32_t value);
 // Copies width x height elements of `elementSize` bytes between an ordered grid and linear rows
 // of `width` elements. For the linear order `stride` is the source row in elements; tiled grids
 // are `stride` elements wide; swizzled grids are stride x gridHeight.
-void OrderedToLinear(MemoryOrder order, const uint8_t* source, uint32_t stride,
-                     uint32_t gridHeight, uint8_t* linear, uint32_t width, uint32_t height,
-                     size_t elementSize);
+void OrderedToLinear(MemoryOrder order, const uint8_t* source, uint32_t stride, uint32_t gridHeight,
+                     uint8_t* linear, uint32_t width, uint32_t height, size_t elementSize);
 void LinearToOrdered(MemoryOrder order, const uint8_t* linear, uint32_t width, uint32_t height,
                      uint8_t* destination, uint32_t stride, uint32_t gridHeight,
                      size_t elementSize);

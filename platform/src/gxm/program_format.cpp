@@ -15,12 +15,27 @@ void Put16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
     out[at + 1] = uint8_t(value >> 8);
 }
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 }  // namespace
+
+ProgramParameter MakeParameter(std::string name, uint8_t category, ParameterType type,
+                               uint16_t resource_index, uint8_t semantic, uint8_t semantic_index) {
+    ProgramParameter p;
+    p.name = std::move(name);
+    p.category = category;
+    p.type = type;
+    p.components = type == ParameterType::kMat4 ? 16 : type == ParameterType::kFloat ? 1 : 4;
+    p.resource_index = resource_index;
+    p.semantic = semantic;
+    p.semantic_index = semantic_index;
+    return p;
+}
 
 std::vector<uint8_t> EncodeProgram(const ProgramContent& content) {
     std::vector<uint8_t> out(kProgramHeaderSize + kProgramContentHeaderSize +
@@ -62,8 +77,8 @@ std::vector<uint8_t> EncodeProgram(const ProgramContent& content) {
 
 uint32_t ProgramExactSize(const void* binary) {
     const auto* p = static_cast<const uint8_t*>(binary);
-    if (!p || std::memcmp(p, kMagic, 4) != 0 || std::memcmp(p + 4, kFixed1, 3) != 0 ||
-        p[7] > 1 || std::memcmp(p + 8, kFixed2, 4) != 0) {
+    if (!p || std::memcmp(p, kMagic, 4) != 0 || std::memcmp(p + 4, kFixed1, 3) != 0 || p[7] > 1 ||
+        std::memcmp(p + 8, kFixed2, 4) != 0) {
         return 0;
     }
     return Get32(p + 12);
@@ -102,7 +117,7 @@ bool DecodeProgram(const void* binary, ProgramContent* content, std::string* err
         const uint8_t* e = c + kProgramContentHeaderSize + size_t(i) * kProgramParameterSize;
         ProgramParameter param;
         param.category = e[0];
-        if (e[1] > uint8_t(ParameterType::kSampler2D) || param.category > 2) {
+        if (e[1] > uint8_t(ParameterType::kFloat) || param.category > 2) {
             *error = "bad parameter entry";
             return false;
         }

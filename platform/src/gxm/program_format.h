@@ -22,7 +22,7 @@ constexpr size_t kProgramParameterSize = 12;
 // Largest program this library accepts.
 constexpr uint32_t kProgramMaxSize = 1u << 20;
 
-enum class ParameterType : uint8_t { kVec4 = 0, kMat4 = 1, kSampler2D = 2 };
+enum class ParameterType : uint8_t { kVec4 = 0, kMat4 = 1, kSampler2D = 2, kFloat = 3 };
 
 struct ProgramParameter {
     std::string name;
@@ -41,6 +41,11 @@ struct ProgramContent {
     std::vector<ProgramParameter> parameters;
     std::string glsl;
 };
+
+// A parameter entry; the component count follows from the type.
+ProgramParameter MakeParameter(std::string name, uint8_t category, ParameterType type,
+                               uint16_t resource_index, uint8_t semantic = 0,
+                               uint8_t semantic_index = 0);
 
 // The whole stored array: header, content and zero padding to a multiple of 4.
 std::vector<uint8_t> EncodeProgram(const ProgramContent& content);

@@ -1,6 +1,7 @@
 // Registration, lookup and inspection of programs; creation of patched programs.
 #include "gxm/program_registry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -98,7 +99,6 @@ int kivGxmShaderPatcherRegisterProgram(KivGxmShaderPatcher* patcher,
         std::fprintf(stderr, "kivGxmShaderPatcherRegisterProgram: %s\n", error.c_str());
         return KIV_GXM_ERROR_INVALID_PROGRAM;
     }
-    record->magic = kivhost::gxm::kProgramRecordMagic;
     record->binary = programHeader;
     for (const auto& info : record->content.parameters) record->parameters.push_back({info});
     auto& registry = kivhost::gxm::TheRegistry();
@@ -158,6 +158,8 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
     }
     auto* created = kivhost::gxm::NewInHostMemory<KivGxmVertexProgram>(patcher);
     if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
+    static std::atomic<uint64_t> next_serial{1};
+    created->serial = next_serial.fetch_add(1);
     created->program = program;
     created->attributes.assign(attributes, attributes + attributeCount);
     created->streams.assign(streams, streams + streamCount);
@@ -166,8 +168,7 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
 }
 
 int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
-                                             KivGxmShaderPatcherId programId,
-                                             uint32_t outputFormat,
+                                             KivGxmShaderPatcherId programId, uint32_t outputFormat,
                                              KivGxmMultisampleMode multisampleMode,
                                              const KivGxmBlendInfo* blendInfo,
                                              const KivGxmProgram* vertexProgram,
@@ -180,11 +181,10 @@ int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
     auto* created = kivhost::gxm::NewInHostMemory<KivGxmFragmentProgram>(patcher);
     if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
     created->program = program;
-    created->blend = blendInfo ? *blendInfo : KivGxmBlendInfo{KIV_GXM_COLOR_MASK_ALL, 0, 0, 0, 0,
-                                                              0, 0};
-    created->blend_enabled =
-        blendInfo && (blendInfo->colorFunc != KIV_GXM_BLEND_FUNC_NONE ||
-                      blendInfo->alphaFunc != KIV_GXM_BLEND_FUNC_NONE);
+    created->blend =
+        blendInfo ? *blendInfo : KivGxmBlendInfo{KIV_GXM_COLOR_MASK_ALL, 0, 0, 0, 0, 0, 0};
+    created->blend_enabled = blendInfo && (blendInfo->colorFunc != KIV_GXM_BLEND_FUNC_NONE ||
+                                           blendInfo->alphaFunc != KIV_GXM_BLEND_FUNC_NONE);
     *fragmentProgram = created;
     return 0;
 }

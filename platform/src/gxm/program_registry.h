@@ -14,7 +14,6 @@ struct KivGxmProgramParameter {
 
 // A registered program: the decoded content of a binary. Ids are never reused.
 struct KivGxmProgram {
-    uint32_t magic;
     KivGxmShaderPatcherId id;
     const void* binary;
     kivhost::gxm::ProgramContent content;
@@ -27,6 +26,8 @@ struct KivGxmShaderPatcher {
 };
 
 struct KivGxmVertexProgram {
+    // Unique over the process lifetime, so that a new program at a freed address is told apart.
+    uint64_t serial;
     std::shared_ptr<const KivGxmProgram> program;
     std::vector<KivGxmVertexAttribute> attributes;
     std::vector<KivGxmVertexStream> streams;
@@ -39,8 +40,6 @@ struct KivGxmFragmentProgram {
 };
 
 namespace kivhost::gxm {
-
-constexpr uint32_t kProgramRecordMagic = 0x5250564B;  // "KVPR"
 
 // The registered program behind a program pointer: either our record or the binary that was
 // registered. Null when unknown.

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "gxm/context.h"
+#include "gxm/memory_map.h"
 #include "gxm/render_target.h"
-
 
 extern "C" {
 
@@ -16,6 +16,10 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
     if (!context || !scene || !scene->renderTarget) return KIV_GXM_ERROR_INVALID_POINTER;
     if (context->scene.active) return KIV_GXM_ERROR_WITHIN_SCENE;
     if (!kivhost::gxm::MakeCurrent()) return KIV_GXM_ERROR_UNINITIALIZED;
+    if (colorSurface && !kivhost::gxm::GpuMayAccess(
+                            colorSurface->data, kivhost::gxm::SurfaceMemoryBytes(*colorSurface))) {
+        return KIV_GXM_ERROR_UNMAPPED_MEMORY;
+    }
     auto& open = context->scene;
     const KivGxmRenderTarget& target = *scene->renderTarget;
     open = {};
@@ -49,6 +53,11 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
     }
     open.active = true;
     ++context->scene_serial;
+    // Scene set-up changed GL state behind the draws' backs.
+    context->bound.state_valid = false;
+    context->bound.program = 0;
+    context->bound.attributes_for = 0;
+    context->bound.texture_units = 0;
     return 0;
 }
 

@@ -16,7 +16,9 @@ size_t PixelBytes(const KivGxmColorSurface& s) {
     return s.format == KIV_GXM_COLOR_FORMAT_U8_A ? 1 : 4;
 }
 
-uint32_t GridHeight(const KivGxmColorSurface& s) { return s.height; }
+uint32_t GridHeight(const KivGxmColorSurface& s) {
+    return s.height;
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t widt
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, GLsizei(width), GLsizei(height));
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               target.texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture,
+                               0);
         target.width = width;
         target.height = height;
     }
@@ -94,8 +96,7 @@ SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t widt
 }
 
 void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
-                                      const KivGxmDepthStencilSurface* depth,
-                                      bool* clear_needed) {
+                                      const KivGxmDepthStencilSurface* depth, bool* clear_needed) {
     *clear_needed = false;
     GLuint buffer = 0;
     if (depth && depth->enabled) {
@@ -111,17 +112,24 @@ void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
         buffer = slot;
         if (depth->forceLoadMode != KIV_GXM_DEPTH_STENCIL_FORCE_LOAD_ENABLED) *clear_needed = true;
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              buffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffer);
 }
 
 void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
-    scratch_.resize(size_t(target->width) * target->height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA,
-                 GL_UNSIGNED_BYTE, scratch_.data());
-    RgbaToSurface(scratch_.data(), target->width, target->height, s);
+    if (OrderOf(s) == MemoryOrder::kLinear && PixelBytes(s) == 4) {
+        // Linear colour rows go straight into memory at the surface's stride.
+        glPixelStorei(GL_PACK_ROW_LENGTH, GLint(s.strideInPixels));
+        glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA,
+                     GL_UNSIGNED_BYTE, s.data);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    } else {
+        scratch_.resize(size_t(target->width) * target->height * 4);
+        glReadPixels(0, 0, GLsizei(target->width), GLsizei(target->height), GL_RGBA,
+                     GL_UNSIGNED_BYTE, scratch_.data());
+        RgbaToSurface(scratch_.data(), target->width, target->height, s);
+    }
     target->hash = HashBytes(s.data, SurfaceMemoryBytes(s));
     target->has_hash = true;
 }

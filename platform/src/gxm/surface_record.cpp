@@ -5,7 +5,6 @@
 
 #include <new>
 
-
 extern "C" {
 
 int kivGxmCreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags,
@@ -57,9 +56,14 @@ int kivGxmDepthStencilSurfaceInit(KivGxmDepthStencilSurface* surface, uint32_t f
                                   void* stencilData) {
     if (!surface) return KIV_GXM_ERROR_INVALID_POINTER;
     if (!depthData && !stencilData) return KIV_GXM_ERROR_INVALID_POINTER;
-    *surface = KivGxmDepthStencilSurface{depthData, stencilData, format, type, strideInSamples,
+    *surface = KivGxmDepthStencilSurface{depthData,
+                                         stencilData,
+                                         format,
+                                         type,
+                                         strideInSamples,
                                          KIV_GXM_DEPTH_STENCIL_FORCE_LOAD_DISABLED,
-                                         KIV_GXM_DEPTH_STENCIL_FORCE_STORE_DISABLED, 1};
+                                         KIV_GXM_DEPTH_STENCIL_FORCE_STORE_DISABLED,
+                                         1};
     return 0;
 }
 
@@ -73,8 +77,7 @@ void kivGxmDepthStencilSurfaceSetForceLoadMode(KivGxmDepthStencilSurface* surfac
     if (surface) surface->forceLoadMode = mode;
 }
 
-void kivGxmDepthStencilSurfaceSetForceStoreMode(KivGxmDepthStencilSurface* surface,
-                                                uint32_t mode) {
+void kivGxmDepthStencilSurfaceSetForceStoreMode(KivGxmDepthStencilSurface* surface, uint32_t mode) {
     if (surface) surface->forceStoreMode = mode;
 }
 

@@ -1,12 +1,23 @@
 #include "gxm/texture_cache.h"
 
 #include "gxm/content_hash.h"
+#include "gxm/memory_map.h"
 #include "gxm/texture_decode.h"
 
 namespace kivhost::gxm {
 namespace {
 
+// Texels and palette within the memory the record may read.
+bool Readable(const KivGxmTexture& record) {
+    const TexelKind kind = LookupFormat(record.format).kind;
+    const bool indexed = kind == TexelKind::kP4 || kind == TexelKind::kP8;
+    return GpuMayAccess(record.data, TextureDataSize(record)) &&
+           (!indexed || !record.palette ||
+            GpuMayAccess(record.palette, kind == TexelKind::kP4 ? 64 : 1024));
+}
+
 uint64_t TexelHash(const KivGxmTexture& record) {
+    if (!Readable(record)) return 0;
     uint64_t hash = HashBytes(record.data, TextureDataSize(record));
     const TexelKind kind = LookupFormat(record.format).kind;
     if (record.palette && (kind == TexelKind::kP4 || kind == TexelKind::kP8)) {
@@ -17,7 +28,14 @@ uint64_t TexelHash(const KivGxmTexture& record) {
 
 void Upload(GLuint texture, const KivGxmTexture& record, uint32_t* levels) {
     DecodedTexture decoded;
-    DecodeTexture(record, &decoded);
+    if (Readable(record)) {
+        DecodeTexture(record, &decoded);
+    } else {
+        // A texture that reaches past its memory block shows as a refused format does.
+        KivGxmTexture refused = record;
+        refused.format = 0xFFFFFFFFu;
+        DecodeTexture(refused, &decoded);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t level = 0; level < decoded.levels.size(); ++level) {
@@ -29,18 +47,23 @@ void Upload(GLuint texture, const KivGxmTexture& record, uint32_t* levels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(decoded.levels.size() - 1));
     const GLenum swizzle_names[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G,
                                      GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
-    for (int k = 0; k < 4; ++k) glTexParameteri(GL_TEXTURE_2D, swizzle_names[k], decoded.swizzle[k]);
+    for (int k = 0; k < 4; ++k)
+        glTexParameteri(GL_TEXTURE_2D, swizzle_names[k], decoded.swizzle[k]);
     *levels = uint32_t(decoded.levels.size());
 }
 
 GLint Wrap(uint32_t mode) {
     switch (mode) {
         case KIV_GXM_TEXTURE_ADDR_REPEAT:
-        case KIV_GXM_TEXTURE_ADDR_REPEAT_IGNORE_BORDER: return GL_REPEAT;
-        case KIV_GXM_TEXTURE_ADDR_MIRROR: return GL_MIRRORED_REPEAT;
+        case KIV_GXM_TEXTURE_ADDR_REPEAT_IGNORE_BORDER:
+            return GL_REPEAT;
+        case KIV_GXM_TEXTURE_ADDR_MIRROR:
+            return GL_MIRRORED_REPEAT;
         case KIV_GXM_TEXTURE_ADDR_CLAMP_FULL_BORDER:
-        case KIV_GXM_TEXTURE_ADDR_CLAMP_HALF_BORDER: return GL_CLAMP_TO_BORDER;
-        default: return GL_CLAMP_TO_EDGE;
+        case KIV_GXM_TEXTURE_ADDR_CLAMP_HALF_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        default:
+            return GL_CLAMP_TO_EDGE;
     }
 }
 
@@ -76,8 +99,8 @@ GLuint TextureCache::Sampler(const KivGxmTexture& record, uint32_t levels) {
 }
 
 void TextureCache::Bind(const KivGxmTexture& record, uint64_t scene_serial, GLuint unit) {
-    const Key key{record.data,   record.palette,  record.format,  record.type,
-                  record.width,  record.height,   record.mipCount, record.byteStride};
+    const Key key{record.data,  record.palette, record.format,   record.type,
+                  record.width, record.height,  record.mipCount, record.byteStride};
     Entry& entry = entries_[key];
     glActiveTexture(GL_TEXTURE0 + unit);
     if (entry.texture == 0) {

@@ -13,14 +13,16 @@ constexpr uint8_t kMagenta[4] = {255, 0, 255, 255};
 
 struct LevelLayout {
     MemoryOrder order;
-    uint32_t width, height;       // pixels
-    uint32_t grid_w, grid_h;      // elements of the stored grid (stride x rows)
-    uint32_t elems_w, elems_h;    // elements covering the level
-    size_t bytes;                 // memory the level occupies
-    size_t row_bytes;             // linear kinds: bytes of one stored row
+    uint32_t width, height;     // pixels
+    uint32_t grid_w, grid_h;    // elements of the stored grid (stride x rows)
+    uint32_t elems_w, elems_h;  // elements covering the level
+    size_t bytes;               // memory the level occupies
+    size_t row_bytes;           // linear kinds: bytes of one stored row
 };
 
-uint32_t Align(uint32_t value, uint32_t to) { return (value + to - 1) / to * to; }
+uint32_t Align(uint32_t value, uint32_t to) {
+    return (value + to - 1) / to * to;
+}
 
 MemoryOrder OrderOf(uint32_t type) {
     if (type == KIV_GXM_TEXTURE_TILED) return MemoryOrder::kTiled;
@@ -50,7 +52,7 @@ LevelLayout Layout(const KivGxmTexture& t, const FormatInfo& info, uint32_t leve
     } else {
         l.grid_w = NextPowerOfTwo(l.elems_w);
     }
-    l.grid_h = l.order == MemoryOrder::kTiled ? Align(l.elems_h, 32)
+    l.grid_h = l.order == MemoryOrder::kTiled      ? Align(l.elems_h, 32)
                : l.order == MemoryOrder::kSwizzled ? NextPowerOfTwo(l.elems_h)
                                                    : l.elems_h;
     if (l.order == MemoryOrder::kLinear) {
@@ -122,8 +124,8 @@ void DecodeColorBlock(const uint8_t* b, bool allow_three_colour, uint8_t rgba[64
         }
     }
     if (!four) p[3][3] = 0;
-    const uint32_t bits = uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 |
-                          uint32_t(b[7]) << 24;
+    const uint32_t bits =
+        uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24;
     for (int i = 0; i < 16; ++i) {
         const int* c = p[(bits >> (2 * i)) & 3];
         for (int k = 0; k < 4; ++k) rgba[i * 4 + k] = uint8_t(c[k]);
@@ -218,7 +220,8 @@ void Magenta(DecodedTexture* decoded) {
 
 FormatInfo LookupFormat(KivGxmTextureFormat format) {
     switch (format) {
-        case KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR: return {TexelKind::kRgba8, 4, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR:
+            return {TexelKind::kRgba8, 4, kIdentity};
         case KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ARGB:
             return {TexelKind::kBgra8, 4, {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA}};
         case KIV_GXM_TEXTURE_FORMAT_U8_1RRR:
@@ -235,14 +238,22 @@ FormatInfo LookupFormat(KivGxmTextureFormat format) {
             return {TexelKind::kF32, 4, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
         case KIV_GXM_TEXTURE_FORMAT_F32M_000R:
             return {TexelKind::kF32, 4, {GL_RED, GL_ZERO, GL_ZERO, GL_ZERO}};
-        case KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR: return {TexelKind::kDxt1, 8, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_UBC2_ABGR: return {TexelKind::kDxt3, 16, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_UBC3_ABGR: return {TexelKind::kDxt5, 16, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_P4_ABGR: return {TexelKind::kP4, 0, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_P8_ABGR: return {TexelKind::kP8, 1, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_YVU420P2_CSC0: return {TexelKind::kYvu420P2, 0, kIdentity};
-        case KIV_GXM_TEXTURE_FORMAT_YUV420P3_CSC0: return {TexelKind::kYuv420P3, 0, kIdentity};
-        default: return {TexelKind::kRefused, 0, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR:
+            return {TexelKind::kDxt1, 8, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_UBC2_ABGR:
+            return {TexelKind::kDxt3, 16, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_UBC3_ABGR:
+            return {TexelKind::kDxt5, 16, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_P4_ABGR:
+            return {TexelKind::kP4, 0, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_P8_ABGR:
+            return {TexelKind::kP8, 1, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_YVU420P2_CSC0:
+            return {TexelKind::kYvu420P2, 0, kIdentity};
+        case KIV_GXM_TEXTURE_FORMAT_YUV420P3_CSC0:
+            return {TexelKind::kYuv420P3, 0, kIdentity};
+        default:
+            return {TexelKind::kRefused, 0, kIdentity};
     }
 }
 
@@ -291,7 +302,8 @@ void DecodeTexture(const KivGxmTexture& t, DecodedTexture* decoded) {
             decoded->gl_format = GL_RED;
             decoded->gl_type = GL_HALF_FLOAT;
             break;
-        default: break;
+        default:
+            break;
     }
     decoded->levels.clear();
     if (info.kind == TexelKind::kYvu420P2 || info.kind == TexelKind::kYuv420P3) {
@@ -345,11 +357,6 @@ void YuvToRgba(int y, int u, int v, uint8_t rgba[4]) {
         rgba[k] = uint8_t(std::clamp(rgb[k] + 0.5f, 0.0f, 255.0f));
     }
     rgba[3] = 255;
-}
-
-bool TypeIsKnown(uint32_t type) {
-    return type == KIV_GXM_TEXTURE_LINEAR || type == KIV_GXM_TEXTURE_SWIZZLED ||
-           type == KIV_GXM_TEXTURE_TILED || type == KIV_GXM_TEXTURE_LINEAR_STRIDED;
 }
 
 }  // namespace kivhost::gxm

@@ -14,8 +14,20 @@
 namespace kivhost::gxm {
 
 enum class TexelKind {
-    kRgba8, kBgra8, kU8, kU16, kF16, kF32, kDxt1, kDxt3, kDxt5, kP4, kP8, kYvu420P2,
-    kYuv420P3, kRefused
+    kRgba8,
+    kBgra8,
+    kU8,
+    kU16,
+    kF16,
+    kF32,
+    kDxt1,
+    kDxt3,
+    kDxt5,
+    kP4,
+    kP8,
+    kYvu420P2,
+    kYuv420P3,
+    kRefused
 };
 
 struct FormatInfo {
@@ -29,7 +41,6 @@ struct FormatInfo {
 // The format's description, or kind kRefused for formats this library cannot show.
 FormatInfo LookupFormat(KivGxmTextureFormat format);
 bool IsBlockFormat(TexelKind kind);
-bool TypeIsKnown(uint32_t type);
 
 struct DecodedLevel {
     uint32_t width = 0, height = 0;

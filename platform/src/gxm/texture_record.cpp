@@ -5,9 +5,8 @@
 
 namespace {
 
-int InitRecord(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format,
-               uint32_t type, uint32_t width, uint32_t height, uint32_t mips,
-               uint32_t byte_stride) {
+int InitRecord(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format, uint32_t type,
+               uint32_t width, uint32_t height, uint32_t mips, uint32_t byte_stride) {
     if (!texture) return KIV_GXM_ERROR_INVALID_POINTER;
     if (width == 0 || height == 0 || width > 4096 || height > 4096 || mips > 13) {
         return KIV_GXM_ERROR_INVALID_VALUE;
@@ -51,11 +50,9 @@ int kivGxmTextureInitLinearStrided(KivGxmTexture* texture, const void* data,
                       byteStride);
 }
 
-int kivGxmTextureInitSwizzled(KivGxmTexture* texture, const void* data,
-                              KivGxmTextureFormat format, uint32_t width, uint32_t height,
-                              uint32_t mipCount) {
-    return InitRecord(texture, data, format, KIV_GXM_TEXTURE_SWIZZLED, width, height, mipCount,
-                      0);
+int kivGxmTextureInitSwizzled(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format,
+                              uint32_t width, uint32_t height, uint32_t mipCount) {
+    return InitRecord(texture, data, format, KIV_GXM_TEXTURE_SWIZZLED, width, height, mipCount, 0);
 }
 
 int kivGxmTextureInitTiled(KivGxmTexture* texture, const void* data, KivGxmTextureFormat format,
@@ -123,7 +120,9 @@ int kivGxmTextureSetPalette(KivGxmTexture* texture, const void* palette) {
 KivGxmTextureFormat kivGxmTextureGetFormat(const KivGxmTexture* texture) {
     return texture ? texture->format : 0;
 }
-uint32_t kivGxmTextureGetType(const KivGxmTexture* texture) { return texture ? texture->type : 0; }
+uint32_t kivGxmTextureGetType(const KivGxmTexture* texture) {
+    return texture ? texture->type : 0;
+}
 uint32_t kivGxmTextureGetWidth(const KivGxmTexture* texture) {
     return texture ? texture->width : 0;
 }

@@ -48,7 +48,9 @@ int Check(const void* gxt, KivSize size) {
 
 extern "C" {
 
-int kivGxtCheckData(const void* gxt) { return Check(gxt, 0); }
+int kivGxtCheckData(const void* gxt) {
+    return Check(gxt, 0);
+}
 
 int kivGxtCheckDataSize(const void* gxt, KivSize size) {
     return size == 0 ? KIV_GXT_ERROR_INVALID_DATA : Check(gxt, size);
@@ -83,7 +85,8 @@ int kivGxtInitTexture(KivGxmTexture* texture, const void* gxt, const void* textu
     const auto* data = static_cast<const uint8_t*>(textureData);
     const uint8_t* texels = data + (Read32(info) - data_offset);
     const uint32_t type = Read32(info + 12), format = Read32(info + 16);
-    const uint32_t width = kivhost::gxt::Read16(info + 20), height = kivhost::gxt::Read16(info + 22);
+    const uint32_t width = kivhost::gxt::Read16(info + 20),
+                   height = kivhost::gxt::Read16(info + 22);
     const uint32_t mips = kivhost::gxt::Read16(info + 24);
     int result;
     if (type == KIV_GXM_TEXTURE_SWIZZLED) {

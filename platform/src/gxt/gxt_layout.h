@@ -11,7 +11,9 @@ namespace kivhost::gxt {
 inline uint32_t Read32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint16_t Read16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 inline bool IsPaletted(uint32_t format) {
     return format == KIV_GXM_TEXTURE_FORMAT_P4_ABGR || format == KIV_GXM_TEXTURE_FORMAT_P8_ABGR;

@@ -41,8 +41,8 @@ std::vector<uint8_t> WriteContainer(const std::vector<TextureEntry>& textures) {
     }
     // Palettes close the data area: all P4 palettes, then all P8 palettes.
     for (uint32_t pass = 0; pass < 2; ++pass) {
-        const uint32_t format = pass == 0 ? KIV_GXM_TEXTURE_FORMAT_P4_ABGR
-                                          : KIV_GXM_TEXTURE_FORMAT_P8_ABGR;
+        const uint32_t format =
+            pass == 0 ? KIV_GXM_TEXTURE_FORMAT_P4_ABGR : KIV_GXM_TEXTURE_FORMAT_P8_ABGR;
         const size_t bytes = pass == 0 ? 64 : 1024;
         for (const TextureEntry& t : textures) {
             if (t.format != format) continue;

@@ -13,6 +13,7 @@
 #include "display/screen.h"
 #include "display/vblank.h"
 #include "display/window.h"
+#include "ime/keyboard_service.h"
 #include "input/devices.h"
 #include "session/script_runner.h"
 
@@ -58,6 +59,7 @@ void EnsureStarted() {
     if (s.started || s.starting) return;
     s.starting = true;
     appmgr::StartEvents();
+    ime::StartFromSettings();
     script::Load(LoadInputScript());
     script::DispatchUpTo(0);
     input::SampleAll(static_cast<uint32_t>(clock::NowMicros()));
@@ -74,6 +76,7 @@ void Reset() {
     display::ResetScreen();
     input::ResetAll();
     commondialog::ResetDialog();
+    ime::Stop();
     script::Load({});
     s.started = false;
 }

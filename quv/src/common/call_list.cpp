@@ -2,7 +2,9 @@
 
 namespace quv::common {
 
-void CallList::Register(Function func, void* userdata) { m_list.Append(CallItem{func, userdata}); }
+void CallList::Register(Function func, void* userdata) {
+    m_list.Append(CallItem{func, userdata});
+}
 
 void CallList::Unregister(Function func, void* userdata) {
     m_list.RemoveFirst(
@@ -10,8 +12,7 @@ void CallList::Unregister(Function func, void* userdata) {
 }
 
 void CallList::Update() {
-    m_list.Walk([](const CallItem& item) { item.m_func(item.m_userdata); },
-                [](const CallItem&) {});
+    m_list.Walk([](const CallItem& item) { item.m_func(item.m_userdata); }, [](const CallItem&) {});
 }
 
 }  // namespace quv::common

@@ -8,7 +8,9 @@ namespace {
 std::atomic<uint32_t> s_frame_count{0};
 }  // namespace
 
-uint32_t FrameCount() { return s_frame_count.load(std::memory_order_relaxed); }
+uint32_t FrameCount() {
+    return s_frame_count.load(std::memory_order_relaxed);
+}
 
 namespace internal {
 
@@ -17,7 +19,9 @@ void IncrFrameCount() {
                         std::memory_order_relaxed);
 }
 
-void ResetFrameCount() { s_frame_count.store(0, std::memory_order_relaxed); }
+void ResetFrameCount() {
+    s_frame_count.store(0, std::memory_order_relaxed);
+}
 
 }  // namespace internal
 }  // namespace quv::common

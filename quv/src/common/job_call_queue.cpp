@@ -33,7 +33,9 @@ private:
 JobCallQueue::JobCallQueue(const quv::string& name, job::JobQueue* job_queue)
     : m_name(name), m_job_queue(job_queue), m_mutex((kNamePrefix + name).c_str()) {}
 
-JobCallQueue::~JobCallQueue() { delete m_call_queue; }
+JobCallQueue::~JobCallQueue() {
+    delete m_call_queue;
+}
 
 void JobCallQueue::Enqueue(const char* name, Function func, void* arg) {
     thread::ScopedLock<thread::Mutex> lock(m_mutex);

@@ -5,21 +5,14 @@
 namespace quv::common::property_list {
 
 const char* const PropertyElement::m_type_name = "property_element";
+template <>
 const char* const StringElement::m_type_name = "string_element";
+template <>
 const char* const WStringElement::m_type_name = "wstring_element";
-quv::string StringElement::s_empty_string;
-quv::wstring WStringElement::s_empty_string;
 
 namespace {
 
 constexpr PropertyValue kZeroValue = {0};
-
-// The element as Element when it is one, else null.
-template <typename Element>
-Element* element_as(const PropertyElementPtr& value) {
-    if (!value || !value->IsInherit(Element::m_type_name)) return nullptr;
-    return static_cast<Element*>(value.get());
-}
 
 template <typename Vector>
 typename Vector::value_type& slot_at(Vector& vector, size_t index,
@@ -29,16 +22,6 @@ typename Vector::value_type& slot_at(Vector& vector, size_t index,
 }
 
 }  // namespace
-
-quv::string& StringElement::GetString(const PropertyElementPtr& value) {
-    StringElement* element = element_as<StringElement>(value);
-    return element ? element->m_value : s_empty_string;
-}
-
-quv::wstring& WStringElement::GetString(const PropertyElementPtr& value) {
-    WStringElement* element = element_as<WStringElement>(value);
-    return element ? element->m_value : s_empty_string;
-}
 
 PropertyList::~PropertyList() {
     m_pod_map.clear();

@@ -27,42 +27,39 @@ public:
 
 using PropertyElementPtr = SharedPtr<PropertyElement>;
 
-class StringElement : public PropertyElement {
+// An element holding a narrow or a wide string.
+template <typename String>
+class BasicStringElement : public PropertyElement {
 public:
     static const char* const m_type_name;
     static const char* TypeName() { return m_type_name; }
-    static quv::string s_empty_string;
+    static String s_empty_string;
 
-    explicit StringElement(const quv::string& value) : m_value(value) {}
+    explicit BasicStringElement(const String& value) : m_value(value) {}
     bool IsInherit(const char* type) const override {
         return type == m_type_name || PropertyElement::IsInherit(type);
     }
     const char* GetTypeName() const override { return m_type_name; }
-    quv::string& GetValue() { return m_value; }
+    String& GetValue() { return m_value; }
 
-    // The text of a string element, or the empty string for any other element or none.
-    static quv::string& GetString(const PropertyElementPtr& value);
-
-    quv::string m_value;
-};
-
-class WStringElement : public PropertyElement {
-public:
-    static const char* const m_type_name;
-    static const char* TypeName() { return m_type_name; }
-    static quv::wstring s_empty_string;
-
-    explicit WStringElement(const quv::wstring& value) : m_value(value) {}
-    bool IsInherit(const char* type) const override {
-        return type == m_type_name || PropertyElement::IsInherit(type);
+    // The text of an element of this kind, or the empty string for any other element or none.
+    static String& GetString(const PropertyElementPtr& value) {
+        if (!value || !value->IsInherit(m_type_name)) return s_empty_string;
+        return static_cast<BasicStringElement*>(value.get())->m_value;
     }
-    const char* GetTypeName() const override { return m_type_name; }
-    quv::wstring& GetValue() { return m_value; }
 
-    static quv::wstring& GetString(const PropertyElementPtr& value);
-
-    quv::wstring m_value;
+    String m_value;
 };
+
+template <typename String>
+String BasicStringElement<String>::s_empty_string;
+
+using StringElement = BasicStringElement<quv::string>;
+using WStringElement = BasicStringElement<quv::wstring>;
+template <>
+const char* const StringElement::m_type_name;
+template <>
+const char* const WStringElement::m_type_name;
 
 // Eight raw bytes; the list never interprets them.
 union PropertyValue {

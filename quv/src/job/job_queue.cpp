@@ -66,8 +66,7 @@ uint32_t JobQueue::NumItems() const {
 
 void JobQueue::WaitEmpty() {
     // Items leave the list only through Check, which the main thread runs.
-    thread::WaitDrained([this] { return static_cast<int64_t>(NumItems()); },
-                        [this] { Check(); });
+    thread::WaitDrained([this] { return static_cast<int64_t>(NumItems()); }, [this] { Check(); });
 }
 
 void JobQueue::CancelAllItems() {

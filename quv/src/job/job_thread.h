@@ -25,10 +25,12 @@ protected:
     int32_t Run() override;
 
 private:
+    void AwaitHandOver() const;
+
     thread::Semaphore sema;
     JobItemPtr item;
-    // Cleared by the worker once it has let go of its item, so that a finishing worker never
-    // waits for the job lock (which the main thread may hold for a long Finish step).
+    // Set by the queue with the item, cleared by the worker when Run returns. The worker never
+    // waits for the job lock, which the main thread may hold for a long Finish step.
     std::atomic<bool> busy{false};
 };
 

@@ -5,12 +5,14 @@
 namespace quv::thread {
 
 Cond::Cond(Mutex& mutex, const char* name, int option) : mutex(mutex) {
-    KivUInt32 attr = (option & Mutex::Option_FIFO) ? KIV_KERNEL_MUTEX_ATTR_FIFO
-                                                   : KIV_KERNEL_MUTEX_ATTR_PRIORITY;
+    KivUInt32 attr =
+        (option & Mutex::Option_FIFO) ? KIV_KERNEL_MUTEX_ATTR_FIFO : KIV_KERNEL_MUTEX_ATTR_PRIORITY;
     kivKernelCreateLwCond(&cond, name, attr, &mutex.mutex, nullptr);
 }
 
-Cond::~Cond() { kivKernelDeleteLwCond(&cond); }
+Cond::~Cond() {
+    kivKernelDeleteLwCond(&cond);
+}
 
 int Cond::Wait(int timeout_msec) {
     int result;
@@ -25,8 +27,12 @@ int Cond::Wait(int timeout_msec) {
     return result == KIV_KERNEL_ERROR_WAIT_TIMEOUT ? Timeout : NoError;
 }
 
-void Cond::Notify() { kivKernelSignalLwCond(&cond); }
+void Cond::Notify() {
+    kivKernelSignalLwCond(&cond);
+}
 
-void Cond::NotifyAll() { kivKernelSignalLwCondAll(&cond); }
+void Cond::NotifyAll() {
+    kivKernelSignalLwCondAll(&cond);
+}
 
 }  // namespace quv::thread

@@ -7,8 +7,9 @@
 namespace quv::thread {
 
 inline void WaitAndClear(KivUID evf, KivUInt32 bits) {
-    kivKernelWaitEventFlag(evf, bits, KIV_KERNEL_EVF_WAITMODE_AND | KIV_KERNEL_EVF_WAITMODE_CLEAR_PAT,
-                           nullptr, nullptr);
+    kivKernelWaitEventFlag(evf, bits,
+                           KIV_KERNEL_EVF_WAITMODE_AND | KIV_KERNEL_EVF_WAITMODE_CLEAR_PAT, nullptr,
+                           nullptr);
 }
 
 // The same without waiting: true when the bits were set (and are now cleared).

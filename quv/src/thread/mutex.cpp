@@ -16,7 +16,9 @@ LwMutex::LwMutex(const char* name, KivUInt32 attr) {
     kivKernelCreateLwMutex(&mutex, name, attr, 0, nullptr);
 }
 
-LwMutex::~LwMutex() { kivKernelDeleteLwMutex(&mutex); }
+LwMutex::~LwMutex() {
+    kivKernelDeleteLwMutex(&mutex);
+}
 
 }  // namespace detail
 

@@ -11,7 +11,9 @@ constexpr KivUInt32 kGate = 2;
 RWLock::RWLock(const char* name, int /*option*/)
     : evf(kivKernelCreateEventFlag(name, KIV_KERNEL_EVF_ATTR_MULTI, kNoReaders | kGate, nullptr)) {}
 
-RWLock::~RWLock() { kivKernelDeleteEventFlag(evf); }
+RWLock::~RWLock() {
+    kivKernelDeleteEventFlag(evf);
+}
 
 void RWLock::ReaderLock() {
     WaitAndClear(evf, kGate);
@@ -31,6 +33,8 @@ void RWLock::WriterLock() {
     kivKernelSetEventFlag(evf, kNoReaders);
 }
 
-void RWLock::WriterUnlock() { kivKernelSetEventFlag(evf, kGate); }
+void RWLock::WriterUnlock() {
+    kivKernelSetEventFlag(evf, kGate);
+}
 
 }  // namespace quv::thread

@@ -6,10 +6,16 @@ Semaphore::Semaphore(const char* name, int init_count, int max_count, int /*opti
     : sema(kivKernelCreateSema(name, KIV_KERNEL_SEMA_ATTR_PRIORITY, init_count, max_count,
                                nullptr)) {}
 
-Semaphore::~Semaphore() { kivKernelDeleteSema(sema); }
+Semaphore::~Semaphore() {
+    kivKernelDeleteSema(sema);
+}
 
-void Semaphore::Acquire() { kivKernelWaitSema(sema, 1, nullptr); }
+void Semaphore::Acquire() {
+    kivKernelWaitSema(sema, 1, nullptr);
+}
 
-void Semaphore::Release() { kivKernelSignalSema(sema, 1); }
+void Semaphore::Release() {
+    kivKernelSignalSema(sema, 1);
+}
 
 }  // namespace quv::thread

@@ -4,6 +4,8 @@
 
 namespace quv::thread {
 
-void Sleep(int milisec) { kivKernelDelayThread(static_cast<KivUsec>(milisec) * 1000u); }
+void Sleep(int milisec) {
+    kivKernelDelayThread(static_cast<KivUsec>(milisec) * 1000u);
+}
 
 }  // namespace quv::thread

@@ -15,7 +15,9 @@ SyncCall SyncCall::main_thread_synccall("KivQuvMainThreadSyncCall");
 SyncCall::SyncCall(const char* name)
     : evf(kivKernelCreateEventFlag(name, KIV_KERNEL_EVF_ATTR_MULTI, kFree, nullptr)) {}
 
-SyncCall::~SyncCall() { kivKernelDeleteEventFlag(evf); }
+SyncCall::~SyncCall() {
+    kivKernelDeleteEventFlag(evf);
+}
 
 int SyncCall::Call(Function call_func, void* call_arg) {
     if (ThreadIDCache::Check(ThreadIDCache::Type_Main)) return call_func(call_arg);

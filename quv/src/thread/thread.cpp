@@ -10,7 +10,9 @@ constexpr int32_t kErrorAlreadyStarted = static_cast<int32_t>(0x80AF0702);
 Thread::Thread(int32_t priority, uint32_t stack_size, const char* name, Option* /*option*/)
     : thid(kivKernelCreateThread(name, &Thread::Entry, priority, stack_size, 0, 0, nullptr)) {}
 
-Thread::~Thread() { kivKernelDeleteThread(thid); }
+Thread::~Thread() {
+    kivKernelDeleteThread(thid);
+}
 
 int32_t Thread::Start() {
     if (started.load(std::memory_order_acquire)) return kErrorAlreadyStarted;
@@ -27,7 +29,9 @@ int32_t Thread::Start() {
     return 0;
 }
 
-void Thread::Join() { kivKernelWaitThreadEnd(thid, nullptr, nullptr); }
+void Thread::Join() {
+    kivKernelWaitThreadEnd(thid, nullptr, nullptr);
+}
 
 int Thread::Entry(KivSize /*arg_size*/, void* arg_block) {
     Thread* self;

@@ -12,8 +12,12 @@ void ThreadIDCache::SetCurrentType(Type type) {
     s_ids[type].store(kivKernelGetThreadId(), std::memory_order_release);
 }
 
-ThreadID ThreadIDCache::Get(Type type) { return s_ids[type].load(std::memory_order_acquire); }
+ThreadID ThreadIDCache::Get(Type type) {
+    return s_ids[type].load(std::memory_order_acquire);
+}
 
-bool ThreadIDCache::Check(Type type) { return Get(type) == kivKernelGetThreadId(); }
+bool ThreadIDCache::Check(Type type) {
+    return Get(type) == kivKernelGetThreadId();
+}
 
 }  // namespace quv::thread

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/algorithm.h"
+#include "math/roots.h"
 #include "math/vector.h"
 
 using namespace quv::math;
@@ -56,6 +58,18 @@ TEST(MathVector, ScalarHelpers) {
     EXPECT_EQ(ge_power_of_2(5), 8u);
     EXPECT_EQ(ge_power_of_2(8), 8u);
     EXPECT_EQ(ge_power_of_2(1), 1u);
+    // The reference forms: min gives the second argument on a tie, max the first.
+    const float a = 1.0f, b = 1.0f, c = 2.0f;
+    EXPECT_EQ(&quv::min(a, b), &b);
+    EXPECT_EQ(&quv::max(a, b), &a);
+    EXPECT_EQ(&quv::min(a, c), &a);
+    EXPECT_EQ(&quv::max(a, c), &c);
+    EXPECT_EQ(quv::max(1u, 0x80000000u), 0x80000000u);  // unsigned comparison
+
+    RealRoots<2> roots;
+    EXPECT_FALSE(roots[1].m_valid);
+    EXPECT_EQ(roots[0].m_value.f(), 0.0f);
+
     unsigned int seed = 1;
     float r = rand1(seed);
     EXPECT_EQ(seed, 16807u);

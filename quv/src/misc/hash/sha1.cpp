@@ -123,6 +123,7 @@ __attribute__((target("sha,sse4.1"))) void process_blocks_sha_ni(uint32_t hash[5
 
 BlockFunction fastest_block_function() {
 #if defined(__x86_64__)
+    __builtin_cpu_init();  // the selection may run before the processor model is read
     if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1"))
         return process_blocks_sha_ni;
 #endif
@@ -134,7 +135,11 @@ BlockFunction fastest_block_function() {
 namespace {
 
 using sha1_detail::kInitialHash;
-const sha1_detail::BlockFunction process_blocks = sha1_detail::fastest_block_function();
+// Chosen on first use, so that identifiers hashed by static initialisers find it ready.
+void process_blocks(uint32_t hash[5], const uint8_t* data, size_t count) {
+    static const sha1_detail::BlockFunction function = sha1_detail::fastest_block_function();
+    function(hash, data, count);
+}
 
 // Pads the message (0x80, zeros, the 64-bit bit length), processes the final block or two.
 void pad_message(SHA1Context* context) {

@@ -52,7 +52,9 @@ Timer& Timer::operator=(const Timer& other) {
     return *this;
 }
 
-Timer::~Timer() { delete[] m_param_x; }
+Timer::~Timer() {
+    delete[] m_param_x;
+}
 
 void Timer::InitTimer(float total, int32_t func, int32_t repeat, int32_t rep_count,
                       const float* param) {
@@ -104,6 +106,8 @@ float Timer::DoTick() {
     }
 
     float step = s_tick_unit * s_tick_interval;
+    // A pass that ended going backward rests at its start, with the value 0.
+    bool ended_backward = m_repeat == REPEAT_RBACK || m_curr <= 0.0f;
     if (m_repeat == REPEAT_RBACK)
         m_curr -= step;
     else
@@ -117,9 +121,9 @@ float Timer::DoTick() {
             break;
         case STATE_ACTIVE:
             break;
-        default:  // finished for good
-            m_curr = m_total;
-            m_mapped_x = m_repeat == REPEAT_RBACK ? 0.0f : 1.0f;
+        default:  // finished for good: stays where its last pass ended
+            m_curr = ended_backward ? 0.0f : m_total;
+            m_mapped_x = ended_backward ? 0.0f : 1.0f;
             return rate;
     }
 
@@ -171,7 +175,9 @@ Timer2D::Timer2D(float total, int32_t func_x, int32_t func_y, int32_t repeat, in
     SetFuncY(func_y, param_y);
 }
 
-Timer2D::~Timer2D() { delete[] m_param_y; }
+Timer2D::~Timer2D() {
+    delete[] m_param_y;
+}
 
 void Timer2D::ResetTimer() {
     Timer::ResetTimer();
@@ -202,7 +208,9 @@ Timer3D::Timer3D(float total, int32_t func_x, int32_t func_y, int32_t func_z, in
     SetFuncZ(func_z, param_z);
 }
 
-Timer3D::~Timer3D() { delete[] m_param_z; }
+Timer3D::~Timer3D() {
+    delete[] m_param_z;
+}
 
 void Timer3D::ResetTimer() {
     Timer2D::ResetTimer();

@@ -191,14 +191,11 @@ public:
     static int32_t check_bezier_param(float* param);
     // Clamps the swing ratio of a custom elastic block and stores its normaliser.
     static int32_t check_custom_elastic_param(float* param);
-
-protected:
     // Prepares the parameter block of an axis for `func`, replacing `*ret_param`, and returns
-    // the curve number to use.
+    // the curve number to use (the exponent curve reads this timer's total).
     int32_t init_func_param(int32_t func, const float* param, float** ret_param,
                             uint32_t* ret_param_num) const;
 
-public:
     // The clock and the fields are read directly by the animation and widget code.
     static float s_tick_unit;
     static float s_tick_inv;
@@ -222,8 +219,8 @@ public:
 class Timer2D : public Timer {
 public:
     Timer2D(float total, int32_t func_x, int32_t func_y, int32_t repeat = REPEAT_NONE,
-            int32_t rep_count = -1, const float* param_x = nullptr,
-            const float* param_y = nullptr, int32_t reserved = 0);
+            int32_t rep_count = -1, const float* param_x = nullptr, const float* param_y = nullptr,
+            int32_t reserved = 0);
     Timer2D(const Timer2D&) = delete;
     Timer2D& operator=(const Timer2D&) = delete;
     ~Timer2D() override;
@@ -248,8 +245,7 @@ class Timer3D : public Timer2D {
 public:
     Timer3D(float total, int32_t func_x, int32_t func_y, int32_t func_z,
             int32_t repeat = REPEAT_NONE, int32_t rep_count = -1, const float* param_x = nullptr,
-            const float* param_y = nullptr, const float* param_z = nullptr,
-            int32_t reserved = 0);
+            const float* param_y = nullptr, const float* param_z = nullptr, int32_t reserved = 0);
     ~Timer3D() override;
 
     void ResetTimer();

@@ -42,7 +42,9 @@ float EaseOutIn(float t, In in) {
     });
 }
 
-float Pow2(float exponent) { return kiv_quv_powf(2.0f, exponent); }
+float Pow2(float exponent) {
+    return kiv_quv_powf(2.0f, exponent);
+}
 
 // Cardano's solution of x(u) = t for the Bezier parameter u; `discriminant` receives q² + p³.
 float SolveBezierX(float t, const float* param, float* discriminant) {
@@ -60,7 +62,9 @@ float SolveBezierX(float t, const float* param, float* discriminant) {
 }
 
 // One exponent approach step.
-float ExponentStep(float value, float factor) { return (value + (1.0f - value) * factor) * 1.0001f; }
+float ExponentStep(float value, float factor) {
+    return (value + (1.0f - value) * factor) * 1.0001f;
+}
 
 // The half-swing of a custom elastic curve that holds `t`.
 struct HalfSwing {
@@ -76,8 +80,8 @@ HalfSwing FindHalfSwing(float t, float ratio, int32_t count, float normaliser, f
         // Equal swings: half-swing n spans [(n - 1) / N, n / N).
         int32_t n = static_cast<int32_t>(t * static_cast<float>(count)) + 1;
         if (n > count) n = count;
-        float ratio_n = (1.0f - static_cast<float>(n) / count) /
-                        (1.0f - static_cast<float>(n - 1) / count);
+        float ratio_n =
+            (1.0f - static_cast<float>(n) / count) / (1.0f - static_cast<float>(n - 1) / count);
         return {n, ratio_n, 1.0f - static_cast<float>(n - 1) / count, n % 2 ? -1.0f : 1.0f};
     }
     float reach = 1.0f, sign = -1.0f;
@@ -155,9 +159,13 @@ float Timer::DoFuncBounceIn(float t) {
     });
 }
 
-#define KIV_QUV_EASE_DERIVED(Name)                                                         \
-    float Timer::DoFunc##Name##Out(float t) { return EaseOut(t, DoFunc##Name##In); }     \
-    float Timer::DoFunc##Name##InOut(float t) { return EaseInOut(t, DoFunc##Name##In); }
+#define KIV_QUV_EASE_DERIVED(Name)              \
+    float Timer::DoFunc##Name##Out(float t) {   \
+        return EaseOut(t, DoFunc##Name##In);    \
+    }                                           \
+    float Timer::DoFunc##Name##InOut(float t) { \
+        return EaseInOut(t, DoFunc##Name##In);  \
+    }
 
 KIV_QUV_EASE_DERIVED(Quad)
 KIV_QUV_EASE_DERIVED(Cubic)
@@ -172,9 +180,8 @@ KIV_QUV_EASE_DERIVED(Bounce)
 #undef KIV_QUV_EASE_DERIVED
 
 float Timer::DoFuncCustomExpoIn(float t, const float* param) {
-    return Ease(t, [param](float x) {
-        return 1.0f - kiv_quv_powf(param[0] * (1.0f - x), param[1] * x);
-    });
+    return Ease(
+        t, [param](float x) { return 1.0f - kiv_quv_powf(param[0] * (1.0f - x), param[1] * x); });
 }
 float Timer::DoFuncCustomParabolicIn(float t, const float* param) {
     return Ease(t, [param](float x) {
@@ -219,9 +226,9 @@ float Timer::DoFuncCustomElasticOut(float t, const float* param) {
     });
 }
 
-#define KIV_QUV_EASE_CUSTOM(Name, Form, Base)                                  \
-    float Timer::DoFunc##Name(float t, const float* param) {                    \
-        return Form(t, [param](float x) { return DoFunc##Base(x, param); });    \
+#define KIV_QUV_EASE_CUSTOM(Name, Form, Base)                                \
+    float Timer::DoFunc##Name(float t, const float* param) {                 \
+        return Form(t, [param](float x) { return DoFunc##Base(x, param); }); \
     }
 
 KIV_QUV_EASE_CUSTOM(CustomExpoOut, EaseOut, CustomExpoIn)
@@ -292,7 +299,7 @@ int32_t Timer::check_custom_elastic_param(float* param) {
 
 int32_t Timer::init_func_param(int32_t func, const float* param, float** ret_param,
                                uint32_t* ret_param_num) const {
-    delete[] *ret_param;
+    delete[] * ret_param;
     *ret_param = nullptr;
     *ret_param_num = 0;
     uint32_t allocated = timer_param::AllocatedFloats(func);
@@ -319,54 +326,102 @@ float Timer::DoFunc(float rate, int32_t func, float pre, const float* param) con
     // Curves that need a block evaluate linearly without one.
     if (!param && timer_param::AllocatedFloats(func) != 0) return DoFuncLinear(rate);
     switch (static_cast<uint32_t>(func)) {
-        case FUNC_SLOWDOWN: return DoFuncSlower(rate);
-        case FUNC_FASTUP: return DoFuncFaster(rate);
-        case FUNC_ANGULAR: return DoFuncAngular(rate);
-        case FUNC_EXPONENT: return DoFuncExponent(rate, m_total, pre, param);
-        case FUNC_BEZIER_3D: return DoFuncBezier3d(rate, param);
-        case FUNC_SWING: return DoFuncSwing(rate);
-        case FUNC_QUAD_IN: return DoFuncQuadIn(rate);
-        case FUNC_CUBIC_IN: return DoFuncCubicIn(rate);
-        case FUNC_QUART_IN: return DoFuncQuartIn(rate);
-        case FUNC_QUINT_IN: return DoFuncQuintIn(rate);
-        case FUNC_SINE_IN: return DoFuncSineIn(rate);
-        case FUNC_EXPO_IN: return DoFuncExpoIn(rate);
-        case FUNC_CIRQ_IN: return DoFuncCirqIn(rate);
-        case FUNC_BACK_IN: return DoFuncBackIn(rate);
-        case FUNC_ELASTIC_IN: return DoFuncElasticIn(rate);
-        case FUNC_BOUNCE_IN: return DoFuncBounceIn(rate);
-        case FUNC_QUAD_OUT: return DoFuncQuadOut(rate);
-        case FUNC_CUBIC_OUT: return DoFuncCubicOut(rate);
-        case FUNC_QUART_OUT: return DoFuncQuartOut(rate);
-        case FUNC_QUINT_OUT: return DoFuncQuintOut(rate);
-        case FUNC_SINE_OUT: return DoFuncSineOut(rate);
-        case FUNC_EXPO_OUT: return DoFuncExpoOut(rate);
-        case FUNC_CIRQ_OUT: return DoFuncCirqOut(rate);
-        case FUNC_BACK_OUT: return DoFuncBackOut(rate);
-        case FUNC_ELASTIC_OUT: return DoFuncElasticOut(rate);
-        case FUNC_BOUNCE_OUT: return DoFuncBounceOut(rate);
-        case FUNC_QUAD_INOUT: return DoFuncQuadInOut(rate);
-        case FUNC_CUBIC_INOUT: return DoFuncCubicInOut(rate);
-        case FUNC_QUART_INOUT: return DoFuncQuartInOut(rate);
-        case FUNC_QUINT_INOUT: return DoFuncQuintInOut(rate);
-        case FUNC_SINE_INOUT: return DoFuncSineInOut(rate);
-        case FUNC_EXPO_INOUT: return DoFuncExpoInOut(rate);
-        case FUNC_CIRQ_INOUT: return DoFuncCirqInOut(rate);
-        case FUNC_BACK_INOUT: return DoFuncBackInOut(rate);
-        case FUNC_ELASTIC_INOUT: return DoFuncElasticInOut(rate);
-        case FUNC_BOUNCE_INOUT: return DoFuncBounceInOut(rate);
-        case FUNC_CUSTOM_EXPO_IN: return DoFuncCustomExpoIn(rate, param);
-        case FUNC_CUSTOM_EXPO_OUT: return DoFuncCustomExpoOut(rate, param);
-        case FUNC_CUSTOM_EXPO_INOUT: return DoFuncCustomExpoInOut(rate, param);
-        case FUNC_CUSTOM_EXPO_OUTIN: return DoFuncCustomExpoOutIn(rate, param);
-        case FUNC_CUSTOM_PARABOLIC_IN: return DoFuncCustomParabolicIn(rate, param);
-        case FUNC_CUSTOM_PARABOLIC_OUT: return DoFuncCustomParabolicOut(rate, param);
-        case FUNC_CUSTOM_PARABOLIC_INOUT: return DoFuncCustomParabolicInOut(rate, param);
-        case FUNC_CUSTOM_PARABOLIC_OUTIN: return DoFuncCustomParabolicOutIn(rate, param);
-        case FUNC_CUSTOM_ELASTIC_IN: return DoFuncCustomElasticIn(rate, param);
-        case FUNC_CUSTOM_ELASTIC_OUT: return DoFuncCustomElasticOut(rate, param);
-        case FUNC_CUSTOM_ELASTIC_INOUT: return DoFuncCustomElasticInOut(rate, param);
-        case FUNC_CUSTOM_ELASTIC_OUTIN: return DoFuncCustomElasticOutIn(rate, param);
+        case FUNC_SLOWDOWN:
+            return DoFuncSlower(rate);
+        case FUNC_FASTUP:
+            return DoFuncFaster(rate);
+        case FUNC_ANGULAR:
+            return DoFuncAngular(rate);
+        case FUNC_EXPONENT:
+            return DoFuncExponent(rate, m_total, pre, param);
+        case FUNC_BEZIER_3D:
+            return DoFuncBezier3d(rate, param);
+        case FUNC_SWING:
+            return DoFuncSwing(rate);
+        case FUNC_QUAD_IN:
+            return DoFuncQuadIn(rate);
+        case FUNC_CUBIC_IN:
+            return DoFuncCubicIn(rate);
+        case FUNC_QUART_IN:
+            return DoFuncQuartIn(rate);
+        case FUNC_QUINT_IN:
+            return DoFuncQuintIn(rate);
+        case FUNC_SINE_IN:
+            return DoFuncSineIn(rate);
+        case FUNC_EXPO_IN:
+            return DoFuncExpoIn(rate);
+        case FUNC_CIRQ_IN:
+            return DoFuncCirqIn(rate);
+        case FUNC_BACK_IN:
+            return DoFuncBackIn(rate);
+        case FUNC_ELASTIC_IN:
+            return DoFuncElasticIn(rate);
+        case FUNC_BOUNCE_IN:
+            return DoFuncBounceIn(rate);
+        case FUNC_QUAD_OUT:
+            return DoFuncQuadOut(rate);
+        case FUNC_CUBIC_OUT:
+            return DoFuncCubicOut(rate);
+        case FUNC_QUART_OUT:
+            return DoFuncQuartOut(rate);
+        case FUNC_QUINT_OUT:
+            return DoFuncQuintOut(rate);
+        case FUNC_SINE_OUT:
+            return DoFuncSineOut(rate);
+        case FUNC_EXPO_OUT:
+            return DoFuncExpoOut(rate);
+        case FUNC_CIRQ_OUT:
+            return DoFuncCirqOut(rate);
+        case FUNC_BACK_OUT:
+            return DoFuncBackOut(rate);
+        case FUNC_ELASTIC_OUT:
+            return DoFuncElasticOut(rate);
+        case FUNC_BOUNCE_OUT:
+            return DoFuncBounceOut(rate);
+        case FUNC_QUAD_INOUT:
+            return DoFuncQuadInOut(rate);
+        case FUNC_CUBIC_INOUT:
+            return DoFuncCubicInOut(rate);
+        case FUNC_QUART_INOUT:
+            return DoFuncQuartInOut(rate);
+        case FUNC_QUINT_INOUT:
+            return DoFuncQuintInOut(rate);
+        case FUNC_SINE_INOUT:
+            return DoFuncSineInOut(rate);
+        case FUNC_EXPO_INOUT:
+            return DoFuncExpoInOut(rate);
+        case FUNC_CIRQ_INOUT:
+            return DoFuncCirqInOut(rate);
+        case FUNC_BACK_INOUT:
+            return DoFuncBackInOut(rate);
+        case FUNC_ELASTIC_INOUT:
+            return DoFuncElasticInOut(rate);
+        case FUNC_BOUNCE_INOUT:
+            return DoFuncBounceInOut(rate);
+        case FUNC_CUSTOM_EXPO_IN:
+            return DoFuncCustomExpoIn(rate, param);
+        case FUNC_CUSTOM_EXPO_OUT:
+            return DoFuncCustomExpoOut(rate, param);
+        case FUNC_CUSTOM_EXPO_INOUT:
+            return DoFuncCustomExpoInOut(rate, param);
+        case FUNC_CUSTOM_EXPO_OUTIN:
+            return DoFuncCustomExpoOutIn(rate, param);
+        case FUNC_CUSTOM_PARABOLIC_IN:
+            return DoFuncCustomParabolicIn(rate, param);
+        case FUNC_CUSTOM_PARABOLIC_OUT:
+            return DoFuncCustomParabolicOut(rate, param);
+        case FUNC_CUSTOM_PARABOLIC_INOUT:
+            return DoFuncCustomParabolicInOut(rate, param);
+        case FUNC_CUSTOM_PARABOLIC_OUTIN:
+            return DoFuncCustomParabolicOutIn(rate, param);
+        case FUNC_CUSTOM_ELASTIC_IN:
+            return DoFuncCustomElasticIn(rate, param);
+        case FUNC_CUSTOM_ELASTIC_OUT:
+            return DoFuncCustomElasticOut(rate, param);
+        case FUNC_CUSTOM_ELASTIC_INOUT:
+            return DoFuncCustomElasticInOut(rate, param);
+        case FUNC_CUSTOM_ELASTIC_OUTIN:
+            return DoFuncCustomElasticOutIn(rate, param);
         default:  // linear, custom bounce, FUNC_CUSTOM and numbers outside the table
             return DoFuncLinear(rate);
     }

@@ -27,13 +27,12 @@ void TimerListenerList::Unregister(TimerListener* listener) {
 
 void TimerListenerList::Update() {
     thread::ScopedLock<thread::RMutex> lock(m_list_mutex);
-    m_list.Walk(
-        [](const ListenerParam& p) { p.m_listener->DoTick(p.m_data1, p.m_data2); },
-        [](const ListenerParam& p) {
-            // An interval listener fires OnFinish and starts over in the same update.
-            if (p.m_interval && (!p.m_listener->m_timer || p.m_listener->IsFinished()))
-                p.m_listener->ResetTimer();
-        });
+    m_list.Walk([](const ListenerParam& p) { p.m_listener->DoTick(p.m_data1, p.m_data2); },
+                [](const ListenerParam& p) {
+                    // An interval listener fires OnFinish and starts over in the same update.
+                    if (p.m_interval && (!p.m_listener->m_timer || p.m_listener->IsFinished()))
+                        p.m_listener->ResetTimer();
+                });
 }
 
 }  // namespace quv

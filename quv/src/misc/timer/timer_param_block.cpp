@@ -15,7 +15,9 @@ const float custom_parabolic[4] = {0.15f, -0.08f, 0.0f, 0.0f};
 const float custom_bounce[4] = {0.7f, 5.0f, 0.0f, 0.0f};
 const float custom_elastic[4] = {0.8f, 12.0f, 0.0f, 0.0f};
 
-bool InFamily(int32_t func, int32_t first) { return func >= first && func < first + 4; }
+bool InFamily(int32_t func, int32_t first) {
+    return func >= first && func < first + 4;
+}
 
 }  // namespace
 
@@ -53,9 +55,8 @@ float* Duplicate(const float* block, int32_t func, uint32_t count) {
 }
 
 float ExponentFactor(float total, float tick_inv) {
-    static const float x_by_n[15] = {0.0f,  1.005f, 1.105f, 1.265f, 1.455f,
-                                     1.655f, 1.86f,  2.065f, 2.275f, 2.49f,
-                                     2.7f,   2.915f, 3.13f,  3.345f, 3.56f};
+    static const float x_by_n[15] = {0.0f,   1.005f, 1.105f, 1.265f, 1.455f, 1.655f, 1.86f, 2.065f,
+                                     2.275f, 2.49f,  2.7f,   2.915f, 3.13f,  3.345f, 3.56f};
     float n = std::trunc(total * tick_inv);
     if (!(n > 0.0f)) return 1.0f;
     float x = n >= 15.0f ? 3.775f + (n - 15.0f) * 0.217f : x_by_n[static_cast<int>(n)];

@@ -10,7 +10,9 @@ bool HasFinished(const TimerListener* listener) {
 
 }  // namespace
 
-TimerQueue::~TimerQueue() { ClearAll(); }
+TimerQueue::~TimerQueue() {
+    ClearAll();
+}
 
 int32_t TimerQueue::PushBack(TimerListener* listener) {
     m_list.push_back(listener);

@@ -1,0 +1,444 @@
+#include "ime/service_host.h"
+
+#include <kiv/clib.h>
+#include <kiv/kernel.h>
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace kivhost::ipc {
+namespace {
+
+// Frame kinds of the protocol.
+constexpr uint32_t kConnect = 1, kDisconnect = 3, kSync = 4, kAsync = 6, kSyncVectored = 8,
+                   kAsyncVectored = 10;
+constexpr uint32_t kConnectHeaderSize = 64, kSyncHeaderSize = 32, kAsyncHeaderSize = 48,
+                   kReplyHeaderSize = 32, kMessageHeaderSize = 16;
+constexpr uint32_t kMaxQueues = 32;
+constexpr uint32_t kMaxConnectData = 4096;
+constexpr uint32_t kMaxVectorBlocks = 256;
+constexpr uint32_t kNoEventFlag = 0xFFFFFFFF;
+constexpr int32_t kErrorNotFound = int32_t(0x80020505);
+// Replies go into the client's pipes, which it sized for them; a client that does not
+// read them holds up the service only this long.
+constexpr KivUsec kReplyPatience = 1000000;
+
+uint32_t Pad16(uint32_t size) {
+    return (16 - size % 16) % 16;
+}
+
+void PutWord(Bytes& frame, uint32_t value) {
+    for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(value >> (8 * i)));
+}
+
+uint32_t Word(const uint8_t* bytes, unsigned index) {
+    uint32_t value;
+    std::memcpy(&value, bytes + 4 * index, 4);
+    return value;
+}
+
+// The whole size from a pipe that the peer filled before it signalled, or nothing.
+bool Take(KivUID pipe, void* buffer, uint32_t size) {
+    if (size == 0) return true;
+    return kivKernelTryReceiveMsgPipe(pipe, buffer, size, KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr) ==
+           0;
+}
+
+bool TakeBytes(KivUID pipe, Bytes& bytes, uint32_t size) {
+    bytes.resize(size);
+    return Take(pipe, bytes.data(), size);
+}
+
+// Drops what a broken frame left in the pipe.
+void Drain(KivUID pipe) {
+    uint8_t scratch[256];
+    KivUInt32 moved = 0;
+    while (kivKernelTryReceiveMsgPipe(pipe, scratch, sizeof scratch, KIV_KERNEL_MSG_PIPE_MODE_ASAP,
+                                      &moved) == 0 &&
+           moved > 0) {
+    }
+}
+
+bool Send(KivUID pipe, const Bytes& frame) {
+    KivUsec patience = kReplyPatience;
+    return kivKernelSendMsgPipe(pipe, frame.data(), KivUInt32(frame.size()),
+                                KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr, &patience) == 0;
+}
+
+// The client's objects, opened by the names that the client gave them.
+struct Connection {
+    uint32_t handle = 0;
+    uint32_t syncRequestMaxSize = 0, asyncRequestMaxSize = 0;
+    KivUID requestPipe = -1, requestCounter = -1, syncPipe = -1, syncCounter = -1;
+    std::vector<KivUID> asyncPipes, asyncCounters, eventFlags, queuePipes, queueCounters, queueRoom;
+
+    ~Connection() {
+        for (KivUID id : {requestPipe, syncPipe}) kivKernelCloseMsgPipe(id);
+        for (KivUID id : {requestCounter, syncCounter}) kivKernelCloseSema(id);
+        for (KivUID id : asyncPipes) kivKernelCloseMsgPipe(id);
+        for (KivUID id : queuePipes) kivKernelCloseMsgPipe(id);
+        for (KivUID id : asyncCounters) kivKernelCloseSema(id);
+        for (KivUID id : queueCounters) kivKernelCloseSema(id);
+        for (KivUID id : queueRoom) kivKernelCloseSema(id);
+        for (KivUID id : eventFlags) kivKernelCloseEventFlag(id);
+    }
+};
+
+std::string ObjectName(const std::string& service, uint32_t pid, const char* kind,
+                       uint32_t client) {
+    char name[32];
+    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x", service.c_str(), pid, kind, client);
+    return name;
+}
+
+std::string ObjectName(const std::string& service, uint32_t pid, const char* kind, uint32_t client,
+                       uint32_t index) {
+    char name[32];
+    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x%02x", service.c_str(), pid, kind, client,
+                    index);
+    return name;
+}
+
+// Opens `count` objects of a kind per index; false when one is missing.
+template <typename Open>
+bool OpenEach(std::vector<KivUID>& ids, uint32_t count, Open open) {
+    for (uint32_t i = 0; i < count; ++i) {
+        KivUID id = open(i);
+        if (id < 0) return false;
+        ids.push_back(id);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct ServiceHost::State {
+    State(std::string service, Handler& h) : name(std::move(service)), handler(h) {}
+
+    std::string name;
+    Handler& handler;
+    KivUID servicePipe = -1, requestSema = -1, connectSema = -1;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;  // guards the connection table
+    std::map<uint32_t, std::shared_ptr<Connection>> connections;
+    uint32_t nextHandle = 1;
+
+    void Run();
+    void Accept();
+    bool OpenObjects(Connection& c, const uint8_t* header, const std::vector<uint32_t>& sizes);
+    void ServeNext();
+    void Serve(const std::shared_ptr<Connection>& c);
+    bool ReadSyncCall(Connection& c, const uint8_t* header, Call& call);
+    bool ReadAsyncCall(Connection& c, const uint8_t* header, Call& call);
+    bool ReadBlocks(Connection& c, std::vector<uint32_t> sizes, Call& call);
+    void ReplySync(Connection& c, const Call& call, const Answer& answer);
+    void ReplyAsync(Connection& c, const Call& call, const uint8_t* header, const Answer& answer);
+    std::shared_ptr<Connection> Find(uint32_t handle);
+};
+
+ServiceHost::ServiceHost(std::string name, Handler& handler)
+    : state_(std::make_unique<State>(std::move(name), handler)) {}
+
+ServiceHost::~ServiceHost() {
+    Stop();
+}
+
+int ServiceHost::Start() {
+    State& s = *state_;
+    if (s.thread.joinable()) return 0;
+    const std::string& n = s.name;
+    s.servicePipe = kivKernelCreateMsgPipe((n + "ServerMP").c_str(), 0, 0x23, 64 * 1024, nullptr);
+    s.requestSema = kivKernelCreateSema((n + "ServerDC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
+                                        0xFFFFFF, nullptr);
+    s.connectSema = kivKernelCreateSema((n + "ServerMC").c_str(), KIV_KERNEL_SEMA_ATTR_PRIORITY, 0,
+                                        0xFFFFFF, nullptr);
+    if (s.servicePipe < 0 || s.requestSema < 0 || s.connectSema < 0) {
+        int failed = s.servicePipe < 0   ? s.servicePipe
+                     : s.requestSema < 0 ? s.requestSema
+                                         : s.connectSema;
+        Stop();
+        return failed;
+    }
+    s.stopping = false;
+    s.thread = std::thread([&s] { s.Run(); });
+    return 0;
+}
+
+void ServiceHost::Stop() {
+    State& s = *state_;
+    if (s.thread.joinable()) {
+        s.stopping = true;
+        kivKernelSignalSema(s.requestSema, 1);
+        s.thread.join();
+    }
+    if (s.servicePipe >= 0) kivKernelDeleteMsgPipe(s.servicePipe);
+    if (s.requestSema >= 0) kivKernelDeleteSema(s.requestSema);
+    if (s.connectSema >= 0) kivKernelDeleteSema(s.connectSema);
+    s.servicePipe = s.requestSema = s.connectSema = -1;
+    std::lock_guard lock(s.mutex);
+    s.connections.clear();
+}
+
+std::shared_ptr<Connection> ServiceHost::State::Find(uint32_t handle) {
+    std::lock_guard lock(mutex);
+    auto it = connections.find(handle);
+    return it == connections.end() ? nullptr : it->second;
+}
+
+int ServiceHost::PushMessage(uint32_t handle, uint32_t queue, const Bytes& data) {
+    std::shared_ptr<Connection> c = state_->Find(handle);
+    if (!c || queue >= c->queuePipes.size()) return kErrorNotFound;
+    const uint32_t need = uint32_t(data.size()) + kMessageHeaderSize;
+    int room = kivKernelPollSema(c->queueRoom[queue], int(need));
+    if (room < 0) return room;
+    Bytes frame;
+    PutWord(frame, uint32_t(data.size()));
+    frame.resize(kMessageHeaderSize, 0);
+    frame.insert(frame.end(), data.begin(), data.end());
+    int sent = kivKernelTrySendMsgPipe(c->queuePipes[queue], frame.data(), KivUInt32(frame.size()),
+                                       KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr);
+    if (sent < 0) {
+        kivKernelSignalSema(c->queueRoom[queue], int(need));
+        return sent;
+    }
+    return kivKernelSignalSema(c->queueCounters[queue], 1);
+}
+
+int ServiceHost::SetEventFlag(uint32_t handle, uint32_t index, uint32_t bits) {
+    std::shared_ptr<Connection> c = state_->Find(handle);
+    if (!c || index >= c->eventFlags.size()) return kErrorNotFound;
+    return kivKernelSetEventFlag(c->eventFlags[index], bits);
+}
+
+void ServiceHost::State::Run() {
+    // Every unit of the request semaphore stands for one connect or one request frame.
+    while (kivKernelWaitSema(requestSema, 1, nullptr) == 0 && !stopping) {
+        if (kivKernelPollSema(connectSema, 1) == 0)
+            Accept();
+        else
+            ServeNext();
+    }
+}
+
+bool ServiceHost::State::OpenObjects(Connection& c, const uint8_t* header,
+                                     const std::vector<uint32_t>& sizes) {
+    const uint32_t pid = Word(header, 2), client = Word(header, 3);
+    const uint32_t slots = Word(header, 7), flags = Word(header, 10);
+    if (client > 31 || slots > 255 || flags > 255) return false;
+    auto pipe = [&](const char* kind) {
+        return kivKernelOpenMsgPipe(ObjectName(name, pid, kind, client).c_str());
+    };
+    auto sema = [&](const char* kind) {
+        return kivKernelOpenSema(ObjectName(name, pid, kind, client).c_str());
+    };
+    c.requestPipe = pipe("RQM");
+    c.requestCounter = sema("RQS");
+    c.syncPipe = pipe("REM");
+    c.syncCounter = sema("RES");
+    c.syncRequestMaxSize = Word(header, 5);
+    c.asyncRequestMaxSize = Word(header, 8);
+    auto indexed = [&](const char* kind, uint32_t i, auto open) {
+        return open(ObjectName(name, pid, kind, client, i).c_str());
+    };
+    return c.requestPipe >= 0 && c.requestCounter >= 0 && c.syncPipe >= 0 && c.syncCounter >= 0 &&
+           OpenEach(c.asyncPipes, slots,
+                    [&](uint32_t i) { return indexed("ARM", i, kivKernelOpenMsgPipe); }) &&
+           OpenEach(c.asyncCounters, slots,
+                    [&](uint32_t i) { return indexed("ARS", i, kivKernelOpenSema); }) &&
+           OpenEach(c.eventFlags, flags,
+                    [&](uint32_t i) { return indexed("EVF", i, kivKernelOpenEventFlag); }) &&
+           OpenEach(c.queuePipes, uint32_t(sizes.size()),
+                    [&](uint32_t i) { return indexed("MQP", i, kivKernelOpenMsgPipe); }) &&
+           OpenEach(c.queueCounters, uint32_t(sizes.size()),
+                    [&](uint32_t i) { return indexed("MQC", i, kivKernelOpenSema); }) &&
+           OpenEach(c.queueRoom, uint32_t(sizes.size()),
+                    [&](uint32_t i) { return indexed("MQF", i, kivKernelOpenSema); });
+}
+
+void ServiceHost::State::Accept() {
+    uint8_t header[kConnectHeaderSize];
+    if (!Take(servicePipe, header, sizeof header)) return Drain(servicePipe);
+    const uint32_t queues = Word(header, 11), dataSize = Word(header, 12);
+    if (Word(header, 0) != kConnect || queues > kMaxQueues || dataSize > kMaxConnectData ||
+        Word(header, 1) != dataSize + kConnectHeaderSize)
+        return Drain(servicePipe);
+    std::vector<uint32_t> sizes(queues);
+    Bytes data;
+    if (!Take(servicePipe, sizes.data(), 4 * queues) || !TakeBytes(servicePipe, data, dataSize))
+        return Drain(servicePipe);
+
+    auto c = std::make_shared<Connection>();
+    const bool opened = OpenObjects(*c, header, sizes);
+    // Without its request pipe and response counter the client cannot be answered.
+    if (c->requestPipe < 0 || c->syncCounter < 0) return;
+    ConnectAnswer answer{kErrorNotFound, 0};
+    uint32_t handle = 0;
+    if (opened) {
+        handle = nextHandle++;
+        if (nextHandle == 0) nextHandle = 1;
+        answer = handler.Connect(handle, data);
+    }
+    Bytes reply;
+    for (uint32_t word : {0u, 0u, uint32_t(answer.result), uint32_t(answer.value),
+                          answer.result == 0 ? handle : 0u})
+        PutWord(reply, word);
+    if (answer.result == 0) {
+        c->handle = handle;
+        std::lock_guard lock(mutex);
+        connections[handle] = c;
+    }
+    if (Send(c->requestPipe, reply)) kivKernelSignalSema(c->syncCounter, 1);
+}
+
+void ServiceHost::State::ServeNext() {
+    std::vector<std::shared_ptr<Connection>> all;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [handle, c] : connections) all.push_back(c);
+    }
+    for (auto& c : all) {
+        if (kivKernelPollSema(c->requestCounter, 1) == 0) return Serve(c);
+    }
+}
+
+void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
+    uint8_t header[kAsyncHeaderSize] = {};
+    if (!Take(c->requestPipe, header, 8)) return Drain(c->requestPipe);
+    const uint32_t kind = Word(header, 0);
+    if (kind == kDisconnect) {
+        {
+            std::lock_guard lock(mutex);
+            connections.erase(c->handle);
+        }
+        handler.Disconnected(c->handle);
+        kivKernelSignalSema(c->syncCounter, 1);
+        return;
+    }
+    Call call;
+    call.asynchronous = kind == kAsync || kind == kAsyncVectored;
+    call.vectored = kind == kSyncVectored || kind == kAsyncVectored;
+    const uint32_t headerSize = call.asynchronous ? kAsyncHeaderSize : kSyncHeaderSize;
+    bool ok = (kind == kSync || kind == kSyncVectored || call.asynchronous) &&
+              Take(c->requestPipe, header + 8, headerSize - 8) && Word(header, 2) == c->handle;
+    if (ok) {
+        call.handle = c->handle;
+        call.method = Word(header, 3);
+        ok = call.asynchronous ? ReadAsyncCall(*c, header, call) : ReadSyncCall(*c, header, call);
+    }
+    if (!ok) return Drain(c->requestPipe);
+    Answer answer = handler.Invoke(call);
+    if (call.asynchronous)
+        ReplyAsync(*c, call, header, answer);
+    else
+        ReplySync(*c, call, answer);
+}
+
+bool ServiceHost::State::ReadBlocks(Connection& c, std::vector<uint32_t> sizes, Call& call) {
+    for (uint32_t size : sizes) {
+        Bytes block;
+        uint8_t padding[16];
+        if (!TakeBytes(c.requestPipe, block, size) || !Take(c.requestPipe, padding, Pad16(size)))
+            return false;
+        call.inputs.push_back(std::move(block));
+    }
+    return true;
+}
+
+bool ServiceHost::State::ReadSyncCall(Connection& c, const uint8_t* header, Call& call) {
+    const uint32_t length = Word(header, 1);
+    if (length < kSyncHeaderSize || length - kSyncHeaderSize > c.syncRequestMaxSize) return false;
+    if (!call.vectored) {
+        const uint32_t size = Word(header, 4);
+        if (size != length - kSyncHeaderSize) return false;
+        call.inputs.resize(1);
+        call.capacities.push_back(Word(header, 5));
+        return TakeBytes(c.requestPipe, call.inputs[0], size);
+    }
+    const uint32_t inputs = Word(header, 4), outputs = Word(header, 5);
+    if (inputs > kMaxVectorBlocks || outputs > kMaxVectorBlocks) return false;
+    std::vector<uint32_t> sizes(inputs);
+    call.capacities.resize(outputs);
+    uint8_t padding[16];
+    return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
+           Take(c.requestPipe, call.capacities.data(), 4 * outputs) &&
+           Take(c.requestPipe, padding, Pad16(4 * (inputs + outputs))) &&
+           ReadBlocks(c, sizes, call);
+}
+
+bool ServiceHost::State::ReadAsyncCall(Connection& c, const uint8_t* header, Call& call) {
+    const uint32_t length = Word(header, 1), slot = Word(header, 8);
+    if (slot >= c.asyncPipes.size() || length < kAsyncHeaderSize ||
+        length - kAsyncHeaderSize > c.asyncRequestMaxSize)
+        return false;
+    if (!call.vectored) {
+        const uint32_t size = Word(header, 5);
+        if (size != length - kAsyncHeaderSize) return false;
+        call.inputs.resize(1);
+        return TakeBytes(c.requestPipe, call.inputs[0], size);
+    }
+    const uint32_t inputs = Word(header, 5);
+    if (inputs > kMaxVectorBlocks) return false;
+    std::vector<uint32_t> sizes(inputs);
+    uint8_t padding[16];
+    return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
+           Take(c.requestPipe, padding, Pad16(4 * inputs)) && ReadBlocks(c, sizes, call);
+}
+
+namespace {
+
+// The output size table and the blocks of a vectored reply.
+void PutVectoredOutputs(Bytes& frame, const Answer& answer) {
+    for (const Bytes& block : answer.outputs) PutWord(frame, uint32_t(block.size()));
+    for (const Bytes& block : answer.outputs) frame.insert(frame.end(), block.begin(), block.end());
+}
+
+}  // namespace
+
+void ServiceHost::State::ReplySync(Connection& c, const Call& call, const Answer& answer) {
+    Bytes frame;
+    const bool ran = answer.error == 0;
+    Bytes body;
+    uint32_t count = 0;
+    if (ran && call.vectored) {
+        PutVectoredOutputs(body, answer);
+        count = uint32_t(answer.outputs.size());
+    } else if (ran && !answer.outputs.empty()) {
+        body = answer.outputs[0];
+        count = uint32_t(body.size());
+    }
+    for (uint32_t word : {0u, uint32_t(kReplyHeaderSize + body.size()), uint32_t(answer.error),
+                          uint32_t(answer.result), count, 0u, 0u, 0u})
+        PutWord(frame, word);
+    frame.insert(frame.end(), body.begin(), body.end());
+    if (Send(c.syncPipe, frame)) kivKernelSignalSema(c.syncCounter, 1);
+}
+
+void ServiceHost::State::ReplyAsync(Connection& c, const Call& call, const uint8_t* header,
+                                    const Answer& answer) {
+    const uint32_t requestId = Word(header, 4), flag = Word(header, 6), pattern = Word(header, 7),
+                   slot = Word(header, 8);
+    Bytes frame;
+    if (call.vectored) {
+        for (uint32_t word : {0u, 0u, call.method, requestId, 0u, uint32_t(answer.result),
+                              uint32_t(answer.outputs.size()), 0u})
+            PutWord(frame, word);
+        PutVectoredOutputs(frame, answer);
+    } else {
+        const Bytes none;
+        const Bytes& data = answer.outputs.empty() ? none : answer.outputs[0];
+        for (uint32_t word :
+             {0u, 0u, 0u, uint32_t(answer.result), uint32_t(data.size()), requestId, 0u, 0u})
+            PutWord(frame, word);
+        frame.insert(frame.end(), data.begin(), data.end());
+    }
+    if (!Send(c.asyncPipes[slot], frame)) return;
+    kivKernelSignalSema(c.asyncCounters[slot], 1);
+    if (flag != kNoEventFlag && flag < c.eventFlags.size() && pattern != 0)
+        kivKernelSetEventFlag(c.eventFlags[flag], pattern);
+}
+
+}  // namespace kivhost::ipc
