@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
+
 #include "misc/allocator/heap_allocator.h"
 
 #ifdef KIV_BENCH_MIMALLOC
@@ -46,13 +48,11 @@ std::vector<Step> MakeSteps(unsigned seed) {
 }
 
 #ifdef KIV_BENCH_MIMALLOC
-constexpr const char* kReference = "mimalloc";
 struct Reference {
     void* Allocate(size_t size) { return mi_malloc(size); }
     void Release(void* p) { mi_free(p); }
 };
 #else
-constexpr const char* kReference = "glibc";
 struct Reference {
     void* Allocate(size_t size) { return malloc(size); }
     void Release(void* p) { free(p); }
@@ -91,47 +91,14 @@ void MixedWorkload(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-BENCHMARK(MixedWorkload<Heap>)->Name("HeapAllocator")->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(MixedWorkload<Reference>)->Name(kReference)->Threads(1)->Threads(4)->UseRealTime();
-
-// Keeps each run's operations per second, then prints the heap's ratio to the references.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end()) rates_[run.benchmark_name()] = found->second;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* threads : {"threads:1", "threads:4"}) {
-            const double heap = Rate("HeapAllocator", threads);
-            const double reference = Rate(kReference, threads);
-            printf("%s: HeapAllocator %.3g ops/s, %s %.3g ops/s, ratio %.2f\n", threads, heap,
-                   kReference, reference, reference > 0 ? heap / reference : 0.0);
-        }
-    }
-
-private:
-    double Rate(const std::string& name, const std::string& threads) const {
-        for (const auto& [run_name, rate] : rates_) {
-            if (run_name.rfind(name + "/", 0) == 0 && run_name.find(threads) != std::string::npos) {
-                return rate;
-            }
-        }
-        return 0;
-    }
-    std::map<std::string, double> rates_;
-};
+// The reference is glibc in bench_heap_allocator and mimalloc in bench_heap_allocator_mimalloc.
+BENCHMARK(MixedWorkload<Heap>)->Name("MixedWorkload/ours")->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(MixedWorkload<Reference>)
+    ->Name("MixedWorkload/reference")
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+KIV_BENCH_MAIN_WITH_RATIOS()
