@@ -130,6 +130,25 @@ TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
     EXPECT_EQ(kivGxmBeginScene(context_, &scene, &too_big, nullptr), KIV_GXM_ERROR_UNMAPPED_MEMORY);
     EXPECT_EQ(kivGxmUnmapMemory(block.data()), 0);
     EXPECT_LT(kivGxmUnmapMemory(block.data()), 0);
+
+    // Vertices past the end of their mapped block: the draw is refused, nothing is read.
+    SetRect(0, 0, 8, 8);
+    ASSERT_EQ(
+        kivGxmMapMemory(quad_.data(), quad_.size() * sizeof(quad_[0]), KIV_GXM_MEMORY_ATTRIB_RW),
+        0);
+    Begin();
+    UseColor(color_program_, 1, 0, 0, 1);
+    const uint16_t past_end[4] = {0, 1, 2, 4};
+    EXPECT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, KIV_GXM_INDEX_FORMAT_U16,
+                         past_end, 4),
+              KIV_GXM_ERROR_UNMAPPED_MEMORY);
+    EXPECT_EQ(kivGxmDrawInstanced(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP,
+                                  KIV_GXM_INDEX_FORMAT_U16, past_end, 4, 8),
+              KIV_GXM_ERROR_UNMAPPED_MEMORY);
+    DrawQuad();  // the last vertex of the block is still in
+    End();
+    EXPECT_EQ(kivGxmUnmapMemory(quad_.data()), 0);
+    EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
 }  // namespace
