@@ -384,7 +384,10 @@ void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
         glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));
     }
     for (uint32_t unit = 0; unit < kivhost::gxm::kMaxTextureUnits; ++unit) {
-        if (!c->fragment_texture_set[unit]) continue;
+        // Only units the program samples: a texture left set on another unit may point at
+        // memory the program has since released.
+        if (!c->fragment_texture_set[unit] || !(linked.fragment_texture_units & (1u << unit)))
+            continue;
         const KivGxmTexture& record = c->fragment_textures[unit];
         // Within a scene a texture is checked for changes once; rebinding the same record to
         // the same unit is skipped.
