@@ -103,6 +103,8 @@ TEST(GxmPrograms, RegisteredProgramsAnswerByNameAndSemantic) {
     EXPECT_EQ(buffer[19], 4);
     EXPECT_LT(kivGxmSetUniformDataF(buffer, nullptr, 0, 4, value), 0);
     EXPECT_LT(kivGxmSetUniformDataF(buffer, color, 2, 4, value), 0);  // past the v4
+    // An offset whose sum with the count wraps around is past the v4 as well.
+    EXPECT_LT(kivGxmSetUniformDataF(buffer, color, 0xFFFFFFFFu, 2, value), 0);
 
     // Damaged binaries are refused with id 0.
     // Damaged binaries are refused with id 0: a wrong magic, an absurd or a truncated size.
