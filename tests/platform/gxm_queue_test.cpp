@@ -121,6 +121,14 @@ TEST(GxmPrograms, RegisteredProgramsAnswerByNameAndSemantic) {
                   0);
         EXPECT_EQ(bad, 0u);
     }
+    // A uniform past the program's uniform words would be written outside its buffer.
+    content.parameters.push_back(MakeParameter("Beyond", 1, ParameterType::kVec4, 20, 0));
+    const auto beyond = kivhost::gxm::EncodeProgram(content);
+    KivGxmShaderPatcherId bad = 99;
+    EXPECT_LT(kivGxmShaderPatcherRegisterProgram(
+                  patcher, reinterpret_cast<const KivGxmProgram*>(beyond.data()), &bad),
+              0);
+    EXPECT_EQ(bad, 0u);
     EXPECT_EQ(kivGxmShaderPatcherDestroy(patcher), 0);
 }
 
