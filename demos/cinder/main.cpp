@@ -1,0 +1,5 @@
+#include "cinder/main_loop.h"
+
+int main() {
+    return CinderMain();
+}

@@ -1,0 +1,5 @@
+#include "kweb_mail_dialog/main_loop.h"
+
+int main() {
+    return KwebMain();
+}

@@ -1,0 +1,188 @@
+// Both demos end to end as programs: virtual vertical blank and clock, an input script,
+// captured frames read back and the console output checked.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kweb_mail_dialog/font.h"
+#include "matrix/matrix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+bool ReadPng(const fs::path& path, Image* image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    image->width = png.width;
+    image->height = png.height;
+    image->rgb.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
+}
+
+class DemoRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("demo_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program with the script; its standard output, and its exit status.
+    std::string Run(const char* program, const std::string& script, int frames, int* status) {
+        std::ofstream(dir_ / "input.txt") << script;
+        const std::string command =
+            "KIV_VBLANK=virtual KIV_CLOCK=virtual KIV_DISPLAY=headless"
+            " KIV_INPUT='" +
+            (dir_ / "input.txt").string() + "' KIV_CAPTURE_DIR='" + dir_.string() +
+            "' KIV_FRAMES=" + std::to_string(frames) + " '" + program + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        char buffer[256];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        const int rc = pipe ? pclose(pipe) : -1;
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return out;
+    }
+
+    Image Capture(const char* name) {
+        Image image;
+        EXPECT_TRUE(ReadPng(dir_ / name, &image)) << name;
+        return image;
+    }
+
+    fs::path dir_;
+};
+
+// Lines of `text` that contain any of the markers, in order.
+std::vector<std::string> Lines(const std::string& text, std::initializer_list<const char*> marks) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        for (const char* m : marks)
+            if (line.find(m) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        start = end + 1;
+    }
+    return out;
+}
+
+// Saucers at their places in the frame: which of the 5 x 7 cells show a saucer's colour
+// (red and blue, no green, while the colour cycle is between magenta and red).
+std::vector<int> SaucerCells(const Image& image) {
+    float p[16];
+    LoadIdentity(p);
+    Perspective(p, 0.7853982f, 1.7647059f, 1.0f, 100.0f);
+    std::vector<int> cells;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const float x = (j - 2) * 2.0f, y = -(i - 3) * 2.0f, z = 1.0f - 21.0f;
+            const int cx = int(std::lround((p[0] * x / -z + 1) * 480));
+            const int cy = int(std::lround((1 - p[5] * y / -z) * 272));
+            int coloured = 0;
+            for (int dy = -14; dy <= 14; ++dy)
+                for (int dx = -22; dx <= 22; ++dx) {
+                    const uint8_t* px = image.At(cx + dx, cy + dy);
+                    if (px[0] > 40 && px[1] < 24) ++coloured;
+                }
+            if (coloured > 20) cells.push_back(5 * i + j);
+        }
+    return cells;
+}
+
+std::vector<int> GlyphCells(int glyph) {
+    std::vector<int> cells;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 5; ++j)
+            if (font_data[glyph][i] >> (j + 2) & 1) cells.push_back(5 * i + j);
+    return cells;
+}
+
+TEST_F(DemoRun, SaucersSpellTheSelectedLetterAndTheDialogReportsInOrder) {
+    int status = -1;
+    const std::string out = Run(KIV_KWEB,
+                                "10 press right\n14 release right\n"  // A
+                                "20 press right\n24 release right\n"  // B
+                                "30 press left\n34 release left\n"    // back to A
+                                "80 capture a.png\n"
+                                "90 press right\n94 release right\n"  // B
+                                "140 capture b.png\n"
+                                "150 press circle\n154 release circle\n"
+                                "170 capture dialog.png\n"
+                                "180 press square\n184 release square\n"
+                                "190 dialog finish\n"
+                                "220 press select\n",
+                                600, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(SaucerCells(Capture("a.png")), GlyphCells(1));
+    EXPECT_EQ(SaucerCells(Capture("b.png")), GlyphCells(2));
+    // The dialog's panel covers the scene while it runs; the character is held at the blank.
+    const Image dialog = Capture("dialog.png");
+    const uint8_t* panel = dialog.At(480, 272);
+    EXPECT_GT(panel[2], panel[1]);
+    EXPECT_GT(panel[2], 40);
+    const std::vector<std::string> expected = {
+        "## kweb_mail_dialog: INIT SUCCEEDED ##", "ERROR: kivNpMailDialogInit = 80020401",
+        "OK: kivNpMailDialogGetResult = 00000000", "## kweb_mail_dialog: FINISHED ##"};
+    EXPECT_EQ(Lines(out, {"##", "ERROR", "OK"}), expected);
+}
+
+TEST_F(DemoRun, BallGameStartsPlaysAndQuits) {
+    int status = -1;
+    const std::string out = Run(KIV_CINDER,
+                                "20 capture fade.png\n"
+                                "70 capture title.png\n"
+                                "72 press cross\n76 release cross\n"
+                                "200 capture play.png\n"
+                                "200 press right\n230 release right\n"
+                                "240 capture moved.png\n"
+                                "250 press circle\n251 capture beam.png\n254 release circle\n",
+                                270, &status);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> expected = {
+        "## cinder: INIT SUCCEEDED ##", "--- KIV_APP_EVENT_ON_ACTIVATE",
+        "--- KIV_APP_EVENT_REQUEST_QUIT", "## cinder: FINISHED ##"};
+    EXPECT_EQ(Lines(out, {"##", "---"}), expected);
+    // The cross-hair (green) starts at (464, 288) and moves right with the button.
+    auto green = [](const Image& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 288; y < 320; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = image.At(x, y);
+                if (p[1] > 200 && p[0] < 120) ++n;
+            }
+        return n;
+    };
+    const Image play = Capture("play.png"), moved = Capture("moved.png");
+    EXPECT_GT(green(play, 464, 496), 40);
+    EXPECT_LT(green(moved, 464, 496), 10);
+    EXPECT_GT(green(moved, 496, 928), 40);
+    // The opening fade darkens the whole picture; the title shows afterwards.
+    const Image fade = Capture("fade.png"), title = Capture("title.png");
+    EXPECT_LT(fade.At(480, 440)[0], title.At(480, 440)[0]);
+}
+
+}  // namespace
