@@ -2,7 +2,13 @@
 #include <kiv/commondialog.h>
 #include <kiv/testing.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,6 +88,39 @@ TEST_F(MailDialog, UpdateDrawsAPanelOnlyWhileRunning) {
     bad = p;
     bad.colorSurfaceData = nullptr;
     EXPECT_EQ(kivCommonDialogUpdate(&bad), KIV_COMMON_DIALOG_ERROR_NULL);
+}
+
+// The script's "dialog finish" runs at a vertical blank while another thread asks for the
+// dialog's status; neither may wait for the other. A deadlock would hang the test program,
+// so a watchdog ends it with a failure instead.
+TEST_F(MailDialog, StatusCallsDoNotDeadlockWithBlanksThatFinishTheDialog) {
+    constexpr int kFrames = 2000;
+    std::string script;
+    for (int frame = 1; frame <= kFrames; ++frame)
+        script += std::to_string(frame) + " dialog finish\n";
+    ASSERT_EQ(kivTestLoadScript(script.c_str(), nullptr, 0), 0);
+    ASSERT_EQ(Start(1), 0);
+
+    std::atomic<bool> blanks_done{false};
+    std::thread blanks([&] {
+        for (int i = 0; i < kFrames; ++i) kivTestStepVblanks(1);
+        blanks_done = true;
+    });
+    std::thread watchdog([&] {
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!blanks_done && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!blanks_done) {
+            std::fprintf(stderr, "dialog status and vertical blank deadlocked\n");
+            std::_Exit(1);
+        }
+    });
+    while (!blanks_done) {
+        kivNpMailDialogGetStatus();
+        if (kivNpMailDialogTerm() == 0) Start(1);
+    }
+    blanks.join();
+    watchdog.join();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Draw paths beyond the plain quad: instancing, stencil, culling and mip levels.
 #include <kiv/gxm.h>
 
+#include <memory>
+#include <vector>
+
 #include "gxm_test_fixture.h"
 
 namespace {
@@ -130,6 +133,44 @@ TEST_F(GxmFixture, GpuAccessStaysInsideMappedBlocks) {
     EXPECT_EQ(kivGxmBeginScene(context_, &scene, &too_big, nullptr), KIV_GXM_ERROR_UNMAPPED_MEMORY);
     EXPECT_EQ(kivGxmUnmapMemory(block.data()), 0);
     EXPECT_LT(kivGxmUnmapMemory(block.data()), 0);
+
+    // Vertices past the end of their mapped block: the draw is refused, nothing is read.
+    SetRect(0, 0, 8, 8);
+    ASSERT_EQ(
+        kivGxmMapMemory(quad_.data(), quad_.size() * sizeof(quad_[0]), KIV_GXM_MEMORY_ATTRIB_RW),
+        0);
+    Begin();
+    UseColor(color_program_, 1, 0, 0, 1);
+    const uint16_t past_end[4] = {0, 1, 2, 4};
+    EXPECT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, KIV_GXM_INDEX_FORMAT_U16,
+                         past_end, 4),
+              KIV_GXM_ERROR_UNMAPPED_MEMORY);
+    EXPECT_EQ(kivGxmDrawInstanced(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP,
+                                  KIV_GXM_INDEX_FORMAT_U16, past_end, 4, 8),
+              KIV_GXM_ERROR_UNMAPPED_MEMORY);
+    DrawQuad();  // the last vertex of the block is still in
+    End();
+    EXPECT_EQ(kivGxmUnmapMemory(quad_.data()), 0);
+    EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+// A texture left set on a unit that the next program does not sample is not read again: its
+// memory may be gone by then (the sanitizer build sees any read of it).
+TEST_F(GxmFixture, TexturesOnUnitsTheProgramDoesNotSampleAreNotRead) {
+    auto texels = std::make_unique<std::vector<uint32_t>>(64, Rgba(0, 0, 255, 255));
+    KivGxmTexture texture{};
+    ASSERT_EQ(kivGxmTextureInitLinear(&texture, texels->data(),
+                                      KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, 8, 8, 1),
+              0);
+    DrawTexturedScene(texture, 0, 0, 8, 8);
+    EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{0, 0, 255, 255}));
+    texels.reset();
+    Begin();
+    UseColor(color_program_, 1, 0, 0, 1);
+    SetRect(0, 0, 8, 8);
+    DrawQuad();
+    End();
+    EXPECT_EQ(Pixel(2, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
 }  // namespace

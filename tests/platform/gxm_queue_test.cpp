@@ -103,6 +103,8 @@ TEST(GxmPrograms, RegisteredProgramsAnswerByNameAndSemantic) {
     EXPECT_EQ(buffer[19], 4);
     EXPECT_LT(kivGxmSetUniformDataF(buffer, nullptr, 0, 4, value), 0);
     EXPECT_LT(kivGxmSetUniformDataF(buffer, color, 2, 4, value), 0);  // past the v4
+    // An offset whose sum with the count wraps around is past the v4 as well.
+    EXPECT_LT(kivGxmSetUniformDataF(buffer, color, 0xFFFFFFFFu, 2, value), 0);
 
     // Damaged binaries are refused with id 0.
     // Damaged binaries are refused with id 0: a wrong magic, an absurd or a truncated size.
@@ -119,6 +121,14 @@ TEST(GxmPrograms, RegisteredProgramsAnswerByNameAndSemantic) {
                   0);
         EXPECT_EQ(bad, 0u);
     }
+    // A uniform past the program's uniform words would be written outside its buffer.
+    content.parameters.push_back(MakeParameter("Beyond", 1, ParameterType::kVec4, 20, 0));
+    const auto beyond = kivhost::gxm::EncodeProgram(content);
+    KivGxmShaderPatcherId bad = 99;
+    EXPECT_LT(kivGxmShaderPatcherRegisterProgram(
+                  patcher, reinterpret_cast<const KivGxmProgram*>(beyond.data()), &bad),
+              0);
+    EXPECT_EQ(bad, 0u);
     EXPECT_EQ(kivGxmShaderPatcherDestroy(patcher), 0);
 }
 

@@ -72,6 +72,15 @@ TEST(Gxt, DamagedContainersAreRefused) {
     }
     EXPECT_LT(kivGxtCheckDataSize(good.data(), 20), 0);  // truncated
     EXPECT_LT(kivGxtCheckData(nullptr), 0);
+
+    // Dimensions larger than the stored texels: the container checks, the texture is refused.
+    auto wide = good;
+    wide[32 + 20] = 0xFF;
+    wide[32 + 21] = 0x0F;
+    ASSERT_EQ(kivGxtCheckDataSize(wide.data(), wide.size()), 0);
+    KivGxmTexture texture{};
+    EXPECT_EQ(kivGxtInitTexture(&texture, wide.data(), kivGxtGetDataAddress(wide.data()), 0),
+              KIV_GXT_ERROR_INVALID_DATA);
 }
 
 }  // namespace

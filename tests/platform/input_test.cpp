@@ -203,6 +203,17 @@ TEST_F(Input, TouchReportsAreSensorUnitsWithAFreshIdPerTouch) {
     EXPECT_EQ(all[3].reportNum, 0u);  // the blank after the finger lifted
 }
 
+// No reset first: a program's first look at the panels sees the whole-panel region.
+TEST(Touch, WholePanelRegionHoldsBeforeAnyReset) {
+    ASSERT_EQ(kivTouchSetSamplingState(0, KIV_TOUCH_SAMPLING_STATE_START), 0);
+    ASSERT_EQ(kivTestInput("touch 0 down 0 20 20"), 0);
+    kivTestStepVblanks(1);
+    KivTouchData d;
+    ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1u << KIV_TOUCH_REGION_DEFAULT), 1);
+    EXPECT_EQ(d.reportNum, 1u);
+    kivTestReset();
+}
+
 TEST_F(Input, RegionsKeepOnlyTheReportsInsideThem) {
     kivTouchSetSamplingState(0, 1);
     kivTestInput("touch 0 down 0 20 20");

@@ -47,6 +47,13 @@ TEST(KernelMemBlock, RefusesBadSizesTypesAndAlignments) {
     EXPECT_EQ(kivKernelAllocMemBlock("b", KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, 0x1000, &odd),
               KIV_KERNEL_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(kivKernelGetMemBlockBase(1, nullptr), KIV_KERNEL_ERROR_ILLEGAL_ADDR);
+
+    // A size whose span with the alignment passes the top of the address space.
+    KivKernelAllocMemBlockOpt huge{sizeof(huge), KIV_KERNEL_ALLOC_MEMBLOCK_ATTR_HAS_ALIGNMENT,
+                                   KivSize(1) << 32};
+    const KivSize top = ~KivSize(0) & ~KivSize(0xFFF);
+    EXPECT_EQ(kivKernelAllocMemBlock("b", KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, top, &huge),
+              KIV_KERNEL_ERROR_NO_MEMORY);
 }
 
 }  // namespace

@@ -43,8 +43,13 @@ TEST(KernelSema, DeleteReleasesWaitersAndSignalWakesThem) {
 
     KivUID orphan = kivKernelCreateThread("orphan", WaitUnits, 100, 0, 0, 0, nullptr);
     kivKernelStartThread(orphan, sizeof(w), &w);
-    KivUsec timeout = 10000;
-    EXPECT_EQ(kivKernelWaitThreadEnd(orphan, nullptr, &timeout), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    // One unit is there; a poll for it fails only once the orphan waits in line for two.
+    ASSERT_EQ(kivKernelSignalSema(s, 1), 0);
+    for (int tries = 0; kivKernelPollSema(s, 1) == 0 && tries < 5000; ++tries) {
+        ASSERT_EQ(kivKernelSignalSema(s, 1), 0);
+        kivKernelDelayThread(1000);
+    }
+    EXPECT_EQ(kivKernelPollSema(s, 1), KIV_KERNEL_ERROR_SEMA_ZERO);
     EXPECT_EQ(kivKernelDeleteSema(s), 0);
     ASSERT_EQ(kivKernelWaitThreadEnd(orphan, &status, nullptr), 0);
     EXPECT_EQ(status, KIV_KERNEL_ERROR_WAIT_DELETE);

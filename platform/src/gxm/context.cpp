@@ -131,8 +131,9 @@ int kivGxmSetUniformDataF(void* uniformBuffer, const KivGxmProgramParameter* par
     const uint32_t size = info.type == kivhost::gxm::ParameterType::kMat4    ? 16
                           : info.type == kivhost::gxm::ParameterType::kFloat ? 1
                                                                              : 4;
-    if (info.category != KIV_GXM_PARAMETER_CATEGORY_UNIFORM ||
-        componentOffset + componentCount > size * (info.array_size ? info.array_size : 1)) {
+    const uint32_t components = size * (info.array_size ? info.array_size : 1);
+    if (info.category != KIV_GXM_PARAMETER_CATEGORY_UNIFORM || componentOffset > components ||
+        componentCount > components - componentOffset) {
         return KIV_GXM_ERROR_INVALID_VALUE;
     }
     std::memcpy(static_cast<float*>(uniformBuffer) + info.resource_index + componentOffset,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gxm/context.h"
+#include "gxm/memory_map.h"
 
 namespace {
 
@@ -150,6 +151,27 @@ size_t StreamBytes(const KivGxmVertexProgram& vp, uint32_t stream, uint32_t max_
 bool IsInstanceStream(const KivGxmVertexStream& stream) {
     return stream.indexSource == KIV_GXM_INDEX_SOURCE_INSTANCE_16BIT ||
            stream.indexSource == KIV_GXM_INDEX_SOURCE_INSTANCE_32BIT;
+}
+
+// The vertex a stream reads for an index: with an index wrap, instance streams advance once
+// per wrap and the others wrap with the index.
+uint32_t StreamElement(const KivGxmVertexStream& stream, uint32_t index, uint32_t wrap) {
+    if (!wrap) return index;
+    return IsInstanceStream(stream) ? index / wrap : index % wrap;
+}
+
+// Whether the indices and every vertex they reach stay inside the blocks mapped for them.
+bool ReadsStayInMappedMemory(const KivGxmContext* c, const KivGxmVertexProgram& vp,
+                             const IndexSource& src, uint32_t count, uint32_t wrap) {
+    if (!kivhost::gxm::GpuMayAccess(src.data, size_t(count) * (src.wide ? 4 : 2))) return false;
+    for (uint32_t s = 0; s < vp.streams.size(); ++s) {
+        if (!c->streams[s]) continue;
+        uint32_t highest = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            highest = std::max(highest, StreamElement(vp.streams[s], src.At(i), wrap));
+        if (!kivhost::gxm::GpuMayAccess(c->streams[s], StreamBytes(vp, s, highest))) return false;
+    }
+    return true;
 }
 
 GLenum Equation(uint32_t func) {
@@ -322,8 +344,7 @@ void UploadGathered(KivGxmContext* c, const KivGxmVertexProgram& vp,
         gathered.assign(size_t(stride) * (indices.size() - 1) + vertex_bytes, 0);
         const auto* source = static_cast<const uint8_t*>(c->streams[s]);
         for (size_t i = 0; i < indices.size(); ++i) {
-            uint32_t element = indices[i];
-            if (wrap) element = IsInstanceStream(vp.streams[s]) ? element / wrap : element % wrap;
+            const uint32_t element = StreamElement(vp.streams[s], indices[i], wrap);
             std::copy_n(source + size_t(element) * stride, vertex_bytes,
                         gathered.begin() + ptrdiff_t(i * stride));
         }
@@ -363,7 +384,10 @@ void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
         glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));
     }
     for (uint32_t unit = 0; unit < kivhost::gxm::kMaxTextureUnits; ++unit) {
-        if (!c->fragment_texture_set[unit]) continue;
+        // Only units the program samples: a texture left set on another unit may point at
+        // memory the program has since released.
+        if (!c->fragment_texture_set[unit] || !(linked.fragment_texture_units & (1u << unit)))
+            continue;
         const KivGxmTexture& record = c->fragment_textures[unit];
         // Within a scene a texture is checked for changes once; rebinding the same record to
         // the same unit is skipped.
@@ -397,11 +421,12 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
         c->programs.Get(*c->vertex_program->program, *c->fragment_program->program);
     if (!linked) return KIV_GXM_ERROR_INVALID_PROGRAM;
     const IndexSource src{indices, index_format == KIV_GXM_INDEX_FORMAT_U32};
+    const KivGxmVertexProgram& vp = *c->vertex_program;
+    if (!ReadsStayInMappedMemory(c, vp, src, count, wrap)) return KIV_GXM_ERROR_UNMAPPED_MEMORY;
     PreparedIndices prepared;
     if (!PrepareIndices(primitive, c->front.polygon_mode, src, count, &prepared)) {
         return KIV_GXM_ERROR_INVALID_VALUE;
     }
-    const KivGxmVertexProgram& vp = *c->vertex_program;
     glBindVertexArray(c->vertex_array);
     const kivhost::gxm::RenderState wanted = WantedState(c);
     if (!c->bound.state_valid || !(wanted == c->bound.state)) {

@@ -117,6 +117,10 @@ const LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmPr
     linked.point_size = glGetUniformLocation(program, "kiv_point_size");
     linked.vertex_vec4s = Vec4Count(vertex.content.uniform_words);
     linked.fragment_vec4s = Vec4Count(fragment.content.uniform_words);
+    for (const ProgramParameter& p : fragment.content.parameters) {
+        if (p.category == KIV_GXM_PARAMETER_CATEGORY_SAMPLER && p.resource_index < 32)
+            linked.fragment_texture_units |= 1u << p.resource_index;
+    }
     last_key_ = key;
     return last_ = &linked;
 }

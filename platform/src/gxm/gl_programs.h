@@ -18,6 +18,8 @@ struct LinkedProgram {
     GLuint program = 0;
     GLint vertex_uniforms = -1, fragment_uniforms = -1, point_size = -1;
     GLsizei vertex_vec4s = 0, fragment_vec4s = 0;
+    // Bit n: the fragment program samples texture unit n.
+    uint32_t fragment_texture_units = 0;
 };
 
 // The complete GLSL ES source the patcher compiles for a program.

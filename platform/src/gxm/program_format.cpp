@@ -1,5 +1,6 @@
 #include "gxm/program_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kivhost::gxm {
@@ -20,6 +21,16 @@ uint16_t Get16(const uint8_t* p) {
 }
 uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Whether a uniform's words lie within the default uniform buffer reserved for the program
+// (its uniform words, at least one vector), which writes to the uniform land in.
+bool UniformFits(const ProgramParameter& p, uint16_t uniform_words) {
+    const uint32_t size = p.type == ParameterType::kMat4    ? 16
+                          : p.type == ParameterType::kFloat ? 1
+                                                            : 4;
+    const uint32_t reserved = (std::max<uint32_t>(uniform_words, 4) + 3) & ~3u;
+    return uint32_t(p.resource_index) + size * std::max<uint32_t>(p.array_size, 1) <= reserved;
 }
 
 }  // namespace
@@ -127,6 +138,10 @@ bool DecodeProgram(const void* binary, ProgramContent* content, std::string* err
         param.semantic = e[4];
         param.semantic_index = e[5];
         param.resource_index = Get16(e + 6);
+        if (param.category == 1 && !UniformFits(param, content->uniform_words)) {
+            *error = "uniform outside the program's uniform words";
+            return false;
+        }
         const uint16_t name_offset = Get16(e + 8);
         const void* end = name_offset < content_size
                               ? std::memchr(c + name_offset, 0, content_size - name_offset)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gxm/texture_decode.h"
 #include "gxt/gxt_layout.h"
 
 namespace {
@@ -99,6 +100,9 @@ int kivGxtInitTexture(KivGxmTexture* texture, const void* gxt, const void* textu
         return KIV_GXT_ERROR_INVALID_DATA;
     }
     if (result < 0) return result;
+    // The texels the GPU reads for these dimensions must lie within the texture's stored bytes.
+    if (kivhost::gxm::TextureDataSize(*texture) > Read32(info + 4))
+        return KIV_GXT_ERROR_INVALID_DATA;
     if (kivhost::gxt::IsPaletted(format)) {
         const uint32_t p4 = Read32(p + 20), p8 = Read32(p + 24);
         const uint32_t palette = Read32(info + 8);

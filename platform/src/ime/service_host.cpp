@@ -134,7 +134,7 @@ struct ServiceHost::State {
     void Serve(const std::shared_ptr<Connection>& c);
     bool ReadSyncCall(Connection& c, const uint8_t* header, Call& call);
     bool ReadAsyncCall(Connection& c, const uint8_t* header, Call& call);
-    bool ReadBlocks(Connection& c, std::vector<uint32_t> sizes, Call& call);
+    bool ReadBlocks(Connection& c, std::vector<uint32_t> sizes, uint32_t room, Call& call);
     void ReplySync(Connection& c, const Call& call, const Answer& answer);
     void ReplyAsync(Connection& c, const Call& call, const uint8_t* header, const Answer& answer);
     std::shared_ptr<Connection> Find(uint32_t handle);
@@ -337,8 +337,12 @@ void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
         ReplySync(*c, call, answer);
 }
 
-bool ServiceHost::State::ReadBlocks(Connection& c, std::vector<uint32_t> sizes, Call& call) {
+bool ServiceHost::State::ReadBlocks(Connection& c, std::vector<uint32_t> sizes, uint32_t room,
+                                    Call& call) {
     for (uint32_t size : sizes) {
+        // The blocks lie within the frame's length: a size beyond it is broken, not allocated.
+        if (size > room || Pad16(size) > room - size) return false;
+        room -= size + Pad16(size);
         Bytes block;
         uint8_t padding[16];
         if (!TakeBytes(c.requestPipe, block, size) || !Take(c.requestPipe, padding, Pad16(size)))
@@ -366,7 +370,7 @@ bool ServiceHost::State::ReadSyncCall(Connection& c, const uint8_t* header, Call
     return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
            Take(c.requestPipe, call.capacities.data(), 4 * outputs) &&
            Take(c.requestPipe, padding, Pad16(4 * (inputs + outputs))) &&
-           ReadBlocks(c, sizes, call);
+           ReadBlocks(c, sizes, length - kSyncHeaderSize, call);
 }
 
 bool ServiceHost::State::ReadAsyncCall(Connection& c, const uint8_t* header, Call& call) {
@@ -385,7 +389,8 @@ bool ServiceHost::State::ReadAsyncCall(Connection& c, const uint8_t* header, Cal
     std::vector<uint32_t> sizes(inputs);
     uint8_t padding[16];
     return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
-           Take(c.requestPipe, padding, Pad16(4 * inputs)) && ReadBlocks(c, sizes, call);
+           Take(c.requestPipe, padding, Pad16(4 * inputs)) &&
+           ReadBlocks(c, sizes, length - kAsyncHeaderSize, call);
 }
 
 namespace {

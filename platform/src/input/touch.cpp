@@ -44,14 +44,19 @@ struct TouchState {
     uint8_t next_id = 0;
 };
 
-TouchState& State() {
-    static TouchState* state = new TouchState;  // outlives threads that sample at exit
-    return *state;
-}
-
 void ResetPanel(Panel& p) {
     p = Panel();
     p.regions[KIV_TOUCH_REGION_DEFAULT] = {true, true, {0, 0, kSensorWidth, kSensorHeight}};
+}
+
+TouchState& State() {
+    static TouchState* state = [] {
+        auto* s = new TouchState;  // outlives threads that sample at exit
+        // The whole-panel region is there from the start, not only after a reset.
+        for (Panel& p : s->panels) ResetPanel(p);
+        return s;
+    }();
+    return *state;
 }
 
 bool Inside(const KivTouchRegion& r, const KivTouchReport& rep) {

@@ -28,6 +28,8 @@ bool IsPowerOfTwo(KivSize v) {
 
 // An anonymous read-write mapping of `size` bytes aligned to `alignment`, or null.
 void* MapAligned(KivSize size, KivSize alignment) {
+    // A size near the top of the address space would wrap the span to a small mapping.
+    if (size > SIZE_MAX - alignment) return nullptr;
     KivSize span = size + alignment - kPageSize;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;

@@ -1,0 +1,144 @@
+// The service side of the IPC protocol against a client made of raw kernel objects, so that
+// frames the real client never sends can be tried.
+#include <gtest/gtest.h>
+#include <kiv/clib.h>
+#include <kiv/kernel.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ime/service_host.h"
+
+namespace {
+
+using kivhost::ipc::Answer;
+using kivhost::ipc::Bytes;
+using kivhost::ipc::Call;
+using kivhost::ipc::ConnectAnswer;
+
+constexpr uint32_t kClient = 3;
+constexpr uint32_t kMaxRequest = 256;
+
+class EchoService : public kivhost::ipc::Handler {
+public:
+    ConnectAnswer Connect(uint32_t, const Bytes&) override { return {}; }
+    Answer Invoke(const Call& call) override { return {0, int32_t(call.method), {}}; }
+};
+
+void PutWords(Bytes& frame, std::initializer_list<uint32_t> words) {
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(w >> (8 * i)));
+}
+
+uint32_t WordAt(const Bytes& frame, unsigned index) {
+    uint32_t w;
+    std::memcpy(&w, frame.data() + 4 * index, 4);
+    return w;
+}
+
+// One client's objects under the names the service opens, and the frames it sends.
+class RawClient {
+public:
+    explicit RawClient(const std::string& service) : service_(service) {
+        requestPipe_ = kivKernelCreateMsgPipe(Name("RQM").c_str(), 0, 0x23, 4096, nullptr);
+        requestCounter_ = kivKernelCreateSema(Name("RQS").c_str(), 0, 0, 255, nullptr);
+        syncPipe_ = kivKernelCreateMsgPipe(Name("REM").c_str(), 0, 0x23, 4096, nullptr);
+        syncCounter_ = kivKernelCreateSema(Name("RES").c_str(), 0, 0, 255, nullptr);
+    }
+    ~RawClient() {
+        for (KivUID pipe : {requestPipe_, syncPipe_}) kivKernelDeleteMsgPipe(pipe);
+        for (KivUID sema : {requestCounter_, syncCounter_}) kivKernelDeleteSema(sema);
+    }
+
+    // Connects with no asynchronous slots, event flags or queues; returns the handle or 0.
+    uint32_t Connect() {
+        Bytes frame;
+        PutWords(frame, {1, 64 + 4, uint32_t(kivKernelGetProcessId()), kClient, 0, kMaxRequest, 0,
+                         0, 0, 0, 0, 0, 4, 0, 0, 0});
+        PutWords(frame, {1});  // connect data: a keyboard connection
+        if (!Post(ServiceObject("ServerMP"), frame, ServiceSema("ServerMC"))) return 0;
+        Bytes reply = Reply(requestPipe_, 20);
+        return reply.empty() || WordAt(reply, 2) != 0 ? 0 : WordAt(reply, 4);
+    }
+
+    // Sends a request frame and tells the service it is there.
+    bool Request(const Bytes& frame) {
+        return kivKernelSendMsgPipe(requestPipe_, frame.data(), KivUInt32(frame.size()),
+                                    KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr, nullptr) == 0 &&
+               kivKernelSignalSema(requestCounter_, 1) == 0 &&
+               kivKernelSignalSema(ServiceSema("ServerDC"), 1) == 0;
+    }
+
+    Bytes SyncReply() { return Reply(syncPipe_, 32); }
+
+    // True when no reply came within a short wait.
+    bool NoSyncReply() {
+        KivUsec wait = 20000;
+        return kivKernelWaitSema(syncCounter_, 1, &wait) == KIV_KERNEL_ERROR_WAIT_TIMEOUT;
+    }
+
+private:
+    std::string Name(const char* kind) const {
+        char name[32];
+        kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x", service_.c_str(),
+                        uint32_t(kivKernelGetProcessId()), kind, kClient);
+        return name;
+    }
+    KivUID ServiceObject(const char* kind) const {
+        return kivKernelOpenMsgPipe((service_ + kind).c_str());
+    }
+    KivUID ServiceSema(const char* kind) const {
+        return kivKernelOpenSema((service_ + kind).c_str());
+    }
+    bool Post(KivUID pipe, const Bytes& frame, KivUID extra) {
+        return kivKernelSendMsgPipe(pipe, frame.data(), KivUInt32(frame.size()),
+                                    KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr, nullptr) == 0 &&
+               kivKernelSignalSema(extra, 1) == 0 &&
+               kivKernelSignalSema(ServiceSema("ServerDC"), 1) == 0;
+    }
+    Bytes Reply(KivUID pipe, uint32_t size) {
+        KivUsec wait = 5000000;
+        if (kivKernelWaitSema(syncCounter_, 1, &wait) != 0) return {};
+        Bytes reply(size);
+        if (kivKernelReceiveMsgPipe(pipe, reply.data(), size, KIV_KERNEL_MSG_PIPE_MODE_FULL,
+                                    nullptr, nullptr) != 0)
+            return {};
+        return reply;
+    }
+
+    std::string service_;
+    KivUID requestPipe_, requestCounter_, syncPipe_, syncCounter_;
+};
+
+// A vectored request frame with one input block of the given size word and `data` bytes.
+Bytes VectoredRequest(uint32_t handle, uint32_t method, uint32_t sizeWord, uint32_t data) {
+    const uint32_t padded = (data + 15) / 16 * 16;
+    Bytes frame;
+    PutWords(frame, {8, 32 + 16 + padded, handle, method, 1, 0, 0, 0});
+    PutWords(frame, {sizeWord, 0, 0, 0});
+    frame.resize(frame.size() + padded, 0);
+    return frame;
+}
+
+TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
+    EchoService handler;
+    kivhost::ipc::ServiceHost host("TST", handler);
+    ASSERT_EQ(host.Start(), 0);
+    RawClient client("TST");
+    const uint32_t handle = client.Connect();
+    ASSERT_NE(handle, 0u);
+
+    // A block size word far past the frame: nothing is read into a block of that size.
+    ASSERT_TRUE(client.Request(VectoredRequest(handle, 7, 0xFFFFFFF0u, 16)));
+    EXPECT_TRUE(client.NoSyncReply());
+
+    ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
+    Bytes reply = client.SyncReply();
+    ASSERT_EQ(reply.size(), 32u);
+    EXPECT_EQ(WordAt(reply, 2), 0u);  // no error
+    EXPECT_EQ(WordAt(reply, 3), 9u);  // the method echoed
+    host.Stop();
+}
+
+}  // namespace
