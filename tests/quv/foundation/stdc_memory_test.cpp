@@ -35,6 +35,27 @@ TEST(StdcMemory, CopyMatchesAtEveryAlignmentAndSize) {
     }
 }
 
+// Long copies between blocks whose addresses agree in their low 12 bits run backward; blocks
+// that touch or overlap must still come out as a forward copy would leave them.
+TEST(StdcMemory, LongCopiesBetweenPageAliasedBlocks) {
+    for (size_t n : {4097u, 8192u + 37u, 65536u}) {
+        for (ptrdiff_t distance : {-8192 - 100, -4096, 4096 + 3, 8192 + 255}) {
+            std::vector<uint8_t> buf = pattern_bytes(3 * n + 20000), want = buf;
+            size_t src = n + 10000, dst = static_cast<size_t>(src + distance);
+            std::memmove(want.data() + dst, want.data() + src, n);
+            kiv_quv_memmove(buf.data() + dst, buf.data() + src, n);
+            ASSERT_EQ(buf, want) << "n=" << n << " distance=" << distance;
+            buf = pattern_bytes(3 * n + 20000);
+            want = buf;
+            if (static_cast<size_t>(distance < 0 ? -distance : distance) >= n) {
+                std::memcpy(want.data() + dst, want.data() + src, n);
+                kiv_quv_memcpy(buf.data() + dst, buf.data() + src, n);
+                ASSERT_EQ(buf, want) << "copy n=" << n << " distance=" << distance;
+            }
+        }
+    }
+}
+
 TEST(StdcMemory, MoveHandlesOverlapInBothDirections) {
     for (size_t n : kSizes) {
         for (ptrdiff_t shift : {-65, -33, -8, -1, 1, 3, 32, 100}) {

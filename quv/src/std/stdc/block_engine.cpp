@@ -128,10 +128,17 @@ __attribute__((target_clones("avx2", "default"))) void move_large(uint8_t* d, co
 inline void move_bytes(void* d, const void* s, size_t n, bool backward) {
     auto* dst = static_cast<uint8_t*>(d);
     auto* src = static_cast<const uint8_t*>(s);
-    if (n <= 32)
+    if (n <= 32) {
         move_small(dst, src, n);
-    else
-        move_large(dst, src, n, backward);
+        return;
+    }
+    // Blocks whose addresses agree in their low 12 bits make each load of a forward loop wait
+    // on the store just before it (the processor matches them by those bits alone); a copy
+    // that does not overlap may run backward instead, where the two streams never meet.
+    uintptr_t distance = reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src);
+    bool apart = dst + n <= src || src + n <= dst;
+    if (!backward && apart && n > 4096 && (distance & 4095) < 256) backward = true;
+    move_large(dst, src, n, backward);
 }
 
 // The 32-bit pattern as seen from a byte `offset` bytes past the start of the fill.
