@@ -28,6 +28,9 @@ size_t OrderedIndex(MemoryOrder order, uint32_t x, uint32_t y, uint32_t stride,
 }  // namespace
 
 uint32_t NextPowerOfTwo(uint32_t value) {
+    // Values past the largest 32-bit power stop there; the layout spans they give are then far
+    // larger than any mapped block, so the bounds checks refuse the surface.
+    if (value > 0x80000000u) return 0x80000000u;
     uint32_t power = 1;
     while (power < value) power <<= 1;
     return power;
