@@ -2,6 +2,11 @@
 #include <kiv/regmgr.h>
 #include <kiv/sysmodule.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "sysmodule/sysmodule.h"
 
@@ -44,6 +49,28 @@ TEST(RegMgr, SystemParametersComeFromTheSettings) {
     EXPECT_EQ(kivRegMgrSystemParamGetInt(1, nullptr), KIV_REGMGR_ERROR_INVALID_POINTER);
     unsetenv("KIV_LANG");
     unsetenv("KIV_DATEFMT");
+}
+
+TEST(RegMgr, SettingsFileFillsWhatTheEnvironmentLeavesOpen) {
+    const std::string path =
+        ::testing::TempDir() + "regmgr_system_params_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << "# system parameters\nlang=7\ntimefmt=1\ndatefmt=x\n";
+    setenv("KIV_SYSTEM_PARAMS", path.c_str(), 1);
+    unsetenv("KIV_LANG");
+    unsetenv("KIV_TIMEFMT");
+    setenv("KIV_DATEFMT", "2", 1);
+    int lang = -1, date = -1, time = -1;
+    EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_LANG, &lang), 0);
+    EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_DATE_FORMAT, &date), 0);
+    EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_TIME_FORMAT, &time), 0);
+    EXPECT_EQ(lang, 7);
+    EXPECT_EQ(date, 2);  // the environment wins
+    EXPECT_EQ(time, 1);
+    unsetenv("KIV_DATEFMT");
+    EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_DATE_FORMAT, &date), 0);
+    EXPECT_EQ(date, 0);  // a value that is not a number falls back to the default
+    unsetenv("KIV_SYSTEM_PARAMS");
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,27 +1,67 @@
-// System parameters from the run settings.
+// System parameters: the environment (KIV_LANG, KIV_DATEFMT, KIV_TIMEFMT) first, then the
+// settings file (KIV_SYSTEM_PARAMS, by default "system_params.txt" in the run root, with lines
+// such as "lang=1"), then the default 0.
 #include <kiv/regmgr.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "core/settings.h"
+
+namespace {
+
+struct Param {
+    const char* environment;
+    const char* file_key;
+};
+
+// The value of `key` in the settings file, if the file names it with a number.
+bool FromSettingsFile(const char* key, int* value) {
+    const std::string path =
+        kivhost::Setting("KIV_SYSTEM_PARAMS", (kivhost::RunRoot() + "/system_params.txt").c_str());
+    std::ifstream file(path);
+    std::string line;
+    const std::string prefix = std::string(key) + "=";
+    while (std::getline(file, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* text = line.c_str() + prefix.size();
+        char* end = nullptr;
+        long parsed = std::strtol(text, &end, 0);
+        if (end == text || *end != '\0') return false;
+        *value = int(parsed);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" {
 
 int kivRegMgrSystemParamGetInt(int id, int* value) {
     if (!value) return KIV_REGMGR_ERROR_INVALID_POINTER;
-    const char* setting;
+    Param param;
     switch (id) {
         case KIV_REGMGR_PARAM_LANG:
-            setting = "KIV_LANG";
+            param = {"KIV_LANG", "lang"};
             break;
         case KIV_REGMGR_PARAM_DATE_FORMAT:
-            setting = "KIV_DATEFMT";
+            param = {"KIV_DATEFMT", "datefmt"};
             break;
         case KIV_REGMGR_PARAM_TIME_FORMAT:
-            setting = "KIV_TIMEFMT";
+            param = {"KIV_TIMEFMT", "timefmt"};
             break;
         default:
             return KIV_REGMGR_ERROR_UNKNOWN_PARAM;
     }
-    *value = int(kivhost::SettingInt(setting, 0));
+    constexpr long long kUnset = -0x100000000LL;
+    long long from_environment = kivhost::SettingInt(param.environment, kUnset);
+    if (from_environment != kUnset) {
+        *value = int(from_environment);
+    } else if (!FromSettingsFile(param.file_key, value)) {
+        *value = 0;
+    }
     return 0;
 }
 
