@@ -70,8 +70,9 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
         if (p.name.empty()) return Fail(source, number, "parameter without a name");
         if (what == "attribute") {
             std::string semantic;
-            unsigned index = 0, reg = 0;
-            if (!(words >> semantic >> index >> reg) || Semantic(semantic) < 0 || reg % 4) {
+            long long index = -1, reg = -1;
+            if (!(words >> semantic >> index >> reg) || Semantic(semantic) < 0 || index < 0 ||
+                index > 0xFF || reg < 0 || reg > 0xFFFF || reg % 4) {
                 return Fail(source, number, "expected: attribute NAME SEMANTIC INDEX REGISTER");
             }
             p.category = 0;
@@ -80,9 +81,9 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
             p.resource_index = uint16_t(reg);
         } else if (what == "uniform") {
             std::string type;
-            unsigned word = 0;
+            long long word = -1;
             if (!(words >> type >> word) || (type != "vec4" && type != "mat4" && type != "float") ||
-                (type != "float" && word % 4)) {
+                word < 0 || (type != "float" && word % 4)) {
                 return Fail(
                     source, number,
                     "expected: uniform NAME float|vec4|mat4 WORD (vectors at WORD % 4 == 0)");
@@ -91,7 +92,10 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
                                        : type == "float" ? ParameterType::kFloat
                                                          : ParameterType::kVec4;
             p = kivhost::gxm::MakeParameter(p.name, 1, kind, uint16_t(word));
-            max_word = std::max(max_word, word + p.components);
+            // The stage's word count is 16 bits: the uniform must end within it.
+            if (word + p.components > 0xFFFF)
+                return Fail(source, number, "uniform ends past word 65535");
+            max_word = std::max(max_word, unsigned(word) + p.components);
         } else if (what == "sampler") {
             unsigned unit = 0;
             if (!(words >> unit) || unit > 15)
