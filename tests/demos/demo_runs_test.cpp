@@ -2,6 +2,7 @@
 // captured frames read back and the console output checked.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -39,8 +40,8 @@ class DemoRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("demo_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("demo_run_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -63,9 +64,15 @@ protected:
         return out;
     }
 
+    // A frame that is missing or unreadable fails the test and reads as a black screen.
     Image Capture(const char* name) {
         Image image;
-        EXPECT_TRUE(ReadPng(dir_ / name, &image)) << name;
+        if (!ReadPng(dir_ / name, &image)) {
+            ADD_FAILURE() << "cannot read capture " << name;
+            image.width = 960;
+            image.height = 544;
+            image.rgb.assign(size_t(image.width) * image.height * 3, 0);
+        }
         return image;
     }
 
