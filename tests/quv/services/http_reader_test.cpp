@@ -1,8 +1,11 @@
 // The platform HTTP reader and the byte-range reader against scripted answers and nginx.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "http_test_server.h"
 #include "misc/file/http/range_reader.h"
@@ -90,6 +93,33 @@ TEST(ReaderZorb, AnAbortBeforeTheRequestFailsTheOpen) {
     EXPECT_EQ(reader.Open(), static_cast<int32_t>(0x80AF5029));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(reader.Open(), 0);
+}
+
+// The response head is parsed while another thread may abort, which deletes the request
+// and with it the head text the parse reads.
+TEST(ReaderZorb, AbortDuringTheHeadParseKeepsTheHeadAlive) {
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 3000; ++i) head += "X-Filler-" + std::to_string(i) + ": value\r\n";
+    head += "Content-Length: 0\r\n\r\n";
+    loopback::ScriptedServer server([&](const std::string&) { return loopback::Reply{head}; });
+    kivSysmoduleLoadModule(KIV_SYSMODULE_HTTP);
+    Target t{server.port()};
+    for (int round = 0; round < 30; ++round) {
+        quv::http::ReaderZorb reader(Param(t));
+        std::atomic<bool> opened{false};
+        std::thread opener([&] {
+            reader.Open();
+            opened = true;
+        });
+        // Waits for the request to reach the server, then aborts a little later each round,
+        // so that some aborts land after the head came in.
+        while (server.requests().size() <= static_cast<size_t>(round) && !opened)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 100));
+        reader.Abort();
+        opener.join();
+    }
+    kivSysmoduleUnloadModule(KIV_SYSMODULE_HTTP);
 }
 
 TEST(ReaderZorb, ResponseWithoutLength) {

@@ -117,11 +117,17 @@ int32_t ReaderZorb::CreateAndSend() {
 void ReaderZorb::ReadResponseHead(int32_t request) {
     m_res_header.Clear();
     m_status_line = HttpStatusLine();
-    char* head = nullptr;
-    KivSize head_size = 0;
-    if (kivHttpGetAllResponseHeaders(request, &head, &head_size) >= 0 && head) {
-        m_status_line.ParseRawLine(head, head_size);
-        m_res_header.ParseRawData(head, head_size);
+    {
+        // The head text belongs to the request, which an Abort from another thread deletes:
+        // it is parsed under the lock that Abort takes before deleting.
+        m_lock.ReaderLock();
+        char* head = nullptr;
+        KivSize head_size = 0;
+        if (kivHttpGetAllResponseHeaders(request, &head, &head_size) >= 0 && head) {
+            m_status_line.ParseRawLine(head, head_size);
+            m_res_header.ParseRawData(head, head_size);
+        }
+        m_lock.ReaderUnlock();
     }
     m_pos = 0;
     KivUInt64 length = 0;
