@@ -271,6 +271,23 @@ TEST(RangeReader, HttpOneZeroProbeReadsPlain) {
     EXPECT_EQ(http_test::HeaderValue(requests[1], "Range"), "");
 }
 
+// An abort that reaches the reader just before its open starts (as from another thread
+// while the open's thread starts) ends that open, then is forgotten.
+TEST(RangeReader, AnAbortBeforeTheOpenFailsIt) {
+    ScriptedResource server(Script{});
+    Target t{server.port()};
+    for (uint32_t flags : {quv::http::ENABLE_RANGE_GET, quv::http::ENABLE_HALF_RANGE_GET}) {
+        auto reader = Range(t, flags);
+        size_t sent = server.requests().size();
+        reader->Abort();
+        EXPECT_LT(reader->Open(), 0);
+        EXPECT_EQ(server.requests().size(), sent);
+        EXPECT_EQ(reader->Open(), 0);
+        EXPECT_EQ(Read(*reader, 10), Body(0, 10));
+        EXPECT_EQ(reader->Close(), 0);
+    }
+}
+
 TEST(RangeReader, StretchesAgainstNginx) {
     loopback::Nginx nginx;
     ASSERT_TRUE(nginx.running());
