@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "http_test_server.h"
 #include "misc/file/http/range_reader.h"
@@ -93,6 +95,20 @@ TEST(ReaderZorb, AnAbortBeforeTheRequestFailsTheOpen) {
     EXPECT_EQ(reader.Open(), static_cast<int32_t>(0x80AF5029));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(reader.Open(), 0);
+}
+
+TEST(ReaderZorb, SeeksThatWouldWrapAreRefused) {
+    ScriptedResource server(Script{});
+    Target t{server.port()};
+    quv::http::ReaderZorb reader(Param(t));
+    ASSERT_EQ(reader.Open(), 0);
+    EXPECT_EQ(Read(reader, 10), Body(0, 10));
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    for (auto [offset, whence] : {std::pair{kMin, 0}, {kMin + 5, 0}, {kMin, 1}, {kMax, 2}})
+        EXPECT_EQ(reader.Seek(offset, whence), -1) << offset << " " << whence;
+    EXPECT_EQ(Read(reader, 5), Body(10, 15));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 // The response head is parsed while another thread may abort, which deletes the request
