@@ -1,8 +1,13 @@
 // The platform HTTP reader and the byte-range reader against scripted answers and nginx.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "http_test_server.h"
 #include "misc/file/http/range_reader.h"
@@ -90,6 +95,47 @@ TEST(ReaderZorb, AnAbortBeforeTheRequestFailsTheOpen) {
     EXPECT_EQ(reader.Open(), static_cast<int32_t>(0x80AF5029));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(reader.Open(), 0);
+}
+
+TEST(ReaderZorb, SeeksThatWouldWrapAreRefused) {
+    ScriptedResource server(Script{});
+    Target t{server.port()};
+    quv::http::ReaderZorb reader(Param(t));
+    ASSERT_EQ(reader.Open(), 0);
+    EXPECT_EQ(Read(reader, 10), Body(0, 10));
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    for (auto [offset, whence] : {std::pair{kMin, 0}, {kMin + 5, 0}, {kMin, 1}, {kMax, 2}})
+        EXPECT_EQ(reader.Seek(offset, whence), -1) << offset << " " << whence;
+    EXPECT_EQ(Read(reader, 5), Body(10, 15));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// The response head is parsed while another thread may abort, which deletes the request
+// and with it the head text the parse reads.
+TEST(ReaderZorb, AbortDuringTheHeadParseKeepsTheHeadAlive) {
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 3000; ++i) head += "X-Filler-" + std::to_string(i) + ": value\r\n";
+    head += "Content-Length: 0\r\n\r\n";
+    loopback::ScriptedServer server([&](const std::string&) { return loopback::Reply{head}; });
+    kivSysmoduleLoadModule(KIV_SYSMODULE_HTTP);
+    Target t{server.port()};
+    for (int round = 0; round < 30; ++round) {
+        quv::http::ReaderZorb reader(Param(t));
+        std::atomic<bool> opened{false};
+        std::thread opener([&] {
+            reader.Open();
+            opened = true;
+        });
+        // Waits for the request to reach the server, then aborts a little later each round,
+        // so that some aborts land after the head came in.
+        while (server.requests().size() <= static_cast<size_t>(round) && !opened)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 100));
+        reader.Abort();
+        opener.join();
+    }
+    kivSysmoduleUnloadModule(KIV_SYSMODULE_HTTP);
 }
 
 TEST(ReaderZorb, ResponseWithoutLength) {
@@ -239,6 +285,23 @@ TEST(RangeReader, HttpOneZeroProbeReadsPlain) {
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(http_test::HeaderValue(requests[1], "Range"), "");
+}
+
+// An abort that reaches the reader just before its open starts (as from another thread
+// while the open's thread starts) ends that open, then is forgotten.
+TEST(RangeReader, AnAbortBeforeTheOpenFailsIt) {
+    ScriptedResource server(Script{});
+    Target t{server.port()};
+    for (uint32_t flags : {quv::http::ENABLE_RANGE_GET, quv::http::ENABLE_HALF_RANGE_GET}) {
+        auto reader = Range(t, flags);
+        size_t sent = server.requests().size();
+        reader->Abort();
+        EXPECT_LT(reader->Open(), 0);
+        EXPECT_EQ(server.requests().size(), sent);
+        EXPECT_EQ(reader->Open(), 0);
+        EXPECT_EQ(Read(*reader, 10), Body(0, 10));
+        EXPECT_EQ(reader->Close(), 0);
+    }
 }
 
 TEST(RangeReader, StretchesAgainstNginx) {

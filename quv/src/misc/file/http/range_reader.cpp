@@ -96,16 +96,19 @@ int32_t RangeReader::DropInner() {
 
 int32_t RangeReader::Open() {
     DropInner();
-    {
+    // An abort that came before the open started ends it, as it would have ended it a moment
+    // later; it is forgotten once the open has failed.
+    auto failed = [this](int32_t result) {
         Lock lock(m_inner_lock);
         m_aborted = false;
-    }
+        return result;
+    };
     m_current_pos = 0;
     ResetStretch();
     m_content_length = kNoContentLengthMark;
     if (m_try_range) {
         int32_t probed = OpenInner("HEAD", HeadersWithoutRange());
-        if (probed < 0) return probed;
+        if (probed < 0) return failed(probed);
         m_content_length = m_http_reader->GetContentLength();
         const HttpStatusLine& status = m_http_reader->GetStatusLine();
         if (status.GetResponseCode() == 200 && status.GetMajorVersion() == 1 &&
@@ -115,7 +118,7 @@ int32_t RangeReader::Open() {
         DropInner();
     }
     int32_t opened = OpenInner(m_method.c_str(), HeadersWithoutRange());
-    return opened < 0 ? opened : 0;
+    return opened < 0 ? failed(opened) : 0;
 }
 
 int32_t RangeReader::Close() {

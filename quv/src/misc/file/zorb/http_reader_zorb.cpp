@@ -117,11 +117,17 @@ int32_t ReaderZorb::CreateAndSend() {
 void ReaderZorb::ReadResponseHead(int32_t request) {
     m_res_header.Clear();
     m_status_line = HttpStatusLine();
-    char* head = nullptr;
-    KivSize head_size = 0;
-    if (kivHttpGetAllResponseHeaders(request, &head, &head_size) >= 0 && head) {
-        m_status_line.ParseRawLine(head, head_size);
-        m_res_header.ParseRawData(head, head_size);
+    {
+        // The head text belongs to the request, which an Abort from another thread deletes:
+        // it is parsed under the lock that Abort takes before deleting.
+        m_lock.ReaderLock();
+        char* head = nullptr;
+        KivSize head_size = 0;
+        if (kivHttpGetAllResponseHeaders(request, &head, &head_size) >= 0 && head) {
+            m_status_line.ParseRawLine(head, head_size);
+            m_res_header.ParseRawData(head, head_size);
+        }
+        m_lock.ReaderUnlock();
     }
     m_pos = 0;
     KivUInt64 length = 0;
@@ -160,21 +166,24 @@ int64_t ReaderZorb::SkipForward(int64_t distance) {
 }
 
 int64_t ReaderZorb::Seek(int64_t offset, int32_t whence) {
+    // Checked so that an extreme offset cannot wrap into a forward skip.
     int64_t distance;
+    bool wrapped = false;
     switch (whence) {
         case 0:
-            distance = offset - m_pos;
+            wrapped = __builtin_sub_overflow(offset, m_pos, &distance);
             break;
         case 1:
             distance = offset;
             break;
         case 2:
             if (m_content_length < 0) return m_content_length;
-            distance = offset + m_content_length - m_pos;
+            wrapped = __builtin_add_overflow(offset, m_content_length - m_pos, &distance);
             break;
         default:
             return -1;
     }
+    if (wrapped) return -1;
     if (distance >= 0) return SkipForward(distance);
     int64_t target = m_pos + distance;
     if (target < 0) return -1;
