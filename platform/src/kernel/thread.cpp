@@ -73,7 +73,9 @@ void* Trampoline(void* raw) {
     return nullptr;
 }
 
-bool IsMainThread() { return gettid() == getpid(); }
+bool IsMainThread() {
+    return gettid() == getpid();
+}
 
 Thread* Self() {
     if (!t_self) {
