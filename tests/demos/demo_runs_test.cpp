@@ -1,7 +1,6 @@
 // Both demos end to end as programs: virtual vertical blank and clock, an input script,
 // captured frames read back and the console output checked.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rgb_png.h"
 #include "kweb_mail_dialog/font.h"
 #include "matrix/matrix.h"
 
@@ -19,22 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Image {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
-bool ReadPng(const fs::path& path, Image* image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_RGB;
-    image->width = png.width;
-    image->height = png.height;
-    image->rgb.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
+using Image = kivtest::RgbImage;
 
 class DemoRun : public ::testing::Test {
 protected:
@@ -67,7 +52,7 @@ protected:
     // A frame that is missing or unreadable fails the test and reads as a black screen.
     Image Capture(const char* name) {
         Image image;
-        if (!ReadPng(dir_ / name, &image)) {
+        if (!kivtest::ReadRgbPng((dir_ / name).string(), &image)) {
             ADD_FAILURE() << "cannot read capture " << name;
             image.width = 960;
             image.height = 544;

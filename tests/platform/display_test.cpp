@@ -2,7 +2,6 @@
 #include <kiv/appmgr.h>
 #include <kiv/display.h>
 #include <kiv/testing.h>
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rgb_png.h"
 #include "core/clock.h"
 
 namespace {
@@ -140,19 +140,14 @@ TEST_F(Display, ScriptCaptureWritesAPngOfTheShownFrame) {
     EXPECT_NE(access(path.c_str(), F_OK), 0) << "written before its frame";
     kivDisplayWaitVblankStart();
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    kivtest::RgbImage image;
+    ASSERT_TRUE(kivtest::ReadRgbPng(path, &image));
     ASSERT_EQ(image.width, 960u);
     ASSERT_EQ(image.height, 544u);
     for (uint32_t y : {0u, 100u, 543u})
         for (uint32_t x : {0u, 257u, 959u})
             for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(rgb[(y * 960 + x) * 3 + c], fb[(y * kPitch + x) * 4 + c])
-                    << x << "," << y;
+                ASSERT_EQ(image.At(x, y)[c], fb[(y * kPitch + x) * 4 + c]) << x << "," << y;
     unlink(path.c_str());
     rmdir(folder);
 }
