@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "io_test_folder.h"
+#include "../common/device_folder.h"
 #include "kernel/async_op.h"
 
 namespace {
@@ -24,7 +24,7 @@ KivInt64 Finish(KivUID op) {
 }
 
 TEST(IoAsync, OperationsCompleteThroughTheKernelEvents) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     std::string path = folder.Path("async.bin");
     KivUID op = kivIoOpenAsync(path.c_str(), KIV_O_RDWR | KIV_O_CREAT, 0);
     ASSERT_GT(op, 0);
@@ -52,7 +52,7 @@ TEST(IoAsync, OperationsCompleteThroughTheKernelEvents) {
 }
 
 TEST(IoAsync, PendingPollsAndCancelOfQueuedAndRunningOperations) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     // Reads from an empty pipe keep both workers busy until something is written.
     ASSERT_EQ(mkfifo((folder.Host() / "fifo").c_str(), 0600), 0);
     int fd = kivIoOpen(folder.Path("fifo").c_str(), KIV_O_RDWR, 0);

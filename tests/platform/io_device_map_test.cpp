@@ -4,13 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "../common/device_folder.h"
+#include "core/settings.h"
 #include "io/device_map.h"
-#include "io_test_folder.h"
 
 namespace {
 
 TEST(IoDeviceMap, PathsResolveInsideTheirDeviceFolder) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     const std::string n = folder.Name();
     const std::string root = kivhost::RunRoot();
     struct Case {
@@ -46,8 +47,8 @@ TEST(IoDeviceMap, PathsResolveInsideTheirDeviceFolder) {
 }
 
 TEST(IoDeviceMap, SymbolicLinksMayNotLeaveTheDevice) {
-    IoTestFolder folder;
-    IoTestFolder elsewhere("app0");
+    kivtest::DeviceFolder folder{"io_test"};
+    kivtest::DeviceFolder elsewhere{"io_test", "app0"};
     namespace fs = std::filesystem;
     fs::create_directory(folder.Host() / "inside");
     fs::create_directory_symlink(folder.Host() / "inside", folder.Host() / "to_inside");
@@ -71,7 +72,7 @@ TEST(IoDeviceMap, SymbolicLinksMayNotLeaveTheDevice) {
 }
 
 TEST(IoDeviceMap, BoundDevicesUseTheirFolder) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     std::string host;
     EXPECT_EQ(kivhost::io::ResolvePath("mounted0:x", &host), KIV_IO_ERROR_NO_DEVICE);
     kivhost::io::BindDevice("mounted0", folder.Host().string());

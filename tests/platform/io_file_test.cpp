@@ -7,13 +7,13 @@
 #include <set>
 #include <string>
 
+#include "../common/device_folder.h"
 #include "io/tty.h"
-#include "io_test_folder.h"
 
 namespace {
 
 TEST(IoFile, WriteSeekReadAndStatus) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     std::string path = folder.Path("data.bin");
     int fd = kivIoOpen(path.c_str(), KIV_O_WRONLY | KIV_O_CREAT | KIV_O_TRUNC, 0x1C0);
     ASSERT_GE(fd, 3);
@@ -48,7 +48,7 @@ TEST(IoFile, WriteSeekReadAndStatus) {
 }
 
 TEST(IoFile, ErrorsCarryTheHostErrno) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     std::string file = folder.Path("f");
     std::string dir = folder.Path("d");
     ASSERT_GE(kivIoClose(kivIoOpen(file.c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0)), 0);
@@ -82,7 +82,7 @@ TEST(IoFile, ErrorsCarryTheHostErrno) {
 }
 
 TEST(IoFile, RenameRemoveAndFolders) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     ASSERT_EQ(kivIoMkdir(folder.Path("sub").c_str(), 0), 0);
     for (const char* name : {"sub/a", "sub/b"})
         kivIoClose(kivIoOpen(folder.Path(name).c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0));
@@ -116,7 +116,7 @@ TEST(IoFile, RenameRemoveAndFolders) {
 }
 
 TEST(IoFile, ChstatChangesTimesSizeAndMode) {
-    IoTestFolder folder;
+    kivtest::DeviceFolder folder{"io_test"};
     std::string path = folder.Path("t");
     int fd = kivIoOpen(path.c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0);
     kivIoWrite(fd, "0123456789", 10);

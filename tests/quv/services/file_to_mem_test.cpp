@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host_folder.h"
+#include "../../common/device_folder.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
         return folder_.Write(name, bytes);
     }
 
-    HostFolder folder_{"file_to_mem"};
+    kivtest::DeviceFolder folder_{"file_to_mem"};
 };
 
 TEST_F(FileToMemTest, LoadsExactlyTheFile) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host_folder.h"
+#include "../../common/device_folder.h"
 #include "misc/file/zorb/to_quv_error.h"
 #include "poll_async.h"
 
@@ -25,7 +25,7 @@ protected:
         return quv::LocalFile::Open(Path(name).c_str(), KIV_O_RDONLY, 0, result);
     }
 
-    HostFolder folder_{"local_file_test"};
+    kivtest::DeviceFolder folder_{"local_file_test"};
 };
 
 TEST(LocalFileErrors, TranslationTable) {
