@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "std/stdc/kiv_quv_math.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "std/stdc/kiv_quv_string.h"
@@ -59,12 +60,12 @@ void BM_strlen_libc(benchmark::State& s) {
 }
 
 #define SIZES ->Arg(16)->Arg(4096)->Arg(1 << 20)
-BENCHMARK(BM_memcpy_quv) SIZES;
-BENCHMARK(BM_memcpy_libc) SIZES;
-BENCHMARK(BM_memmove_quv) SIZES;
-BENCHMARK(BM_memmove_libc) SIZES;
-BENCHMARK(BM_strlen_quv) SIZES;
-BENCHMARK(BM_strlen_libc) SIZES;
+BENCHMARK(BM_memcpy_quv)->Name("memcpy/ours") SIZES;
+BENCHMARK(BM_memcpy_libc)->Name("memcpy/reference") SIZES;
+BENCHMARK(BM_memmove_quv)->Name("memmove/ours") SIZES;
+BENCHMARK(BM_memmove_libc)->Name("memmove/reference") SIZES;
+BENCHMARK(BM_strlen_quv)->Name("strlen/ours") SIZES;
+BENCHMARK(BM_strlen_libc)->Name("strlen/reference") SIZES;
 
 template <typename Format>
 void format_bench(benchmark::State& state, Format format) {
@@ -87,8 +88,8 @@ void BM_snprintf_libc(benchmark::State& s) {
         return std::snprintf(b, n, f, d, t, v, x);
     });
 }
-BENCHMARK(BM_snprintf_quv);
-BENCHMARK(BM_snprintf_libc);
+BENCHMARK(BM_snprintf_quv)->Name("snprintf/ours");
+BENCHMARK(BM_snprintf_libc)->Name("snprintf/reference");
 
 // Arguments over [-10, 10) for the sine and [-20, 20) for the exponential.
 template <typename F>
@@ -138,9 +139,11 @@ void BM_expf_libm(benchmark::State& s) {
         s, [](float x) { return std::exp(x); }, [](double x) { return std::exp(x); }, -20.0f, 40.0f,
         true);
 }
-BENCHMARK(BM_sinf_quv);
-BENCHMARK(BM_sinf_libm);
-BENCHMARK(BM_expf_quv);
-BENCHMARK(BM_expf_libm);
+BENCHMARK(BM_sinf_quv)->Name("sinf/ours");
+BENCHMARK(BM_sinf_libm)->Name("sinf/reference");
+BENCHMARK(BM_expf_quv)->Name("expf/ours");
+BENCHMARK(BM_expf_libm)->Name("expf/reference");
 
 }  // namespace
+
+KIV_BENCH_MAIN_WITH_RATIOS()
