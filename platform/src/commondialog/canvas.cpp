@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "commondialog/glyphs.h"
-
 namespace kivhost::commondialog {
 
 void Canvas::Fill(Rect r, Rgba c) {
@@ -43,14 +41,6 @@ void Canvas::Text(int x, int y, std::string_view text, int scale, Rgba c) {
                     Fill({x + col * scale, y + row * scale, scale, scale}, c);
         x += CharWidth(scale);
     }
-}
-
-int Canvas::CharWidth(int scale) {
-    return (kGlyphWidth + 1) * scale;
-}
-
-int Canvas::TextHeight(int scale) {
-    return kCapHeight * scale;
 }
 
 }  // namespace kivhost::commondialog

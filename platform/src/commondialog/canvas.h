@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "commondialog/glyphs.h"
+
 namespace kivhost::commondialog {
 
 struct Rgba {
@@ -31,8 +33,8 @@ public:
     void Text(int x, int y, std::string_view text, int scale, Rgba c);
 
     // Advance of one character, and the height of its capitals, at `scale`.
-    static int CharWidth(int scale);
-    static int TextHeight(int scale);
+    static constexpr int CharWidth(int scale) { return (kGlyphWidth + 1) * scale; }
+    static constexpr int TextHeight(int scale) { return kCapHeight * scale; }
 
 private:
     uint8_t* pixels_;

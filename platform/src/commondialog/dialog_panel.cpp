@@ -28,8 +28,8 @@ constexpr Rgba kAccentText{24, 24, 32, 255};
 constexpr Rgba kButton{64, 74, 104, 255};
 constexpr Rgba kChosenRow{52, 84, 150, 255};
 
-const int kLineHeight = Canvas::TextHeight(kTextScale);
-const int kCharWidth = Canvas::CharWidth(kTextScale);
+constexpr int kLineHeight = Canvas::TextHeight(kTextScale);
+constexpr int kCharWidth = Canvas::CharWidth(kTextScale);
 
 // Text centred in a rectangle.
 void Centred(Canvas& c, Rect r, const char* text, int scale, Rgba colour) {
@@ -53,7 +53,7 @@ void DrawCompose(Canvas& c, const MailLayout& l, const MailPage& page) {
     c.Box(l.body, focused ? 3 : 1, focused ? kAccent : kFieldEdge, kField);
     const int x = l.body.x + 8, pitch = (l.body.h - 16) / kBodyLines;
     if (page.body.empty() && !page.writing) {
-        c.Text(x, l.body.y + 8, "(select to write)", kTextScale, kHint);
+        c.Text(x, l.body.y + 8, "(press here to write)", kTextScale, kHint);
         return;
     }
     const std::string shown = ShownBody(page);

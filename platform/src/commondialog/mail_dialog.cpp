@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "core/settings.h"
 #include "input/devices.h"
@@ -21,7 +22,6 @@ struct DialogState {
     std::mutex mutex;
     int status = KIV_COMMON_DIALOG_STATUS_NONE;
     MailPage page;
-    int ended_by = KIV_NP_MAIL_DIALOG_BUTTON_NONE;
     uint32_t confirm = KIV_CTRL_CROSS, cancel = KIV_CTRL_CIRCLE;
     uint32_t held = 0;   // buttons held at the last look: only presses after it count
     uint32_t taken = 0;  // buttons kept from the program
@@ -34,11 +34,6 @@ struct DialogState {
 DialogState& State() {
     static DialogState* state = new DialogState;
     return *state;
-}
-
-void FinishLocked(DialogState& d, int button) {
-    d.status = KIV_COMMON_DIALOG_STATUS_FINISHED;
-    d.ended_by = button;
 }
 
 void TakePressesLocked(DialogState& d, uint32_t held) {
@@ -71,9 +66,11 @@ void TakeTouchLocked(DialogState& d) {
 }  // namespace
 
 void FinishDialog() {
-    std::lock_guard lock(State().mutex);
-    if (State().status == KIV_COMMON_DIALOG_STATUS_RUNNING)
-        FinishLocked(State(), KIV_NP_MAIL_DIALOG_BUTTON_NONE);
+    DialogState& d = State();
+    std::lock_guard lock(d.mutex);
+    if (d.status != KIV_COMMON_DIALOG_STATUS_RUNNING) return;
+    d.status = KIV_COMMON_DIALOG_STATUS_FINISHED;
+    d.page.ended_by = KIV_NP_MAIL_DIALOG_BUTTON_NONE;
 }
 
 void TakeInput() {
@@ -83,7 +80,7 @@ void TakeInput() {
     if (d.status == KIV_COMMON_DIALOG_STATUS_RUNNING) {
         TakePressesLocked(d, held);
         if (!d.page.Ended()) TakeTouchLocked(d);
-        if (d.page.Ended()) FinishLocked(d, d.page.ended_by);
+        if (d.page.Ended()) d.status = KIV_COMMON_DIALOG_STATUS_FINISHED;
     }
     d.held = held;
     // While the dialog runs the program sees no buttons; those still held when it has
@@ -139,7 +136,6 @@ KivInt32 kivNpMailDialogInit(const KivNpMailDialogParam* param) {
     if (d.status != KIV_COMMON_DIALOG_STATUS_NONE) return KIV_COMMON_DIALOG_ERROR_BUSY;
     d.status = KIV_COMMON_DIALOG_STATUS_RUNNING;
     d.page = OpenPage(param->mode);
-    d.ended_by = KIV_NP_MAIL_DIALOG_BUTTON_NONE;
     d.confirm = circle_confirms ? KIV_CTRL_CIRCLE : KIV_CTRL_CROSS;
     d.cancel = circle_confirms ? KIV_CTRL_CROSS : KIV_CTRL_CIRCLE;
     // The press that opened the dialog, and a finger already down, are not the dialog's.
@@ -163,7 +159,7 @@ KivInt32 kivNpMailDialogGetResult(KivNpMailDialogResult* result) {
     std::lock_guard lock(d.mutex);
     if (d.status != KIV_COMMON_DIALOG_STATUS_FINISHED) return KIV_COMMON_DIALOG_ERROR_NOT_FINISHED;
     std::memset(result, 0, sizeof *result);
-    result->button = d.ended_by;
+    result->button = d.page.ended_by;
     result->mode = d.page.mode;
     result->detail = d.page.mode == 1 ? KivInt32(d.page.body.size()) : d.page.message;
     return 0;

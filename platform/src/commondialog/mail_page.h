@@ -34,7 +34,7 @@ struct MailPage {
     bool writing = false;  // the Body line takes the keyboard's text
     std::string body;      // printable ASCII; other characters show as '?'
     int message = 0;       // mode 2: the chosen message
-    int ended_by = -1;     // a KIV_NP_MAIL_DIALOG_BUTTON_ value once a button ended it
+    int ended_by = -1;     // a KIV_NP_MAIL_DIALOG_BUTTON_ value once it has ended
 
     bool Ended() const { return ended_by >= 0; }
 };
