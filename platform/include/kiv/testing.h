@@ -53,6 +53,11 @@ void kivTestCaptureConsole(KivInt32 on);
    of the whole text, of which at most size - 1 bytes are copied. */
 KivSize kivTestTakeConsole(char* text, KivSize size);
 
+/* Lets only `bytes` more bytes be written to files on `device` ("savedata0"): the write
+   that crosses the budget comes up short, later ones fail with KIV_IO_ERROR_NO_SPACE. A
+   negative count lifts the budget; kivTestReset lifts all. 0 or KIV_TEST_ERROR_INVALID. */
+KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -10,6 +10,7 @@
 #include "display/screen.h"
 #include "display/vblank.h"
 #include "io/tty.h"
+#include "io/write_budget.h"
 #include "session/script_runner.h"
 #include "session/session.h"
 
@@ -33,6 +34,13 @@ extern "C" {
 void kivTestReset(void) {
     session::Reset();
     appmgr::ClearRecordedCalls();
+    io::ClearWriteBudgets();
+}
+
+KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes) {
+    if (!device || !*device) return KIV_TEST_ERROR_INVALID;
+    io::SetWriteBudget(device, bytes);
+    return 0;
 }
 
 KivInt32 kivTestInput(const char* command) {
