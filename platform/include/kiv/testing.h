@@ -58,6 +58,10 @@ KivSize kivTestTakeConsole(char* text, KivSize size);
    negative count lifts the budget; kivTestReset lifts all. 0 or KIV_TEST_ERROR_INVALID. */
 KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes);
 
+/* Audio frames played (or written) by all output ports since the start or kivTestReset,
+   which also closes the KIV_AUDIO WAV file so that the next port opens it afresh. */
+KivUInt64 kivTestAudioFramesPlayed(void);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -7,6 +7,8 @@
 #include "appmgr/call_log.h"
 #include "appmgr/events.h"
 #include "appmgr/launcher.h"
+#include "audio/output_port.h"
+#include "audio/wav_file.h"
 #include "display/screen.h"
 #include "display/vblank.h"
 #include "io/tty.h"
@@ -35,6 +37,12 @@ void kivTestReset(void) {
     session::Reset();
     appmgr::ClearRecordedCalls();
     io::ClearWriteBudgets();
+    audio::CloseWavFile();
+    audio::ResetFramesPlayed();
+}
+
+KivUInt64 kivTestAudioFramesPlayed(void) {
+    return audio::FramesPlayed();
 }
 
 KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes) {
