@@ -82,10 +82,13 @@ KivInt32 CheckCall(const void* stream, KivInt32 mode) {
     return 0;
 }
 
-// The padded output's bytes, 0 when they do not fit a 32-bit count.
-uint64_t OutputBytes(const jpeg_decompress_struct& cinfo) {
-    uint64_t bytes = uint64_t(RoundUp16(cinfo.image_width)) * RoundUp16(cinfo.image_height) * 4;
-    return bytes > INT32_MAX ? 0 : bytes;
+// 0 when the picture can become RGBA, with its colour space and the padded output's bytes
+// (which must fit a 32-bit count).
+KivInt32 CheckPicture(const jpeg_decompress_struct& cinfo, KivInt32* space, uint64_t* bytes) {
+    KivInt32 rc = CheckColorSpace(cinfo, space);
+    if (rc < 0) return rc;
+    *bytes = uint64_t(RoundUp16(cinfo.image_width)) * RoundUp16(cinfo.image_height) * 4;
+    return *bytes > INT32_MAX ? KIV_JPEG_ERROR_BAD_DATA : 0;
 }
 
 // Repeats the last column into the padding on the right and the last row into the rows
@@ -134,12 +137,8 @@ KivInt32 kivJpegGetOutputInfo(const void* stream, KivSize streamSize, KivInt32 f
     }
     ReadHeader(d, stream, streamSize);
     KivInt32 space = 0;
-    rc = CheckColorSpace(d.cinfo, &space);
-    uint64_t bytes = OutputBytes(d.cinfo);
-    if (rc == 0 &&
-        (bytes == 0 || d.cinfo.image_width > UINT16_MAX || d.cinfo.image_height > UINT16_MAX)) {
-        rc = KIV_JPEG_ERROR_BAD_DATA;
-    }
+    uint64_t bytes = 0;
+    rc = CheckPicture(d.cinfo, &space, &bytes);
     if (rc == 0) {
         std::memset(info, 0, sizeof *info);
         info->colorSpace = space;
@@ -165,9 +164,8 @@ KivInt32 kivJpegDecodeMJpeg(const void* stream, KivSize streamSize, void* output
     }
     ReadHeader(d, stream, streamSize);
     KivInt32 space = 0;
-    rc = CheckColorSpace(d.cinfo, &space);
-    uint64_t bytes = OutputBytes(d.cinfo);
-    if (rc == 0 && bytes == 0) rc = KIV_JPEG_ERROR_BAD_DATA;
+    uint64_t bytes = 0;
+    rc = CheckPicture(d.cinfo, &space, &bytes);
     if (rc == 0 && bytes > outputSize) rc = KIV_JPEG_ERROR_OUTPUT_TOO_SMALL;
     if (rc < 0) {
         jpeg_destroy_decompress(&d.cinfo);
