@@ -17,10 +17,12 @@ void FuzzJpeg(const uint8_t* data, size_t size) {
     static bool started = kivJpegInitMJpeg() == 0;
     if (!started) __builtin_trap();
     KivJpegOutputInfo info;
-    if (kivJpegGetOutputInfo(data, size, KIV_JPEG_FORMAT_JPEG, KIV_JPEG_MODE_RGBA, &info) < 0) return;
+    if (kivJpegGetOutputInfo(data, size, KIV_JPEG_FORMAT_JPEG, KIV_JPEG_MODE_RGBA, &info) < 0)
+        return;
     if (info.outputBufferSize > kMaxOutput) return;
     std::vector<uint8_t> out(info.outputBufferSize);
-    int rc = kivJpegDecodeMJpeg(data, size, out.data(), out.size(), KIV_JPEG_MODE_RGBA, nullptr, 0, nullptr, 0);
+    int rc = kivJpegDecodeMJpeg(data, size, out.data(), out.size(), KIV_JPEG_MODE_RGBA, nullptr, 0,
+                                nullptr, 0);
     if (rc > 0 && uint32_t(rc) != info.outputBufferSize) __builtin_trap();
 }
 
