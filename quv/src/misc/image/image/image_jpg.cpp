@@ -115,8 +115,19 @@ int32_t Denominator(int32_t original, int32_t request) {
     return d;
 }
 
+// Colour images come out of the library as RGBA8888 already; gray and four-component ones
+// are converted here.
+void AskForRgba(j_decompress_ptr cinfo) {
+    if (cinfo->out_color_space == JCS_RGB) cinfo->out_color_space = JCS_EXT_RGBA;
+}
+
 // One output row's span as RGBA8888; false for a component count it cannot show.
-bool ConvertRow(unsigned char* out, const JSAMPLE* in, int32_t width, int components) {
+bool ConvertRow(unsigned char* out, const JSAMPLE* in, int32_t width, int components,
+                J_COLOR_SPACE space) {
+    if (space == JCS_EXT_RGBA) {
+        kiv_quv_memcpy(out, in, size_t(width) * 4);
+        return true;
+    }
     switch (components) {
         case 3:
             for (int32_t x = 0; x < width; ++x, in += 3, out += 4)
@@ -322,9 +333,11 @@ bool ImageJpg::DecompressImage(ImageAttribute* attr, ImageArray* images,
     }
     m_dinfo.scale_num = 1;
     m_dinfo.scale_denom = unsigned(m_scaledenom);
+    AskForRgba(&m_dinfo);
     jpeg_calc_output_dimensions(&m_dinfo);
     jpeg_start_decompress(&m_dinfo);
     int components = m_dinfo.output_components;
+    J_COLOR_SPACE space = m_dinfo.out_color_space;
     JSAMPARRAY row =
         (*m_dinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_dinfo), JPOOL_IMAGE,
                                      m_dinfo.output_width * unsigned(components), 1);
@@ -333,12 +346,19 @@ bool ImageJpg::DecompressImage(ImageAttribute* attr, ImageArray* images,
     ImageExtent e = attr->GetExtent();
     // The element holds the attribute's extent: never write past it.
     int32_t width = int32_t(m_dinfo.output_width) < e.w ? int32_t(m_dinfo.output_width) : e.w;
+    // Colour rows that fit the element are decoded straight into it.
+    bool in_place = space == JCS_EXT_RGBA && width == int32_t(m_dinfo.output_width);
     while (m_dinfo.output_scanline < m_dinfo.output_height) {
         if (PollCancel(cancelfunc, userdata, "DecompressImage")) return false;
         uint32_t y = m_dinfo.output_scanline;
+        if (in_place && int32_t(y) < e.h) {
+            JSAMPROW target = dst + y * pitch;
+            jpeg_read_scanlines(&m_dinfo, &target, 1);
+            continue;
+        }
         jpeg_read_scanlines(&m_dinfo, row, 1);
         if (int32_t(y) >= e.h) continue;
-        if (!ConvertRow(dst + y * pitch, row[0], width, components)) {
+        if (!ConvertRow(dst + y * pitch, row[0], width, components, space)) {
             kiv_quv_printf("format unsupported in %s\n", "DecompressImage");
             Image::SetErrorType(KIV_QUV_ERROR_IMAGE_UNSUPPORTED_FORMAT);
             return false;
@@ -375,9 +395,11 @@ bool ImageJpg::DecompressSubImage(ImageAttribute* attr, ImageArray* images,
     int32_t d = m_scaledenom;
     int32_t ox = CeilDiv(sub.origin.x, d), oy = CeilDiv(sub.origin.y, d);
     int32_t ow = CeilDiv(sub.extent.w, d), oh = CeilDiv(sub.extent.h, d);
+    AskForRgba(&m_dinfo);
     jpeg_calc_output_dimensions(&m_dinfo);
     jpeg_start_decompress(&m_dinfo);
     int components = m_dinfo.output_components;
+    J_COLOR_SPACE space = m_dinfo.out_color_space;
     JSAMPARRAY row =
         (*m_dinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_dinfo), JPOOL_IMAGE,
                                      m_dinfo.output_width * unsigned(components), 1);
@@ -410,13 +432,13 @@ bool ImageJpg::DecompressSubImage(ImageAttribute* attr, ImageArray* images,
         jpeg_read_scanlines(&m_dinfo, row, 1);
         if (y >= e.h) continue;
         if (!ConvertRow(dst + uint64_t(y) * pitch, row[0] + size_t(ox) * unsigned(components), span,
-                        components)) {
+                        components, space)) {
             kiv_quv_printf("format unsupported in %s\n", "DecompressSubImage");
             Image::SetErrorType(KIV_QUV_ERROR_IMAGE_UNSUPPORTED_FORMAT);
             return false;
         }
     }
-    if (components == 3) {
+    if (space == JCS_EXT_RGBA) {
         jpeg_abort(reinterpret_cast<j_common_ptr>(&m_dinfo));
         return true;
     }
