@@ -208,30 +208,6 @@ bool ImageBmp::SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray*
     return true;
 }
 
-bool ImageBmp::CheckDecodeArrays(ImageAttribute* attr, ImageArray* images, ImageArray* cluts) {
-    if (images->GetMax() != 1) {
-        kiv_quv_printf("images array size error in %s\n", "LoadImageFromBuffer");
-        return false;
-    }
-    ImageBuffer* b = images->GetBuffer(0);
-    if (!b->buff || b->size < uint64_t(attr->GetExtent().h) * m_rowbytes) {
-        kiv_quv_printf("images buffer error in %s\n", "LoadImageFromBuffer");
-        return false;
-    }
-    if (attr->GetCLUTSize()) {
-        if (cluts->GetMax() != 1) {
-            kiv_quv_printf("cluts array size error in %s\n", "LoadImageFromBuffer");
-            return false;
-        }
-        ImageBuffer* c = cluts->GetBuffer(0);
-        if (!c->buff || c->size < attr->GetCLUTSize() * 4ull) {
-            kiv_quv_printf("cluts buffer error in %s\n", "LoadImageFromBuffer");
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ImageBmp::DecodeLocked(ImageBmpWrap* reader, ImageAttribute* attr, ImageArray* images,
                             ImageArray* cluts, DecodeCancelFunc cancelfunc, void* userdata) {
     if (reader->IsError()) {
@@ -255,7 +231,7 @@ bool ImageBmp::LoadImageFromFile(FilePtr fileptr, size_t offset, size_t size, Im
         return false;
     }
     SetBmpErrorType(0);
-    if (!CheckDecodeArrays(attr, images, cluts)) return false;
+    if (!CheckDecodeArrays(*attr, images, cluts, m_rowbytes)) return false;
     ImageBmpWrap reader(fileptr, offset, size, m_allocator);
     return DecodeLocked(&reader, attr, images, cluts, cancelfunc, userdata);
 }
@@ -268,7 +244,7 @@ bool ImageBmp::LoadImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, Imag
         return false;
     }
     SetBmpErrorType(0);
-    if (!CheckDecodeArrays(attr, images, cluts)) return false;
+    if (!CheckDecodeArrays(*attr, images, cluts, m_rowbytes)) return false;
     ImageBmpWrap reader(buffptr, m_allocator);
     return DecodeLocked(&reader, attr, images, cluts, cancelfunc, userdata);
 }

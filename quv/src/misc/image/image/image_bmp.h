@@ -51,7 +51,6 @@ private:
     bool ReadHeaders(ImageBmpWrap* reader, const char* name);
     bool LoadImage(ImageBmpWrap* reader, ImageAttribute* attr, ImageArray* images,
                    ImageArray* cluts, DecodeCancelFunc cancelfunc, void* userdata);
-    bool CheckDecodeArrays(ImageAttribute* attr, ImageArray* images, ImageArray* cluts);
     bool DecodeLocked(ImageBmpWrap* reader, ImageAttribute* attr, ImageArray* images,
                       ImageArray* cluts, DecodeCancelFunc cancelfunc, void* userdata);
     bool InitPic(ImageBmpWrap* reader);

@@ -148,6 +148,30 @@ ImageFileFormat* ImageFileFormat::OpenHeader(BufferPtr buffptr, ImageFormat form
     return adapter;
 }
 
+bool CheckDecodeArrays(const ImageAttribute& attr, ImageArray* images, ImageArray* cluts,
+                       uint64_t rowbytes) {
+    if (images->GetMax() != 1) {
+        kiv_quv_printf("images array size error in %s\n", "LoadImage");
+        return false;
+    }
+    ImageBuffer* b = images->GetBuffer(0);
+    if (!b->buff || b->size < uint64_t(attr.GetExtent().h) * rowbytes) {
+        kiv_quv_printf("images buffer error in %s\n", "LoadImage");
+        return false;
+    }
+    if (attr.GetCLUTSize() == 0) return true;
+    if (cluts->GetMax() != 1) {
+        kiv_quv_printf("cluts array size error in %s\n", "LoadImage");
+        return false;
+    }
+    ImageBuffer* c = cluts->GetBuffer(0);
+    if (!c->buff || c->size < attr.GetCLUTSize() * 4ull) {
+        kiv_quv_printf("cluts buffer error in %s\n", "LoadImage");
+        return false;
+    }
+    return true;
+}
+
 bool ImageFileFormat::RequestRes(const ImageExtent& original, const ImageRect& subrect,
                                  const ImageExtent&, ImageExtent* answer) {
     if (!(subrect.origin == ImagePoint{}) || !(subrect.extent == original)) return false;

@@ -84,6 +84,12 @@ private:
     int32_t m_errortype = 0;
 };
 
+// The checks of a whole decode's arrays: one pixel element of at least the extent's rows of
+// `rowbytes`, and with a palette one CLUT element of the attribute's entries. Prints and fails
+// without an error word.
+bool CheckDecodeArrays(const ImageAttribute& attr, ImageArray* images, ImageArray* cluts,
+                       uint64_t rowbytes);
+
 // The magic tests of the formats, in the order of the detection chain.
 bool IsGim(const BufferPtr& buffer);
 bool IsTif(const BufferPtr& buffer);

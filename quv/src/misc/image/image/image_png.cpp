@@ -154,30 +154,6 @@ bool ImagePng::SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray*
     return true;
 }
 
-bool ImagePng::CheckDecodeArrays(ImageAttribute* attr, ImageArray* images, ImageArray* cluts) {
-    if (images->GetMax() != 1) {
-        kiv_quv_printf("images array size error in %s\n", "LoadImage");
-        return false;
-    }
-    ImageBuffer* b = images->GetBuffer(0);
-    if (!b->buff || b->size < uint64_t(attr->GetExtent().h) * m_rowbytes) {
-        kiv_quv_printf("images buffer error in %s\n", "LoadImage");
-        return false;
-    }
-    if (attr->GetCLUTSize()) {
-        if (cluts->GetMax() != 1) {
-            kiv_quv_printf("cluts array size error in %s\n", "LoadImage");
-            return false;
-        }
-        ImageBuffer* c = cluts->GetBuffer(0);
-        if (!c->buff || c->size < attr->GetCLUTSize() * 4ull) {
-            kiv_quv_printf("cluts buffer error in %s\n", "LoadImage");
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ImagePng::LoadImage(ImagePngWrap* reader, ImageAttribute* attr, ImageArray* images,
                          ImageArray* cluts, DecodeCancelFunc cancelfunc, void* userdata) {
     if (!reader->ReadAttributeInfo()) {
@@ -236,7 +212,7 @@ bool ImagePng::LoadImageFromFile(FilePtr fileptr, size_t offset, size_t size, Im
         return false;
     }
     Image::SetErrorType(0);
-    if (!CheckDecodeArrays(attr, images, cluts)) return false;
+    if (!CheckDecodeArrays(*attr, images, cluts, m_rowbytes)) return false;
     ImagePngWrap reader(fileptr, offset, size, m_allocator);
     return Decode(&reader, attr, images, cluts, cancelfunc, userdata);
 }
@@ -249,7 +225,7 @@ bool ImagePng::LoadImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, Imag
         return false;
     }
     Image::SetErrorType(0);
-    if (!CheckDecodeArrays(attr, images, cluts)) return false;
+    if (!CheckDecodeArrays(*attr, images, cluts, m_rowbytes)) return false;
     ImagePngWrap reader(buffptr, m_allocator);
     return Decode(&reader, attr, images, cluts, cancelfunc, userdata);
 }

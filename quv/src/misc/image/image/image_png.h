@@ -117,7 +117,6 @@ public:
 private:
     bool SetAttributeInfo(ImagePngWrap* reader, ImageAttribute* attr, ImageArray* images,
                           ImageArray* cluts);
-    bool CheckDecodeArrays(ImageAttribute* attr, ImageArray* images, ImageArray* cluts);
     bool LoadImage(ImagePngWrap* reader, ImageAttribute* attr, ImageArray* images,
                    ImageArray* cluts, DecodeCancelFunc cancelfunc, void* userdata);
     bool Decode(ImagePngWrap* reader, ImageAttribute* attr, ImageArray* images, ImageArray* cluts,

@@ -104,11 +104,11 @@ bool ImageFromFile::LoadImage(ImageAttribute* attr, ImageArray* images, ImageArr
                              cluts, cancelfunc, userdata);
 }
 
-ImageFromBuffer::ImageFromBuffer(void* addr, size_t size)
-    : m_buffer(Wrap(addr, size, "ImageFromBuffer")) {}
+ImageMemorySource::ImageMemorySource(void* addr, size_t size, const char* class_name)
+    : m_buffer(Wrap(addr, size, class_name)) {}
 
-bool ImageFromBuffer::GetHeader(ImageFormat format, ImageAttribute* attr, ImageArray* images,
-                                ImageArray* cluts) {
+bool ImageMemorySource::GetHeader(ImageFormat format, ImageAttribute* attr, ImageArray* images,
+                                  ImageArray* cluts) {
     m_fileformat = ImageFileFormat::OpenHeader(m_buffer, format, attr, images, cluts);
     return m_fileformat != nullptr;
 }
@@ -118,15 +118,6 @@ bool ImageFromBuffer::LoadImage(ImageAttribute* attr, ImageArray* images, ImageA
     if (!m_fileformat) return false;
     return LoadByDecoderType(m_fileformat, FilePtr(), 0, 0, m_buffer, attr, images, cluts,
                              cancelfunc, userdata);
-}
-
-ImageLink::ImageLink(void* addr, size_t size, const char* class_name)
-    : m_buffer(Wrap(addr, size, class_name)) {}
-
-bool ImageLink::GetHeader(ImageFormat format, ImageAttribute* attr, ImageArray* images,
-                          ImageArray* cluts) {
-    m_fileformat = ImageFileFormat::OpenHeader(m_buffer, format, attr, images, cluts);
-    return m_fileformat != nullptr;
 }
 
 bool ImageLink::LoadImage(ImageAttribute* attr, ImageArray* images, ImageArray* cluts, bool,

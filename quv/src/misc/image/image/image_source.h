@@ -54,34 +54,36 @@ private:
     bool m_is_opened = false;
 };
 
-class ImageFromBuffer : public ImageAdapterSource {
+// Sources over a file image in the caller's memory, which they neither copy nor own;
+// `class_name` names the source in messages.
+class ImageMemorySource : public ImageAdapterSource {
 public:
-    ImageFromBuffer(void* addr, size_t size);
-
     bool HasBuffer() const { return static_cast<bool>(m_buffer); }
     bool GetHeader(ImageFormat format, ImageAttribute* attr, ImageArray* images,
                    ImageArray* cluts) override;
-    bool LoadImage(ImageAttribute* attr, ImageArray* images, ImageArray* cluts, bool delete_flag,
-                   DecodeCancelFunc cancelfunc, void* userdata) override;
 
-private:
+protected:
+    ImageMemorySource(void* addr, size_t size, const char* class_name);
+
     BufferPtr m_buffer;
 };
 
-// A GIM, DDS or GXT file image whose pixel data are used where they lie; `class_name` names
-// the source in messages ("ImageLinkGim", "ImageLinkDds", "ImageLinkGxt").
-class ImageLink : public ImageAdapterSource {
+// A file image in memory, decoded into new memory.
+class ImageFromBuffer : public ImageMemorySource {
 public:
-    ImageLink(void* addr, size_t size, const char* class_name);
-
-    bool HasBuffer() const { return static_cast<bool>(m_buffer); }
-    bool GetHeader(ImageFormat format, ImageAttribute* attr, ImageArray* images,
-                   ImageArray* cluts) override;
+    ImageFromBuffer(void* addr, size_t size) : ImageMemorySource(addr, size, "ImageFromBuffer") {}
     bool LoadImage(ImageAttribute* attr, ImageArray* images, ImageArray* cluts, bool delete_flag,
                    DecodeCancelFunc cancelfunc, void* userdata) override;
+};
 
-private:
-    BufferPtr m_buffer;
+// A GIM, DDS or GXT file image whose pixel data are used where they lie ("ImageLinkGim",
+// "ImageLinkDds", "ImageLinkGxt").
+class ImageLink : public ImageMemorySource {
+public:
+    ImageLink(void* addr, size_t size, const char* class_name)
+        : ImageMemorySource(addr, size, class_name) {}
+    bool LoadImage(ImageAttribute* attr, ImageArray* images, ImageArray* cluts, bool delete_flag,
+                   DecodeCancelFunc cancelfunc, void* userdata) override;
 };
 
 class ImageCreateFromBuffer : public ImageSource {
