@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gles_compile.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/drawobj/basic_shader.h"
 #include "graphics/graphmem/graph_mem.h"
@@ -82,14 +83,6 @@ void BM_BasicShaderRects(benchmark::State& state) {
     kivGxmTerminate();
 }
 
-GLuint Compile(GLenum kind, const std::string& source) {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void BM_RawGlesRects(benchmark::State& state) {
     // The library only opens the EGL context; everything else is plain GLES.
     if (kivGxmInitialize(0x1000000) != 0) {
@@ -98,16 +91,16 @@ void BM_RawGlesRects(benchmark::State& state) {
     }
     const std::string header = "#version 320 es\nprecision highp float;\n";
     const GLuint program = glCreateProgram();
-    const GLuint vs =
-        Compile(GL_VERTEX_SHADER, header +
-                                      "layout(location = 0) in vec3 in_pos;\nuniform mat4 MVP;\n"
-                                      "uniform vec4 Color;\nout vec4 v_color;\n"
-                                      "void main() { gl_Position = MVP * vec4(in_pos, 1.0); "
-                                      "v_color = Color; }\n");
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, header +
-                                        "in vec4 v_color;\nlayout(location = 0) out vec4 o;\n"
-                                        "void main() { o = v_color; }\n");
+    const GLuint vs = kiv_bench::CompileGles(
+        GL_VERTEX_SHADER, header +
+                              "layout(location = 0) in vec3 in_pos;\nuniform mat4 MVP;\n"
+                              "uniform vec4 Color;\nout vec4 v_color;\n"
+                              "void main() { gl_Position = MVP * vec4(in_pos, 1.0); "
+                              "v_color = Color; }\n");
+    const GLuint fs = kiv_bench::CompileGles(
+        GL_FRAGMENT_SHADER, header +
+                                "in vec4 v_color;\nlayout(location = 0) out vec4 o;\n"
+                                "void main() { o = v_color; }\n");
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);

@@ -49,6 +49,14 @@ arl::VertexArray Quad() {
         gl.Get(Spec::POSITION_3F_TEXCOORD0_2F_NORMAL_3F, arl::SOURCE_INDEX_USHORT), v, 4);
 }
 
+quv::graph::ShaderDrawArg QuadArg(arl::VertexArray& quad) {
+    quv::graph::ShaderDrawArg arg;
+    arg.pVertexArrays = &quad;
+    arg.vertexCount = 4;
+    arg.arrayCount = 1;
+    return arg;
+}
+
 uint8_t Byte(float f) {
     return uint8_t(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f));
 }
@@ -58,10 +66,7 @@ TEST_F(PixelTest, UnlitRectsKeepTheirOwnColoursWithinOneBinding) {
     OffscreenTarget target(64, 64);
     quv::graph::BasicShader shader;
     arl::VertexArray quad = Quad();
-    quv::graph::ShaderDrawArg arg;
-    arg.pVertexArrays = &quad;
-    arg.vertexCount = 4;
-    arg.arrayCount = 1;
+    const quv::graph::ShaderDrawArg arg = QuadArg(quad);
     gl.ClearColor({0, 0, 0, 1});
     gl.BeginScene();
     gl.Clear(4);
@@ -106,10 +111,7 @@ TEST_F(PixelTest, LitRectMatchesTheCpuReference) {
         light.SetPos(row.direction);
         light.SetAmbientColor(row.ambient);
         light.SetLambertColor(row.lambert);
-        quv::graph::ShaderDrawArg arg;
-        arg.pVertexArrays = &quad;
-        arg.vertexCount = 4;
-        arg.arrayCount = 1;
+        quv::graph::ShaderDrawArg arg = QuadArg(quad);
         arg.pLight = &light;
         arg.pMaterial = &material;
         gl.m_cached.m_current_color = row.colour;

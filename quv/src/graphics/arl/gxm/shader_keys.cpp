@@ -20,6 +20,15 @@ ShaderHash HashSamplers(const SamplerInfo* s, uint32_t n) {
     return h;
 }
 
+// Records the texture format of every referenced sampler with the patcher.
+void SetSamplerFormats(KivGxmShaderPatcher* patcher, const SamplerInfo* s, uint32_t n) {
+    for (uint32_t i = 0; i < n && i < MAX_SAMPLERS; ++i) {
+        if (s[i].m_tex_unit < 0) continue;
+        kivGxmShaderPatcherSetFragmentTextureFormat(patcher, uint32_t(s[i].m_tex_unit),
+                                                    s[i].m_format);
+    }
+}
+
 uint32_t BlendWord(const KivGxmBlendInfo& b) {
     uint32_t w;
     std::memcpy(&w, &b, sizeof w);
@@ -60,11 +69,7 @@ void VertCreateDependency::createProgram(KivGxmVertexProgram*& out) const {
     if (!m_registered_shader) return;
     KivGxmShaderPatcher* patcher =
         m_registered_shader->m_patcher ? m_registered_shader->m_patcher->_raw_patcher : nullptr;
-    for (uint32_t i = 0; i < m_num_samplers && i < MAX_SAMPLERS; ++i) {
-        if (m_samplers[i].m_tex_unit < 0) continue;
-        kivGxmShaderPatcherSetFragmentTextureFormat(patcher, uint32_t(m_samplers[i].m_tex_unit),
-                                                    m_samplers[i].m_format);
-    }
+    SetSamplerFormats(patcher, m_samplers, m_num_samplers);
     kivGxmShaderPatcherCreateVertexProgram(patcher, m_registered_shader->m_raw_shader,
                                            m_raw_attribs, m_num_attribs, m_raw_streams,
                                            m_num_streams, &out);
@@ -102,11 +107,7 @@ void FragCreateDependency::createProgram(KivGxmFragmentProgram*& out) const {
     if (!m_registered_shader) return;
     KivGxmShaderPatcher* patcher =
         m_registered_shader->m_patcher ? m_registered_shader->m_patcher->_raw_patcher : nullptr;
-    for (uint32_t i = 0; i < m_num_samplers && i < MAX_SAMPLERS; ++i) {
-        if (m_samplers[i].m_tex_unit < 0) continue;
-        kivGxmShaderPatcherSetFragmentTextureFormat(patcher, uint32_t(m_samplers[i].m_tex_unit),
-                                                    m_samplers[i].m_format);
-    }
+    SetSamplerFormats(patcher, m_samplers, m_num_samplers);
     const KivGxmProgram* vertex = m_vert_prog && m_vert_prog->m_raw_prog
                                       ? kivGxmVertexProgramGetProgram(m_vert_prog->m_raw_prog)
                                       : nullptr;

@@ -79,37 +79,35 @@ public:
 extern template class ShaderObjectBase<VertProgram, VertCreateDependency>;
 extern template class ShaderObjectBase<FragProgram, FragCreateDependency>;
 
+// A wrapper W and the shader object of its stage serving it.
+template <class W, class Object>
+class TypedShaderObject {
+public:
+    TypedShaderObject() : m_shader(m_interface) {}
+    W& params() { return m_interface; }
+    Object& shader() { return m_shader; }
+    void begin() { m_shader.begin(); }
+    void end() { m_shader.end(); }
+
+private:
+    W m_interface;
+    Object m_shader;
+};
+
 template <class W>
-class TypedVertShaderObject {
+struct VertexWrapper {
     static_assert(W::is_a_vertex_shader_class(), "a vertex object takes a vertex wrapper");
-
-public:
-    TypedVertShaderObject() : m_shader(m_interface) {}
-    W& params() { return m_interface; }
-    VertShaderObject& shader() { return m_shader; }
-    void begin() { m_shader.begin(); }
-    void end() { m_shader.end(); }
-
-private:
-    W m_interface;
-    VertShaderObject m_shader;
+    using type = TypedShaderObject<W, VertShaderObject>;
 };
-
 template <class W>
-class TypedFragShaderObject {
+struct FragmentWrapper {
     static_assert(W::is_a_fragment_shader_class(), "a fragment object takes a fragment wrapper");
-
-public:
-    TypedFragShaderObject() : m_shader(m_interface) {}
-    W& params() { return m_interface; }
-    FragShaderObject& shader() { return m_shader; }
-    void begin() { m_shader.begin(); }
-    void end() { m_shader.end(); }
-
-private:
-    W m_interface;
-    FragShaderObject m_shader;
+    using type = TypedShaderObject<W, FragShaderObject>;
 };
+template <class W>
+using TypedVertShaderObject = typename VertexWrapper<W>::type;
+template <class W>
+using TypedFragShaderObject = typename FragmentWrapper<W>::type;
 
 // Patcher of the instance, for the pairs below (defined with the instance).
 quv::common::SharedPtr<ShaderPatcher> GetPatcher(ArlInstance& gl);
