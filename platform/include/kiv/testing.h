@@ -53,6 +53,13 @@ void kivTestCaptureConsole(KivInt32 on);
    of the whole text, of which at most size - 1 bytes are copied. */
 KivSize kivTestTakeConsole(char* text, KivSize size);
 
+/* While `error` (a negative code) is not 0, every pad read fails with it; 0 ends that. */
+void kivTestSetPadReadError(KivInt32 error);
+
+/* Moves the virtual system time (KIV_CLOCK=virtual) forward by `micros`, as between frames;
+   no effect on the real clock. */
+void kivTestAdvanceClock(KivUInt64 micros);
+
 KIV_EXTERN_C_END
 
 #endif
