@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host_input.h"
-#include "misc/inputdevice/inputdevice.h"
-#include "widget/core/environment.h"
+#include "env_fixture.h"
 
 namespace {
 
@@ -17,30 +15,8 @@ using quv::ui::Environment;
 using quv::ui::Event;
 namespace idev = quv::inputdevice;
 
-class UIInputTest : public ::testing::Test {
+class UIInputTest : public quv_ui_test::EnvFixture {
 protected:
-    void SetUp() override {
-        kivTestReset();
-        idev::touchscreen::SetScreenResolution(960, 544);
-        idev::touchscreen::SetScreenViewport(0, 0, 960, 544);
-        idev::InitParam param;
-        ASSERT_EQ(idev::Init(param), 0);
-        env = new Environment(nullptr, 0, 0);
-    }
-    void TearDown() override {
-        delete env;
-        idev::End();
-        kivTestReset();
-    }
-    // One frame: host commands, the input poll, and the events it posted.
-    std::vector<Event> Frame(std::initializer_list<const char*> commands = {}) {
-        quv_ui_test::HostFrame(commands);
-        idev::Update(0.0f);
-        std::vector<Event> out;
-        Event e;
-        while (env->GetEventQueue()->PopFront(e) == 0) out.push_back(e);
-        return out;
-    }
     // Key events as "type:code" words.
     static std::string Keys(const std::vector<Event>& events) {
         std::string s;
@@ -55,7 +31,6 @@ protected:
         }
         return s;
     }
-    Environment* env = nullptr;
 };
 
 TEST_F(UIInputTest, PadKeySequences) {
