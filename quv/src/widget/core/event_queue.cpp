@@ -5,9 +5,9 @@
 
 namespace quv::ui {
 
-using Lock = thread::ScopedLock<thread::RMutex>;
+using Lock = std::lock_guard<std::recursive_mutex>;
 
-EventQueue::EventQueue(int size) : m_mutex("WidgetEventQueueMutex") {
+EventQueue::EventQueue(int size) {
     (void)size;  // a deque grows by blocks; nothing to reserve
 }
 

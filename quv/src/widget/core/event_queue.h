@@ -1,10 +1,14 @@
 // The environment's event queue: copies of events, oldest first, under one recursive lock so
 // that any thread may post and a queue call may run while its thread holds the lock.
+//
+// The lock ("WidgetEventQueueMutex") is a process recursive mutex, not a kernel lightweight
+// mutex: the kernel's lightweight mutex hands ownership to the next waiter at every unlock,
+// which with several posting threads turns every queue call into a thread switch.
 #pragma once
 
 #include <deque>
+#include <mutex>
 
-#include "thread/mutex.h"
 #include "widget/core/event.h"
 
 namespace quv::ui {
@@ -31,11 +35,11 @@ public:
     int Size();
 
     // Held by the caller to keep a run of calls together.
-    thread::RMutex& GetMutex() { return m_mutex; }
+    std::recursive_mutex& GetMutex() { return m_mutex; }
 
 private:
     std::deque<Event> m_queue;
-    thread::RMutex m_mutex;
+    std::recursive_mutex m_mutex;
 };
 
 }  // namespace quv::ui
