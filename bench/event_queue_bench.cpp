@@ -20,8 +20,7 @@ constexpr int kPerPoster = 20000;
 
 quv::ui::Event MakeEvent(int poster, int i) {
     return quv::ui::Event(quv::ui::EV_TOUCH_MOVE, quv::ui::Event::MODE_BROADCAST,
-                          quv::ui::Event::ROUTE_FORWARD, static_cast<uint32_t>(poster), i, i, 0,
-                          0);
+                          quv::ui::Event::ROUTE_FORWARD, static_cast<uint32_t>(poster), i, i, 0, 0);
 }
 
 struct OursQueue {

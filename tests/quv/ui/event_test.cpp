@@ -23,8 +23,8 @@ TEST(Event, ConstructorsSetWholeGroups) {
     EXPECT_EQ(plain.target, nullptr);
 
     // The targeted form is always direct.
-    Event direct(quv::ui::EV_TIMER, nullptr, Event::ROUTE_FORWARD | Event::MODE_BROADCAST, 5, 1,
-                 2, 3, 4);
+    Event direct(quv::ui::EV_TIMER, nullptr, Event::ROUTE_FORWARD | Event::MODE_BROADCAST, 5, 1, 2,
+                 3, 4);
     EXPECT_EQ(direct.type, 0x614000u);  // the given mode bit is kept beside MODE_DIRECT
     Event timer(quv::ui::EV_TIMER, nullptr, Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
     EXPECT_EQ(timer.type, 0x414000u);
@@ -62,8 +62,7 @@ TEST(Event, CompByFlags) {
         {"type and mode", same_type_other_mode, Event::COMP_TYPE | Event::COMP_MODE, 0, false},
         {"detail under mask 0", same_type_other_mode, Event::COMP_DETAIL, 0, true},
         {"detail under full mask", same_type_other_mode, Event::COMP_DETAIL, 0xFFFFFFFF, false},
-        {"detail under a mask of equal bits", same_type_other_mode, Event::COMP_DETAIL, 0xF0,
-         true},
+        {"detail under a mask of equal bits", same_type_other_mode, Event::COMP_DETAIL, 0xF0, true},
         {"all on itself", a, Event::COMP_ALL, 0xFFFFFFFF, true},
     };
     for (const Case& c : cases) {
@@ -80,7 +79,7 @@ TEST(EventQueue, PositionsAndCancel) {
     EventQueue q(4);
     Event out = Key(0x99, 99);
     EXPECT_EQ(q.PopFront(out), -1);
-    EXPECT_EQ(out.detail, 99u);  // untouched
+    EXPECT_EQ(out.detail, 99u);            // untouched
     EXPECT_EQ(q.Add(Key(0x21, 0), 0), 0);  // an empty queue takes nothing through Add
     EXPECT_EQ(q.Size(), 0);
 
@@ -114,8 +113,8 @@ TEST(EventQueue, FourThreadsPostWhileTheMainThreadDrains) {
     for (int t = 0; t < kThreads; ++t) {
         posters.emplace_back([&q, t] {
             for (int i = 0; i < kEach; ++i)
-                q.PushBack(Event(0x4000, Event::MODE_DIRECT, 0, static_cast<uint32_t>(t), i, 0,
-                                 0, 0));
+                q.PushBack(
+                    Event(0x4000, Event::MODE_DIRECT, 0, static_cast<uint32_t>(t), i, 0, 0, 0));
         });
     }
     std::vector<int> next(kThreads, 0);
@@ -170,12 +169,17 @@ void ListFixture::Callback(int32_t, quv::ui::Handler*, Event* e, void* data) {
     ListFixture& f = *tag->fixture;
     f.calls.push_back(tag->index);
     switch (f.action[tag->index]) {
-    case DELETE_SELF: f.list.Del(f.listeners[tag->index]); break;
-    case DELETE_NEXT: f.list.Del(f.listeners[tag->index + 1]); break;
-    case RUN_AGAIN:
-        if (f.nested_runs++ == 0) f.list.Do(0, nullptr, e);
-        break;
-    default: break;
+        case DELETE_SELF:
+            f.list.Del(f.listeners[tag->index]);
+            break;
+        case DELETE_NEXT:
+            f.list.Del(f.listeners[tag->index + 1]);
+            break;
+        case RUN_AGAIN:
+            if (f.nested_runs++ == 0) f.list.Do(0, nullptr, e);
+            break;
+        default:
+            break;
     }
 }
 

@@ -52,12 +52,19 @@ TEST(GestureRegistry, StatusBitsActOnTheListenerThatReturnedThem) {
     } cases[] = {
         {"all normal", {0, 0, 0}, "abc", 0, 3, 0},
         {"middle finishes itself", {0, G::UPDATE_FINISH_SELF, 0}, "abc-b", 0, 2, 0},
-        {"middle finishes the lower, which does not run", {0, G::UPDATE_FINISH_LOWER, 0}, "ab-c",
-         0, 2, 0},
+        {"middle finishes the lower, which does not run",
+         {0, G::UPDATE_FINISH_LOWER, 0},
+         "ab-c",
+         0,
+         2,
+         0},
         {"last finishes the upper", {0, 0, G::UPDATE_FINISH_UPPER}, "abc-a-b", 0, 1, 0},
         {"mask event survives, abort is acted on",
-         {G::UPDATE_INPUT_MASKEVENT, G::UPDATE_INPUT_ABORT, 0}, "abc", G::UPDATE_INPUT_MASKEVENT,
-         3, 1},
+         {G::UPDATE_INPUT_MASKEVENT, G::UPDATE_INPUT_ABORT, 0},
+         "abc",
+         G::UPDATE_INPUT_MASKEVENT,
+         3,
+         1},
         {"first finishes all with abort", {G::UPDATE_FINISH_ALL_ABORT, 0, 0}, "a-a-b-c", 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -66,10 +73,10 @@ TEST(GestureRegistry, StatusBitsActOnTheListenerThatReturnedThem) {
         Registry r;
         const char names[3] = {'a', 'b', 'c'};
         for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(r.AttachGestureListener(2, 30 - 10 * i,
-                                              GestureListenerPtr(new Scripted(&log, names[i],
-                                                                              c.status[i]))),
-                      0);
+            ASSERT_EQ(
+                r.AttachGestureListener(
+                    2, 30 - 10 * i, GestureListenerPtr(new Scripted(&log, names[i], c.status[i]))),
+                0);
         EXPECT_EQ(r.OnUpdateGesturePort(nullptr, 2), c.result);
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(r.Count(2), c.left);

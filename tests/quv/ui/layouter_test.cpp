@@ -40,8 +40,8 @@ TEST(Layouter, CoreRunsWithABoundWidgetAndClearsItsBits) {
 }
 
 int32_t Score(Focuser*, quv::ui::Widget*, void*, const quv::ui::FocusInfo*, Focuser::Hint* hint,
-              quv::ui::Widget*, quv::ui::w_list_i* begin, quv::ui::w_list_i*,
-              quv::ui::w_list_i*, quv::ui::w_list_i*) {
+              quv::ui::Widget*, quv::ui::w_list_i* begin, quv::ui::w_list_i*, quv::ui::w_list_i*,
+              quv::ui::w_list_i*) {
     ++*begin;  // moves only the focuser's copy
     return hint->key_dir * 100;
 }

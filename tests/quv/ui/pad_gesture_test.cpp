@@ -64,14 +64,17 @@ TEST_F(PadGestureTest, TapTimings) {
         const char* events;  // frame:code-0x100:data[2]
     } cases[] = {
         {"single tap at the release", 1, {{0, "press circle"}, {40, "release circle"}}, "40:4:1"},
-        {"double tap", 2,
+        {"double tap",
+         2,
          {{0, "press circle"}, {3, "release circle"}, {6, "press circle"}, {9, "release circle"}},
          "9:6:2"},
         // 12 frames after the release are 200 ms, not more; the 13th passes the interval.
         {"one tap then silence", 2, {{0, "press circle"}, {3, "release circle"}}, "16:4:1"},
         {"first press held too long", 2, {{0, "press circle"}, {37, "release circle"}}, ""},
-        {"second press too late", 2,
-         {{0, "press circle"}, {3, "release circle"}, {17, "press circle"}}, "16:4:1"},
+        {"second press too late",
+         2,
+         {{0, "press circle"}, {3, "release circle"}, {17, "press circle"}},
+         "16:4:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +103,8 @@ TEST_F(PadGestureTest, LongPressDropsTheTapAndRepeatsWhenAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* lp = Attach(new quv::ui::PadLongPressListener(0), Environment::GESTURE_PRIO_LONG_PRESS);
+        auto* lp =
+            Attach(new quv::ui::PadLongPressListener(0), Environment::GESTURE_PRIO_LONG_PRESS);
         lp->SetRepeatEnable(c.repeat);
         Attach(new quv::ui::PadTapListener(0), Environment::GESTURE_PRIO_TAP);
         EXPECT_EQ(Run({{0, "press circle"}, {c.release_at, "release circle"}}, 45), c.events);

@@ -107,15 +107,20 @@ TEST_F(TouchGestureTest, DoubleTapNeedsTheSecondPressNearAndSoon) {
         const char* events;
     } cases[] = {
         {"double tap",
-         {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"}, {5, "touch 0 down 1 140 120"},
+         {{0, "touch 0 down 0 100 100"},
+          {1, "touch 0 up 0"},
+          {5, "touch 0 down 1 140 120"},
           {6, "touch 0 up 1"}},
          "6:106:140:120:2"},
-        {"second press too far", {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"},
-                                  {5, "touch 0 down 1 160 100"}}, ""},
+        {"second press too far",
+         {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"}, {5, "touch 0 down 1 160 100"}},
+         ""},
         // 13 frames after the lift are 216 ms, past the 200 ms interval; 12 are not.
-        {"second press too late", {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"},
-                                   {14, "touch 0 down 1 100 100"}}, ""},
-        {"one tap then silence", {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"}},
+        {"second press too late",
+         {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"}, {14, "touch 0 down 1 100 100"}},
+         ""},
+        {"one tap then silence",
+         {{0, "touch 0 down 0 100 100"}, {1, "touch 0 up 0"}},
          "14:104:100:100:1"},
     };
     for (const Case& c : cases) {
@@ -136,17 +141,20 @@ TEST_F(TouchGestureTest, LongPressWithAndWithoutRepeat) {
         const char* events;
     } cases[] = {
         // The first frame past 500 ms; the tap listener of the slot goes with it.
-        {"long press", false, {{0, "touch 0 down 0 300 200"}, {40, "touch 0 up 0"}},
+        {"long press",
+         false,
+         {{0, "touch 0 down 0 300 200"}, {40, "touch 0 up 0"}},
          "31:101:300:200:0"},
-        {"repeat", true, {{0, "touch 0 down 0 300 200"}, {26, "touch 0 up 0"}},
+        {"repeat",
+         true,
+         {{0, "touch 0 down 0 300 200"}, {26, "touch 0 up 0"}},
          "19:101:300:200:0 23:102:300:200:0 26:103:300:200:0"},
-        {"moved away", false, {{0, "touch 0 down 0 300 200"}, {5, "touch 0 move 0 400 200"}},
-         ""},
+        {"moved away", false, {{0, "touch 0 down 0 300 200"}, {5, "touch 0 move 0 400 200"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* lp = Attach(0, new quv::ui::TouchLongPressListener(0),
-                          Environment::GESTURE_PRIO_LONG_PRESS);
+        auto* lp =
+            Attach(0, new quv::ui::TouchLongPressListener(0), Environment::GESTURE_PRIO_LONG_PRESS);
         lp->SetRepeatEnable(c.repeat);
         auto* tap = Attach(0, new quv::ui::TouchTapListener(0), Environment::GESTURE_PRIO_TAP);
         tap->SetTapCountMax(1);
@@ -166,8 +174,10 @@ TEST_F(TouchGestureTest, RegionTrackingHoldsBackPlainTouchEvents) {
         const char* events;
     } cases[] = {
         {"in, out, back, lift",
-         {{0, "touch 0 down 0 100 100"}, {1, "touch 0 move 0 300 100"},
-          {2, "touch 0 move 0 110 100"}, {3, "touch 0 up 0"}},
+         {{0, "touch 0 down 0 100 100"},
+          {1, "touch 0 move 0 300 100"},
+          {2, "touch 0 move 0 110 100"},
+          {3, "touch 0 up 0"}},
          "1:109:300:100:0 2:108:110:100:0 3:10a:110:100:1 3:touch"},
         {"lands outside and lifts",
          {{0, "touch 0 down 0 400 400"}, {2, "touch 0 up 0"}},
@@ -189,8 +199,9 @@ TEST_F(TouchGestureTest, MochiBeginsPast3Millimetres) {
         Script script;
         const char* events;
     } cases[] = {
-        {"30 pixels: no mochi", {{0, "touch 0 down 0 480 272"}, {1, "touch 0 move 0 510 272"},
-                                 {2, "touch 0 up 0"}}, ""},
+        {"30 pixels: no mochi",
+         {{0, "touch 0 down 0 480 272"}, {1, "touch 0 move 0 510 272"}, {2, "touch 0 up 0"}},
+         ""},
         {"31 pixels",
          {{0, "touch 0 down 0 480 272"}, {1, "touch 0 move 0 511 272"}, {3, "touch 0 up 0"}},
          "1:10b:31:0:0 2:10c:31:0:0 3:10d:31:0:0"},
@@ -208,9 +219,13 @@ TEST(TouchMochi, RubberBandVelocity) {
     struct Case {
         float length, half, velocity;
     } cases[] = {
-        {20, 480, 30}, {480, 480, 3000}, {-20, 480, -30}, {0, 480, 24.5564f},
+        {20, 480, 30},
+        {480, 480, 3000},
+        {-20, 480, -30},
+        {0, 480, 24.5564f},
         // No room past the 20-pixel margin: the speed at the margin.
-        {100, 20, 30}, {-100, 10, -30},
+        {100, 20, 30},
+        {-100, 10, -30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -223,8 +238,8 @@ TEST(TouchMochi, RubberBandVelocity) {
 TEST_F(TouchGestureTest, DragAndPinch) {
     // The widget attaches the listener when the finger lands, so it starts from the press.
     Frame({"touch 0 down 0 100 100"});
-    auto* dp = Attach(0, new quv::ui::TouchDragPinchListener(0, 0),
-                      Environment::GESTURE_PRIO_DRAG_PINCH);
+    auto* dp =
+        Attach(0, new quv::ui::TouchDragPinchListener(0, 0), Environment::GESTURE_PRIO_DRAG_PINCH);
     dp->m_active_max = 2;
     // A drag of one finger: begin past 3 mm x sqrt 2, a move each frame.
     EXPECT_EQ(Run({{0, "touch 0 move 0 140 100"}, {1, "touch 0 move 0 150 100"}}, 3),
@@ -243,8 +258,8 @@ TEST_F(TouchGestureTest, DragAndPinch) {
 
 TEST_F(TouchGestureTest, BothPinchingFingersLiftTogether) {
     Frame({"touch 0 down 0 100 100", "touch 0 down 1 300 100"});
-    auto* dp = Attach(0, new quv::ui::TouchDragPinchListener(0, 0),
-                      Environment::GESTURE_PRIO_DRAG_PINCH);
+    auto* dp =
+        Attach(0, new quv::ui::TouchDragPinchListener(0, 0), Environment::GESTURE_PRIO_DRAG_PINCH);
     dp->m_active_max = 2;
     Touch()->AttachGestureListener(1, 20, Touch()->GetGestureListener(0, 20, nullptr));
     EXPECT_EQ(Run({{1, "touch 0 up 0"}, {1, "touch 0 up 1"}}, 3),

@@ -90,7 +90,7 @@ TEST_F(TouchScreenTest, LockAndMaskHideTouchesUntilTheyEnd) {
     ts::Lock(0);
     EXPECT_EQ(Frame({}).state, ts::STATE_NONE);
     ts::Unlock(0);
-    EXPECT_EQ(Frame({}).state, ts::STATE_NONE);           // still hidden after the unlock
+    EXPECT_EQ(Frame({}).state, ts::STATE_NONE);                // still hidden after the unlock
     EXPECT_EQ(Frame({"touch 0 up 1"}).state, ts::STATE_NONE);  // its release too
     EXPECT_EQ(ts::GetMask(0), 0u);
     EXPECT_EQ(Frame({"touch 0 down 3 20 20"}).state, ts::STATE_PRESS);

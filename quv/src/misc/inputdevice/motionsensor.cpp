@@ -57,11 +57,9 @@ int32_t Update(float, const Data** current, const Data** previous) {
     s_curr_data.device_quat = math::quaternion(state.deviceQuat.x, state.deviceQuat.y,
                                                state.deviceQuat.z, state.deviceQuat.w);
     const float(*m)[4] = state.rotationMatrix.m;
-    s_curr_data.rotation_matrix =
-        math::matrix(math::v4(m[0][0], m[0][1], m[0][2], m[0][3]),
-                     math::v4(m[1][0], m[1][1], m[1][2], m[1][3]),
-                     math::v4(m[2][0], m[2][1], m[2][2], m[2][3]),
-                     math::v4(m[3][0], m[3][1], m[3][2], m[3][3]));
+    s_curr_data.rotation_matrix = math::matrix(
+        math::v4(m[0][0], m[0][1], m[0][2], m[0][3]), math::v4(m[1][0], m[1][1], m[1][2], m[1][3]),
+        math::v4(m[2][0], m[2][1], m[2][2], m[2][3]), math::v4(m[3][0], m[3][1], m[3][2], m[3][3]));
     s_curr_data.basicOrientation = math::v3(up.x, up.y, up.z);
     if (s_device_handler) s_device_handler(&s_curr_data);
     return 0;

@@ -14,13 +14,13 @@ struct BitPair {
 };
 
 constexpr BitPair kButtonMap[16] = {
-    {Data::PAD_UP, 0x00000010},      {Data::PAD_DOWN, 0x00000040},
-    {Data::PAD_LEFT, 0x00000080},    {Data::PAD_RIGHT, 0x00000020},
-    {Data::PAD_ENTER, 0x00002000},   {Data::PAD_ESCAPE, 0x00004000},
-    {Data::PAD_MENU, 0x00001000},    {Data::PAD_DISPLAY, 0x00008000},
-    {Data::PAD_SELECT, 0x00000001},  {Data::PAD_START, 0x00000008},
-    {Data::PAD_L, 0x00000100},       {Data::PAD_R, 0x00000200},
-    {Data::PAD_QIRN, 0x00010000},    {Data::PAD_KEY_OPEN, 0x20000000},
+    {Data::PAD_UP, 0x00000010},       {Data::PAD_DOWN, 0x00000040},
+    {Data::PAD_LEFT, 0x00000080},     {Data::PAD_RIGHT, 0x00000020},
+    {Data::PAD_ENTER, 0x00002000},    {Data::PAD_ESCAPE, 0x00004000},
+    {Data::PAD_MENU, 0x00001000},     {Data::PAD_DISPLAY, 0x00008000},
+    {Data::PAD_SELECT, 0x00000001},   {Data::PAD_START, 0x00000008},
+    {Data::PAD_L, 0x00000100},        {Data::PAD_R, 0x00000200},
+    {Data::PAD_QIRN, 0x00010000},     {Data::PAD_KEY_OPEN, 0x20000000},
     {Data::PAD_VOL_PLUS, 0x00100000}, {Data::PAD_VOL_MINUS, 0x00200000},
 };
 
@@ -42,7 +42,7 @@ bool CommonDialog() {
 
 int32_t Init(InitParam& param) {
     int32_t rc = param.m_mode == InitParam::Mode_CommonDialog ? kivCtrlSetSamplingModeExt(1)
-                                                                : kivCtrlSetSamplingMode(1);
+                                                              : kivCtrlSetSamplingMode(1);
     if (rc != 0) return rc;
     s_init_param = param;
     s_curr_data.paddata = 0;

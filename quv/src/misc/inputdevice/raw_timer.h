@@ -8,9 +8,7 @@ namespace quv {
 class RawTimer {
 public:
     RawTimer() : _start(get_time_internal()) {}
-    void start() {
-        _start = get_time_internal();
-    }
+    void start() { _start = get_time_internal(); }
     // Since the last start.
     float milliseconds() const {
         return static_cast<float>(get_time_internal() - _start) / 1000000.0f * 1000.0f;

@@ -219,8 +219,8 @@ const ResolutionInfo* Environment::get_resolution_info(const ResolutionInfo* rin
     return nullptr;
 }
 
-const ResolutionInfo* Environment::get_resolution_info_idparam(const ResolutionInfo* rinfo,
-                                                               int num, const IDParam& id) {
+const ResolutionInfo* Environment::get_resolution_info_idparam(const ResolutionInfo* rinfo, int num,
+                                                               const IDParam& id) {
     if (!rinfo) return nullptr;
     for (int i = 0; i < num; ++i)
         if (rinfo[i].m_param_id == id || rinfo[i].m_param_type == id) return &rinfo[i];
@@ -247,10 +247,14 @@ IDParam Environment::get_resolution_info_idparam3(const ResolutionInfo* rinfo, i
 
 const ResolutionAct* Environment::get_resolution_act_preset(uint32_t mode) const {
     switch (mode) {
-    case 1: return m_resolution_act_roll;
-    case 2: return m_resolution_act_morph;
-    case 3: return m_resolution_act_none;
-    default: return m_resolution_act_rollmorph;
+        case 1:
+            return m_resolution_act_roll;
+        case 2:
+            return m_resolution_act_morph;
+        case 3:
+            return m_resolution_act_none;
+        default:
+            return m_resolution_act_rollmorph;
     }
 }
 

@@ -56,11 +56,20 @@ void FocusInfo::RemoveFocusHistory(Widget* w) {
 Widget* FocusInfo::FindFocusHistory(Widget* dst, uint32_t key_code) {
     uint32_t opposite;
     switch (key_code) {
-    case 1: opposite = 2; break;
-    case 2: opposite = 1; break;
-    case 3: opposite = 4; break;
-    case 4: opposite = 3; break;
-    default: return nullptr;
+        case 1:
+            opposite = 2;
+            break;
+        case 2:
+            opposite = 1;
+            break;
+        case 3:
+            opposite = 4;
+            break;
+        case 4:
+            opposite = 3;
+            break;
+        default:
+            return nullptr;
     }
     for (int i = static_cast<int>(m_num_histories) - 1; i >= 0; --i) {
         if (m_histories[i].dst == dst && m_histories[i].key_code == opposite) {

@@ -92,7 +92,7 @@ enum EvType : uint32_t {
     EV_SYSTEM_LOCALE_CHANGED = 0x2002,
     EV_SYSTEM_DATE_TIME_FMT_CHANGED = 0x2003,
 
-    EV_TIMER = 0x4000,    // the timer's callback id travels in data[0]
+    EV_TIMER = 0x4000,  // the timer's callback id travels in data[0]
     EV_COMMAND = 0x8000,
 };
 

@@ -20,26 +20,43 @@ int32_t Handler::HandlerProc(Event* e) {
     if (e->IsConsume()) return 0;
     uint16_t category = static_cast<uint16_t>(e->GetType() & m_event_enable);
     switch (category) {
-    case EV_KEYCODE: return HandleKeycodeEvent(e);
-    case EV_POINT: return e->IsForward() ? HandlePointFwEvent(e) : HandlePointEvent(e);
-    case EV_TOUCH: return e->IsForward() ? HandleTouchFwEvent(e) : HandleTouchEvent(e);
-    case EV_GESTURE_SINGLE: return HandleGestureSingleEvent(e);
-    case EV_GESTURE_MULTI: return HandleGestureMultiEvent(e);
-    case EV_ANALOG: return HandleAnalogEvent(e);
-    case EV_FOCUS: return HandleFocusEvent(e);
-    case EV_STATE: return HandleStateEvent(e);
-    case EV_SYSTEM: return HandleSystemEvent(e);
-    case EV_TIMER: return HandleTimerEvent(e);
-    case EV_COMMAND: return HandleCommandEvent(e);
-    default: return -1;
+        case EV_KEYCODE:
+            return HandleKeycodeEvent(e);
+        case EV_POINT:
+            return e->IsForward() ? HandlePointFwEvent(e) : HandlePointEvent(e);
+        case EV_TOUCH:
+            return e->IsForward() ? HandleTouchFwEvent(e) : HandleTouchEvent(e);
+        case EV_GESTURE_SINGLE:
+            return HandleGestureSingleEvent(e);
+        case EV_GESTURE_MULTI:
+            return HandleGestureMultiEvent(e);
+        case EV_ANALOG:
+            return HandleAnalogEvent(e);
+        case EV_FOCUS:
+            return HandleFocusEvent(e);
+        case EV_STATE:
+            return HandleStateEvent(e);
+        case EV_SYSTEM:
+            return HandleSystemEvent(e);
+        case EV_TIMER:
+            return HandleTimerEvent(e);
+        case EV_COMMAND:
+            return HandleCommandEvent(e);
+        default:
+            return -1;
     }
 }
 
 int32_t Handler::HandleKeycodeEvent(Event* e) {
     switch (e->GetType()) {
-    case EV_KEYCODE_PRESS: DoEvent(CB_KEYCODE_PRESS, e); break;
-    case EV_KEYCODE_RELEASE: DoEvent(CB_KEYCODE_RELEASE, e); break;
-    default: break;
+        case EV_KEYCODE_PRESS:
+            DoEvent(CB_KEYCODE_PRESS, e);
+            break;
+        case EV_KEYCODE_RELEASE:
+            DoEvent(CB_KEYCODE_RELEASE, e);
+            break;
+        default:
+            break;
     }
     // An unconsumed key ends as a focus move.
     if (!e->IsConsume()) HandleFocusSwitchEvent(e);
@@ -48,11 +65,20 @@ int32_t Handler::HandleKeycodeEvent(Event* e) {
 
 int32_t Handler::HandleFocusSwitchEvent(Event* e) {
     switch (e->GetDetail() & 0xFF) {
-    case EV_KEYCODE_UP: DoEvent(CB_FOCUS_UP, e); break;
-    case EV_KEYCODE_DOWN: DoEvent(CB_FOCUS_DOWN, e); break;
-    case EV_KEYCODE_LEFT: DoEvent(CB_FOCUS_LEFT, e); break;
-    case EV_KEYCODE_RIGHT: DoEvent(CB_FOCUS_RIGHT, e); break;
-    default: break;
+        case EV_KEYCODE_UP:
+            DoEvent(CB_FOCUS_UP, e);
+            break;
+        case EV_KEYCODE_DOWN:
+            DoEvent(CB_FOCUS_DOWN, e);
+            break;
+        case EV_KEYCODE_LEFT:
+            DoEvent(CB_FOCUS_LEFT, e);
+            break;
+        case EV_KEYCODE_RIGHT:
+            DoEvent(CB_FOCUS_RIGHT, e);
+            break;
+        default:
+            break;
     }
     e->Consume();
     return 0;
@@ -62,62 +88,97 @@ namespace {
 
 int32_t PointId(uint32_t code) {
     switch (code) {
-    case EV_POINT_PRESS: return Handler::CB_POINT_PRESS;
-    case EV_POINT_RELEASE: return Handler::CB_POINT_RELEASE;
-    case EV_POINT_MOVE: return Handler::CB_POINT_MOVE;
-    case EV_POINT_WHEEL: return Handler::CB_POINT_WHEEL;
-    case EV_POINT_OVER: return Handler::CB_POINT_OVER;
-    case EV_POINT_OUT: return Handler::CB_POINT_OUT;
-    case EV_POINT_ABORT: return Handler::CB_POINT_ABORT;
-    default: return 0;
+        case EV_POINT_PRESS:
+            return Handler::CB_POINT_PRESS;
+        case EV_POINT_RELEASE:
+            return Handler::CB_POINT_RELEASE;
+        case EV_POINT_MOVE:
+            return Handler::CB_POINT_MOVE;
+        case EV_POINT_WHEEL:
+            return Handler::CB_POINT_WHEEL;
+        case EV_POINT_OVER:
+            return Handler::CB_POINT_OVER;
+        case EV_POINT_OUT:
+            return Handler::CB_POINT_OUT;
+        case EV_POINT_ABORT:
+            return Handler::CB_POINT_ABORT;
+        default:
+            return 0;
     }
 }
 
 int32_t TouchId(uint32_t code) {
     switch (code) {
-    case EV_TOUCH_PRESS: return Handler::CB_TOUCH_PRESS;
-    case EV_TOUCH_RELEASE: return Handler::CB_TOUCH_RELEASE;
-    case EV_TOUCH_MOVE: return Handler::CB_TOUCH_MOVE;
-    case EV_TOUCH_OVER: return Handler::CB_TOUCH_OVER;
-    case EV_TOUCH_OUT: return Handler::CB_TOUCH_OUT;
-    case EV_TOUCH_ABORT: return Handler::CB_TOUCH_ABORT;
-    default: return 0;
+        case EV_TOUCH_PRESS:
+            return Handler::CB_TOUCH_PRESS;
+        case EV_TOUCH_RELEASE:
+            return Handler::CB_TOUCH_RELEASE;
+        case EV_TOUCH_MOVE:
+            return Handler::CB_TOUCH_MOVE;
+        case EV_TOUCH_OVER:
+            return Handler::CB_TOUCH_OVER;
+        case EV_TOUCH_OUT:
+            return Handler::CB_TOUCH_OUT;
+        case EV_TOUCH_ABORT:
+            return Handler::CB_TOUCH_ABORT;
+        default:
+            return 0;
     }
 }
 
 int32_t GestureSingleId(uint32_t code) {
     switch (code) {
-    case EV_GESTURE_LONG_PRESS: return Handler::CB_GESTURE_LONG_PRESS;
-    case EV_GESTURE_LONG_PRESS_REPEAT: return Handler::CB_GESTURE_LONG_PRESS_REPEAT;
-    case EV_GESTURE_LONG_PRESS_REPEAT_END: return Handler::CB_GESTURE_LONG_PRESS_REPEAT_END;
-    case EV_GESTURE_TAP: return Handler::CB_GESTURE_TAP;
-    case EV_GESTURE_MULTI_TAP: return Handler::CB_GESTURE_MULTI_TAP;
-    case EV_GESTURE_FLICK: return Handler::CB_GESTURE_FLICK;
-    default:
-        if (code >= EV_GESTURE_SINGLE_USER)
-            return Handler::CB_GESTURE_SINGLE_USER + static_cast<int32_t>(code - EV_GESTURE_SINGLE_USER);
-        return 0;
+        case EV_GESTURE_LONG_PRESS:
+            return Handler::CB_GESTURE_LONG_PRESS;
+        case EV_GESTURE_LONG_PRESS_REPEAT:
+            return Handler::CB_GESTURE_LONG_PRESS_REPEAT;
+        case EV_GESTURE_LONG_PRESS_REPEAT_END:
+            return Handler::CB_GESTURE_LONG_PRESS_REPEAT_END;
+        case EV_GESTURE_TAP:
+            return Handler::CB_GESTURE_TAP;
+        case EV_GESTURE_MULTI_TAP:
+            return Handler::CB_GESTURE_MULTI_TAP;
+        case EV_GESTURE_FLICK:
+            return Handler::CB_GESTURE_FLICK;
+        default:
+            if (code >= EV_GESTURE_SINGLE_USER)
+                return Handler::CB_GESTURE_SINGLE_USER +
+                       static_cast<int32_t>(code - EV_GESTURE_SINGLE_USER);
+            return 0;
     }
 }
 
 int32_t GestureMultiId(uint32_t code) {
     switch (code) {
-    case EV_GESTURE_DRAG_BEGIN: return Handler::CB_GESTURE_DRAG_BEGIN;
-    case EV_GESTURE_DRAG_MOVE: return Handler::CB_GESTURE_DRAG_MOVE;
-    case EV_GESTURE_DRAG_END: return Handler::CB_GESTURE_DRAG_END;
-    case EV_GESTURE_DRAG_ABORT: return Handler::CB_GESTURE_DRAG_ABORT;
-    case EV_GESTURE_DRAG_LEAK: return Handler::CB_GESTURE_DRAG_LEAK;
-    case EV_GESTURE_DRAG_REFRESH: return Handler::CB_GESTURE_DRAG_REFRESH;
-    case EV_GESTURE_PINCH_BEGIN: return Handler::CB_GESTURE_PINCH_BEGIN;
-    case EV_GESTURE_PINCH_MOVE: return Handler::CB_GESTURE_PINCH_MOVE;
-    case EV_GESTURE_PINCH_END: return Handler::CB_GESTURE_PINCH_END;
-    case EV_GESTURE_PINCH_ABORT: return Handler::CB_GESTURE_PINCH_ABORT;
-    case EV_GESTURE_PINCH_LEAK: return Handler::CB_GESTURE_PINCH_LEAK;
-    case EV_GESTURE_PINCH_REFRESH: return Handler::CB_GESTURE_PINCH_REFRESH;
-    default:
-        if (code >= EV_GESTURE_MULTI_USER)
-            return Handler::CB_GESTURE_MULTI_USER + static_cast<int32_t>(code - EV_GESTURE_MULTI_USER);
-        return 0;
+        case EV_GESTURE_DRAG_BEGIN:
+            return Handler::CB_GESTURE_DRAG_BEGIN;
+        case EV_GESTURE_DRAG_MOVE:
+            return Handler::CB_GESTURE_DRAG_MOVE;
+        case EV_GESTURE_DRAG_END:
+            return Handler::CB_GESTURE_DRAG_END;
+        case EV_GESTURE_DRAG_ABORT:
+            return Handler::CB_GESTURE_DRAG_ABORT;
+        case EV_GESTURE_DRAG_LEAK:
+            return Handler::CB_GESTURE_DRAG_LEAK;
+        case EV_GESTURE_DRAG_REFRESH:
+            return Handler::CB_GESTURE_DRAG_REFRESH;
+        case EV_GESTURE_PINCH_BEGIN:
+            return Handler::CB_GESTURE_PINCH_BEGIN;
+        case EV_GESTURE_PINCH_MOVE:
+            return Handler::CB_GESTURE_PINCH_MOVE;
+        case EV_GESTURE_PINCH_END:
+            return Handler::CB_GESTURE_PINCH_END;
+        case EV_GESTURE_PINCH_ABORT:
+            return Handler::CB_GESTURE_PINCH_ABORT;
+        case EV_GESTURE_PINCH_LEAK:
+            return Handler::CB_GESTURE_PINCH_LEAK;
+        case EV_GESTURE_PINCH_REFRESH:
+            return Handler::CB_GESTURE_PINCH_REFRESH;
+        default:
+            if (code >= EV_GESTURE_MULTI_USER)
+                return Handler::CB_GESTURE_MULTI_USER +
+                       static_cast<int32_t>(code - EV_GESTURE_MULTI_USER);
+            return 0;
     }
 }
 
@@ -171,12 +232,23 @@ int32_t Handler::HandleFocusEvent(Event* e) {
 
 int32_t Handler::HandleStateEvent(Event* e) {
     switch (e->GetType()) {
-    case EV_STATE_INIT: DoEvent(CB_STATE_INIT, e); break;
-    case EV_STATE_TERM: DoEvent(CB_STATE_TERM, e); break;
-    case EV_STATE_READY: DoEvent(CB_STATE_READY, e); break;
-    case EV_STATE_PREPARE: DoEvent(CB_STATE_PREPARE, e); break;
-    case EV_STATE_READY_CACHEIMAGE: DoEvent(CB_STATE_READY_CACHEIMAGE, e); break;
-    default: break;
+        case EV_STATE_INIT:
+            DoEvent(CB_STATE_INIT, e);
+            break;
+        case EV_STATE_TERM:
+            DoEvent(CB_STATE_TERM, e);
+            break;
+        case EV_STATE_READY:
+            DoEvent(CB_STATE_READY, e);
+            break;
+        case EV_STATE_PREPARE:
+            DoEvent(CB_STATE_PREPARE, e);
+            break;
+        case EV_STATE_READY_CACHEIMAGE:
+            DoEvent(CB_STATE_READY_CACHEIMAGE, e);
+            break;
+        default:
+            break;
     }
     return 0;
 }

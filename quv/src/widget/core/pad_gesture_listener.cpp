@@ -18,11 +18,16 @@ uint32_t PadGestureListener::on_update_core() {
 
 uint32_t PadGestureListener::map_keycode(uint32_t keybit) {
     switch (keybit) {
-    case PD::PAD_ENTER: return EV_KEYCODE_ENTER;
-    case PD::PAD_ESCAPE: return EV_KEYCODE_ESCAPE;
-    case PD::PAD_L: return EV_KEYCODE_L1;
-    case PD::PAD_R: return EV_KEYCODE_R1;
-    default: return 0;
+        case PD::PAD_ENTER:
+            return EV_KEYCODE_ENTER;
+        case PD::PAD_ESCAPE:
+            return EV_KEYCODE_ESCAPE;
+        case PD::PAD_L:
+            return EV_KEYCODE_L1;
+        case PD::PAD_R:
+            return EV_KEYCODE_R1;
+        default:
+            return 0;
     }
 }
 
@@ -65,36 +70,36 @@ uint32_t PadTapListener::PostTaps(uint32_t count) {
 
 uint32_t PadTapListener::OnPadUpdate(const PD* current, const PD* previous) {
     switch (m_state) {
-    case STATE_INIT:
-        if (current->paddata == 0) return 0;
-        m_keycode = current->paddata;
-        m_tap_count = 0;
-        m_timer.start();
-        m_state = STATE_PRESSED;
-        return 0;
-    case STATE_PRESSED: {
-        uint32_t released = previous->paddata & ~current->paddata;
-        if (released != m_keycode) return 0;
-        if (m_tap_count_max > 1 && m_timer.elapsed_ms() > m_tap_param.m_tap_duration)
-            return UPDATE_FINISH_SELF;
-        ++m_tap_count;
-        m_state = STATE_TAP_CANDIDATE;
-        if (m_tap_count >= m_tap_count_max) return PostTaps(m_tap_count);
-        m_tap_candidate = m_tap_count;
-        m_timer.start();
-        return 0;
-    }
-    case STATE_TAP_CANDIDATE: {
-        uint32_t pressed = current->paddata & ~previous->paddata;
-        if (pressed == m_keycode) {
-            if (m_timer.elapsed_ms() > m_tap_param.m_dtap_interval) return UPDATE_FINISH_SELF;
+        case STATE_INIT:
+            if (current->paddata == 0) return 0;
+            m_keycode = current->paddata;
+            m_tap_count = 0;
             m_timer.start();
             m_state = STATE_PRESSED;
             return 0;
+        case STATE_PRESSED: {
+            uint32_t released = previous->paddata & ~current->paddata;
+            if (released != m_keycode) return 0;
+            if (m_tap_count_max > 1 && m_timer.elapsed_ms() > m_tap_param.m_tap_duration)
+                return UPDATE_FINISH_SELF;
+            ++m_tap_count;
+            m_state = STATE_TAP_CANDIDATE;
+            if (m_tap_count >= m_tap_count_max) return PostTaps(m_tap_count);
+            m_tap_candidate = m_tap_count;
+            m_timer.start();
+            return 0;
         }
-        if (m_timer.elapsed_ms() <= m_tap_param.m_dtap_interval) return 0;
-        return PostTaps(m_tap_candidate);
-    }
+        case STATE_TAP_CANDIDATE: {
+            uint32_t pressed = current->paddata & ~previous->paddata;
+            if (pressed == m_keycode) {
+                if (m_timer.elapsed_ms() > m_tap_param.m_dtap_interval) return UPDATE_FINISH_SELF;
+                m_timer.start();
+                m_state = STATE_PRESSED;
+                return 0;
+            }
+            if (m_timer.elapsed_ms() <= m_tap_param.m_dtap_interval) return 0;
+            return PostTaps(m_tap_candidate);
+        }
     }
     return 0;
 }
@@ -113,29 +118,29 @@ void PadLongPressListener::SetGestureParam(const inputdevice::GestureParam* para
 
 uint32_t PadLongPressListener::OnPadUpdate(const PD* current, const PD*) {
     switch (m_state) {
-    case STATE_INIT:
-        if (current->paddata == 0) return 0;
-        m_keycode = current->paddata;
-        m_timer.start();
-        m_state = STATE_PRESSED;
-        return 0;
-    case STATE_PRESSED:
-        if (current->paddata != m_keycode) return UPDATE_FINISH_SELF;
-        if (m_timer.elapsed_ms() <= m_lp_param.m_press_duration) return 0;
-        PostGestureEvent(EV_GESTURE_LONG_PRESS, m_keycode, 0, 0);
-        if (!m_enable_repeat) return m_lp_param.m_finish_mode;
-        m_timer.start();
-        m_state = STATE_PRESSED_REPEAT;
-        return UPDATE_FINISH_OTHER;
-    case STATE_PRESSED_REPEAT:
-        if (current->paddata != m_keycode) {
-            PostGestureEvent(EV_GESTURE_LONG_PRESS_REPEAT_END, m_keycode, 0, 0);
-            return UPDATE_FINISH_ALL;
-        }
-        if (m_timer.elapsed_ms() <= m_lp_param.m_repeat_interval) return 0;
-        PostGestureEvent(EV_GESTURE_LONG_PRESS_REPEAT, m_keycode, 0, 0);
-        m_timer.start();
-        return 0;
+        case STATE_INIT:
+            if (current->paddata == 0) return 0;
+            m_keycode = current->paddata;
+            m_timer.start();
+            m_state = STATE_PRESSED;
+            return 0;
+        case STATE_PRESSED:
+            if (current->paddata != m_keycode) return UPDATE_FINISH_SELF;
+            if (m_timer.elapsed_ms() <= m_lp_param.m_press_duration) return 0;
+            PostGestureEvent(EV_GESTURE_LONG_PRESS, m_keycode, 0, 0);
+            if (!m_enable_repeat) return m_lp_param.m_finish_mode;
+            m_timer.start();
+            m_state = STATE_PRESSED_REPEAT;
+            return UPDATE_FINISH_OTHER;
+        case STATE_PRESSED_REPEAT:
+            if (current->paddata != m_keycode) {
+                PostGestureEvent(EV_GESTURE_LONG_PRESS_REPEAT_END, m_keycode, 0, 0);
+                return UPDATE_FINISH_ALL;
+            }
+            if (m_timer.elapsed_ms() <= m_lp_param.m_repeat_interval) return 0;
+            PostGestureEvent(EV_GESTURE_LONG_PRESS_REPEAT, m_keycode, 0, 0);
+            m_timer.start();
+            return 0;
     }
     return 0;
 }

@@ -110,65 +110,66 @@ uint32_t TouchDragPinchListener::OnMultiTouchUpdate(uint32_t, uint32_t, int32_t 
     }
 
     switch (m_state) {
-    case STATE_INIT:
-        if (first && (first->state == ts::STATE_PRESS || first->state == ts::STATE_MOVE)) {
-            m_state = STATE_PRESSED;
-            return 0;
-        }
-        return UPDATE_FINISH_SELF;
-    case STATE_PRESSED:
-        if (change == 1) {
-            m_state = STATE_PINCH;
-            Post(EV_GESTURE_DRAG_BEGIN, m_touch_first, 0);
-            Post(EV_GESTURE_PINCH_BEGIN, m_touch_first, m_touch_second);
-            return UPDATE_FINISH_LOWER;
-        }
-        if (change == -1) return UPDATE_FINISH_SELF;
-        if (change != 0 || !first) return 0;
-        {
-            float dx = static_cast<float>(first->x - m_first_x);
-            float dy = static_cast<float>(first->y - m_first_y);
-            float limit = m_drag_pinch_param.m_tap_distance * static_cast<float>(m_pixel_per_mm);
-            if (dy * dy + dx * dx <= 2.0f * limit * limit) return 0;
-        }
-        m_state = STATE_DRAG;
-        Post(EV_GESTURE_DRAG_BEGIN, m_touch_first, 0);
-        return UPDATE_FINISH_LOWER;
-    case STATE_DRAG:
-        if (change == 0) {
-            if (first_refreshed) Post(EV_GESTURE_DRAG_REFRESH, m_touch_first, 0);
-            Post(EV_GESTURE_DRAG_MOVE, m_touch_first, 0);
-            return 0;
-        }
-        if (change == -1) {
-            Post(EV_GESTURE_DRAG_END, prev_first, 0);
+        case STATE_INIT:
+            if (first && (first->state == ts::STATE_PRESS || first->state == ts::STATE_MOVE)) {
+                m_state = STATE_PRESSED;
+                return 0;
+            }
             return UPDATE_FINISH_SELF;
-        }
-        if (change == 1) {
-            m_state = STATE_PINCH;
-            Post(EV_GESTURE_PINCH_BEGIN, m_touch_first, m_touch_second);
-        }
-        return 0;
-    case STATE_PINCH:
-        if (change == 0) {
-            if (first_refreshed || second_refreshed)
-                Post(EV_GESTURE_PINCH_REFRESH, m_touch_first, m_touch_second);
-            Post(EV_GESTURE_PINCH_MOVE, m_touch_first, m_touch_second);
-            return 0;
-        }
-        if (change == -1) {
+        case STATE_PRESSED:
+            if (change == 1) {
+                m_state = STATE_PINCH;
+                Post(EV_GESTURE_DRAG_BEGIN, m_touch_first, 0);
+                Post(EV_GESTURE_PINCH_BEGIN, m_touch_first, m_touch_second);
+                return UPDATE_FINISH_LOWER;
+            }
+            if (change == -1) return UPDATE_FINISH_SELF;
+            if (change != 0 || !first) return 0;
+            {
+                float dx = static_cast<float>(first->x - m_first_x);
+                float dy = static_cast<float>(first->y - m_first_y);
+                float limit =
+                    m_drag_pinch_param.m_tap_distance * static_cast<float>(m_pixel_per_mm);
+                if (dy * dy + dx * dx <= 2.0f * limit * limit) return 0;
+            }
             m_state = STATE_DRAG;
-            Post(EV_GESTURE_PINCH_END, prev_first, prev_second);
-            Post(EV_GESTURE_DRAG_REFRESH, m_touch_first, 0);
+            Post(EV_GESTURE_DRAG_BEGIN, m_touch_first, 0);
+            return UPDATE_FINISH_LOWER;
+        case STATE_DRAG:
+            if (change == 0) {
+                if (first_refreshed) Post(EV_GESTURE_DRAG_REFRESH, m_touch_first, 0);
+                Post(EV_GESTURE_DRAG_MOVE, m_touch_first, 0);
+                return 0;
+            }
+            if (change == -1) {
+                Post(EV_GESTURE_DRAG_END, prev_first, 0);
+                return UPDATE_FINISH_SELF;
+            }
+            if (change == 1) {
+                m_state = STATE_PINCH;
+                Post(EV_GESTURE_PINCH_BEGIN, m_touch_first, m_touch_second);
+            }
             return 0;
-        }
-        if (change == -2) {
-            Post(EV_GESTURE_PINCH_END, prev_first, prev_second);
-            Post(EV_GESTURE_DRAG_END, prev_first, 0);
-            return UPDATE_FINISH_SELF;
-        }
-        if (change == 1) return UPDATE_FINISH_SELF;
-        return 0;
+        case STATE_PINCH:
+            if (change == 0) {
+                if (first_refreshed || second_refreshed)
+                    Post(EV_GESTURE_PINCH_REFRESH, m_touch_first, m_touch_second);
+                Post(EV_GESTURE_PINCH_MOVE, m_touch_first, m_touch_second);
+                return 0;
+            }
+            if (change == -1) {
+                m_state = STATE_DRAG;
+                Post(EV_GESTURE_PINCH_END, prev_first, prev_second);
+                Post(EV_GESTURE_DRAG_REFRESH, m_touch_first, 0);
+                return 0;
+            }
+            if (change == -2) {
+                Post(EV_GESTURE_PINCH_END, prev_first, prev_second);
+                Post(EV_GESTURE_DRAG_END, prev_first, 0);
+                return UPDATE_FINISH_SELF;
+            }
+            if (change == 1) return UPDATE_FINISH_SELF;
+            return 0;
     }
     return 0;
 }

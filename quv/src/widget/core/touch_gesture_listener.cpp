@@ -28,15 +28,14 @@ uint32_t TouchGestureListener::OnUpdate(const inputdevice::Data* data) {
     } else {
         return 0;
     }
-    if (!current || !previous || m_touch_id < 0 || m_touch_id >= ts::DataList::MAX_DATA)
-        return 0;
+    if (!current || !previous || m_touch_id < 0 || m_touch_id >= ts::DataList::MAX_DATA) return 0;
     uint32_t status = OnTouchUpdate(current + m_touch_id, previous + m_touch_id);
     ++m_touch_count;
     return status;
 }
 
-int32_t TouchGestureListener::PostGestureEvent(uint32_t type, int32_t x, int32_t y,
-                                               int32_t value0, int32_t value1) {
+int32_t TouchGestureListener::PostGestureEvent(uint32_t type, int32_t x, int32_t y, int32_t value0,
+                                               int32_t value1) {
     auto* input = dynamic_cast<UIInputGestureListener*>(m_input);
     if (!input || !input->GetEnvironment()) return -1;
     Widget* receiver = m_user_data && IsValidUserData(m_user_data)

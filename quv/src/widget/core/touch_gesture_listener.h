@@ -11,8 +11,7 @@ namespace quv::ui {
 
 class TouchGestureListener : public inputdevice::GestureListener {
 public:
-    explicit TouchGestureListener(uint32_t touch_id)
-        : m_touch_id(static_cast<int32_t>(touch_id)) {}
+    explicit TouchGestureListener(uint32_t touch_id) : m_touch_id(static_cast<int32_t>(touch_id)) {}
 
     // Sees the slot's records as the touch listener last saw them, so a listener made for a
     // press sees that press.

@@ -19,24 +19,24 @@ uint32_t TouchRegionTrackListener::OnTouchUpdate(const ts::Data* current, const 
     const ts::Data& d = *current;
     bool inside = InRegion(m_rt_param.m_region, d.x, d.y);
     switch (m_state) {
-    case STATE_INIT:
-        if (d.state == ts::STATE_PRESS || d.state == ts::STATE_MOVE)
-            m_state = inside ? STATE_PRESSED_IN : STATE_PRESSED_OUT;
-        return hold;
-    case STATE_PRESSED_IN:
-    case STATE_PRESSED_OUT: {
-        bool was_in = m_state == STATE_PRESSED_IN;
-        if (d.state == ts::STATE_RELEASE) {
-            PostGestureEvent(EV_GESTURE_REGION_RELEASE, d.x, d.y, was_in ? 1 : 0, 0);
-            return UPDATE_FINISH_SELF;
+        case STATE_INIT:
+            if (d.state == ts::STATE_PRESS || d.state == ts::STATE_MOVE)
+                m_state = inside ? STATE_PRESSED_IN : STATE_PRESSED_OUT;
+            return hold;
+        case STATE_PRESSED_IN:
+        case STATE_PRESSED_OUT: {
+            bool was_in = m_state == STATE_PRESSED_IN;
+            if (d.state == ts::STATE_RELEASE) {
+                PostGestureEvent(EV_GESTURE_REGION_RELEASE, d.x, d.y, was_in ? 1 : 0, 0);
+                return UPDATE_FINISH_SELF;
+            }
+            if (d.state == ts::STATE_MOVE && inside != was_in) {
+                PostGestureEvent(was_in ? EV_GESTURE_REGION_OUT : EV_GESTURE_REGION_OVER, d.x, d.y,
+                                 0, 0);
+                m_state = was_in ? STATE_PRESSED_OUT : STATE_PRESSED_IN;
+            }
+            return hold;
         }
-        if (d.state == ts::STATE_MOVE && inside != was_in) {
-            PostGestureEvent(was_in ? EV_GESTURE_REGION_OUT : EV_GESTURE_REGION_OVER, d.x, d.y, 0,
-                             0);
-            m_state = was_in ? STATE_PRESSED_OUT : STATE_PRESSED_IN;
-        }
-        return hold;
-    }
     }
     return hold;
 }
@@ -81,35 +81,35 @@ int32_t TouchMochiListener::Post(uint32_t type, const ts::Data& d) {
 uint32_t TouchMochiListener::OnTouchUpdate(const ts::Data* current, const ts::Data*) {
     const ts::Data& d = *current;
     switch (m_state) {
-    case STATE_INIT:
-        if (d.state != ts::STATE_PRESS) return UPDATE_FINISH_SELF;
-        m_org_x = d.center_orig_x;
-        m_org_y = d.center_orig_y;
-        m_state = STATE_PRESSED;
-        return 0;
-    case STATE_PRESSED: {
-        if (d.state != ts::STATE_MOVE) return UPDATE_FINISH_SELF;
-        ts::DeviceInfo info{0.0f};
-        ts::GetDeviceInfo(m_touch_port, &info);
-        float dx = static_cast<float>(d.center_orig_x - m_org_x);
-        float dy = static_cast<float>(d.center_orig_y - m_org_y);
-        float limit = 3.0f * info.pixel_per_mm;
-        if (dx * dx + dy * dy <= limit * limit) return 0;
-        Post(EV_GESTURE_MOCHI_BEGIN, d);
-        m_state = STATE_MOCHI;
-        m_mc_info.Init(math::v2(static_cast<float>(d.center_orig_x),
-                                static_cast<float>(d.center_orig_y)));
-        return 0;
-    }
-    case STATE_MOCHI:
-        m_mc_info.Update(math::v2(static_cast<float>(d.center_orig_x),
-                                  static_cast<float>(d.center_orig_y)));
-        if (d.state == ts::STATE_MOVE) {
-            Post(EV_GESTURE_MOCHI_MOVE, d);
+        case STATE_INIT:
+            if (d.state != ts::STATE_PRESS) return UPDATE_FINISH_SELF;
+            m_org_x = d.center_orig_x;
+            m_org_y = d.center_orig_y;
+            m_state = STATE_PRESSED;
+            return 0;
+        case STATE_PRESSED: {
+            if (d.state != ts::STATE_MOVE) return UPDATE_FINISH_SELF;
+            ts::DeviceInfo info{0.0f};
+            ts::GetDeviceInfo(m_touch_port, &info);
+            float dx = static_cast<float>(d.center_orig_x - m_org_x);
+            float dy = static_cast<float>(d.center_orig_y - m_org_y);
+            float limit = 3.0f * info.pixel_per_mm;
+            if (dx * dx + dy * dy <= limit * limit) return 0;
+            Post(EV_GESTURE_MOCHI_BEGIN, d);
+            m_state = STATE_MOCHI;
+            m_mc_info.Init(
+                math::v2(static_cast<float>(d.center_orig_x), static_cast<float>(d.center_orig_y)));
             return 0;
         }
-        if (d.state == ts::STATE_RELEASE) Post(EV_GESTURE_MOCHI_END, d);
-        return UPDATE_FINISH_SELF;
+        case STATE_MOCHI:
+            m_mc_info.Update(
+                math::v2(static_cast<float>(d.center_orig_x), static_cast<float>(d.center_orig_y)));
+            if (d.state == ts::STATE_MOVE) {
+                Post(EV_GESTURE_MOCHI_MOVE, d);
+                return 0;
+            }
+            if (d.state == ts::STATE_RELEASE) Post(EV_GESTURE_MOCHI_END, d);
+            return UPDATE_FINISH_SELF;
     }
     return 0;
 }

@@ -25,27 +25,39 @@ UIPadListener::UIPadListener(Environment* env) : UIInputGestureListener(env) {
 
 uint32_t UIPadListener::map_keycode(uint32_t pad_bit) {
     switch (pad_bit) {
-    case PD::PAD_UP: return EV_KEYCODE_UP;
-    case PD::PAD_DOWN: return EV_KEYCODE_DOWN;
-    case PD::PAD_LEFT: return EV_KEYCODE_LEFT;
-    case PD::PAD_RIGHT: return EV_KEYCODE_RIGHT;
-    case PD::PAD_ENTER: return EV_KEYCODE_ENTER;
-    case PD::PAD_ESCAPE: return EV_KEYCODE_ESCAPE;
-    case PD::PAD_MENU: return EV_KEYCODE_MENU;
-    case PD::PAD_DISPLAY: return EV_KEYCODE_DISPLAY;
-    case PD::PAD_SELECT: return EV_KEYCODE_SELECT;
-    case PD::PAD_START: return EV_KEYCODE_START;
-    case PD::PAD_L: return EV_KEYCODE_L1;
-    case PD::PAD_R: return EV_KEYCODE_R1;
-    default: return 0;
+        case PD::PAD_UP:
+            return EV_KEYCODE_UP;
+        case PD::PAD_DOWN:
+            return EV_KEYCODE_DOWN;
+        case PD::PAD_LEFT:
+            return EV_KEYCODE_LEFT;
+        case PD::PAD_RIGHT:
+            return EV_KEYCODE_RIGHT;
+        case PD::PAD_ENTER:
+            return EV_KEYCODE_ENTER;
+        case PD::PAD_ESCAPE:
+            return EV_KEYCODE_ESCAPE;
+        case PD::PAD_MENU:
+            return EV_KEYCODE_MENU;
+        case PD::PAD_DISPLAY:
+            return EV_KEYCODE_DISPLAY;
+        case PD::PAD_SELECT:
+            return EV_KEYCODE_SELECT;
+        case PD::PAD_START:
+            return EV_KEYCODE_START;
+        case PD::PAD_L:
+            return EV_KEYCODE_L1;
+        case PD::PAD_R:
+            return EV_KEYCODE_R1;
+        default:
+            return 0;
     }
 }
 
 int32_t UIPadListener::PostPadEvent(int type, int port, int pad_bit, int repeat) {
     uint32_t code = map_keycode(static_cast<uint32_t>(pad_bit));
     if (!m_env || code == 0) return -1;
-    Event e(static_cast<uint32_t>(type), Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, 0, 0, 0,
-            0);
+    Event e(static_cast<uint32_t>(type), Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
     e.detail = code | (static_cast<uint32_t>(port) & 0xF) << 20 |
                (static_cast<uint32_t>(repeat) & 1) << 24;
     m_env->EventPushBack(e);
@@ -55,8 +67,7 @@ int32_t UIPadListener::PostPadEvent(int type, int port, int pad_bit, int repeat)
 void UIPadListener::PostKey(uint32_t type, uint32_t pad_bit) {
     uint32_t code = map_keycode(pad_bit);
     if (!m_env || code == 0) return;
-    m_env->EventPushBack(
-        Event(type, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, code, 0, 0, 0, 0));
+    m_env->EventPushBack(Event(type, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, code, 0, 0, 0, 0));
 }
 
 int32_t UIPadListener::SetInputMask(uint32_t, uint32_t mask) {

@@ -18,7 +18,9 @@ public:
     void Init() override;
 
     Environment* GetEnvironment() const { return m_env; }
-    Widget* GetBindedWidget(uint32_t slot) const { return slot < 8 ? m_binded_widget[slot] : nullptr; }
+    Widget* GetBindedWidget(uint32_t slot) const {
+        return slot < 8 ? m_binded_widget[slot] : nullptr;
+    }
     void SetBindedWidget(uint32_t slot, Widget* w) {
         if (slot < 8) m_binded_widget[slot] = w;
     }
@@ -54,7 +56,8 @@ private:
 
 class UITouchListener : public UIInputGestureListener {
 public:
-    UITouchListener(Environment* env, uint32_t port) : UIInputGestureListener(env), m_touch_port(port) {}
+    UITouchListener(Environment* env, uint32_t port)
+        : UIInputGestureListener(env), m_touch_port(port) {}
     void Init() override;
     void OnUpdate(const inputdevice::Data* data) override;
     int32_t SetInputMask(uint32_t slot, uint32_t mask) override;

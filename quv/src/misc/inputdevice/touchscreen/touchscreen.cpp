@@ -217,8 +217,8 @@ int32_t End() {
     return 0;
 }
 
-int32_t Update(float, const Data** front_data, const Data** back_data,
-               const Data** front_data_pre, const Data** back_data_pre) {
+int32_t Update(float, const Data** front_data, const Data** back_data, const Data** front_data_pre,
+               const Data** back_data_pre) {
     if (front_data) *front_data = s_curr_data_list[0].data;
     if (back_data) *back_data = s_curr_data_list[1].data;
     if (front_data_pre) *front_data_pre = s_prev_data_list[0].data;
@@ -295,8 +295,10 @@ int32_t SetRegion(uint32_t port, uint32_t region_num, math::rect* region) {
     if (region_num > 5) return RESULT_INVALID_REGION;
     const KivTouchPanelInfo& info = s_touch_panel_info[port];
     float w = SensorWidth(port), h = SensorHeight(port);
-    int16_t rx = static_cast<int16_t>(static_cast<int32_t>(w * (region->left() + s_monitor_w / 2) / s_monitor_w));
-    int16_t ry = static_cast<int16_t>(static_cast<int32_t>(h * (s_monitor_h / 2 - region->top()) / s_monitor_h));
+    int16_t rx = static_cast<int16_t>(
+        static_cast<int32_t>(w * (region->left() + s_monitor_w / 2) / s_monitor_w));
+    int16_t ry = static_cast<int16_t>(
+        static_cast<int32_t>(h * (s_monitor_h / 2 - region->top()) / s_monitor_h));
     int16_t rw = static_cast<int16_t>(static_cast<int32_t>(w * region->width() / s_monitor_w));
     int16_t rh = static_cast<int16_t>(static_cast<int32_t>(h * region->height() / s_monitor_h));
     KivTouchRegion r;
