@@ -274,3 +274,26 @@ TEST_F(TouchGestureTest, ShortTouchEndsTheDragListenerSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GestureParams, SetCopiesUnchangedAndAdjustClamps) {
+    quv::ui::TouchTapListener tap(0);
+    quv::ui::TouchTapListener::Param p;
+    p.m_tap_duration = 2000;
+    p.m_dtap_distance = 1.0f;
+    p.m_region = quv::math::rect(1, 2, 3, 4);
+    tap.SetGestureParam(&p);
+    EXPECT_EQ(tap.m_tap_param.m_tap_duration, 2000u);  // not adjusted
+    EXPECT_EQ(tap.m_tap_param.m_region.width(), 3.0f);
+    tap.SetGestureParam(nullptr);
+    quv::ui::TouchLongPressListener::Param other;
+    tap.SetGestureParam(&other);  // a record of another listener is ignored
+    EXPECT_EQ(tap.m_tap_param.m_tap_duration, 2000u);
+    p.AdjustParam();
+    EXPECT_EQ(p.m_tap_duration, 1100u);
+    EXPECT_EQ(p.m_dtap_distance, 4.0f);
+    EXPECT_EQ(p.m_dtap_interval, 200u);
+}
+
+}  // namespace

@@ -19,6 +19,13 @@ public:
     virtual ~GestureParam() = default;
     // Derived records clamp their values into range.
     virtual void AdjustParam() {}
+
+    // What SetGestureParam does: copies a record of the listener's own type unchanged (no
+    // AdjustParam); a null record or one of another type is ignored.
+    template <class P>
+    static void CopyInto(const GestureParam* from, P& to) {
+        if (auto* p = dynamic_cast<const P*>(from)) to = *p;
+    }
 };
 
 class GestureListener {

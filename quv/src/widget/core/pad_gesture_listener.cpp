@@ -54,10 +54,7 @@ void PadTapListener::Param::AdjustParam() {
 }
 
 void PadTapListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) {
-        m_tap_param.m_tap_duration = p->m_tap_duration;
-        m_tap_param.m_dtap_interval = p->m_dtap_interval;
-    }
+    inputdevice::GestureParam::CopyInto(param, m_tap_param);
 }
 
 uint32_t PadTapListener::PostTaps(uint32_t count) {
@@ -109,11 +106,7 @@ void PadLongPressListener::Param::AdjustParam() {
 }
 
 void PadLongPressListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) {
-        m_lp_param.m_press_duration = p->m_press_duration;
-        m_lp_param.m_repeat_interval = p->m_repeat_interval;
-        m_lp_param.m_finish_mode = p->m_finish_mode;
-    }
+    inputdevice::GestureParam::CopyInto(param, m_lp_param);
 }
 
 uint32_t PadLongPressListener::OnPadUpdate(const PD* current, const PD*) {

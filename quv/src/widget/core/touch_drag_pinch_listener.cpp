@@ -77,8 +77,7 @@ void TouchDragPinchListener::Param::AdjustParam() {
 }
 
 void TouchDragPinchListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param))
-        m_drag_pinch_param.m_tap_distance = p->m_tap_distance;
+    inputdevice::GestureParam::CopyInto(param, m_drag_pinch_param);
 }
 
 void TouchDragPinchListener::Post(uint32_t type, int32_t first, int32_t second) {

@@ -10,7 +10,7 @@ namespace quv::ui {
 namespace ts = inputdevice::touchscreen;
 
 void TouchRegionTrackListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) m_rt_param.m_region = p->m_region;
+    inputdevice::GestureParam::CopyInto(param, m_rt_param);
 }
 
 uint32_t TouchRegionTrackListener::OnTouchUpdate(const ts::Data* current, const ts::Data*) {
@@ -71,7 +71,7 @@ void TouchMochiListener::MochiInfo::Update(const math::v2& pos) {
 }
 
 void TouchMochiListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) m_mc_param.m_region = p->m_region;
+    inputdevice::GestureParam::CopyInto(param, m_mc_param);
 }
 
 int32_t TouchMochiListener::Post(uint32_t type, const ts::Data& d) {

@@ -27,13 +27,7 @@ void TouchTapListener::Param::AdjustParam() {
 }
 
 void TouchTapListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) {
-        m_tap_param.m_tap_distance = p->m_tap_distance;
-        m_tap_param.m_tap_duration = p->m_tap_duration;
-        m_tap_param.m_dtap_distance = p->m_dtap_distance;
-        m_tap_param.m_dtap_interval = p->m_dtap_interval;
-        m_tap_param.m_region = p->m_region;
-    }
+    inputdevice::GestureParam::CopyInto(param, m_tap_param);
 }
 
 uint32_t TouchTapListener::PostTaps(uint32_t count) {
@@ -106,13 +100,7 @@ void TouchLongPressListener::Param::AdjustParam() {
 }
 
 void TouchLongPressListener::SetGestureParam(const inputdevice::GestureParam* param) {
-    if (auto* p = dynamic_cast<const Param*>(param)) {
-        m_lp_param.m_press_distance = p->m_press_distance;
-        m_lp_param.m_press_duration = p->m_press_duration;
-        m_lp_param.m_repeat_interval = p->m_repeat_interval;
-        m_lp_param.m_finish_mode = p->m_finish_mode;
-        m_lp_param.m_region = p->m_region;
-    }
+    inputdevice::GestureParam::CopyInto(param, m_lp_param);
 }
 
 bool TouchLongPressListener::Stays(const ts::Data& d) const {
