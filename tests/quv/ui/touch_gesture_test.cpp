@@ -159,9 +159,10 @@ TEST_F(TouchGestureTest, LongPressWithAndWithoutRepeat) {
         auto* tap = Attach(0, new quv::ui::TouchTapListener(0), Environment::GESTURE_PRIO_TAP);
         tap->SetTapCountMax(1);
         EXPECT_EQ(Run(c.script, 42), c.events);
-        if (c.script.size() == 2 && !c.repeat)
+        if (c.script.size() == 2 && !c.repeat) {
             EXPECT_EQ(Touch()->GetGestureListener(0, Environment::GESTURE_PRIO_TAP, nullptr).get(),
                       nullptr);
+        }
         Touch()->DetachGestureListener(0, -1, nullptr);
         Run({{0, "touch 0 up 0"}}, 2);
     }

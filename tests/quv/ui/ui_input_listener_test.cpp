@@ -88,7 +88,7 @@ TEST_F(UIInputTest, TouchSlotsBecomeBroadcastEventsWithCentreCoordinates) {
     std::vector<Event> press = Frame({"touch 0 down 0 580 172"});
     ASSERT_EQ(press.size(), 1u);
     EXPECT_EQ(press[0].type,
-              quv::ui::EV_TOUCH_PRESS | Event::MODE_BROADCAST | Event::ROUTE_FORWARD);
+              uint32_t{quv::ui::EV_TOUCH_PRESS} | Event::MODE_BROADCAST | Event::ROUTE_FORWARD);
     EXPECT_EQ(press[0].detail, 0xA0000u);
     EXPECT_EQ(press[0].data[0], 100);
     EXPECT_EQ(press[0].data[1], 100);

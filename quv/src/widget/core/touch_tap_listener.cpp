@@ -59,7 +59,7 @@ uint32_t TouchTapListener::OnTouchUpdate(const ts::Data* current, const ts::Data
                     PostGestureEvent(EV_GESTURE_TAP_OUT, m_org_x, m_org_y, 0, 0);
                     return UPDATE_FINISH_SELF;
                 }
-                return moved ? UPDATE_FINISH_SELF : 0;
+                return moved ? static_cast<uint32_t>(UPDATE_FINISH_SELF) : 0u;
             }
             if (d.state == ts::STATE_RELEASE) {
                 if (m_tap_count_max > 1 && m_timer.elapsed_ms() > m_tap_param.m_tap_duration)
