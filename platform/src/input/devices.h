@@ -11,6 +11,8 @@ void PressButtons(uint32_t bits);
 void ReleaseButtons(uint32_t bits);
 void SetButtons(uint32_t bits);
 void SetStick(int stick, uint8_t x, uint8_t y);
+// While `error` is not 0 every pad read fails with it.
+void SetPadReadError(int32_t error);
 
 // Touch: panel 0 front, 1 rear; finger 0-7; screen pixels of the 960x544 screen.
 void TouchDown(int port, int finger, int x, int y);

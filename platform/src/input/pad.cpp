@@ -21,6 +21,7 @@ struct PadState {
     int mode = KIV_CTRL_MODE_DIGITAL;
     bool intercept = false;
     uint32_t taken = 0;  // kept from the program by a system dialog
+    KivInt32 read_error = 0;  // set by tests: every read fails with it
     SampleRing<KivCtrlData> samples;
 };
 
@@ -58,6 +59,7 @@ KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool cons
     session::EnsureStarted();
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
+    if (p.read_error != 0) return p.read_error;
     if (!consume) return static_cast<KivInt32>(p.samples.Peek(data, count));
     size_t n = p.samples.Read(data, count);
     if (n == 0) {
@@ -102,6 +104,11 @@ void TakeButtons(uint32_t bits) {
     Pad().taken = bits;
 }
 
+void SetPadReadError(int32_t error) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().read_error = error;
+}
+
 void SamplePad(uint32_t micros) {
     std::lock_guard lock(Pad().mutex);
     SampleLocked(Pad(), micros);
@@ -115,6 +122,7 @@ void ResetPad() {
     p.mode = KIV_CTRL_MODE_DIGITAL;
     p.intercept = false;
     p.taken = 0;
+    p.read_error = 0;
     p.samples.Clear();
 }
 

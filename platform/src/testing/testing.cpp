@@ -9,8 +9,10 @@
 #include "appmgr/launcher.h"
 #include "audio/output_port.h"
 #include "audio/wav_file.h"
+#include "core/clock.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "input/devices.h"
 #include "io/tty.h"
 #include "io/write_budget.h"
 #include "session/script_runner.h"
@@ -59,6 +61,15 @@ KivInt32 kivTestInput(const char* command) {
     if (!script::ParseCommand(command, e, error)) return KIV_TEST_ERROR_INVALID;
     script::Apply(e);
     return 0;
+}
+
+void kivTestSetPadReadError(KivInt32 error) {
+    session::EnsureStarted();
+    input::SetPadReadError(error);
+}
+
+void kivTestAdvanceClock(KivUInt64 micros) {
+    clock::AdvanceVirtual(micros);
 }
 
 KivInt32 kivTestLoadScript(const char* text, char* error, KivSize errorSize) {
