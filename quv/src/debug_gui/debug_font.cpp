@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "debug_gui/debug_font_data.h"
+#include "debug_gui/debug_gui_session.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "math/hux/matrix.h"
 #include "std/stdc/kiv_quv_string.h"
@@ -185,7 +186,8 @@ void PopSetup() {
 
 void Shutdown() {
     s_local = quv::common::SharedPtr<debug_font_static>();
-    // The draw helpers' and the session's GPU objects come with the overlay's other modules.
+    // The draw helpers have no GPU objects yet.
+    DestroyDebugGui();
 }
 
 }  // namespace quv::graph::debug_gui

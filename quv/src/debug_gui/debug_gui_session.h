@@ -6,12 +6,27 @@
 #include <map>
 #include <vector>
 
+#include "cg/debug_gui/helpers_fp.h"
+#include "cg/debug_gui/helpers_vp.h"
+#include "common/shared_ptr.h"
 #include "common/string_types.h"
 #include "graphics/arl/gxm/default_textures.h"
+#include "graphics/arl/gxm/shader_object.h"
+#include "graphics/arl/gxm/texture_object.h"
+#include "graphics/arl/gxm/vertex_array.h"
 #include "math/bounds2.h"
 #include "math/vector.h"
 
+namespace quv::graph {
+// Releases the overlay session's GPU objects; they are made again on their next use.
+void DestroyDebugGui();
+}  // namespace quv::graph
+
 namespace quv::graph::debug_gui {
+
+using ZoomShaderPairType =
+    arl::TypedShaderPair<quv::quv_cg_debug_gui_helpers_vp_with_userbase<arl::EmptyBaseClass>,
+                         quv::quv_cg_debug_gui_helpers_fp_with_userbase<arl::EmptyBaseClass>>;
 
 enum FillMode : int32_t { FILL = 0, LINE = 1, EMPTY = 2 };
 
@@ -112,6 +127,12 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Opens the window `group_name` at its place; true when it is collapsed (or hidden: false).
+    bool do_begin(const char* group_name, const math::v4& color);
+    void do_end(bool force_draw_cursor);
+    // The arrow box of window titles (expand_type) or a check box; see the widget functions.
+    bool do_checkbox(const char* label, bool& value, bool expand_type);
+
     void hide(bool value) { m_hide = value; }
     void greyout(bool value);
     void indent(int value) { m_tmp.m_indent += value; }
@@ -126,8 +147,32 @@ public:
     void create_group(const quv::string& name, const GroupData& data);
     const GroupMap& groups() const { return m_group_map; }
     const Temporaries& temporaries() const { return m_tmp; }
+    const Drag& drag() const { return m_drag; }
+    const quv::string& edited_name() const { return m_edited_name; }
+    void destroy_gpu_objects();
 
-private:
+protected:
+    // Places a widget of width columns by height lines at the cursor and decides hover, edit
+    // target and focus; flags bit 0 draws its background.
+    void start_widget(const char* label, float width, float height, unsigned flags);
+    void new_line();
+    void cancel_last_new_line() { m_tmp.m_turtle.m_cur = m_tmp.m_turtle.m_prev; }
+    void draw_text(const char* text, FillMode fill);
+    void draw_bounds(const math::Bounds2& bound, FillMode fill);
+    void draw_textured_bounds(const math::Bounds2& bound, math::v2 uv_scale);
+    math::v4 get_user_text_color() const;
+    GroupData* get_group() { return m_tmp.m_group->second; }
+    quv::common::SharedPtr<arl::Texture2D> get_tex_right_arrow();
+    quv::common::SharedPtr<arl::Texture2D> get_tex_down_arrow();
+    math::Bounds2 calc_title_bounds(math::v2 topleft);
+    void process_title();
+    void on_frame_changed();
+    // Colour and a fill of the current look, with the focus taken into account.
+    math::v4 widget_fill() const;
+
+    quv::common::SharedPtr<ZoomShaderPairType> m_zoom_shader_pair;
+    quv::common::SharedPtr<arl::Texture2D> m_fbtex;
+    quv::common::SharedPtr<arl::VertexArray> m_zoom_va;
     GroupMap m_group_map;
     quv::string m_edited_name;
     quv::string m_edited_group;
@@ -139,6 +184,8 @@ private:
     bool m_is_hovering = false;
     math::v4 m_user_text_color = WHITE;
     Drag m_drag;
+    quv::common::SharedPtr<arl::Texture2D> m_tex_right_arrow;
+    quv::common::SharedPtr<arl::Texture2D> m_tex_down_arrow;
     Temporaries m_tmp;
     Look m_look_greyout;
     Look m_look_normal;
@@ -147,6 +194,13 @@ private:
 
 extern Session g_default_session;
 
+bool Begin(const char* group_name, const math::v4& color);
+void End(bool force_draw_cursor = false);
+bool ExpandBox(const char* label, bool& value);
+void DrawCursor(bool force_draw_cursor);
+void Draw(arl::Primitive prim, const std::vector<math::v4>& cont);
+// The rectangle with the top-left corner of `bounds` kept, `size` wide and `size`.y tall downwards.
+math::Bounds2 resize_from_top_left(const math::Bounds2& bounds, math::v2 size);
 void Hide(bool value);
 bool Hovering();
 void GreyOut(bool value);
