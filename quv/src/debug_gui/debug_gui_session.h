@@ -30,6 +30,14 @@ using ZoomShaderPairType =
 
 enum FillMode : int32_t { FILL = 0, LINE = 1, EMPTY = 2 };
 
+enum ButtonFlagsEnum : uint32_t {
+    BUTTON_PRESS = 0,
+    BUTTON_DOWN = 1,
+    BUTTON_NO_DRAW_FOCUS = 2,
+    BUTTON_NO_DRAW_NORMAL = 3,
+};
+using ButtonFlags = quv::common::EnumFlag<ButtonFlagsEnum, unsigned int>;
+
 class Session {
 public:
     // The colour scheme; greyed-out windows use the second set.
@@ -132,6 +140,14 @@ public:
     void do_end(bool force_draw_cursor);
     // The arrow box of window titles (expand_type) or a check box; see the widget functions.
     bool do_checkbox(const char* label, bool& value, bool expand_type);
+    void do_text(const char* label);
+    void do_rectangle(const math::Bounds2& bound, FillMode fill);
+    void do_separator();
+    bool do_button(const char* label, ButtonFlags flags);
+    bool do_select(const char* label, int& value, int first, int last);
+    bool do_multiple_select(const char* label, unsigned int& value, unsigned int num_bits);
+    bool do_slider(const char* label, float& value, float min, float max, float power, float width);
+    bool do_slider(const char* label, int& value, int min, int max, float power, float width);
 
     void hide(bool value) { m_hide = value; }
     void greyout(bool value);
@@ -169,6 +185,13 @@ protected:
     void on_frame_changed();
     // Colour and a fill of the current look, with the focus taken into account.
     math::v4 widget_fill() const;
+    // Widgets do nothing while hidden, outside a window or in a collapsed one; the title's own
+    // arrow (`internal_ok` with m_internal_call set) is drawn in a collapsed window too.
+    bool widgets_off(bool internal_ok) const;
+    // A row of choice boxes from `first` to `last`; `on_release(i)` when released inside box i,
+    // `marked(i)` whether box i shows the mark.
+    template <class Released, class Marked>
+    void choice_boxes(int first, int last, Released on_release, Marked marked);
 
     quv::common::SharedPtr<ZoomShaderPairType> m_zoom_shader_pair;
     quv::common::SharedPtr<arl::Texture2D> m_fbtex;

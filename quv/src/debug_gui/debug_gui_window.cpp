@@ -309,6 +309,7 @@ quv::common::SharedPtr<arl::Texture2D> Session::get_tex_down_arrow() {
 }
 
 bool Session::do_checkbox(const char* label, bool& value, bool expand_type) {
+    if (widgets_off(true)) return false;
     start_widget(label, 2, 1, 1);
     const Bounds2 inner = m_tmp.m_work_rec.inflate(v2(-3, -3));
     SetColor(m_tmp.m_look.m_color_highlight);
