@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/string_types.h"
-#include "math/vector.h"
 
 namespace quv::graph {
 
@@ -16,7 +15,8 @@ namespace debug_gui {
 // What the file keeps of one window.
 struct LayoutRecord {
     quv::string m_name;
-    math::v2 m_trans{0.0f, 0.0f};
+    float m_dx = 0.0f;  // the window's drag offset in pixels
+    float m_dy = 0.0f;
     bool m_collapsed = true;
 };
 
