@@ -4,11 +4,8 @@
 
 #include <string>
 
-#include "../graphics/gpu_fixture.h"
-#include "common/frame_count.h"
-#include "debug_gui/debug_font.h"
 #include "debug_gui/debug_gui_session.h"
-#include "misc/inputdevice/keyboard_mouse.h"
+#include "overlay_fixture.h"
 
 namespace quv_graphics_test {
 namespace {
@@ -16,7 +13,6 @@ namespace {
 namespace dg = quv::graph::debug_gui;
 using quv::math::v2;
 using quv::math::v4;
-using Mouse = quv::inputdevice::Mouse;
 
 // The session's protected steps, for the layout cases.
 class TestSession : public dg::Session {
@@ -26,32 +22,14 @@ public:
     using Session::start_widget;
 };
 
-class SessionTest : public GpuTest {
+class SessionTest : public OverlayTest {
 protected:
-    static constexpr int kW = 960, kH = 544;
-
     void SetUp() override {
-        GpuTest::SetUp();
-        target_ = std::make_unique<OffscreenTarget>(kW, kH);
-        arl::Gl().Viewport(0, 0, kW, kH);
-        *quv::inputdevice::GetMouse() = Mouse();
+        OverlayTest::SetUp();
         Pointer(0, 0, false);
     }
-    void TearDown() override {
-        session_.reset();
-        dg::Shutdown();
-        target_.reset();
-        GpuTest::TearDown();
-    }
-    // A new frame with the pointer at (x, y) (pixels from the top left) and the left button.
-    void Pointer(int x, int y, bool down) {
-        quv::common::internal::IncrFrameCount();
-        Mouse& m = *quv::inputdevice::GetMouse();
-        m._x = x;
-        m._y = y;
-        m._buttons[quv::inputdevice::MouseB::LEFT]._down = down;
-        m.ButtonSet::update();
-    }
+    void ReleaseSessions() override { session_.reset(); }
+
     // One frame of the named windows, each with a check box "box".
     void Frame(std::initializer_list<const char*> names) {
         for (const char* name : names) {
@@ -70,7 +48,6 @@ protected:
         session_->create_group(name, g);
     }
 
-    std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<TestSession> session_ = std::make_unique<TestSession>();
 };
 

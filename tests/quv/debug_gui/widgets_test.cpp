@@ -7,10 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "../graphics/gpu_fixture.h"
-#include "common/frame_count.h"
-#include "debug_gui/debug_font.h"
-#include "misc/inputdevice/keyboard_mouse.h"
+#include "overlay_fixture.h"
 
 namespace quv_graphics_test {
 namespace {
@@ -23,32 +20,17 @@ using quv::math::v4;
 constexpr int kLeft = 135 + 1;
 constexpr int kRowY = 30;
 
-class WidgetTest : public GpuTest {
+class WidgetTest : public OverlayTest {
 protected:
     void SetUp() override {
-        GpuTest::SetUp();
-        target_ = std::make_unique<OffscreenTarget>(960, 544);
-        arl::Gl().Viewport(0, 0, 960, 544);
-        *quv::inputdevice::GetMouse() = quv::inputdevice::Mouse();
+        OverlayTest::SetUp();
         session_ = std::make_unique<dg::Session>();
         dg::Session::GroupData g("W");
         g.m_collapsed = false;
         session_->create_group("W", g);
     }
-    void TearDown() override {
-        session_.reset();
-        dg::Shutdown();
-        target_.reset();
-        GpuTest::TearDown();
-    }
-    void Pointer(float x, int y, bool down) {
-        quv::common::internal::IncrFrameCount();
-        auto& m = *quv::inputdevice::GetMouse();
-        m._x = int(x);
-        m._y = y;
-        m._buttons[quv::inputdevice::MouseB::LEFT]._down = down;
-        m.ButtonSet::update();
-    }
+    void ReleaseSessions() override { session_.reset(); }
+
     // One frame of window W around `widget`.
     template <class F>
     void Frame(F widget) {
@@ -69,7 +51,6 @@ protected:
         return NAN;
     }
 
-    std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<dg::Session> session_;
 };
 
