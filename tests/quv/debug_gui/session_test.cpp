@@ -206,6 +206,34 @@ TEST_F(SessionTest, TextLineFeedsAdvanceTheCursor) {
     }
 }
 
+TEST_F(SessionTest, HoveringIsReportedAFrameLate) {
+    Expand("H");
+    Pointer(0, 0, false);
+    Frame({"H"});
+    Pointer(135 + 5, 30, false);  // over the check box
+    EXPECT_FALSE(session_->is_hovering());
+    Frame({"H"});
+    EXPECT_FALSE(session_->is_hovering());  // published at the next frame's first Begin
+    Pointer(700, 500, false);
+    Frame({"H"});
+    EXPECT_TRUE(session_->is_hovering());
+    Pointer(700, 500, false);
+    Frame({"H"});
+    EXPECT_FALSE(session_->is_hovering());
+}
+
+TEST_F(SessionTest, IndentShiftsWidgetsUntilTheNextBegin) {
+    Pointer(0, 0, false);
+    for (int indent : {2, 0}) {
+        SCOPED_TRACE(indent);
+        session_->do_begin("I", v4(0, 0, 0, 1));
+        session_->indent(indent);
+        session_->start_widget("w", 1, 1, 0);
+        EXPECT_FLOAT_EQ(session_->temporaries().m_work_rec.m_min.extract_x(), 1 + 9 * indent);
+        session_->do_end(false);
+    }
+}
+
 TEST_F(SessionTest, DestroyDebugGuiReleasesAndArrowsComeBack) {
     Pointer(0, 0, false);
     Frame({"D"});
