@@ -1,4 +1,5 @@
-// The overlay's six program wrappers: paths, embedded sizes, stages and samplers.
+// The overlay's six program wrappers: paths, embedded sizes, stages and samplers; pixels
+// of the helpers and charts pairs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@ namespace quv_graphics_test {
 namespace {
 
 using E = arl::EmptyBaseClass;
+using quv::math::v4;
 
 struct Row {
     std::string path;
@@ -50,6 +52,81 @@ TEST(OverlayPrograms, WrappersNameTheirProgramsAndSamplers) {
     Check<quv::quv_cg_debug_gui_helpers_fp_with_userbase<E>>({"quv/cg/debug_gui/helpers.fp", 1, 1});
     Check<quv::quv_cg_debug_gui_charts_vp_with_userbase<E>>({"quv/cg/debug_gui/charts.vp", 0, 0});
     Check<quv::quv_cg_debug_gui_charts_fp_with_userbase<E>>({"quv/cg/debug_gui/charts.fp", 0, 1});
+}
+
+using OverlayProgramsGpu = GpuTest;
+
+// Two quads side by side over a 64 x 64 target, as (x, y, z, w) then (u, v, 0, 0).
+arl::VertexArray Halves(arl::ArlInstance& gl) {
+    const float v[8][8] = {{-1, -1, 0, 1, 0, 0, 0, 0}, {0, -1, 0, 1, 1, 0, 0, 0},
+                           {-1, 1, 0, 1, 0, 1, 0, 0},  {0, 1, 0, 1, 1, 1, 0, 0},
+                           {0, -1, 0, 1, 0, 0, 0, 0},  {1, -1, 0, 1, 1, 0, 0, 0},
+                           {0, 1, 0, 1, 0, 1, 0, 0},   {1, 1, 0, 1, 1, 1, 0, 0}};
+    return arl::VertexArray(
+        gl.GetDefaultAllocator(),
+        gl.Get(arl::VertexArraySpec::POSITION_4F_TEXCOORD0_4F, arl::SOURCE_INDEX_USHORT), v, 8);
+}
+
+void Bind(arl::ArlInstance& gl, const arl::VertexArray& va) {
+    gl.m_enabled_vertex_attributes |= va.m_spec->m_enabled;
+    gl.m_enabled_streams |= 1u;
+    kivGxmSetVertexStream(gl.GetRawContext(), 0, va.Address());
+}
+
+void Unbind(arl::ArlInstance& gl) {
+    gl.m_enabled_vertex_attributes = 0;
+    gl.m_enabled_streams = 0;
+}
+
+// The helpers pair: Color times the texel; a texture set before begin is used, and a colour set
+// after a draw reaches the next draw only.
+TEST_F(OverlayProgramsGpu, HelpersPairMultipliesColourAndTexel) {
+    arl::ArlInstance& gl = arl::Gl();
+    OffscreenTarget target(64, 64);
+    gl.Viewport(0, 0, 64, 64);
+    arl::VertexArray halves = Halves(gl);
+    arl::TypedShaderPair<quv::quv_cg_debug_gui_helpers_vp_with_userbase<E>,
+                         quv::quv_cg_debug_gui_helpers_fp_with_userbase<E>>
+        pair;
+    pair.PairInit(gl, halves.m_spec);
+    pair.frag().params().Tex(arl::TextureRef(gl.m_white));
+    pair.vert().params().MVP(quv::math::matrix::Identity());
+    pair.vert().params().Color(v4(1, 0, 0, 1));
+    gl.m_cached.m_blend_enabled = false;
+    gl.BeginScene();
+    pair.begin();
+    Bind(gl, halves);
+    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 0, 4);
+    pair.vert().params().Color(v4(0, 0, 1, 1));
+    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 4, 4);
+    Unbind(gl);
+    pair.end();
+    gl.EndScene(nullptr);
+    EXPECT_TRUE(PixelNear(target.At(16, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(target.At(48, 32), {0, 0, 255, 255}));
+}
+
+// The charts pair: the colour alone; its fragment program has no sampler and no "Color".
+TEST_F(OverlayProgramsGpu, ChartsPairDrawsItsColour) {
+    arl::ArlInstance& gl = arl::Gl();
+    OffscreenTarget target(64, 64);
+    gl.Viewport(0, 0, 64, 64);
+    arl::VertexArray halves = Halves(gl);
+    arl::TypedShaderPair<quv::quv_cg_debug_gui_charts_vp_with_userbase<E>,
+                         quv::quv_cg_debug_gui_charts_fp_with_userbase<E>>
+        pair;
+    pair.PairInit(gl, halves.m_spec);
+    pair.vert().params().MVP(quv::math::matrix::Identity());
+    pair.vert().params().Color(v4(0, 1, 0, 1));
+    gl.m_cached.m_blend_enabled = false;
+    gl.BeginScene();
+    pair.begin();
+    Bind(gl, halves);
+    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 4, 4);
+    Unbind(gl);
+    pair.end();
+    gl.EndScene(nullptr);
+    EXPECT_TRUE(PixelNear(target.At(48, 32), {0, 255, 0, 255}));
 }
 
 }  // namespace
