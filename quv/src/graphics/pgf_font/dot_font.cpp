@@ -152,12 +152,7 @@ KivFont_t_error DotFontGlyphImage(FontSlot* slot, KivFont_t_charCode code,
     uint8_t bits[kGlyphBytes];
     if (SeekFile(rec, static_cast<uint64_t>(address))) return KIV_FONT_ERROR_FILESEEK;
     if (ReadFile(rec, bits, kGlyphBytes)) return KIV_FONT_ERROR_FILEREAD;
-    Free(slot->libID, slot->extractedGlyphImage);
-    slot->extractedGlyphImage =
-        static_cast<uint8_t*>(Alloc(slot->libID, kImageWidth * kImageHeight));
-    slot->extractedGlyphImageSize = 0;
-    if (!slot->extractedGlyphImage) return KIV_FONT_ERROR_NOMEMORY;
-    slot->extractedGlyphImageSize = kImageWidth * kImageHeight;
+    if (ReserveGlyphBuffers(slot, 1, kImageWidth * kImageHeight)) return KIV_FONT_ERROR_NOMEMORY;
     // Embolden: a pixel spreads one to the right and one down unless the pixel two further
     // on is set, which keeps strokes apart.
     uint32_t p0[kRows + 2] = {};

@@ -120,6 +120,12 @@ KivFont_t_error LoadTable(FontAccessInfo* rec, uint64_t offset, uint64_t size,
 
 uint32_t GetBits(const uint8_t* data, uint64_t sizeBytes, uint64_t bit, uint32_t width) {
     if (width == 0 || width > 32 || !data) return 0;
+    if (sizeBytes >= 8 && (bit >> 3) <= sizeBytes - 8) {
+        uint64_t word;
+        std::memcpy(&word, data + (bit >> 3), 8);  // little-endian target
+        word >>= bit & 7;
+        return static_cast<uint32_t>(word & ((uint64_t{1} << width) - 1));
+    }
     uint64_t total = sizeBytes * 8;
     uint32_t value = 0;
     uint32_t got = 0;
@@ -269,36 +275,64 @@ bool InJamoBlock(const FontAccessInfo* rec, uint32_t code) {
     return false;
 }
 
-void DecodeImage(const uint8_t* stream, uint64_t sizeBytes, uint64_t startBit, uint32_t w,
-                 uint32_t h, uint32_t mode, uint8_t* out) {
-    if (mode != 1 && mode != 2) return;
+namespace {
+
+// Nibble n of the stream from startBit; aligned streams are read a byte at a time.
+template <bool kAligned>
+uint32_t Nibble(const uint8_t* stream, uint64_t sizeBytes, uint64_t bit) {
+    if (kAligned) return (stream[bit >> 3] >> (bit & 4)) & 15u;
+    return GetBits(stream, sizeBytes, bit, 4);
+}
+
+template <bool kColumns, bool kAligned>
+void Decode(const uint8_t* stream, uint64_t sizeBytes, uint64_t bit, uint32_t w, uint32_t h,
+            uint8_t* out) {
     const uint64_t count = uint64_t{w} * h;
     const uint64_t endBit = sizeBytes * 8;
-    uint64_t bit = startBit;
     uint64_t written = 0;
+    uint32_t row = 0, col = 0;
     auto put = [&](uint32_t value) {
-        uint64_t at = mode == 1 ? written : (written % h) * w + written / h;
-        out[at] = static_cast<uint8_t>(value);
-        ++written;
-    };
-    auto nibble = [&](uint32_t* value) {
-        if (bit + 4 > endBit) return false;
-        *value = GetBits(stream, sizeBytes, bit, 4);
-        bit += 4;
-        return true;
-    };
-    uint32_t code, value;
-    while (written < count && nibble(&code)) {
-        if (code >= 8) {
-            for (uint32_t n = 16 - code; n > 0 && written < count; --n) {
-                if (!nibble(&value)) return;
-                put(value);
+        if (kColumns) {
+            out[uint64_t{row} * w + col] = static_cast<uint8_t>(value);
+            if (++row == h) {
+                row = 0;
+                ++col;
             }
         } else {
-            if (!nibble(&value)) return;
+            out[written] = static_cast<uint8_t>(value);
+        }
+        ++written;
+    };
+    while (written < count && bit + 4 <= endBit) {
+        uint32_t code = Nibble<kAligned>(stream, sizeBytes, bit);
+        bit += 4;
+        if (code >= 8) {
+            for (uint32_t n = 16 - code; n > 0 && written < count; --n) {
+                if (bit + 4 > endBit) return;
+                put(Nibble<kAligned>(stream, sizeBytes, bit));
+                bit += 4;
+            }
+        } else {
+            if (bit + 4 > endBit) return;
+            uint32_t value = Nibble<kAligned>(stream, sizeBytes, bit);
+            bit += 4;
             for (uint32_t n = code + 1; n > 0 && written < count; --n) put(value);
         }
     }
+}
+
+}  // namespace
+
+void DecodeImage(const uint8_t* stream, uint64_t sizeBytes, uint64_t startBit, uint32_t w,
+                 uint32_t h, uint32_t mode, uint8_t* out) {
+    // Images start on a byte in every glyph record, so their nibbles are aligned.
+    const bool aligned = (startBit & 3) == 0;
+    if (mode == 1)
+        aligned ? Decode<false, true>(stream, sizeBytes, startBit, w, h, out)
+                : Decode<false, false>(stream, sizeBytes, startBit, w, h, out);
+    else if (mode == 2)
+        aligned ? Decode<true, true>(stream, sizeBytes, startBit, w, h, out)
+                : Decode<true, false>(stream, sizeBytes, startBit, w, h, out);
 }
 
 }  // namespace kivfont

@@ -125,6 +125,9 @@ struct FontSlot {
     uint8_t* glyphMetricsAndImage;
     uint8_t* extractedGlyphImage;
     uint32_t extractedGlyphImageSize;
+    // Bytes the two buffers hold: a smaller glyph reuses them.
+    uint32_t streamCapacity;
+    uint32_t imageCapacity;
     KivFont_t_charInfo charInfo;
 };
 
@@ -175,6 +178,8 @@ enum class ReadKind { kGlyph, kShadowOwner };
 constexpr int kLevelMetrics = 1;
 constexpr int kLevelImage = 2;
 void FreeGlyphBuffers(FontSlot* slot);
+// Makes the stream buffer hold `streamSize` bytes and the image `pixels` zeroed levels.
+KivFont_t_error ReserveGlyphBuffers(FontSlot* slot, uint32_t streamSize, uint32_t pixels);
 void ClearGlyph(FontSlot* slot);
 KivFont_t_error ReadGlyph(FontSlot* slot, KivFont_t_charCode code, int level);
 KivFont_t_error ReadShadow(FontSlot* slot, KivFont_t_charCode code, int level);

@@ -54,18 +54,24 @@ void PutImage(const uint8_t* image, uint32_t w, uint32_t h,
     const int64_t yMin = clip.y > 0 ? clip.y : 0;
     const int64_t yMax =
         clip.y + clip.h < buffer->rect.height ? clip.y + clip.h : buffer->rect.height;
+    // The two parts of every level at this sub-pixel fraction.
     const uint32_t scale = format == KIV_FONT_USERIMAGE_DIRECT4_L ? 1 : 17;
+    uint8_t left[16], right[16];
+    for (uint32_t v = 0; v < 16; ++v) {
+        right[v] = static_cast<uint8_t>((v * scale * f) >> 6);
+        left[v] = static_cast<uint8_t>(v * scale - right[v]);
+    }
     for (uint32_t j = 0; j < h; ++j) {
         int64_t row = y0 + j;
         if (row < yMin) continue;
         if (row >= yMax) break;
         uint8_t* line = buffer->buffer + row * bytesPerLine;
-        for (uint32_t i = 0; i < w; ++i) {
-            int64_t c = x0 + i;
-            if (c >= xMax) break;
-            uint32_t v = image[j * w + i] * scale;
-            uint32_t r = (v * f) >> 6;
-            uint32_t l = v - r;
+        const uint8_t* src = image + uint64_t{j} * w;
+        const int64_t end = x0 + w < xMax ? x0 + w : xMax;
+        for (int64_t c = x0; c < end; ++c) {
+            uint32_t v = src[c - x0];
+            if (v == 0) continue;  // adds nothing
+            uint32_t l = left[v], r = right[v];
             bool inside = c >= xMin;
             switch (format) {
                 case KIV_FONT_USERIMAGE_DIRECT8:

@@ -125,20 +125,9 @@ struct Reader {
 
     uint32_t indexedFlags = 0;
 
-    // Allocates the slot's stream and image buffers for a w × h image.
     KivFont_t_error Buffers(uint32_t streamSize) {
-        FreeGlyphBuffers(slot);
-        LibInstance* lib = slot->libID;
-        uint32_t pixels = slot->charInfo.bitmapWidth * slot->charInfo.bitmapHeight;
-        slot->glyphMetricsAndImage = static_cast<uint8_t*>(Alloc(lib, streamSize ? streamSize : 1));
-        slot->extractedGlyphImage = static_cast<uint8_t*>(Alloc(lib, pixels ? pixels : 1));
-        if (!slot->glyphMetricsAndImage || !slot->extractedGlyphImage) {
-            FreeGlyphBuffers(slot);
-            return KIV_FONT_ERROR_NOMEMORY;
-        }
-        std::memset(slot->extractedGlyphImage, 0, pixels ? pixels : 1);
-        slot->extractedGlyphImageSize = pixels;
-        return 0;
+        return ReserveGlyphBuffers(slot, streamSize,
+                                   slot->charInfo.bitmapWidth * slot->charInfo.bitmapHeight);
     }
 
     // Metrics of the stream into the slot; the bit where they end, or 0 for a bad record.
@@ -256,6 +245,29 @@ void FreeGlyphBuffers(FontSlot* slot) {
     slot->glyphMetricsAndImage = nullptr;
     slot->extractedGlyphImage = nullptr;
     slot->extractedGlyphImageSize = 0;
+    slot->streamCapacity = 0;
+    slot->imageCapacity = 0;
+}
+
+KivFont_t_error ReserveGlyphBuffers(FontSlot* slot, uint32_t streamSize, uint32_t pixels) {
+    LibInstance* lib = slot->libID;
+    if (streamSize > slot->streamCapacity || !slot->glyphMetricsAndImage) {
+        Free(lib, slot->glyphMetricsAndImage);
+        slot->glyphMetricsAndImage = static_cast<uint8_t*>(Alloc(lib, streamSize ? streamSize : 1));
+        slot->streamCapacity = slot->glyphMetricsAndImage ? streamSize : 0;
+    }
+    if (pixels > slot->imageCapacity || !slot->extractedGlyphImage) {
+        Free(lib, slot->extractedGlyphImage);
+        slot->extractedGlyphImage = static_cast<uint8_t*>(Alloc(lib, pixels ? pixels : 1));
+        slot->imageCapacity = slot->extractedGlyphImage ? pixels : 0;
+    }
+    if (!slot->glyphMetricsAndImage || !slot->extractedGlyphImage) {
+        FreeGlyphBuffers(slot);
+        return KIV_FONT_ERROR_NOMEMORY;
+    }
+    std::memset(slot->extractedGlyphImage, 0, pixels);
+    slot->extractedGlyphImageSize = pixels;
+    return 0;
 }
 
 void ClearGlyph(FontSlot* slot) {
