@@ -33,7 +33,9 @@ TEST(FontLibraryTest, MaxNumFontsMustLieInOneToEleven) {
         KivFont_t_libId lib = kivFontNewLib(&init, &err);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(lib != nullptr, c.err == 0);
-        if (lib) EXPECT_EQ(kivFontDoneLib(lib), 0);
+        if (lib) {
+            EXPECT_EQ(kivFontDoneLib(lib), 0);
+        }
         EXPECT_EQ(heap.live, 0);
     }
     KivFont_t_initRec noFree = {};

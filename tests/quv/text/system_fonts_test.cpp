@@ -27,7 +27,9 @@ TEST_F(SystemFontsTest, EveryListEntryOpensAndDrawsItsScripts) {
         SCOPED_TRACE(index);
         KivFont_t_fontStyleInfo entry;
         ASSERT_EQ(kivFontGetFontInfoByIndexNumber(lib_, &entry, index), 0);
-        if (index > 0) EXPECT_LT(std::filesystem::file_size(folder / entry.fileName), 256u * 1024);
+        if (index > 0) {
+            EXPECT_LT(std::filesystem::file_size(folder / entry.fileName), 256u * 1024);
+        }
         KivFont_t_error err;
         KivFont_t_fontId id = kivFontOpen(lib_, index, index == 0 ? 0 : 1, &err);
         ASSERT_NE(id, nullptr) << std::hex << err;

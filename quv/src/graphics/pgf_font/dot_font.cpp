@@ -144,8 +144,8 @@ int32_t DotFontHasChar(KivFont_t_charCode code) {
     return Lookup(code, &address) ? 1 : 0;
 }
 
-KivFont_t_error DotFontGlyphImage(FontSlot* slot, KivFont_t_charCode code,
-                                  const KivFont_t_userImageBufferRec* buffer, const Clip& clip) {
+KivFont_t_error DotFontReadImage(FontSlot* slot, KivFont_t_charCode code, bool* drawn) {
+    *drawn = false;
     int32_t address;
     if (!Lookup(code, &address) && !Lookup(0xFF3F, &address)) return 0;
     FontAccessInfo* rec = slot->fontAccessInfo;
@@ -166,9 +166,17 @@ KivFont_t_error DotFontGlyphImage(FontSlot* slot, KivFont_t_charCode code,
         for (int j = 0; j < kImageWidth; ++j)
             slot->extractedGlyphImage[i * kImageWidth + j] =
                 ((p0[i] | p1[i]) >> (15 - j) & 1) ? 15 : 0;
-    if (CanPut(buffer->pixelFormat))
-        PutImage(slot->extractedGlyphImage, kImageWidth, kImageHeight, buffer, clip, 0, 0);
+    *drawn = true;
     return 0;
+}
+
+KivFont_t_error DotFontGlyphImage(FontSlot* slot, KivFont_t_charCode code,
+                                  const KivFont_t_userImageBufferRec* buffer, const Clip& clip) {
+    bool drawn;
+    KivFont_t_error err = DotFontReadImage(slot, code, &drawn);
+    if (err == 0 && drawn && CanPut(buffer->pixelFormat))
+        PutImage(slot->extractedGlyphImage, kImageWidth, kImageHeight, buffer, clip, 0, 0);
+    return err;
 }
 
 KivFont_t_error DotFontShadowImage(KivFont_t_charCode code,

@@ -186,6 +186,16 @@ KivFont_t_error ReadShadow(FontSlot* slot, KivFont_t_charCode code, int level);
 // The font's own slot substitutes the alternative character for jamo block codes.
 KivFont_t_charCode SubstituteJamo(const FontSlot* slot, KivFont_t_charCode code);
 
+// ---- Per-character calls (glyph_image.cpp) ----
+// An open slot with its record, else null.
+FontSlot* OpenSlot(KivFont_t_fontId FontID);
+struct Components {
+    int count = 0;
+    uint16_t codes[kMaxJamoComponents];
+};
+// The component codes of the composed glyph just read (none for a plain glyph).
+Components TakeComponents(const FontSlot* slot);
+
 // ---- Putting images (glyph_put.cpp) ----
 struct Clip {
     int32_t x, y;
@@ -207,9 +217,22 @@ void DotFontShadowInfo(KivFont_t_charInfo* info);
 void DotFontFontInfo(KivFont_t_fontInfo* info);
 void DotFontRecordHeader(FileInfo* info);
 int32_t DotFontHasChar(KivFont_t_charCode code);
+// The emboldened 16 × 19 image into the slot; `drawn` is false when neither the code nor
+// U+FF3F has a glyph.
+KivFont_t_error DotFontReadImage(FontSlot* slot, KivFont_t_charCode code, bool* drawn);
 KivFont_t_error DotFontGlyphImage(FontSlot* slot, KivFont_t_charCode code,
                                   const KivFont_t_userImageBufferRec* buffer, const Clip& clip);
 KivFont_t_error DotFontShadowImage(KivFont_t_charCode code,
                                    const KivFont_t_userImageBufferRec* buffer, const Clip& clip);
+
+// ---- Caption (ARIB) and scaled (NF) glyphs (scaled_glyphs.cpp) ----
+// A caption character after conversion: the code to read and how it is placed.
+struct AribChar {
+    KivFont_t_charCode code;
+    bool nativeHalf;    // a half-width form: half cell, no halving
+    bool halving;       // drawn at half width from averaged columns
+    int32_t xOffset64;  // trim offset at the font's own size
+};
+AribChar ConvertAribCode(KivFont_t_charCode code, bool halfWidth);
 
 }  // namespace kivfont

@@ -6,23 +6,13 @@
 
 using namespace kivfont;
 
-namespace {
+namespace kivfont {
 
 FontSlot* OpenSlot(KivFont_t_fontId FontID) {
     auto* slot = static_cast<FontSlot*>(FontID);
     return slot && slot->isOpened && slot->fontAccessInfo ? slot : nullptr;
 }
 
-bool IsDotFont(const FontSlot* slot) {
-    return slot->fontAccessInfo->bIsChineseDotFont != 0;
-}
-
-struct Components {
-    int count = 0;
-    uint16_t codes[kMaxJamoComponents];
-};
-
-// The component codes of the composed glyph just read (none for a plain glyph).
 Components TakeComponents(const FontSlot* slot) {
     Components c;
     const FontAccessInfo* rec = slot->fontAccessInfo;
@@ -31,6 +21,14 @@ Components TakeComponents(const FontSlot* slot) {
     c.count = static_cast<int>(n > kMaxJamoComponents ? kMaxJamoComponents : n);
     std::memcpy(c.codes, rec->aJamoIndex, sizeof c.codes);
     return c;
+}
+
+}  // namespace kivfont
+
+namespace {
+
+bool IsDotFont(const FontSlot* slot) {
+    return slot->fontAccessInfo->bIsChineseDotFont != 0;
 }
 
 KivFont_t_error DrawGlyph(FontSlot* slot, KivFont_t_charCode code,

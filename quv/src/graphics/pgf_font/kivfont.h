@@ -232,3 +232,27 @@ KivFont_t_error kivFontGetShadowGlyphImage_Clip(KivFont_t_fontId FontID,
                                                 int32_t clipX, int32_t clipY, uint32_t clipW,
                                                 uint32_t clipH);
 KivFont_t_error kivFontFlush(KivFont_t_fontId FontID);
+
+// Caption and scaled glyphs.
+struct KivFont_t_Color4 {
+    int red, green, blue, alpha;
+};
+struct KivFont_t_Color3 {
+    int red, green, blue;
+};
+KivFont_t_error kivFontGetCharGlyphImage_forARIB(
+    KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
+    const KivFont_t_userImageBufferRec* pImageBuffer, int32_t bHalfWidth, int32_t sizeID,
+    const KivFont_t_Color4* pForeColor, const KivFont_t_Color4* pBackColor, int32_t pixelBlendMode);
+KivFont_t_error kivFontGetCharInfo_for_NF(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
+                                          KivFont_t_charInfo* pCharInfo, int32_t charSizeID);
+KivFont_t_error kivFontGetFontInfo_for_NF(KivFont_t_fontId FontID, KivFont_t_fontInfo* pFontInfo,
+                                          int32_t charSizeID);
+KivFont_t_error kivFontGetCharImageRect_for_NF(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
+                                               KivFont_t_irect* pRect, int32_t charSizeID);
+KivFont_t_error kivFontGetCharGlyphImage_for_NF(KivFont_t_fontId FontID,
+                                                KivFont_t_charCode CharCode,
+                                                const KivFont_t_userImageBufferRec* pImageBuffer,
+                                                int32_t clipX, int32_t clipY, uint32_t clipW,
+                                                uint32_t clipH, int32_t charSizeID,
+                                                const KivFont_t_Color3* pTextColor);
