@@ -77,30 +77,33 @@ KivFont_t_error DrawShadow(FontSlot* slot, KivFont_t_charCode code,
 
 }  // namespace
 
-KivFont_t_error kivFontGetCharInfo(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
-                                   KivFont_t_charInfo* pCharInfo) {
+namespace {
+
+// Character or shadow information: fixed for the dot font, else from the reader.
+KivFont_t_error CopyInfo(KivFont_t_fontId FontID, KivFont_t_charCode code, KivFont_t_charInfo* out,
+                         void (*dotFont)(KivFont_t_charInfo*),
+                         KivFont_t_error (*read)(FontSlot*, KivFont_t_charCode, int)) {
     FontSlot* slot = OpenSlot(FontID);
-    if (!slot || !pCharInfo) return KIV_FONT_ERROR_ARG;
+    if (!slot || !out) return KIV_FONT_ERROR_ARG;
     if (IsDotFont(slot)) {
-        DotFontCharInfo(pCharInfo);
+        dotFont(out);
         return 0;
     }
-    KivFont_t_error err = ReadGlyph(slot, SubstituteJamo(slot, CharCode), kLevelMetrics);
-    if (err == 0) *pCharInfo = slot->charInfo;
+    KivFont_t_error err = read(slot, SubstituteJamo(slot, code), kLevelMetrics);
+    if (err == 0) *out = slot->charInfo;
     return err;
+}
+
+}  // namespace
+
+KivFont_t_error kivFontGetCharInfo(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
+                                   KivFont_t_charInfo* pCharInfo) {
+    return CopyInfo(FontID, CharCode, pCharInfo, DotFontCharInfo, ReadGlyph);
 }
 
 KivFont_t_error kivFontGetShadowInfo(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
                                      KivFont_t_charInfo* pCharInfo) {
-    FontSlot* slot = OpenSlot(FontID);
-    if (!slot || !pCharInfo) return KIV_FONT_ERROR_ARG;
-    if (IsDotFont(slot)) {
-        DotFontShadowInfo(pCharInfo);
-        return 0;
-    }
-    KivFont_t_error err = ReadShadow(slot, SubstituteJamo(slot, CharCode), kLevelMetrics);
-    if (err == 0) *pCharInfo = slot->charInfo;
-    return err;
+    return CopyInfo(FontID, CharCode, pCharInfo, DotFontShadowInfo, ReadShadow);
 }
 
 KivFont_t_error kivFontGetCharImageRect(KivFont_t_fontId FontID, KivFont_t_charCode CharCode,
