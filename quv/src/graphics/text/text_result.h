@@ -1,0 +1,16 @@
+// Result codes of the text system.
+#pragma once
+
+namespace quv::graph {
+
+enum : int {
+    TextResult_Ok = 0,
+    // Memory for a record could not be had.
+    TextResult_NoMemory = static_cast<int>(0x80AF2301),
+    // An index or range outside the text, or an attribute of another value type.
+    TextResult_InvalidArg = static_cast<int>(0x80AF2302),
+    // The call changed nothing: a result, not a failure.
+    TextResult_NoChange = static_cast<int>(0x80AF2305),
+};
+
+}  // namespace quv::graph
