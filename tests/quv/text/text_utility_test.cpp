@@ -28,9 +28,9 @@ TEST(TextUtilityTest, IntersectRectClampsEmptyOverlaps) {
 }
 
 TEST(TextUtilityTest, HashValueTakesFourDigestBytesOfTheUnits) {
-    // SHA-1 of the bytes 'a' 0 'b' 0 is 49 79 6f 5b 80 b8 ... (computed independently).
-    const char16_t ab[] = u"ab";
-    uint32_t key = TextUtility::GetHashValue(ab, 2);
+    // Digest bytes 0, 5, 10 and 15 of SHA-1 over the bytes 61 00 62 00.
+    uint32_t key = TextUtility::GetHashValue(u"ab", 2);
+    EXPECT_EQ(key, 0x9c17255bu);
     EXPECT_EQ(key, TextUtility::GetHashValue(u"ab", 2));
     EXPECT_NE(key, TextUtility::GetHashValue(u"ba", 2));
     EXPECT_NE(key, TextUtility::GetHashValue(u"\u0161b", 2));  // differs in the high byte only
