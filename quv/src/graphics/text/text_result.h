@@ -5,6 +5,8 @@ namespace quv::graph {
 
 enum : int {
     TextResult_Ok = 0,
+    // The object is not ready for the call (no style, no picture memory, nothing drawn).
+    TextResult_Error = static_cast<int>(0x80AF2300),
     // Memory for a record could not be had.
     TextResult_NoMemory = static_cast<int>(0x80AF2301),
     // An index or range outside the text, or an attribute of another value type.
