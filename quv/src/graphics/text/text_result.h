@@ -13,6 +13,8 @@ enum : int {
     TextResult_InvalidArg = static_cast<int>(0x80AF2302),
     // The call changed nothing: a result, not a failure.
     TextResult_NoChange = static_cast<int>(0x80AF2305),
+    // The rasteriser does not offer the operation.
+    TextResult_NotSupported = static_cast<int>(0x80AF23FE),
 };
 
 }  // namespace quv::graph
