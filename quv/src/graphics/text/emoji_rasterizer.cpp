@@ -41,7 +41,9 @@ int EmojiRasterizer::ReadData(const FilePtr& pFile, int64_t offset, size_t len, 
 
 int EmojiRasterizer::ReadCompressData(const FilePtr& pFile, int64_t offset, size_t len,
                                       unsigned long size, uint8_t* pBuf) {
-    std::vector<uint8_t> packed(len);
+    // The compressed bytes go through one scratch buffer per thread, reused between reads.
+    static thread_local std::vector<uint8_t> packed;
+    if (packed.size() < len) packed.resize(len);
     int err = ReadData(pFile, offset, len, packed.data());
     if (err) return err;
     uLongf out = size;
