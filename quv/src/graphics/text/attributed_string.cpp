@@ -113,6 +113,18 @@ int AttributedString::GetStyleAttribute(TextStyleAttribute attr, uint32_t index,
     return GetStyleAttributeT(attr, index, valOut);
 }
 
+AttributedString::RunList::iterator AttributedString::MergeOrKeep(RunList::iterator it,
+                                                                  TextStyleRun** prev) {
+    TextStyleRun* run = *it;
+    if (*prev && (*prev)->style == run->style) {
+        (*prev)->len += run->len;
+        delete run;
+        return m_styleRuns.erase(it);
+    }
+    *prev = run;
+    return std::next(it);
+}
+
 int AttributedString::SetStyleRunLen(uint32_t index, uint32_t len, uint32_t newLen) {
     const uint64_t length = m_str.size();
     const uint64_t end = uint64_t{index} + len;
@@ -133,14 +145,7 @@ int AttributedString::SetStyleRunLen(uint32_t index, uint32_t len, uint32_t newL
             it = m_styleRuns.erase(it);
         } else {
             run->len = static_cast<uint32_t>(newRunLen);
-            if (prev && prev->style == run->style) {
-                prev->len += run->len;
-                delete run;
-                it = m_styleRuns.erase(it);
-            } else {
-                prev = run;
-                ++it;
-            }
+            it = MergeOrKeep(it, &prev);
         }
         runIndex = runEnd;
     }

@@ -84,6 +84,8 @@ private:
     template <class Matches, class Apply>
     int ApplyToRange(uint32_t index, uint32_t len, Matches matches, Apply apply);
     const TextStyleRun* RunAt(uint32_t index) const;
+    // Folds the run into `prev` when their styles are equal, else makes it `prev`; the next run.
+    RunList::iterator MergeOrKeep(RunList::iterator it, TextStyleRun** prev);
 };
 
 template <class T>
@@ -150,14 +152,7 @@ int AttributedString::ApplyToRange(uint32_t index, uint32_t len, Matches matches
                 continue;
             }
         }
-        if (prev && prev->style == run->style) {
-            prev->len += run->len;
-            delete run;
-            it = m_styleRuns.erase(it);
-        } else {
-            prev = run;
-            ++it;
-        }
+        it = MergeOrKeep(it, &prev);
         runIndex = runEnd;
     }
     return result;
