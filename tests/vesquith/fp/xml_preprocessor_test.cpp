@@ -39,12 +39,6 @@ protected:
     std::string buffer_;
 };
 
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string s;
-    for (int b : bytes) s += char(b);
-    return s;
-}
-
 TEST_F(XmlPreprocessorTest, WritesTheCompactForm) {
     using namespace std::string_literals;
     struct Row {

@@ -39,18 +39,23 @@ TEST(XmlStringTest, IntegersInEveryBaseAndRange) {
         EXPECT_EQ(after - row.text, row.consumed);
         unsigned char u8 = FpXmlString::AsciiToU8(row.text, nullptr, &ok, &after);
         EXPECT_EQ(ok, row.u8ok);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(u8, row.value);
-        else
+        } else {
             EXPECT_EQ(after, row.text);
+        }
         FpXmlString::AsciiToS8(row.text, nullptr, &ok);
         EXPECT_EQ(ok, row.s8ok);
         unsigned u32 = FpXmlString::AsciiToU32(row.text, nullptr, &ok);
         EXPECT_EQ(ok, row.u32ok);
-        if (ok) EXPECT_EQ(u32, (unsigned long long)row.value);
+        if (ok) {
+            EXPECT_EQ(u32, (unsigned long long)row.value);
+        }
         int s32 = FpXmlString::AsciiToS32(row.text, nullptr, &ok);
         EXPECT_EQ(ok, row.s32ok);
-        if (ok) EXPECT_EQ(s32, row.value);
+        if (ok) {
+            EXPECT_EQ(s32, row.value);
+        }
     }
 }
 
