@@ -186,6 +186,18 @@ void AddCandidate(Gnu& g, unsigned from) {
 }
 
 bool Item(Gnu& g, unsigned nameStart);
+bool TemplateArgs(Gnu& g, unsigned nameStart);
+
+// A name as it stands alone (at the top or as a template argument): a name directly in std,
+// or an item, with its template arguments.
+bool NameWithArgs(Gnu& g, unsigned nameStart) {
+    if (g.p[0] == 'S' && g.p[1] == 't') {
+        g.p += 2;
+        g.out.Put("std::");
+    }
+    if (!Item(g, nameStart)) return false;
+    return *g.p != 'I' || TemplateArgs(g, nameStart);
+}
 
 bool TemplateArgs(Gnu& g, unsigned nameStart) {
     ++g.p;  // 'I'
@@ -196,7 +208,7 @@ bool TemplateArgs(Gnu& g, unsigned nameStart) {
         // Builtin types and other arguments that need a type decoder are not decoded.
         if (!*g.p || (*g.p >= 'a' && *g.p <= 'z')) return false;
         if (!first) g.out.Put(",");
-        if (!Item(g, g.out.length)) return false;
+        if (!NameWithArgs(g, g.out.length)) return false;
     }
     ++g.p;
     g.classStart = classStart;
@@ -388,15 +400,7 @@ bool DebugDemangleGNU(char* out, unsigned size, char const* name) {
     char buffer[kGnuBufferSize];
     Gnu g{name + 2, Output{buffer, sizeof buffer}, {}};
     buffer[0] = '\0';
-    bool ok;
-    if (g.p[0] == 'S' && g.p[1] == 't') {
-        g.p += 2;  // a name directly in std
-        g.out.Put("std::");
-        ok = Item(g, 0);
-    } else {
-        ok = Item(g, 0);
-    }
-    if (ok && *g.p == 'I') ok = TemplateArgs(g, 0);
+    const bool ok = NameWithArgs(g, 0);
     if (!ok || g.out.overflow || g.out.length == 0) return Unchanged(out, size, name);
     Deliver(out, size, buffer);
     return true;

@@ -136,11 +136,6 @@ bool LoadElf(const char* path, const ElfLayout& layout, unsigned elfClass, bool 
     if (strtab < 0 || symtab < 0) return false;
 
     if (!readSection(section(unsigned(strtab)), names)) return false;
-    for (unsigned i = 0; i < names.GetCount(); ++i) {
-        char* text = const_cast<char*>(names.GetStringByIndex(i));
-        const unsigned length = unsigned(std::strlen(text));
-        if (length) DebugDemangle(text, length, text);
-    }
 
     const Range symbolRange = section(unsigned(symtab));
     if (symbolRange.size > 0x7FFFFFFF ||
@@ -153,12 +148,33 @@ bool LoadElf(const char* path, const ElfLayout& layout, unsigned elfClass, bool 
     if (!records || !ReadAt(file.get(), origin + symbolRange.offset, records.get(), symbolBytes))
         return false;
 
+    // A name that the linker stored as the tail of a longer string gets a string of its own,
+    // so that demangling one does not change the other. 0 marks a name outside the table.
+    TempBuffer nameOffsets(static_cast<unsigned char*>(
+        DebugNewDelete::Allocate((count ? count : 1) * sizeof(unsigned))));
+    if (!nameOffsets) return false;
+    auto* offsets = reinterpret_cast<unsigned*>(nameOffsets.get());
+    const unsigned stringBytes = names.GetUsedSize();
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned offset =
+            unsigned(f.Read(records.get() + size_t(i) * layout.symbolSize + layout.stName, 4));
+        offsets[i] = offset < stringBytes ? offset : 0;
+        if (offsets[i] == 0 || names.GetBuffer()[offset - 1] == '\0') continue;
+        const char* copy = names.AddString(names.GetBuffer() + offset);
+        if (!copy) return false;
+        offsets[i] = unsigned(names.GetStringOffset(copy));
+    }
+    for (unsigned i = 0; i < names.GetCount(); ++i) {
+        char* text = const_cast<char*>(names.GetStringByIndex(i));
+        const unsigned length = unsigned(std::strlen(text));
+        if (length) DebugDemangle(text, length, text);
+    }
+
     auto qualifying = [&](unsigned i, const char** name, uint64_t* value) {
         const unsigned char* s = records.get() + size_t(i) * layout.symbolSize;
-        const unsigned nameOffset = unsigned(f.Read(s + layout.stName, 4));
         const unsigned info = s[layout.stInfo];
         *value = f.Read(s + layout.stValue, layout.stValueSize);
-        *name = nameOffset ? names.GetStringByOffset(nameOffset) : nullptr;
+        *name = offsets[i] ? names.GetStringByOffset(offsets[i]) : nullptr;
         if (!*name || (info >> 4) != 1 || (info & 0xF) != 2) return false;
         if (dropDot && **name == '.') ++*name;
         return *value != 0 || (allowMainAtZero && std::strcmp(*name, "main") == 0);
