@@ -102,6 +102,10 @@ TEST(DebugTablesTest, StringTableGrowsIndexesAndSearches) {
     EXPECT_STREQ(strings.GetStringByOffset(2), "avo");
     EXPECT_EQ(strings.GetStringByOffset(strings.GetUsedSize()), nullptr);
     (void)b;
+    DebugStringTable own;  // a tail of its own string, added while the buffer moves
+    const std::string longText(4000, 'a');
+    const char* first = own.AddString(longText.c_str());
+    EXPECT_EQ(std::string(own.AddString(first + 10)), longText.substr(10));
     DebugStringTable loaded;
     ASSERT_TRUE(loaded.SetBufferSize(8));
     std::memcpy(loaded.GetBuffer(), "ab\0cd\0e", 8);

@@ -405,6 +405,9 @@ void DebugStringTable::Sort() {
 const char* DebugStringTable::AddStringLength(const char* s, unsigned n) {
     if (!s || n == 0 || !*s) return nullptr;
     if (m_usedSize + n + 1 > m_bufferSize) {
+        // A string of this table survives the move of the buffer.
+        const bool own = m_buffer && s >= m_buffer && s < m_buffer + m_bufferSize;
+        const size_t ownOffset = own ? size_t(s - m_buffer) : 0;
         unsigned size = std::max({m_usedSize * 2, 4096u, m_usedSize + n + 1});
         char* buffer = AllocateZeroed<char>(size_t(size) + 1);
         if (!buffer) return nullptr;
@@ -413,6 +416,7 @@ const char* DebugStringTable::AddStringLength(const char* s, unsigned n) {
         DebugNewDelete::Free(m_buffer);
         m_buffer = buffer;
         m_bufferSize = size;
+        if (own) s = m_buffer + ownOffset;
     }
     if (m_count == m_tableSize && !SetTableSize(m_tableSize ? m_tableSize * 2 : 256))
         return nullptr;
