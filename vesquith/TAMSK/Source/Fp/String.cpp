@@ -450,24 +450,45 @@ bool String::GetUtf8Character(const char* p, unsigned int& count) {
     return true;
 }
 
+// The same language as the state machine, decided per sequence from its lead byte: the
+// allowed range of the second byte excludes overlong forms, surrogates and code points past
+// U+10FFFF.
 bool String::IsValidUtf8(const char* text, unsigned int length) {
     Bytes p = reinterpret_cast<Bytes>(text), end = p + length;
-    unsigned state = Utf8Tables::kAccept;
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
     while (p < end) {
-        // Between characters, runs of ASCII pass eight bytes at a time.
-        if (state == Utf8Tables::kAccept) {
-            while (end - p >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080ull) break;
-                p += 8;
-            }
-            if (p == end) break;
+        while (end - p >= 8) {  // runs of ASCII pass eight bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
         }
-        state = Utf8Tables::kTransition[state * 256 + *p++];
-        if (state == Utf8Tables::kReject) return false;
+        if (p == end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        if (c < 0xC2) return false;
+        if (c < 0xE0) {
+            if (end - p < 2 || !continuation(p[1])) return false;
+            p += 2;
+            continue;
+        }
+        const unsigned char b1 = end - p >= 2 ? p[1] : 0;
+        if (c < 0xF0) {
+            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+            if (end - p < 3 || b1 < low || b1 > high || !continuation(p[2])) return false;
+            p += 3;
+            continue;
+        }
+        if (c > 0xF4) return false;
+        const unsigned char low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        if (end - p < 4 || b1 < low || b1 > high || !continuation(p[2]) || !continuation(p[3]))
+            return false;
+        p += 4;
     }
-    return state == Utf8Tables::kAccept;
+    return true;
 }
 
 void String::BuildUtf8ComparisonTable() {

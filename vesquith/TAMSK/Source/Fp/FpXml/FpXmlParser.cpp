@@ -3,9 +3,11 @@
 #include "Fp/FpXml/FpXmlParser.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "Fp/FpXml/FpXmlBytes.h"
 #include "Fp/FpXml/FpXmlPreprocessor.h"
 
 FpXmlParser::ErrorFunction FpXmlParser::Error = FpXmlParser::DefaultErrorFunction;
@@ -240,15 +242,11 @@ int FpXmlParser::GetNodeBaseType(const char* node, const char* end) {
 }
 
 char* FpXmlParser::FindNextTagEnd(char* from, char* end) {
-    for (char* p = from; p < end; ++p)
-        if (IsTagEnd(*p)) return p;
-    return nullptr;
+    return FpXmlBytes::FirstLowByte(from, end, 4, true);
 }
 
 char* FpXmlParser::FindNextMarker(char* from, char* end) {
-    for (char* p = from; p < end; ++p)
-        if (IsMarker(*p)) return p;
-    return nullptr;
+    return FpXmlBytes::FirstLowByte(from, end, 5, false);
 }
 
 void FpXmlParser::DePatchTagNames() {

@@ -2,6 +2,8 @@
 // because no construct is written longer than it was read.
 #include "Fp/FpXml/FpXmlPreprocessor.h"
 
+#include "Fp/FpXml/FpXmlBytes.h"
+
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -69,12 +71,6 @@ unsigned FpXmlPreprocessor::Preprocess(char* buffer, unsigned size, FpXmlParser:
     return unsigned(m_write);
 }
 
-bool FpXmlPreprocessor::Matches(const char* text) const {
-    if (!text) return false;
-    size_t length = std::strlen(text);
-    return size_t(m_size - m_read) >= length && std::memcmp(m_buffer + m_read, text, length) == 0;
-}
-
 int FpXmlPreprocessor::SkipWhitespaces() {
     int from = m_read;
     while (m_read < m_size && IsWhitespace(m_buffer[m_read])) {
@@ -128,16 +124,12 @@ bool FpXmlPreprocessor::PreprocessBom() {
 // A marker byte inside the document would forge structure in the compact form; only one 0x00
 // as the very last byte is allowed.
 bool FpXmlPreprocessor::RefuseMarkerBytes() {
+    char* bad = FpXmlBytes::FirstLowByte(m_buffer + m_read, m_buffer + m_size, 5, false);
+    if (!bad || (bad == m_buffer + m_size - 1 && *bad == 0)) return true;
     int line = m_line;
-    for (int i = m_read; i < m_size; ++i) {
-        unsigned char c = static_cast<unsigned char>(m_buffer[i]);
-        if (c == '\n') ++line;
-        if (IsMarkerByte(c) && !(c == 0 && i == m_size - 1)) {
-            FpXmlParser::Error("FpXml: Unexpected characters (line %d)", line);
-            return false;
-        }
-    }
-    return true;
+    for (const char* p = m_buffer + m_read; p < bad; ++p) line += *p == '\n';
+    FpXmlParser::Error("FpXml: Unexpected characters (line %d)", line);
+    return false;
 }
 
 bool FpXmlPreprocessor::PreprocessNode() {
@@ -146,6 +138,14 @@ bool FpXmlPreprocessor::PreprocessNode() {
     if (m_read >= m_size) return true;
 
     if (m_buffer[m_read] == '<') {
+        const char second = m_read + 1 < m_size ? m_buffer[m_read + 1] : '\0';
+        if (second != '!' && second != '?') {  // the common case: an element tag
+            const int tagStart = m_write;
+            if (!PreprocessTagWithAttributes(kTagStartElement, kTagEndEmptyElement, 0x01,
+                                             kTagEndElement, 0x02))
+                return false;
+            return PreprocessElement(tagStart, m_write);
+        }
         if (Matches(kTagStartCData)) {
             if (m_openTop < 0) {  // text outside the elements, with nothing to end it
                 FpXmlParser::Error("FpXml: Unexpected characters (line %d)", m_line);
@@ -246,6 +246,14 @@ bool FpXmlPreprocessor::PreprocessSimpleBlock(const char* delimiter, bool decode
                 continue;
             }
         }
+        // Ordinary bytes of a plain block are copied as they stand.
+        if (!discard && c != delimiter[0] && c != '&' && !IsWhitespace(c) &&
+            !(comments && c == '<')) {
+            m_buffer[m_write++] = c;
+            ++m_read;
+            inWhitespace = false;
+            continue;
+        }
         if (c == '\n') ++m_line;
         if (Matches(delimiter)) return true;
         if (discard) {
@@ -272,9 +280,9 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
 
     auto closes = [&]() {
         for (auto [end, marker] : {std::pair{end1, marker1}, std::pair{end2, marker2}}) {
-            if (Matches(end)) {
+            if (const int length = MatchLength(end)) {
                 m_buffer[m_write++] = marker;
-                m_read += int(std::strlen(end));
+                m_read += length;
                 return true;
             }
         }
@@ -286,8 +294,16 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
             FpXmlParser::Error("FpXml: Parse error (line %d)", m_line);
             return false;
         }
-        if (IsWhitespace(m_buffer[m_read]) || Matches(end1) || Matches(end2)) break;
-        PreprocessChar();
+        const char c = m_buffer[m_read];
+        if (IsWhitespace(c) || (c == end1[0] && Matches(end1)) ||
+            (end2 && c == end2[0] && Matches(end2)))
+            break;
+        if (c != '&') {
+            m_buffer[m_write++] = c;
+            ++m_read;
+        } else {
+            PreprocessChar();
+        }
     }
     if (closes()) return true;
 
@@ -312,7 +328,12 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
         if (m_read >= m_size || (m_buffer[m_read] != '"' && m_buffer[m_read] != '\''))
             return badAttribute();
         const char quote = m_buffer[m_read++];
-        while (m_read < m_size && m_buffer[m_read] != quote) PreprocessChar();
+        while (m_read < m_size && m_buffer[m_read] != quote) {
+            if (m_buffer[m_read] != '&')
+                m_buffer[m_write++] = m_buffer[m_read++];
+            else
+                PreprocessChar();
+        }
         if (m_read >= m_size) return badAttribute();
         m_buffer[m_write++] = 0x00;
         ++m_read;
@@ -320,6 +341,9 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
 }
 
 int FpXmlPreprocessor::FindElementEnd(int from) const {
+    // Only markers are written as 0x01 to 0x03, and the tag's own was written last.
+    if (m_write > from && m_buffer[m_write - 1] >= 0x01 && m_buffer[m_write - 1] <= 0x03)
+        return m_write - 1;
     for (int i = from; i < m_write; ++i)
         if (m_buffer[i] >= 0x01 && m_buffer[i] <= 0x03) return i;
     return -1;

@@ -55,7 +55,15 @@ private:
     int SkipWhitespaces();
     int FindElementEnd(int from) const;
     int FindElementNameEnd(int from) const;
-    bool Matches(const char* text) const;
+    // The length of `text` when it stands at the read position, else 0.
+    int MatchLength(const char* text) const {
+        if (!text || m_read >= m_size || m_buffer[m_read] != text[0]) return 0;
+        int i = 1;
+        for (; text[i]; ++i)
+            if (m_read + i >= m_size || m_buffer[m_read + i] != text[i]) return 0;
+        return i;
+    }
+    bool Matches(const char* text) const { return MatchLength(text) != 0; }
 
     char* m_buffer;
     int m_size;
