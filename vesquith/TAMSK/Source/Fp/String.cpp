@@ -457,16 +457,15 @@ bool String::IsValidUtf8(const char* text, unsigned int length) {
     Bytes p = reinterpret_cast<Bytes>(text), end = p + length;
     auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
     while (p < end) {
-        while (end - p >= 8) {  // runs of ASCII pass eight bytes at a time
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p == end) break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
+            while (end - p >= 8) {  // a run of ASCII passes eight bytes at a time
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ull) break;
+                p += 8;
+            }
             continue;
         }
         if (c < 0xC2) return false;
@@ -475,17 +474,19 @@ bool String::IsValidUtf8(const char* text, unsigned int length) {
             p += 2;
             continue;
         }
-        const unsigned char b1 = end - p >= 2 ? p[1] : 0;
         if (c < 0xF0) {
-            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-            if (end - p < 3 || b1 < low || b1 > high || !continuation(p[2])) return false;
+            if (end - p < 3) return false;
+            uint16_t tail;  // both continuation bytes at once
+            std::memcpy(&tail, p + 1, 2);
+            if ((tail & 0xC0C0) != 0x8080 || (c == 0xE0 && p[1] < 0xA0) ||
+                (c == 0xED && p[1] > 0x9F))
+                return false;
             p += 3;
             continue;
         }
-        if (c > 0xF4) return false;
+        if (c > 0xF4 || end - p < 4) return false;
         const unsigned char low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        if (end - p < 4 || b1 < low || b1 > high || !continuation(p[2]) || !continuation(p[3]))
-            return false;
+        if (p[1] < low || p[1] > high || !continuation(p[2]) || !continuation(p[3])) return false;
         p += 4;
     }
     return true;

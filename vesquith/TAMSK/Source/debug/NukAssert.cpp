@@ -64,10 +64,7 @@ MultiLogger::MultiLogger() {
     AddLogDriver(&m_console);
 }
 
-MultiLogger::~MultiLogger() {
-    for (int i = 0; i < m_driverCount; ++i)
-        if (m_drivers[i]->m_pLogger == this) m_drivers[i]->m_pLogger = nullptr;
-}
+MultiLogger::~MultiLogger() = default;
 
 void MultiLogger::Log(ProductInfo* info, unsigned severity, unsigned group, unsigned flags,
                       char const* file, unsigned line, char const* format, ...) {
