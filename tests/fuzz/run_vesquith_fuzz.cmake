@@ -22,7 +22,7 @@ set(out ${BINARY_DIR}/vesquith_${NAME}_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all -I${reader} -I${SOURCE_DIR}/platform/include
-            -I${SOURCE_DIR}/tests/fuzz ${SOURCE_DIR}/tests/fuzz/vesquith_${NAME}_fuzz.cpp
+            -I${SOURCE_DIR}/tests/fuzz -I${SOURCE_DIR}/tests/common ${SOURCE_DIR}/tests/fuzz/vesquith_${NAME}_fuzz.cpp
             ${sources} -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

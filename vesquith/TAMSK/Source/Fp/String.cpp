@@ -159,20 +159,28 @@ unsigned String::Advance(const void*& cursor) const {
 
 // ---- Character-wise copies -----------------------------------------------------------------
 
-String& String::CopyCharacters(unsigned at, const char* text, int count) {
-    if (m_capacity == 0 || at >= m_capacity) return *this;
-    unsigned room = m_capacity - at;
-    char* out = m_buffer + at;
-    Bytes p = reinterpret_cast<Bytes>(text ? text : "");
+namespace {
+// Copies characters from `next` (0 ends) to buffer + at while each fits with a terminator.
+template <class Next>
+void CopyDecoded(char* buffer, unsigned capacity, unsigned at, int count, Next next) {
+    if (capacity == 0 || at >= capacity) return;
+    unsigned room = capacity - at;
+    char* out = buffer + at;
     for (int copied = 0; copied < count; ++copied) {
-        unsigned cp = Decode(p, nullptr);
+        const unsigned cp = next();
         if (cp == 0) break;
-        unsigned length = EncodedLength(cp);
+        const unsigned length = EncodedLength(cp);
         if (length >= room) break;
         out += Encode(cp, out);
         room -= length;
     }
     *out = '\0';
+}
+}  // namespace
+
+String& String::CopyCharacters(unsigned at, const char* text, int count) {
+    Bytes p = reinterpret_cast<Bytes>(text ? text : "");
+    CopyDecoded(m_buffer, m_capacity, at, count, [&p] { return Decode(p, nullptr); });
     return *this;
 }
 
@@ -187,19 +195,8 @@ String& String::SetTo(const String& other, int count) {
 }
 
 String& String::SetTo(const unsigned short* utf16, int count) {
-    if (m_capacity == 0) return *this;
-    unsigned room = m_capacity;
-    char* out = m_buffer;
     const unsigned short* p = utf16;
-    for (int copied = 0; p && copied < count; ++copied) {
-        unsigned cp = ReadAndInc(p);
-        if (cp == 0) break;
-        unsigned length = EncodedLength(cp);
-        if (length >= room) break;
-        out += Encode(cp, out);
-        room -= length;
-    }
-    *out = '\0';
+    CopyDecoded(m_buffer, m_capacity, 0, count, [&p] { return p ? ReadAndInc(p) : 0u; });
     return *this;
 }
 
