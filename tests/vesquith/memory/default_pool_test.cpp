@@ -16,9 +16,9 @@ using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
 
-using DefaultPoolTest = MemoryLibraryTest;
+using MemoryDefaultPoolTest = MemoryLibraryTest;
 
-TEST_F(DefaultPoolTest, NewPoolsStartWithTheirDefaults) {
+TEST_F(MemoryDefaultPoolTest, NewPoolsStartWithTheirDefaults) {
     MemoryPoolDefault pool;
     EXPECT_EQ(pool.GetFlags(), 0x41004u);
     EXPECT_EQ(pool.GetDefaultAlignment(), 8u);
@@ -39,7 +39,7 @@ TEST_F(DefaultPoolTest, NewPoolsStartWithTheirDefaults) {
     EXPECT_STREQ(pool.GetDefaultFormatSpecifier(), "#e #a(#'%d's) #f(#l)#[\n    #m+#j]c\n");
 }
 
-TEST_F(DefaultPoolTest, FlagsAreRoutedToTheirParts) {
+TEST_F(MemoryDefaultPoolTest, FlagsAreRoutedToTheirParts) {
     MemoryPoolDefault pool;
     struct Row {
         unsigned flags;
@@ -67,7 +67,7 @@ TEST_F(DefaultPoolTest, FlagsAreRoutedToTheirParts) {
     EXPECT_FALSE(pool.IsFlag(0x41001));
 }
 
-TEST_F(DefaultPoolTest, SetDefaultAlignmentOnlyWhileDeactivated) {
+TEST_F(MemoryDefaultPoolTest, SetDefaultAlignmentOnlyWhileDeactivated) {
     LowArena arena(0x10000);
     MemoryPoolDefault pool;
     pool.SetMemoryErrorCallback(Recorder::Callback);
@@ -88,7 +88,7 @@ TEST_F(DefaultPoolTest, SetDefaultAlignmentOnlyWhileDeactivated) {
     pool.MemoryDeallocate(p);
 }
 
-TEST_F(DefaultPoolTest, ChildPoolsGrowFromTheParentAndOwnershipIsAnswered) {
+TEST_F(MemoryDefaultPoolTest, ChildPoolsGrowFromTheParentAndOwnershipIsAnswered) {
     LowArena arena(0x100000);
     auto* parent = NewPool(arena, 1);
     auto* child = new MemoryPoolDefault;
@@ -137,7 +137,7 @@ void LowRelease(void* p) {
     kivClibLowFree(p);
 }
 
-TEST_F(DefaultPoolTest, ArenasFromCallbacksGoBackAtDeactivateAndTrim) {
+TEST_F(MemoryDefaultPoolTest, ArenasFromCallbacksGoBackAtDeactivateAndTrim) {
     auto* pool = new MemoryPoolDefault;
     pool->SetAllocationCallbacks(LowSource, nullptr, LowRelease, nullptr);
     pool->SetGrowthSize(0x10000);
@@ -159,7 +159,7 @@ TEST_F(DefaultPoolTest, ArenasFromCallbacksGoBackAtDeactivateAndTrim) {
     pool->DecrementReference();
 }
 
-TEST_F(DefaultPoolTest, HandlesLockUnlockAndFollowTheirBlocks) {
+TEST_F(MemoryDefaultPoolTest, HandlesLockUnlockAndFollowTheirBlocks) {
     LowArena arena(0x100000);
     for (bool compactable : {false, true}) {
         SCOPED_TRACE(compactable);
@@ -193,7 +193,7 @@ TEST_F(DefaultPoolTest, HandlesLockUnlockAndFollowTheirBlocks) {
     }
 }
 
-TEST_F(DefaultPoolTest, AFullHandleTableThatCannotGrowFreesTheBlock) {
+TEST_F(MemoryDefaultPoolTest, AFullHandleTableThatCannotGrowFreesTheBlock) {
     LowArena arena(0x10000);
     auto* pool = NewPool(arena);
     ASSERT_TRUE(pool->HandlePresize(100));
@@ -225,7 +225,7 @@ void RecordMove(unsigned handle, void* from, void* to, MemoryMoveAction action) 
     Moves().push_back({handle, from, to, action});
 }
 
-TEST_F(DefaultPoolTest, CompactSlidesMovableBlocksAndKeepsLockedOnesInPlace) {
+TEST_F(MemoryDefaultPoolTest, CompactSlidesMovableBlocksAndKeepsLockedOnesInPlace) {
     LowArena arena(0x10000);
     auto* pool = new MemoryPoolDefault;
     pool->SetFlag(kMemoryPoolCompactable, true);
@@ -277,7 +277,7 @@ std::string ReadGolden(const char* name) {
     return text.str();
 }
 
-TEST_F(DefaultPoolTest, StatisticsReportsMatchTheGoldenTexts) {
+TEST_F(MemoryDefaultPoolTest, StatisticsReportsMatchTheGoldenTexts) {
     LowArena arena(0x10000);
     auto* pool = NewPool(arena);
     void* a = pool->MemoryAllocate(100);

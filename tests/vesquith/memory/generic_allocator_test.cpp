@@ -28,7 +28,7 @@ unsigned CachedBlocks(MemoryAllocatorGeneric& a) {
     return count;
 }
 
-class GenericAllocatorTest : public MemoryLibraryTest {
+class MemoryGenericAllocatorTest : public MemoryLibraryTest {
 protected:
     void SetUp() override {
         MemoryLibraryTest::SetUp();
@@ -44,7 +44,7 @@ protected:
     MemoryPoolDefault* pool = nullptr;
 };
 
-TEST_F(GenericAllocatorTest, RequestSizesGiveBlockSizesAndClasses) {
+TEST_F(MemoryGenericAllocatorTest, RequestSizesGiveBlockSizesAndClasses) {
     struct Row {
         unsigned request, plain, compactable;
     };
@@ -77,7 +77,7 @@ TEST_F(GenericAllocatorTest, RequestSizesGiveBlockSizesAndClasses) {
     for (const auto& c : classes) EXPECT_EQ(A().ClassOf(c[0]), c[1]) << c[0];
 }
 
-TEST_F(GenericAllocatorTest, FreedNeighboursCoalesce) {
+TEST_F(MemoryGenericAllocatorTest, FreedNeighboursCoalesce) {
     struct Row {
         const char* name;
         std::vector<int> frees;  // indices of blocks 0..3 (block 4 keeps the top)
@@ -103,7 +103,7 @@ TEST_F(GenericAllocatorTest, FreedNeighboursCoalesce) {
     }
 }
 
-TEST_F(GenericAllocatorTest, FreeingTheTopGivesBackToTheArenaAndAbsorbsAFreeBlockBelow) {
+TEST_F(MemoryGenericAllocatorTest, FreeingTheTopGivesBackToTheArenaAndAbsorbsAFreeBlockBelow) {
     char* base = static_cast<char*>(pool->GetArenaPointer(0));
     void* a = pool->MemoryAllocate(56);
     void* b = pool->MemoryAllocate(56);
@@ -122,7 +122,7 @@ TEST_F(GenericAllocatorTest, FreeingTheTopGivesBackToTheArenaAndAbsorbsAFreeBloc
     EXPECT_EQ(pool->GetUnusedSize(), pool->GetSize());
 }
 
-TEST_F(GenericAllocatorTest, DelayFreeNeverHandsFreedBlocksOutAgain) {
+TEST_F(MemoryGenericAllocatorTest, DelayFreeNeverHandsFreedBlocksOutAgain) {
     pool->SetFlag(kMemoryPoolDelayFree, true);
     void* a = pool->MemoryAllocate(56);
     void* keep = pool->MemoryAllocate(56);
@@ -133,7 +133,7 @@ TEST_F(GenericAllocatorTest, DelayFreeNeverHandsFreedBlocksOutAgain) {
     EXPECT_EQ(pool->GetFragmentationSize(), 64u);
 }
 
-TEST_F(GenericAllocatorTest, AlignedAllocationsFromTheTopAndFromTheCache) {
+TEST_F(MemoryGenericAllocatorTest, AlignedAllocationsFromTheTopAndFromTheCache) {
     for (unsigned alignment = 8; alignment <= 4096; alignment *= 2) {
         SCOPED_TRACE(alignment);
         pool->Reset(false);
@@ -160,7 +160,7 @@ TEST_F(GenericAllocatorTest, AlignedAllocationsFromTheTopAndFromTheCache) {
     }
 }
 
-TEST_F(GenericAllocatorTest, ReallocationInPlaceAndMoving) {
+TEST_F(MemoryGenericAllocatorTest, ReallocationInPlaceAndMoving) {
     // Shrinks: by less than 24 the block keeps its size, by 24 or more the tail is freed.
     void* a = pool->MemoryAllocate(200);
     void* guard = pool->MemoryAllocate(8);
@@ -192,7 +192,7 @@ TEST_F(GenericAllocatorTest, ReallocationInPlaceAndMoving) {
     (void)guard;
 }
 
-TEST_F(GenericAllocatorTest, MovingReallocationOnAFullPoolKeepsTheOldBlock) {
+TEST_F(MemoryGenericAllocatorTest, MovingReallocationOnAFullPoolKeepsTheOldBlock) {
     LowArena small(4096);
     auto* full = NewPool(small, 2);
     void* a = full->MemoryAllocate(1000);
@@ -215,7 +215,7 @@ void* NullSource(unsigned) {
     return nullptr;
 }
 
-TEST_F(GenericAllocatorTest, OutOfMemoryReportsPerCauseAndAnswer) {
+TEST_F(MemoryGenericAllocatorTest, OutOfMemoryReportsPerCauseAndAnswer) {
     struct Cause {
         const char* name;
         const char* text;
@@ -260,7 +260,7 @@ TEST_F(GenericAllocatorTest, OutOfMemoryReportsPerCauseAndAnswer) {
     }
 }
 
-TEST_F(GenericAllocatorTest, SizesNearTheTopOfTheWordFailInsteadOfWrapping) {
+TEST_F(MemoryGenericAllocatorTest, SizesNearTheTopOfTheWordFailInsteadOfWrapping) {
     void* keep = pool->MemoryAllocate(32);
     for (unsigned size : {0xFFFFFFFFu, 0xFFFFFFF9u, 0xFFFFFFF0u, 0xFFFFFFE8u}) {
         SCOPED_TRACE(size);
@@ -274,7 +274,7 @@ TEST_F(GenericAllocatorTest, SizesNearTheTopOfTheWordFailInsteadOfWrapping) {
     EXPECT_EQ(pool->GetNetAllocatedCount(), 1u);
 }
 
-TEST_F(GenericAllocatorTest, ForeignAndDoubleFreesLeaveThePoolByteIdentical) {
+TEST_F(MemoryGenericAllocatorTest, ForeignAndDoubleFreesLeaveThePoolByteIdentical) {
     LowArena other(0x10000);
     auto* stranger = NewPool(other, 3);
     void* foreign = stranger->MemoryAllocate(40);
@@ -321,7 +321,7 @@ TEST_F(GenericAllocatorTest, ForeignAndDoubleFreesLeaveThePoolByteIdentical) {
 
 // A random trace against a shadow model: blocks never overlap, contents survive
 // reallocation, counters match, and the pool's own arenas go back at deactivation.
-TEST_F(GenericAllocatorTest, RandomTracesAgainstAShadowModel) {
+TEST_F(MemoryGenericAllocatorTest, RandomTracesAgainstAShadowModel) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         auto* p = new MemoryPoolDefault;
@@ -399,7 +399,7 @@ TEST_F(GenericAllocatorTest, RandomTracesAgainstAShadowModel) {
     }
 }
 
-TEST_F(GenericAllocatorTest, EightThreadsShareOnePool) {
+TEST_F(MemoryGenericAllocatorTest, EightThreadsShareOnePool) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < 8; ++t)
         threads.emplace_back([this, t] {

@@ -14,7 +14,7 @@ using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
 
-class MasterTest : public MemoryLibraryTest {
+class MemoryMasterTest : public MemoryLibraryTest {
 protected:
     void SetUp() override {
         MemoryLibraryTest::SetUp();
@@ -42,7 +42,7 @@ protected:
     MemoryMaster* master = nullptr;
 };
 
-TEST_F(MasterTest, AdoptionPositionsLookUpsAndOrphans) {
+TEST_F(MemoryMasterTest, AdoptionPositionsLookUpsAndOrphans) {
     EXPECT_EQ(g_pDefaultErrorReportingObject, master);
     EXPECT_EQ(master->GetFlags(), 0x41000u);
     MemoryPool* a = Pool(5, "e");
@@ -73,7 +73,7 @@ TEST_F(MasterTest, AdoptionPositionsLookUpsAndOrphans) {
     EXPECT_FALSE(master->DeleteMemoryPool(b));
 }
 
-TEST_F(MasterTest, EqualIdsKeepEachObjectFindable) {
+TEST_F(MemoryMasterTest, EqualIdsKeepEachObjectFindable) {
     MemoryPool* first = Pool(3, "one");
     MemoryPool* second = Pool(3, "two");
     EXPECT_EQ(master->OrphanMemoryPool(second), second);
@@ -81,7 +81,7 @@ TEST_F(MasterTest, EqualIdsKeepEachObjectFindable) {
     second->DecrementReference();
 }
 
-TEST_F(MasterTest, OwningPoolsAndPagers) {
+TEST_F(MemoryMasterTest, OwningPoolsAndPagers) {
     LowArena one(0x10000), two(0x10000);
     auto* a = static_cast<MemoryPoolDefault*>(Pool(1, "a"));
     auto* b = static_cast<MemoryPoolDefault*>(Pool(2, "b"));
@@ -104,7 +104,7 @@ TEST_F(MasterTest, OwningPoolsAndPagers) {
     EXPECT_EQ(master->GetOwningMemoryPager(two.Base()), nullptr);
 }
 
-TEST_F(MasterTest, ConfigureFromRecords) {
+TEST_F(MemoryMasterTest, ConfigureFromRecords) {
     LowArena arena(0x10000);
     const MemoryPagerConfiguration pagers[] = {
         {"Pages", "MemoryPagerDefault", 1, 0x41004, 0, 0, 0, 0, 0x1000, nullptr, {}},
@@ -159,7 +159,7 @@ TEST_F(MasterTest, ConfigureFromRecords) {
     EXPECT_EQ(master->GetMemoryPoolCount(), 0u);
 }
 
-TEST_F(MasterTest, EmptyPagerListStillCreatesTheCloneSources) {
+TEST_F(MemoryMasterTest, EmptyPagerListStillCreatesTheCloneSources) {
     const MemoryPagerConfiguration none[] = {{nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, {}}};
     EXPECT_TRUE(master->Configure(none, -1, nullptr, 0, nullptr, 0));
     EXPECT_EQ(master->GetMemoryPagerCount(), 0u);
@@ -172,7 +172,7 @@ TEST_F(MasterTest, EmptyPagerListStillCreatesTheCloneSources) {
     EXPECT_NE(master->CreateMemoryPool("p", "MemoryPoolDefault", 1), nullptr);
 }
 
-TEST_F(MasterTest, ContextStackMapsIdsAndNames) {
+TEST_F(MemoryMasterTest, ContextStackMapsIdsAndNames) {
     MemoryPool* three = Pool(3, "three");
     MemoryPool* five = Pool(5, "five");
     Pool(7, "seven");
@@ -197,7 +197,7 @@ TEST_F(MasterTest, ContextStackMapsIdsAndNames) {
     EXPECT_FALSE(master->PushMemoryContext(999u));
 }
 
-TEST_F(MasterTest, OrphaningTheDefaultPagerClearsIt) {
+TEST_F(MemoryMasterTest, OrphaningTheDefaultPagerClearsIt) {
     auto* pager = new MemoryPagerDefault;
     master->AdoptMemoryPager(pager);
     master->Activate();
@@ -207,7 +207,7 @@ TEST_F(MasterTest, OrphaningTheDefaultPagerClearsIt) {
     pager->DecrementReference();
 }
 
-TEST_F(MasterTest, StatisticsById) {
+TEST_F(MemoryMasterTest, StatisticsById) {
     LowArena a(0x10000), b(0x10000);
     auto* p1 = static_cast<MemoryPoolDefault*>(Pool(1, "one"));
     auto* p2 = static_cast<MemoryPoolDefault*>(Pool(2, "two"));
@@ -244,7 +244,7 @@ std::string ReadGolden(const char* name) {
     return text.str();
 }
 
-TEST_F(MasterTest, DeactivationReportsMatchTheGoldenText) {
+TEST_F(MemoryMasterTest, DeactivationReportsMatchTheGoldenText) {
     LowArena arena(0x10000);
     master->DefaultConfigure();
     auto* pool = static_cast<MemoryPoolDefault*>(Pool(4, "Arena"));
@@ -258,7 +258,7 @@ TEST_F(MasterTest, DeactivationReportsMatchTheGoldenText) {
     (void)left;
 }
 
-TEST_F(MasterTest, PoolHandlesResolveThroughTheMaster) {
+TEST_F(MemoryMasterTest, PoolHandlesResolveThroughTheMaster) {
     master->DecrementReference();
     MemoryLibraryTest::ResetGlobals();
     MemoryPoolID none;
@@ -284,9 +284,9 @@ TEST_F(MasterTest, PoolHandlesResolveThroughTheMaster) {
     master = new MemoryMaster;  // for TearDown
 }
 
-using ContextTest = MemoryLibraryTest;
+using MemoryContextTest = MemoryLibraryTest;
 
-TEST_F(ContextTest, SlotsDirectHashedAndByName) {
+TEST_F(MemoryContextTest, SlotsDirectHashedAndByName) {
     MemoryContext context;
     EXPECT_STREQ(context.GetTypeName(), "MemoryContext");
     EXPECT_EQ(context.GetIDFromID(1), 0xFFFFFFFCu);
@@ -315,7 +315,7 @@ TEST_F(ContextTest, SlotsDirectHashedAndByName) {
     EXPECT_EQ(context.GetIDFromName("pool"), 0xFFFFFFFCu);
 }
 
-TEST_F(ContextTest, RangeTargetsAndGrowth) {
+TEST_F(MemoryContextTest, RangeTargetsAndGrowth) {
     MemoryContext context;
     ASSERT_TRUE(context.SetSlotCount(8));
     EXPECT_TRUE(context.SetSlotRangeTarget(1, 3, 9));
@@ -336,7 +336,7 @@ void* CountedAllocate(unsigned size) {
     return g_allocationsLeft-- > 0 ? std::malloc(size) : nullptr;
 }
 
-TEST_F(ContextTest, FailedGrowthKeepsTheOldSlotsAndHashSize) {
+TEST_F(MemoryContextTest, FailedGrowthKeepsTheOldSlotsAndHashSize) {
     MemoryContext context;
     ASSERT_TRUE(context.SetSlotCount(2));
     context.SetSlot(9, "n", 3);

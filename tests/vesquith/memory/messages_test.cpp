@@ -27,9 +27,9 @@ public:
     int unlocks = 0;
 };
 
-using MessagesTest = MemoryLibraryTest;
+using MemoryMessagesTest = MemoryLibraryTest;
 
-TEST_F(MessagesTest, DispatchPassesSeveritiesByLevel) {
+TEST_F(MemoryMessagesTest, DispatchPassesSeveritiesByLevel) {
     struct Row {
         unsigned level;
         MemorySeverity severity;
@@ -59,7 +59,7 @@ TEST_F(MessagesTest, DispatchPassesSeveritiesByLevel) {
     }
 }
 
-TEST_F(MessagesTest, DeliveryRoutes) {
+TEST_F(MemoryMessagesTest, DeliveryRoutes) {
     // Route 1: the callback with an owner; route 2: the default object; route 3: the output.
     CountingObject reporter;
     reporter.SetMemoryErrorCallback(Recorder::Callback);
@@ -100,7 +100,7 @@ TEST_F(MessagesTest, DeliveryRoutes) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "self\n");
 }
 
-TEST_F(MessagesTest, OwnerWithFlag0x10IsUnlockedAroundTheCallbackAndRelocked) {
+TEST_F(MemoryMessagesTest, OwnerWithFlag0x10IsUnlockedAroundTheCallbackAndRelocked) {
     for (bool release : {false, true}) {
         SCOPED_TRACE(release);
         CountingObject owner;
@@ -112,7 +112,7 @@ TEST_F(MessagesTest, OwnerWithFlag0x10IsUnlockedAroundTheCallbackAndRelocked) {
     }
 }
 
-TEST_F(MessagesTest, LightMessagerPassesTheFormatUnformatted) {
+TEST_F(MemoryMessagesTest, LightMessagerPassesTheFormatUnformatted) {
     CountingObject owner;
     owner.SetMemoryErrorCallback(Recorder::Callback);
     MemoryMessagerLight light;
@@ -122,7 +122,7 @@ TEST_F(MessagesTest, LightMessagerPassesTheFormatUnformatted) {
     EXPECT_EQ(Recorder::Messages()[0].text, "size %d");
 }
 
-TEST_F(MessagesTest, FormattedTextsAreCutTo255Characters) {
+TEST_F(MemoryMessagesTest, FormattedTextsAreCutTo255Characters) {
     CountingObject owner;
     owner.SetMemoryErrorCallback(Recorder::Callback);
     std::string longText(400, 'x');
@@ -139,7 +139,7 @@ MemoryInformation Record(unsigned flags, uintptr_t address, unsigned size, const
     return info;
 }
 
-TEST_F(MessagesTest, FormatterCodesArgumentsAndCuts) {
+TEST_F(MemoryMessagesTest, FormatterCodesArgumentsAndCuts) {
     MemoryFormatter formatter;
     struct Row {
         const char* format;
@@ -183,7 +183,7 @@ TEST_F(MessagesTest, FormatterCodesArgumentsAndCuts) {
     }
 }
 
-TEST_F(MessagesTest, FileCodeDropsDirectoriesDrivesAndBackslashes) {
+TEST_F(MemoryMessagesTest, FileCodeDropsDirectoriesDrivesAndBackslashes) {
     MemoryFormatter formatter;
     for (const char* file : {"c:\\dir\\sub/x.cpp", "x.cpp", "app0:x.cpp"}) {
         SCOPED_TRACE(file);
@@ -193,7 +193,7 @@ TEST_F(MessagesTest, FileCodeDropsDirectoriesDrivesAndBackslashes) {
     }
 }
 
-TEST_F(MessagesTest, SharedBufferGrowsAndIsFreedWithTheLastFormatter) {
+TEST_F(MemoryMessagesTest, SharedBufferGrowsAndIsFreedWithTheLastFormatter) {
     {
         MemoryFormatter formatter;
         char* small = MemoryFormatter::GetMemoryFormatterBuffer(nullptr, 16);
@@ -206,7 +206,7 @@ TEST_F(MessagesTest, SharedBufferGrowsAndIsFreedWithTheLastFormatter) {
     EXPECT_EQ(MemoryFormatter::m_pMemoryFormatterBuffer, nullptr);
 }
 
-TEST_F(MessagesTest, StackTraceHooksDefaultToNothing) {
+TEST_F(MemoryMessagesTest, StackTraceHooksDefaultToNothing) {
     MemoryAnnotation traced("f.cpp", 3, kMemoryAnnotationStackTrace);
     EXPECT_EQ(traced.m_valid, 0x43u);
     EXPECT_EQ(traced.m_stackTrace, 0xFFFFFFFFu);
@@ -215,7 +215,7 @@ TEST_F(MessagesTest, StackTraceHooksDefaultToNothing) {
     EXPECT_EQ(plain.m_stackTrace, 0xFFFFFFFFu);
 }
 
-TEST_F(MessagesTest, CriteriaBitsInsideOutsideAndAtBounds) {
+TEST_F(MemoryMessagesTest, CriteriaBitsInsideOutsideAndAtBounds) {
     void* const low = reinterpret_cast<void*>(uintptr_t(0x1000));
     void* const high = reinterpret_cast<void*>(uintptr_t(0x2000));
     struct Row {
@@ -261,7 +261,7 @@ TEST_F(MessagesTest, CriteriaBitsInsideOutsideAndAtBounds) {
     }
 }
 
-TEST_F(MessagesTest, CriteriaOnRecordsAndAnnotations) {
+TEST_F(MemoryMessagesTest, CriteriaOnRecordsAndAnnotations) {
     MemoryCriteria kinds(0x1, nullptr, 0, 0, 0);
     EXPECT_TRUE(kinds.IsMatch(MemoryInformation(0x80, nullptr, 0, 0, 0, 0))) << "kind 0 passes";
     EXPECT_FALSE(kinds.IsMatch(MemoryInformation(0x84, nullptr, 0, 0, 0, 0)));
@@ -294,7 +294,7 @@ TEST_F(MessagesTest, CriteriaOnRecordsAndAnnotations) {
         << "names compare as strings";
 }
 
-TEST_F(MessagesTest, AnnotationAndInformationEqualityUseValidBits) {
+TEST_F(MemoryMessagesTest, AnnotationAndInformationEqualityUseValidBits) {
     MemoryAnnotation a(0x2, "x", 4, nullptr, nullptr, 0, 0, nullptr, 0);
     MemoryAnnotation b(0x2, "y", 4, nullptr, nullptr, 9, 0, nullptr, 0);
     EXPECT_TRUE(a == b);

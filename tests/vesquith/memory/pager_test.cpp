@@ -9,13 +9,13 @@ using namespace Memory;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
 
-using PagerTest = MemoryLibraryTest;
+using MemoryPagerTest = MemoryLibraryTest;
 
 void* At(uintptr_t a) {
     return reinterpret_cast<void*>(a);
 }
 
-TEST_F(PagerTest, PageRangeStateAtEveryLevel) {
+TEST_F(MemoryPagerTest, PageRangeStateAtEveryLevel) {
     struct Geometry {
         uint64_t pages;
         unsigned levels;
@@ -71,7 +71,7 @@ TEST_F(PagerTest, PageRangeStateAtEveryLevel) {
     }
 }
 
-TEST_F(PagerTest, BadLevelIsReportedByResetAndClean) {
+TEST_F(MemoryPagerTest, BadLevelIsReportedByResetAndClean) {
     MemoryMessager messager;
     MemoryBaseVirtual owner;
     owner.SetMemoryErrorCallback(Recorder::Callback);
@@ -87,7 +87,7 @@ TEST_F(PagerTest, BadLevelIsReportedByResetAndClean) {
     table.m_levels = 0;
 }
 
-TEST_F(PagerTest, ActivationReservesMarksAndDeactivationGivesBack) {
+TEST_F(MemoryPagerTest, ActivationReservesMarksAndDeactivationGivesBack) {
     auto* pager = new MemoryPagerDefault;
     EXPECT_EQ(pager->GetFlags(), 0x41004u);
     EXPECT_EQ(pager->GetPageSize(), 0x1000u);
@@ -143,7 +143,7 @@ int RefuseReserve(unsigned operation, void**, unsigned) {
     return operation == kMemorySystemSupportsExtension;
 }
 
-TEST_F(PagerTest, RefusedReservationIsReportedAndRetried) {
+TEST_F(MemoryPagerTest, RefusedReservationIsReportedAndRetried) {
     MemorySetSystemCallback(RefuseReserve);
     for (MemoryErrorResponse answer : {0, 1, 2}) {
         SCOPED_TRACE(answer);
@@ -161,7 +161,7 @@ TEST_F(PagerTest, RefusedReservationIsReportedAndRetried) {
     }
 }
 
-TEST_F(PagerTest, LongStatisticsBlockAndCallerArenas) {
+TEST_F(MemoryPagerTest, LongStatisticsBlockAndCallerArenas) {
     memory_test::LowArena arena(0x10000);
     MemoryPagerDefault pager;
     pager.SetName("P");

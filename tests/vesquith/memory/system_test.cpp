@@ -11,9 +11,9 @@ using namespace Memory;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
 
-using SystemTest = MemoryLibraryTest;
+using MemorySystemTest = MemoryLibraryTest;
 
-TEST_F(SystemTest, RoundUpToRegion) {
+TEST_F(MemorySystemTest, RoundUpToRegion) {
     const unsigned rows[][2] = {{0, 0}, {1, 0x10000}, {0x10000, 0x10000}, {0x10001, 0x20000}};
     for (const auto& row : rows) {
         unsigned size = row[0];
@@ -22,7 +22,7 @@ TEST_F(SystemTest, RoundUpToRegion) {
     }
 }
 
-TEST_F(SystemTest, WithoutCallbackArenasAreLowHeapBlocksAndCommitIsBookkeeping) {
+TEST_F(MemorySystemTest, WithoutCallbackArenasAreLowHeapBlocksAndCommitIsBookkeeping) {
     MemorySystem system;
     MemoryPagerArenaItem item;
     EXPECT_FALSE(system.SupportsArenaExtension());
@@ -80,7 +80,7 @@ int FakeSystem(unsigned operation, void** address, unsigned) {
     return 1;
 }
 
-TEST_F(SystemTest, WithCallbackEveryOperationGoesThroughItAndFailuresReportWhenEnabled) {
+TEST_F(MemorySystemTest, WithCallbackEveryOperationGoesThroughItAndFailuresReportWhenEnabled) {
     MemorySetSystemCallback(FakeSystem);
     MemoryBaseVirtual reporter;
     reporter.SetMemoryErrorCallback(Recorder::Callback);
@@ -117,7 +117,7 @@ TEST_F(SystemTest, WithCallbackEveryOperationGoesThroughItAndFailuresReportWhenE
     EXPECT_TRUE(system.UnreserveArena(item));
 }
 
-TEST_F(SystemTest, RuntimeHeapIsLowWithoutCallbacks) {
+TEST_F(MemorySystemTest, RuntimeHeapIsLowWithoutCallbacks) {
     void* block = MemorySystem::RuntimeAllocate(100);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(MemoryFitsAddressWord(block, 100));
@@ -126,7 +126,7 @@ TEST_F(SystemTest, RuntimeHeapIsLowWithoutCallbacks) {
     MemorySystem::RuntimeDeallocate(block);
 }
 
-TEST_F(SystemTest, BootstrapPoolAnswersNotSupported) {
+TEST_F(MemorySystemTest, BootstrapPoolAnswersNotSupported) {
     MemoryPool* pool = MemoryGetBootstrapMemoryPool();
     EXPECT_EQ(pool, MemoryGetBootstrapMemoryPool());
     EXPECT_STREQ(pool->GetTypeName(), "MemoryPoolBootstrap");
@@ -166,7 +166,7 @@ void CountingFree(void* p) {
     std::free(p);
 }
 
-TEST_F(SystemTest, LibraryObjectsComeFromTheBootstrapCallbacks) {
+TEST_F(MemorySystemTest, LibraryObjectsComeFromTheBootstrapCallbacks) {
     MemorySetBootstrapCallbacks(CountingAllocate, nullptr, CountingFree);
     g_bootstrapCalls = 0;
     MemoryBaseVirtual* object = new MemoryBaseVirtual;
@@ -184,7 +184,7 @@ TEST_F(SystemTest, LibraryObjectsComeFromTheBootstrapCallbacks) {
     MemoryPoolBootstrapDeallocate(empty);
 }
 
-TEST_F(SystemTest, BaseObjectFlagsNamesAndDefaultReporter) {
+TEST_F(MemorySystemTest, BaseObjectFlagsNamesAndDefaultReporter) {
     MemoryBaseVirtual first;
     EXPECT_EQ(g_pDefaultErrorReportingObject, &first);
     {
@@ -215,7 +215,7 @@ TEST_F(SystemTest, BaseObjectFlagsNamesAndDefaultReporter) {
     EXPECT_EQ(MemoryLookUpString(0x10, g_memoryPoolFlagStringDictionary), nullptr);
 }
 
-TEST_F(SystemTest, LockIsASemaphoreOnlyWhileActive) {
+TEST_F(MemorySystemTest, LockIsASemaphoreOnlyWhileActive) {
     MemoryLock lock;
     EXPECT_FALSE(lock.Lock());
     ASSERT_TRUE(lock.Activate());
@@ -236,7 +236,7 @@ struct Item {
     char bytes[28];
 };
 
-TEST_F(SystemTest, ArrayNewKeepsTheElementsAligned) {
+TEST_F(MemorySystemTest, ArrayNewKeepsTheElementsAligned) {
     memory_test::LowArena arena(0x10000);
     auto* pool = NewPool(arena);
     struct Row {
