@@ -1,6 +1,7 @@
-// Fuzz target of the font library: any bytes opened as a bitmap font (from memory, and
-// streamed through the caller's callbacks with a glyph cache) or as a dot font must give result
-// codes while every glyph, shadow and rectangle is drawn, never a crash or an out-of-bounds access.
+// Fuzz target of the font library and the emoji rasteriser: any bytes opened as a bitmap font (from
+// memory, and streamed through the caller's callbacks with a glyph cache) or as a dot font must
+// give result codes while every glyph, shadow and rectangle is drawn, never a crash or an
+// out-of-bounds access.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "graphics/pgf_font/kivfont.h"
+#include "graphics/text/emoji_image_font.h"
 #include "graphics/text/fontcache/mycache.h"
+#include "graphics/text/text_result.h"
 
 namespace {
 
@@ -97,6 +100,25 @@ void DrawEverything(KivFont_t_fontId id) {
 
 }  // namespace
 
+extern std::vector<uint8_t> g_emojiInput;
+
+namespace {
+
+// The same bytes as an emoji image font: every emoji's picture.
+void DecodeEmoji(const uint8_t* data, size_t size) {
+    g_emojiInput.assign(data, data + size);
+    for (bool onMemory : {false, true}) {
+        quv::graph::emoji::ImageFont font("fuzz", onMemory);
+        if (font.CreateImageInfo() != 0) continue;
+        for (const quv::graph::emoji::ImageInfo& info : font.m_imageInfos) {
+            quv::graph::emoji::Picture picture;
+            font.LoadPicture(info.code, 64, 64, &picture);
+        }
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > (1u << 24)) return 0;
     Cursor cursor = {data, size, 0};
@@ -130,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     kivFontDoneLib(lib);
     myCache_delete(cache);
+    DecodeEmoji(data, size);
     return 0;
 }

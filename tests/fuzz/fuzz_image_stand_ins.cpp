@@ -14,20 +14,38 @@
 #include "thread/mutex.h"
 
 extern "C" {
-void* kiv_quv_memcpy(void* d, const void* s, size_t n) { return std::memcpy(d, s, n); }
-void* kiv_quv_memset(void* d, int c, size_t n) { return std::memset(d, c, n); }
-int kiv_quv_memcmp(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n); }
-int kiv_quv_printf(const char*, ...) { return 0; }
-int kivGxtCheckDataSize(const void*, KivSize) { return -1; }
+void* kiv_quv_memcpy(void* d, const void* s, size_t n) {
+    return std::memcpy(d, s, n);
+}
+void* kiv_quv_memset(void* d, int c, size_t n) {
+    return std::memset(d, c, n);
+}
+int kiv_quv_memcmp(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n);
+}
+int kiv_quv_printf(const char*, ...) {
+    return 0;
+}
+int kivGxtCheckDataSize(const void*, KivSize) {
+    return -1;
+}
 }
 
-void* kiv_quv_malloc(size_t size) { return std::malloc(size ? size : 1); }
-void kiv_quv_free(void* p) { std::free(p); }
+void* kiv_quv_malloc(size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void kiv_quv_free(void* p) {
+    std::free(p);
+}
 
 namespace quv {
 namespace memory {
-void* HeapAllocator::kiv_quv_malloc(size_t size) { return std::malloc(size ? size : 1); }
-void HeapAllocator::kiv_quv_free(void* p) { std::free(p); }
+void* HeapAllocator::kiv_quv_malloc(size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void HeapAllocator::kiv_quv_free(void* p) {
+    std::free(p);
+}
 }  // namespace memory
 
 namespace thread::detail {
@@ -44,5 +62,9 @@ FilePtr LocalFile::Open(const char*, uint32_t, uint32_t, int32_t* result) {
 }
 }  // namespace quv
 
-extern "C" int kivKernelLockLwMutex(KivKernelLwMutexWork*, int, KivUsec*) { return 0; }
-extern "C" int kivKernelUnlockLwMutex(KivKernelLwMutexWork*, int) { return 0; }
+extern "C" int kivKernelLockLwMutex(KivKernelLwMutexWork*, int, KivUsec*) {
+    return 0;
+}
+extern "C" int kivKernelUnlockLwMutex(KivKernelLwMutexWork*, int) {
+    return 0;
+}

@@ -1,6 +1,8 @@
 // pgfgen: renders the system's bitmap font files from outline faces and reads every glyph back
 // through the font library before it keeps a file.
 //   pgfgen --out DIR --sans F --sans-bold F --serif F --serif-bold F --japanese F
+// or writes one exact test font from a text description (font_description.h):
+//   pgfgen --describe FILE -o OUT
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "font_description.h"
 #include "glyph_check.h"
 #include "pgf_writer.h"
 
@@ -145,12 +149,29 @@ bool MakeFont(FT_Library lib, const std::string& out, const std::string& facePat
 int main(int argc, char** argv) {
     std::map<std::string, std::string> args;
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    if (args.count("--describe") && args.count("-o")) {
+        std::ifstream in(args["--describe"]);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        std::vector<uint8_t> bytes =
+            in ? pgfgen::WriteDescribedFont(text, &error) : std::vector<uint8_t>();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "pgfgen: %s: %s\n", args["--describe"].c_str(),
+                         in ? error.c_str() : "cannot read the description");
+            return 1;
+        }
+        if (!WriteFile(args["-o"], bytes)) {
+            std::fprintf(stderr, "pgfgen: cannot write %s\n", args["-o"].c_str());
+            return 1;
+        }
+        return 0;
+    }
     for (const char* need :
          {"--out", "--sans", "--sans-bold", "--serif", "--serif-bold", "--japanese"})
         if (!args.count(need)) {
             std::fprintf(stderr,
                          "usage: pgfgen --out DIR --sans F --sans-bold F --serif F "
-                         "--serif-bold F --japanese F\n");
+                         "--serif-bold F --japanese F\n       pgfgen --describe FILE -o OUT\n");
             return 2;
         }
     FT_Library lib;
