@@ -1,15 +1,440 @@
-// The base of every widget: an event handler placed in the widget tree.
+// The base of every widget: an event handler placed in a tree (parent, ordered children,
+// scene, environment) with a life state, show and meta alpha, focus participation and a
+// transform. Tree changes may be made at once (the _core operations) or queued for the next
+// pre-update.
 #pragma once
 
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "math/hux/matrix.h"
+#include "math/hux/quaternion.h"
+#include "math/vector.h"
+#include "toplevel/idparam.h"
 #include "widget/core/handler.h"
+#include "widget/core/layouter.h"
 
 namespace quv::ui {
+
+class Environment;
+struct FocusInfo;
 
 class Widget : public Handler {
 public:
     enum : uint32_t { DEFAULT_EVENT_ENABLE = 0x5300 };
 
-    Widget() : Handler(DEFAULT_EVENT_ENABLE) {}
+    struct CreateParam {
+        uint32_t m_create_drawobj : 1;
+        uint32_t m_parent_protected : 1;
+        uint32_t m_under_template : 1;
+        uint32_t reserved : 29;
+    };
+    using DeleteCB = void (*)(Widget* w, void* data);
+    struct DeleteCBInfo {
+        DeleteCB func;
+        void* data;
+    };
+    class UserData {
+    public:
+        virtual ~UserData() = default;
+    };
+    // A deferred tree change, applied by the restructure pass.
+    struct RestructInfo {
+        Widget* m_parent;
+        Widget* m_new_sibling;
+        Widget* m_tgt_sibling;
+        int32_t m_reorder_flag;
+    };
+    using w_list_t = std::list<Widget*>;
+
+    enum State : uint32_t {
+        STATE_READY = 0,
+        STATE_INIT = 1,
+        STATE_TERM = 2,
+        STATE_PREPARE = 3,
+        STATE_EXT = 4,
+    };
+    enum : int32_t { FIND_RECURSIVE = 0, FIND_RECURSIVE_DIRECT = 1, FIND_DIRECT_ONLY = 2 };
+    enum : int32_t {
+        REORDER_NONE = 0,
+        REORDER_BEHIND = 1,
+        REORDER_FORWARD = 2,
+        REORDER_BEHIND_ONE_STEP = 3,
+        REORDER_FORWARD_ONE_STEP = 4,
+        REORDER_BEHIND_MOST = 5,
+        REORDER_FORWARD_MOST = 6,
+    };
+    enum DrawOrder : uint32_t { DRAW_ORDER_SIBLINGS_FIRST = 0, DRAW_ORDER_CHILDREN_FIRST = 1 };
+    enum : uint32_t {
+        ZSORT_MIN = 0,
+        ZSORT_NORMAL = 0,
+        ZSORT_TOP = 1,
+        ZSORT_BOTTOM = 2,
+        ZSORT_TOP_MOST = 3,
+        ZSORT_BOTTOM_MOST = 4,
+        ZSORT_MAX = 5,
+    };
+    enum : uint32_t { AXIS_FLIP_NONE = 0, AXIS_FLIP_X = 1, AXIS_FLIP_Y = 2, AXIS_FLIP_Z = 4 };
+    enum : uint32_t { UPDATE_MATRIX_LOCAL = 1, UPDATE_MATRIX_WORLD = 2, UPDATE_DRAW_REGION = 4 };
+    enum : uint32_t { ROTATE_ORDER_YXZ = 0, ROTATE_ORDER_ZYX = 1, ROTATE_ORDER_XYZ = 2 };
+    enum : int32_t { OBJ_ROOT = 0 };
+    enum SetFocusMode : uint32_t { FOCUS_DIRECT = 0, FOCUS_SEARCH_CHILDREN = 1 };
+    enum : uint32_t {
+        ANIM_MOVE = 0x10000,
+        ANIM_COLOR = 0x10001,
+        ANIM_SHOW_ALPHA = 0x10002,
+        ANIM_META_ALPHA = 0x10003,
+        ANIM_SIZE = 0x10004,
+        ANIM_SCALE = 0x10005,
+        ANIM_ROT = 0x10006,
+        ANIM_QUAT = 0x10007,
+        ANIM_ALIGN = 0x10008,
+        ANIM_ORIGIN = 0x10009,
+        ANIM_ANCHOR = 0x1000A,
+        ANIM_CROP = 0x1000B,
+        ANIM_WIDGET_EXT = 0x1000C,
+        ANIM_WIDGET_EXTMAX = 0x1FFFF,
+        ANIM_OBJ = 0x20000,
+        ANIM_OBJ_MOVE = 0x20100,
+        ANIM_OBJ_SIZE = 0x20200,
+        ANIM_OBJ_COLOR = 0x20300,
+        ANIM_OBJ_ROT = 0x20400,
+        ANIM_OBJ_TEX_ANIM = 0x20500,
+        ANIM_OBJ_EXT = 0x20F00,
+        ANIM_WIDGET_RESERVED = 0xFF0000,
+        ANIM_OPTION_LOOP = 0x10000000,
+        ANIM_OPTION_RESERVED = 0xFF000000,
+    };
+    enum : uint32_t {
+        TIMER_QUEUE_PUSH = 0,
+        TIMER_QUEUE_CLEAR = 1,
+        TIMER_QUEUE_CLEARALL = 2,
+        TIMER_QUEUE_FRONT = 3,
+        TIMER_QUEUE_MASK = 0xFF,
+        TIMER_SLOT_MAIN = 0,
+        TIMER_SLOT_ADD = 0x100,
+        TIMER_SLOT_CURVE = 0x200,
+        TIMER_SLOT_MASK = 0xFF00,
+    };
+    enum : int32_t { GET_CURRENT = 0, GET_ANIMTARGET = 1, GET_ANIMNEXT = 2 };
+    enum : int32_t { META_A_INHERIT_SUM = 1, META_A_INHERIT_OVERWRITE = 2 };
+    enum : uint32_t {
+        LAYOUT_NOEFFECT = 0,
+        LAYOUT_FACTOR_NONE = 0,
+        LAYOUT_FACTOR_POS = 1,
+        LAYOUT_FACTOR_SIZE = 2,
+        LAYOUT_FACTOR_SCALE = 4,
+        LAYOUT_FACTOR_ROT = 8,
+        LAYOUT_FACTOR_QUAT = 8,
+        LAYOUT_FACTOR_ALIGN = 0x10,
+        LAYOUT_FACTOR_ORIGIN = 0x20,
+        LAYOUT_FACTOR_ANCHOR = 0x40,
+        LAYOUT_FACTOR_ALL = 0xFF,
+        LAYOUT_NOTIFY_NONE = 0,
+        LAYOUT_NOTIFY_ON_MODIFY = 0x100,
+        LAYOUT_NOTIFY_RUN_ANIM = 0x200,
+        LAYOUT_NOTIFY_RUN_DRAG = 0x400,
+        LAYOUT_NOTIFY_END_DRAG = 0x800,
+        LAYOUT_NOTIFY_ALL = 0xFF00,
+    };
+    enum : uint32_t {
+        ANIMATOR_NOEFFECT = 0,
+        ANIMATOR_FACTOR_NONE = 0,
+        ANIMATOR_FACTOR_SIZE = 2,
+        ANIMATOR_FACTOR_ALL = 0xFF,
+        ANIMATOR_NOTIFY_NONE = 0,
+        ANIMATOR_NOTIFY_ON_MODIFY = 0x100,
+        ANIMATOR_NOTIFY_RUN_ANIM = 0x200,
+        ANIMATOR_NOTIFY_RUN_DRAG = 0x400,
+        ANIMATOR_NOTIFY_END_DRAG = 0x800,
+        ANIMATOR_NOTIFY_STATE_CHANGE = 0x1000,
+        ANIMATOR_NOTIFY_ALL = 0xFF00,
+    };
+    enum : uint32_t {
+        HIT_FIND_WITH_CHILDREN = 0,
+        HIT_FIND_WO_CHILDREN = 1,
+        HIT_DETECT_BOX = 0,
+        HIT_DETECT_SPHERE = 1,
+        HIT_DETECT_PASSTHROUGH = 2,
+        HIT_DETECT_ALWAYSFAIL = 3,
+        HIT_BOX_ADJUST_SIZE = 0,
+        HIT_BOX_ADJUST_SIZE_DIFF = 1,
+        HIT_BOX_ADJUST_SIZE_SCALE = 2,
+        HIT_BOX_MANUAL = 3,
+    };
+    enum : uint32_t {
+        GESTURE_TYPE_TAP = 1,
+        GESTURE_TYPE_MULTI_TAP = 2,
+        GESTURE_TYPE_LONG_PRESS = 4,
+        GESTURE_TYPE_LONG_PRESS_REPEAT = 8,
+        GESTURE_TYPE_DRAG = 0x10,
+        GESTURE_TYPE_DRAG_PINCH = 0x20,
+        GESTURE_TYPE_REGION_TRACK = 0x40,
+        GESTURE_TYPE_MOCHI = 0x80,
+    };
+    enum : uint32_t {
+        GRAB_MANUAL = 0,
+        GRAB_AUTO_WITH_PRESS = 1,
+        GRAB_AUTO_WITH_PRESSOVER = 2,
+        DRAG_OFF = 0,
+        DRAG_MOVE = 0x100,
+        DRAG_MOVE_PLANE_PARENT_XY = 0x101,
+        DRAG_MOVE_PLANE_SCENE_XY = 0x102,
+        DRAG_MOVE_PLANE_SCREEN_XY = 0x103,
+        DRAG_MOVE_LINE_PARENT_X = 0x104,
+        DRAG_MOVE_LINE_PARENT_Y = 0x105,
+        DRAG_MOVE_LINE_PARENT_Z = 0x106,
+        DRAG_MOVE_LINE_SCENE_X = 0x107,
+        DRAG_MOVE_LINE_SCENE_Y = 0x108,
+        DRAG_MOVE_LINE_SCENE_Z = 0x109,
+        DRAG_RESIZE = 0x200,
+        DRAG_RESIZE_X = 0x201,
+        DRAG_RESIZE_Y = 0x202,
+        DRAG_RESIZE_Z = 0x203,
+        DRAG_RESIZE_XY = 0x204,
+        DRAG_RESIZE_XYZ = 0x205,
+        DRAG_RESIZE_XYZ_KEEPASPECT = 0x206,
+        DRAG_ROTATE = 0x400,
+        DRAG_MANUAL = 0x1000,
+        PINCH_OFF = 0,
+        PINCH_RESIZE = 0x100,
+        PINCH_RESIZE_XY = 0x100,
+        PINCH_RESIZE_X = 0x101,
+        PINCH_RESIZE_Y = 0x102,
+        PINCH_RESIZE_KEEPASPECT = 0x200,
+        PINCH_RESIZE_XY_KEEPASPECT = 0x200,
+        PINCH_ROTATE = 0x400,
+        PINCH_ROTATE_Z = 0x400,
+        PINCH_RESIZE_ROTATE = 0x800,
+        PINCH_RESIZE_XY_ROTATE_Z = 0x800,
+        PINCH_MANUAL = 0x1000,
+    };
+    enum : uint32_t { MODAL_INVALID_OUTSIDE = 0, MODAL_VALID_OUTSIDE = 1, MODAL_OFF = 2 };
+    enum : uint32_t {
+        ALIGN_NONE = 0,
+        ALIGN_CENTER = 0,
+        ALIGN_MINUS = 1,
+        ALIGN_PLUS = 2,
+        ALIGN_LEFT = 1,
+        ALIGN_RIGHT = 2,
+        ALIGN_BOTTOM = 1,
+        ALIGN_TOP = 2,
+        ALIGN_FAR = 1,
+        ALIGN_NEAR = 2,
+        ALIGN_MANUAL = 3,
+        ALIGN_EXT = 4,
+        ORIGIN_NONE = 0,
+        ORIGIN_CENTER = 0,
+        ORIGIN_MINUS = 1,
+        ORIGIN_PLUS = 2,
+        ORIGIN_LEFT = 1,
+        ORIGIN_RIGHT = 2,
+        ORIGIN_BOTTOM = 1,
+        ORIGIN_TOP = 2,
+        ORIGIN_FAR = 1,
+        ORIGIN_NEAR = 2,
+        ORIGIN_MANUAL = 3,
+        ORIGIN_EXT = 4,
+        ANCHOR_CENTER = 0,
+        ANCHOR_MINUS = 1,
+        ANCHOR_PLUS = 2,
+        ANCHOR_LEFT = 1,
+        ANCHOR_RIGHT = 2,
+        ANCHOR_BOTTOM = 1,
+        ANCHOR_TOP = 2,
+        ANCHOR_FAR = 1,
+        ANCHOR_NEAR = 2,
+        ANCHOR_MANUAL = 3,
+        ANCHOR_PARENT_ORIGIN = 4,
+        ANCHOR_NONE = 4,
+        ANCHOR_EXT = 5,
+        ADJUST_NONE = 0,
+        ADJUST_PARENT = 1,
+        ADJUST_CONTENT = 2,
+        ADJUST_CONTENT_ASPECT = 3,
+        ADJUST_SCREEN = 4,
+    };
+
+    explicit Widget(Widget* parent = nullptr, CreateParam* param = nullptr);
+    ~Widget() override;
+
+    // Type test by type-name pointer, never by text.
+    static const char* TypeName() { return m_widget_type; }
+    virtual bool IsInherit(const char* type_name) const { return type_name == m_widget_type; }
+    virtual const char* GetTypeName() const { return m_widget_type; }
+    void InitCreateParam(const CreateParam* param);
+
+    bool IsDestroy() const override { return m_on_destroy > 0; }
+    void EnableFocusEvent(bool on) override;
+    bool IsFocusEnabled() const { return (m_event_enable & EV_FOCUS) != 0; }
+
+    // States, alpha, destruction (one update pass later) and rebirth.
+    virtual void DestroyWidget();
+    virtual void RebirthWidget(bool recursive);
+    virtual uint32_t CheckState() { return m_state; }
+    virtual uint32_t ChangeState(uint32_t state, int32_t ev_type);
+    void CountPrepareChildren(int32_t diff);
+    void CountFocusEnableChildren(int32_t diff);
+    void SetShowAlpha(float alpha, bool recursive);
+    int32_t SetMetaAlpha_core(float alpha);
+    void NotifyLayoutDirty(uint32_t notify);
+    void SetUpdateParam(uint32_t flag);
+    int32_t SetModal(uint32_t state);
+    void AddDeleteCallback(DeleteCB func, void* data) { m_list_delete_cb.push_back({func, data}); }
+    void RemoveDeleteCallback(DeleteCB func, void* data);
+    // One step of the destroy pass over this subtree, children first; true when this widget was
+    // deleted.
+    static bool UpdateDestroy(Widget* w);
+
+    // Tree.
+    virtual int32_t SetScene_core(Widget* scene);
+    virtual bool RemoveChild(Widget* obj);
+    virtual void RegisterChild(Widget* obj, Widget* sibling);
+    virtual bool ReorderChild(Widget* obj, Widget* sibling);
+    virtual Widget* GetInternalWidget() { return this; }
+    int32_t SetParent_core(Widget* parent, Widget* sibling);
+    int32_t SetEnvironment(Environment* env);
+    int32_t SetBehind_core(Widget* target);
+    int32_t SetForward_core(Widget* target);
+    int32_t SetBehindOneStep_core();
+    int32_t SetForwardOneStep_core();
+    int32_t SetBehindMost_core();
+    int32_t SetForwardMost_core();
+    int32_t SetParent(Widget* parent, Widget* sibling, int32_t flag);
+    int32_t SetBehind(Widget* target);
+    int32_t SetForward(Widget* target);
+    // Applies the queued tree changes in order, then empties the list.
+    static void UpdateRestruct();
+    Widget* FindChild(const IDParam& id_name, int32_t option);
+    Widget* FindChild(Widget* obj, int32_t option);
+    Widget* GetChild(int32_t num) const;
+    int32_t RegisterDispatchTarget(Widget* target, bool recursive);
+    int32_t RemoveDispatchTarget(Widget* target);
+    Widget* GetDispatchTarget() const { return m_dispatch_target; }
+    Widget* GetParent() const { return m_parent; }
+    Widget* GetScene() const { return m_scene; }
+    Environment* GetEnvironment() const { return m_env; }
+    // True when `w` is this widget or one of its ancestors.
+    bool IsSelfOrAncestor(const Widget* w) const;
+
+    // Focus.
+    int32_t SetFocus(uint32_t mode, int32_t id);
+    int32_t ReleaseFocus();
+    Widget* SearchFocusCandidate(Focuser::Hint* hint);
+    Widget* focus_search_routing(const FocusInfo* focus_info, Focuser::Hint* hint,
+                                 bool self_children);
+    Widget* focus_search_sibling(const FocusInfo* focus_info, Focuser::Hint* hint,
+                                 Widget* focus_sibling_root);
+    int32_t FocuserCalcScore(const FocusInfo* focus_info, Focuser::Hint* hint,
+                             Widget* focus_sibling_root, w_list_i* begin_i, w_list_i* end_i,
+                             w_list_i* self_i, w_list_i* focus_sibling_i);
+    void SetFocuser(Focuser* focuser);
+
+    // Transform: T(pos) R(quat) S(scale) under the parent's world matrix.
+    void UpdateMatrix();
+    const math::matrix& GetWorldMatrix() {
+        UpdateMatrix();
+        return m_world_matrix;
+    }
+    void SetPos_core(const math::v4& pos);
+
+    static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
+    static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
+    static int32_t GetInstanceCount() { return s_instance_count; }
+    static int32_t GetDestroyingCount() { return s_destroying_count; }
+
+    IDParam m_name;
+    uint32_t m_state = STATE_READY;
+    int32_t m_on_destroy = 0;
+    void* m_user_data[2] = {nullptr, nullptr};
+    UserData* m_user_data2[2] = {nullptr, nullptr};
+    Environment* m_env = nullptr;
+    Widget* m_parent = nullptr;
+    Widget* m_scene = nullptr;  // a scene's own m_scene is itself
+    Widget* m_dispatch_target = nullptr;
+    w_list_t m_children;
+    uint16_t m_prepare_children = 0;
+    uint16_t m_focusenable_children = 0;
+    uint8_t m_pause_timer = 0;
+    uint8_t m_pause_anim = 0;
+    bool m_focused : 1 = false;
+    bool m_focus_search_auto : 1 = true;
+    bool m_focus_search_wo_self : 1 = false;
+    bool m_focus_search_wo_children : 1 = false;
+    bool m_focus_search_wo_parent : 1 = false;
+    bool m_focus_search_wo_sibling : 1 = false;
+    bool m_behind_children : 1 = true;
+    bool m_parent_protected : 1 = false;
+    bool m_under_template : 1 = false;
+    bool m_enable_debugfocus : 1 = true;
+    bool m_clip : 1 = false;
+    bool m_activated : 1 = true;
+    bool m_touch_device_region : 1 = false;
+    bool m_touch_enable_front : 1 = true;
+    bool m_touch_enable_back : 1 = false;
+    uint16_t m_sort_mode = 0;
+    uint16_t m_axis_flip = AXIS_FLIP_NONE;
+    uint16_t m_update_flag = UPDATE_MATRIX_LOCAL | UPDATE_MATRIX_WORLD;
+    uint32_t m_gesture_enable = 0;
+    float m_show_alpha = 1.0f;
+    float m_show_a_sum = 1.0f;
+    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
+    float m_meta_alpha = 1.0f;
+    float m_meta_a_sum = 1.0f;
+    math::v4 m_color = math::v4(1, 1, 1, 1);
+    math::v4 m_pos = math::v4(0, 0, 0, 1);
+    math::v4 m_scale = math::v4(1, 1, 1, 0);
+    math::quaternion m_local_quat;
+    math::quaternion m_world_quat;
+    math::matrix m_local_matrix = math::matrix::Identity();
+    math::matrix m_world_matrix = math::matrix::Identity();
+    math::matrix m_inv_world_matrix = math::matrix::Identity();
+    math::v4 m_size = math::v4(0, 0, 0, 0);
+    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
+    int32_t m_resolution_id = -1;
+    int32_t m_resolution_id_pre = -1;
+    int32_t m_resolution_id_next = -1;
+    uint8_t m_modal_state = MODAL_OFF;
+    int8_t m_grabbed = -1;
+    int8_t m_dragged = -1;
+    int8_t m_pinched = -1;
+    Layouter* m_layouter = nullptr;
+    Focuser* m_focuser = nullptr;
+    uint16_t m_notify_layout_mode = LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
+    uint16_t m_notify_animator_mode = 0xFFFF;
+    std::vector<DeleteCBInfo> m_list_delete_cb;
+
+protected:
+    static const char* const m_widget_type;
+
+private:
+    void NotifyLayoutAll();
+    static void MarkLayouterDirty(Widget* w) {
+        if (w && w->m_layouter) w->m_layouter->SetDirty(1);
+    }
+    int32_t PrepareContribution() const {
+        return m_prepare_children + (m_state == STATE_PREPARE ? 1 : 0);
+    }
+    int32_t FocusContribution() const {
+        return m_focusenable_children + (IsFocusEnabled() ? 1 : 0);
+    }
+    // The child of `parent` that holds `target` (target itself or an ancestor), or null.
+    static Widget* ContainingChild(Widget* parent, Widget* target);
+    void detach_environment();
+    w_list_t::iterator Find(Widget* child);
+
+    static int32_t s_instance_count;
+    static int32_t s_base_destroy_count;
+    static int32_t s_destroying_count;
+    static std::list<RestructInfo>& RestructList();
 };
+
+// The default focus score of `self` (see Widget::focus_search_sibling): nearest in the key's
+// direction, 0 to 510; -255 on the wrong side.
+int32_t focuser_space_analysys(Focuser* focuser, Widget* self, void* usrdata,
+                               const FocusInfo* focus_info, Focuser::Hint* hint,
+                               Widget* focus_sibling_root, w_list_i* begin_i, w_list_i* end_i,
+                               w_list_i* self_i, w_list_i* focus_sibling_i);
 
 }  // namespace quv::ui
