@@ -73,16 +73,26 @@ uint32_t Widget::ChangeState(uint32_t state, int32_t ev_type) {
     }
     if (ev_type < 0) {
         switch (state) {
-        case STATE_READY: ev_type = EV_STATE_READY; break;
-        case STATE_INIT: ev_type = EV_STATE_INIT; break;
-        case STATE_TERM: ev_type = EV_STATE_TERM; break;
-        case STATE_PREPARE: ev_type = EV_STATE_PREPARE; break;
-        default: ev_type = 0; break;
+            case STATE_READY:
+                ev_type = EV_STATE_READY;
+                break;
+            case STATE_INIT:
+                ev_type = EV_STATE_INIT;
+                break;
+            case STATE_TERM:
+                ev_type = EV_STATE_TERM;
+                break;
+            case STATE_PREPARE:
+                ev_type = EV_STATE_PREPARE;
+                break;
+            default:
+                ev_type = 0;
+                break;
         }
     }
     if (m_env && ev_type > 0)
-        m_env->EventPushBack(Event(static_cast<uint32_t>(ev_type), this, Event::ROUTE_TERM, 0, 0,
-                                   0, 0, 0));
+        m_env->EventPushBack(
+            Event(static_cast<uint32_t>(ev_type), this, Event::ROUTE_TERM, 0, 0, 0, 0, 0));
     return 0;
 }
 
@@ -185,10 +195,9 @@ void Widget::DestroyWidget() {
     // and skip the entries removed meanwhile.
     std::vector<DeleteCBInfo> snapshot = m_list_delete_cb;
     for (const DeleteCBInfo& cb : snapshot) {
-        bool still = std::any_of(m_list_delete_cb.begin(), m_list_delete_cb.end(),
-                                 [&](const DeleteCBInfo& e) {
-                                     return e.func == cb.func && e.data == cb.data;
-                                 });
+        bool still = std::any_of(
+            m_list_delete_cb.begin(), m_list_delete_cb.end(),
+            [&](const DeleteCBInfo& e) { return e.func == cb.func && e.data == cb.data; });
         if (still && cb.func) cb.func(this, cb.data);
     }
     m_on_destroy = s_base_destroy_count;

@@ -401,7 +401,8 @@ public:
     int8_t m_pinched = -1;
     Layouter* m_layouter = nullptr;
     Focuser* m_focuser = nullptr;
-    uint16_t m_notify_layout_mode = LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
+    uint16_t m_notify_layout_mode =
+        LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
     uint16_t m_notify_animator_mode = 0xFFFF;
     std::vector<DeleteCBInfo> m_list_delete_cb;
 

@@ -63,7 +63,7 @@ Widget* Widget::focus_search_sibling(const FocusInfo* focus_info, Focuser::Hint*
             w_list_i begin_i = m_children.begin(), end_i = m_children.end(), self_i = it,
                      sibling_i = root_i;
             score = c->FocuserCalcScore(first_record, hint, focus_sibling_root, &begin_i, &end_i,
-                                    &self_i, &sibling_i);
+                                        &self_i, &sibling_i);
         }
         if (!c->m_focus_search_wo_children && c->m_focusenable_children > 0) score += 100;
         if (hint && hint->type_name && c->IsInherit(hint->type_name)) score += 500;
@@ -89,8 +89,8 @@ int32_t Widget::FocuserCalcScore(const FocusInfo* focus_info, Focuser::Hint* hin
 int32_t focuser_space_analysys(Focuser*, Widget* self, void*, const FocusInfo* focus_info,
                                Focuser::Hint* hint, Widget* focus_sibling_root, w_list_i*,
                                w_list_i*, w_list_i*, w_list_i*) {
-    Widget* ref = focus_info && focus_info->focused_widget ? focus_info->focused_widget
-                                                           : focus_sibling_root;
+    Widget* ref =
+        focus_info && focus_info->focused_widget ? focus_info->focused_widget : focus_sibling_root;
     if (!ref) return self->m_parent && self->m_parent->m_dispatch_target == self ? 510 : 1;
     if (!(self->m_show_a_sum >= 0.02f) && self->m_state != Widget::STATE_PREPARE) return 0;
     math::v4 a = self->GetWorldMatrix().w();
@@ -99,25 +99,28 @@ int32_t focuser_space_analysys(Focuser*, Widget* self, void*, const FocusInfo* f
     float dy = a.extract_y() - b.extract_y();
     float ax = std::min(std::fabs(dx), 1000.0f), ay = std::min(std::fabs(dy), 1000.0f);
     switch (hint ? hint->key_dir : 0) {
-    case EV_KEYCODE_UP:
-        if (dy < 0) return -255;
-        if (ax > ay) return 0;
-        break;
-    case EV_KEYCODE_DOWN:
-        if (dy > 0) return -255;
-        if (ax > ay) return 0;
-        break;
-    case EV_KEYCODE_LEFT:
-        if (dx > 0) return -255;
-        if (ax < ay) return 0;
-        break;
-    case EV_KEYCODE_RIGHT:
-        if (dx < 0) return -255;
-        if (ax < ay) return 0;
-        break;
-    default: break;
+        case EV_KEYCODE_UP:
+            if (dy < 0) return -255;
+            if (ax > ay) return 0;
+            break;
+        case EV_KEYCODE_DOWN:
+            if (dy > 0) return -255;
+            if (ax > ay) return 0;
+            break;
+        case EV_KEYCODE_LEFT:
+            if (dx > 0) return -255;
+            if (ax < ay) return 0;
+            break;
+        case EV_KEYCODE_RIGHT:
+            if (dx < 0) return -255;
+            if (ax < ay) return 0;
+            break;
+        default:
+            break;
     }
-    return static_cast<int32_t>(((1000.0f - ax) / 1000.0f + (1000.0f - ay) / 1000.0f) * 255.0f);
+    // The two terms are added before the division: 300 and 100 away then score exactly 408,
+    // where two separately rounded quotients would lose the last unit.
+    return static_cast<int32_t>(((1000.0f - ax) + (1000.0f - ay)) / 1000.0f * 255.0f);
 }
 
 }  // namespace quv::ui

@@ -192,25 +192,31 @@ void Widget::UpdateRestruct() {
         Widget* w = r.m_new_sibling;
         Widget* parent = w->m_parent;
         switch (r.m_reorder_flag) {
-        case REORDER_BEHIND: {
-            Widget* sibling = parent && r.m_tgt_sibling ? ContainingChild(parent, r.m_tgt_sibling)
-                                                        : nullptr;
-            if (sibling) w->SetParent_core(parent, sibling);
-            break;
-        }
-        case REORDER_FORWARD: w->SetForward_core(r.m_tgt_sibling); break;
-        case REORDER_BEHIND_ONE_STEP: w->SetBehindOneStep_core(); break;
-        case REORDER_FORWARD_ONE_STEP: w->SetForwardOneStep_core(); break;
-        case REORDER_BEHIND_MOST:
-            if (parent) w->SetBehindMost_core();
-            break;
-        case REORDER_FORWARD_MOST:
-            if (parent) w->SetForwardMost_core();
-            break;
-        default:
-            // SetParent_core refuses a parent that has meanwhile come under the widget.
-            w->SetParent_core(r.m_parent, r.m_tgt_sibling);
-            break;
+            case REORDER_BEHIND: {
+                Widget* sibling =
+                    parent && r.m_tgt_sibling ? ContainingChild(parent, r.m_tgt_sibling) : nullptr;
+                if (sibling) w->SetParent_core(parent, sibling);
+                break;
+            }
+            case REORDER_FORWARD:
+                w->SetForward_core(r.m_tgt_sibling);
+                break;
+            case REORDER_BEHIND_ONE_STEP:
+                w->SetBehindOneStep_core();
+                break;
+            case REORDER_FORWARD_ONE_STEP:
+                w->SetForwardOneStep_core();
+                break;
+            case REORDER_BEHIND_MOST:
+                if (parent) w->SetBehindMost_core();
+                break;
+            case REORDER_FORWARD_MOST:
+                if (parent) w->SetForwardMost_core();
+                break;
+            default:
+                // SetParent_core refuses a parent that has meanwhile come under the widget.
+                w->SetParent_core(r.m_parent, r.m_tgt_sibling);
+                break;
         }
     }
 }
