@@ -37,7 +37,7 @@ protected:
     template <class W = Widget>
     W* Add(float x, float y, Widget* parent = nullptr, bool focusable = true) {
         auto* w = new W(parent ? parent : scene, nullptr);
-        w->SetPos_core(quv::math::v4(x, y, 0, 1));
+        w->SetPos_core(quv::math::v4(x, y, 0, 1), 0);
         if (focusable) w->EnableFocusEvent(true);
         return w;
     }

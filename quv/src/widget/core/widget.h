@@ -331,13 +331,65 @@ public:
                              w_list_i* self_i, w_list_i* focus_sibling_i);
     void SetFocuser(Focuser* focuser);
 
-    // Transform: T(pos) R(quat) S(scale) under the parent's world matrix.
-    void UpdateMatrix();
-    const math::matrix& GetWorldMatrix() {
+    // Transform: local T(flipped pos) R(quat) S(scale) under the parent frame that the anchor
+    // codes choose. The values an animation will leave (GET_ANIMTARGET, GET_ANIMNEXT) are the
+    // current ones until animation queues exist.
+    const math::matrix& UpdateMatrix();
+    const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
+    const math::matrix& GetWorldInvMatrix() {
         UpdateMatrix();
-        return m_world_matrix;
+        return m_inv_world_matrix;
     }
-    void SetPos_core(const math::v4& pos);
+    const math::matrix& GetLocalMatrix() {
+        UpdateMatrix();
+        return m_local_matrix;
+    }
+    math::v4 GetWorldPos() { return UpdateMatrix().w(); }
+    // The world matrix moved to the origin point.
+    math::matrix GetWorldMatrixOrigin();
+    int32_t SetPos_core(const math::v4& v, uint32_t notify_layout);
+    int32_t SetRot_core(const math::v4& v, int32_t option, uint32_t notify_layout);
+    int32_t SetQuat_core(const math::quaternion& q, uint32_t notify_layout);
+    int32_t SetScale_core(const math::v4& v, uint32_t notify_layout);
+    int32_t SetSize_core(const math::v4& v, uint32_t notify_layout);
+    virtual int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout);
+    virtual void UpdateSize() {}
+    math::v4 GetPos(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetPosCenter(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetRot(int32_t opt, Widget* ref, const math::v4& off_rot, int option);
+    math::quaternion GetQuat(int32_t opt, Widget* ref, const math::quaternion& off_quat);
+    const math::v4& GetScale(int32_t) const { return m_scale; }
+    const math::v4& GetSize(int32_t) const { return m_size; }
+    bool IsAligned() const;
+    bool HasOrigin() const;
+
+    // Alignment, origin, anchor and adjusted sizes.
+    virtual math::v4 calc_align_offset(const math::v4& size, const math::v4& aoffs, uint32_t ax,
+                                       uint32_t ay, uint32_t az);
+    virtual math::v4 calc_origin_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
+                                        uint32_t ay, uint32_t az);
+    // Evaluated on the parent, with the parent's size.
+    virtual math::v4 calc_anchor_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
+                                        uint32_t ay, uint32_t az);
+    math::v4 GetAlignOffsetToCenter(int32_t) const { return m_align_offs; }
+    math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
+    math::v4 GetOriginOffset(int32_t) const { return m_origin_offs; }
+    math::v4 GetAnchorOffset(int32_t) const { return m_anchor_offs; }
+    int32_t SetAlign(uint32_t ax, uint32_t ay, uint32_t az);
+    virtual int32_t SetOrigin(uint32_t ax, uint32_t ay, uint32_t az);
+    virtual int32_t SetAnchor(uint32_t ax, uint32_t ay, uint32_t az);
+    int32_t SetAlignOffset_core(const math::v4& offs, uint32_t notify_layout);
+    int32_t SetOriginOffset_core(const math::v4& offs, uint32_t notify_layout);
+    int32_t SetAnchorOffset_core(const math::v4& offs, uint32_t notify_layout);
+    virtual void GetOrigin(uint32_t& x, uint32_t& y, uint32_t& z) const {
+        x = m_origin_x, y = m_origin_y, z = m_origin_z;
+    }
+    virtual void GetAnchor(uint32_t& x, uint32_t& y, uint32_t& z) const {
+        x = m_anchor_x, y = m_anchor_y, z = m_anchor_z;
+    }
+    int32_t SetAdjust(uint32_t ax, uint32_t ay, uint32_t az);
+    virtual void UpdateAdjustSize() {}
+    virtual void UpdateAdjustChildSize(Widget* child);
 
     static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
     static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
@@ -399,6 +451,21 @@ public:
     int8_t m_grabbed = -1;
     int8_t m_dragged = -1;
     int8_t m_pinched = -1;
+    uint8_t m_align_x : 4 = ALIGN_NONE;
+    uint8_t m_align_y : 4 = ALIGN_NONE;
+    uint8_t m_align_z : 4 = ALIGN_NONE;
+    uint8_t m_origin_x : 4 = ORIGIN_NONE;
+    uint8_t m_origin_y : 4 = ORIGIN_NONE;
+    uint8_t m_origin_z : 4 = ORIGIN_NONE;
+    uint8_t m_anchor_x : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_anchor_y : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_anchor_z : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_adjust_x : 4 = ADJUST_NONE;
+    uint8_t m_adjust_y : 4 = ADJUST_NONE;
+    uint8_t m_adjust_z : 4 = ADJUST_NONE;
+    math::v4 m_align_offs = math::v4(0, 0, 0, 0);
+    math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
+    math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
     Layouter* m_layouter = nullptr;
     Focuser* m_focuser = nullptr;
     uint16_t m_notify_layout_mode =
