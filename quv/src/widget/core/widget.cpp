@@ -36,6 +36,10 @@ Widget::~Widget() {
     if (m_parent) m_parent->RemoveChild(this);
     delete m_layouter;
     delete m_focuser;
+    for (auto& entry : m_map_a_listener) delete entry.second;
+    m_map_a_listener.clear();
+    // Requests queued by callbacks of a tick that never finished.
+    for (PendingAnimOp& op : m_pending_anim) delete op.listener;
     for (UserData*& u : m_user_data2) {
         delete u;
         u = nullptr;
@@ -126,11 +130,17 @@ void Widget::SetShowAlpha(float alpha, bool recursive) {
 }
 
 int32_t Widget::SetMetaAlpha_core(float alpha) {
+    // Children that overwrite take the new value through their own setter, which ends their
+    // own meta-alpha animations.
     if (alpha >= 0) m_meta_alpha = std::min(alpha, 1.0f);
     bool inherit = (m_meta_a_mode & META_A_INHERIT_SUM) && m_parent;
     m_meta_a_sum = m_meta_alpha * (inherit ? m_parent->m_meta_a_sum : 1.0f);
-    for (Widget* c : m_children)
-        c->SetMetaAlpha_core((c->m_meta_a_mode & META_A_INHERIT_OVERWRITE) ? alpha : -1.0f);
+    for (Widget* c : m_children) {
+        if (c->m_meta_a_mode & META_A_INHERIT_OVERWRITE)
+            c->SetMetaAlpha(alpha, nullptr, ANIM_META_ALPHA, 0, 0.0f, nullptr, nullptr);
+        else
+            c->SetMetaAlpha_core(-1.0f);
+    }
     return 0;
 }
 

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
 #include "math/vector.h"
 #include "toplevel/idparam.h"
+#include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
 #include "widget/core/layouter.h"
 
@@ -358,8 +360,8 @@ public:
     math::v4 GetPosCenter(int32_t opt, Widget* ref, const math::v4& off_pos);
     math::v4 GetRot(int32_t opt, Widget* ref, const math::v4& off_rot, int option);
     math::quaternion GetQuat(int32_t opt, Widget* ref, const math::quaternion& off_quat);
-    const math::v4& GetScale(int32_t) const { return m_scale; }
-    const math::v4& GetSize(int32_t) const { return m_size; }
+    const math::v4& GetScale(int32_t opt);
+    const math::v4& GetSize(int32_t opt);
     bool IsAligned() const;
     bool HasOrigin() const;
 
@@ -371,7 +373,7 @@ public:
     // Evaluated on the parent, with the parent's size.
     virtual math::v4 calc_anchor_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
                                         uint32_t ay, uint32_t az);
-    math::v4 GetAlignOffsetToCenter(int32_t) const { return m_align_offs; }
+    math::v4 GetAlignOffsetToCenter(int32_t opt);
     math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
     math::v4 GetOriginOffset(int32_t) const { return m_origin_offs; }
     math::v4 GetAnchorOffset(int32_t) const { return m_anchor_offs; }
@@ -390,6 +392,61 @@ public:
     int32_t SetAdjust(uint32_t ax, uint32_t ay, uint32_t az);
     virtual void UpdateAdjustSize() {}
     virtual void UpdateAdjustChildSize(Widget* child);
+
+    // Animation queues by key: the animation id, its options in the top byte.
+    using AnimMap = std::map<int32_t, AnimQueue*>;
+    AnimQueue* FindAnim(int32_t id);
+    int32_t SetAnimListener(int32_t id, AnimListener* listener, int32_t option);
+    // `delay` in seconds.
+    int32_t SetAnimListener_withDelay(int32_t id, AnimListener* listener, float delay, int32_t opt);
+    int32_t KillAnimType(int32_t type);
+    int32_t KillAnim(int32_t id);
+    void PauseAnim(bool recursive);
+    void StartAnim(bool recursive);
+    // Ticks every queue once; the update pass calls it each frame.
+    void UpdateAnim();
+
+    // Animated setters: a null timer sets at once, a timer animates (the widget owns it).
+    int32_t SetPos(const math::v4& pos, Timer* t = nullptr, int32_t id = ANIM_MOVE, int32_t opt = 0,
+                   float delay = 0.0f, AnimCB cb_fin = nullptr, void* usrdata = nullptr);
+    int32_t SetSize(const math::v4& size, Timer* t = nullptr, int32_t id = ANIM_SIZE,
+                    int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                    void* usrdata = nullptr);
+    int32_t SetScale(const math::v4& scale, Timer* t = nullptr, int32_t id = ANIM_SCALE,
+                     int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                     void* usrdata = nullptr);
+    int32_t SetRot(const math::v4& rot, int option, Timer* t = nullptr, int32_t id = ANIM_ROT,
+                   int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                   void* usrdata = nullptr);
+    int32_t SetQuat(const math::quaternion& quat, Timer* t = nullptr, int32_t id = ANIM_QUAT,
+                    int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                    void* usrdata = nullptr);
+    int32_t SetColor(const math::v4& col, Timer* t = nullptr, int32_t id = ANIM_COLOR,
+                     int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                     void* usrdata = nullptr);
+    int32_t SetColor32(uint32_t col, Timer* t = nullptr, int32_t id = ANIM_COLOR, int32_t opt = 0,
+                       float delay = 0.0f, AnimCB cb_fin = nullptr, void* usrdata = nullptr);
+    uint32_t GetColor32() const;
+    int32_t Show(Timer* t, bool children, int32_t id = ANIM_SHOW_ALPHA, int32_t opt = 0,
+                 float delay = 0.0f, AnimCB cb_fin = nullptr);
+    int32_t Hide(Timer* t, bool children, int32_t id = ANIM_SHOW_ALPHA, int32_t opt = 0,
+                 float delay = 0.0f, AnimCB cb_fin = nullptr);
+    int32_t SetMetaAlpha(float alpha, Timer* t = nullptr, int32_t id = ANIM_META_ALPHA,
+                         int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                         void* usrdata = nullptr);
+    int32_t SetAlignOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ALIGN,
+                           int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                           void* usrdata = nullptr);
+    int32_t SetOriginOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ORIGIN,
+                            int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                            void* usrdata = nullptr);
+    int32_t SetAnchorOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ANCHOR,
+                            int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                            void* usrdata = nullptr);
+    // Stores the colour with each component clamped to 0..1.
+    virtual int32_t SetColor_core(const math::v4& col);
+    // Sets m_activated on the widget and its whole subtree.
+    void set_activate(bool on);
 
     static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
     static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
@@ -472,11 +529,34 @@ public:
         LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
     uint16_t m_notify_animator_mode = 0xFFFF;
     std::vector<DeleteCBInfo> m_list_delete_cb;
+    uint16_t m_drag_mode = DRAG_OFF;
+    AnimMap m_map_a_listener;
 
 protected:
     static const char* const m_widget_type;
 
 private:
+    // While the queues tick, removals only mark listeners killed and the queue changes wait
+    // here, in call order, until the tick is over: a finish callback may end or replace the
+    // animations of its own widget.
+    struct PendingAnimOp {
+        enum Kind { KILL_TYPE, KILL_ID, SET } kind;
+        int32_t id;
+        AnimListener* listener;
+        int32_t option;
+    };
+    bool RefusedWhileDragged(Timer* t);
+    // The key of an animated setter: an id with a type byte selects the setter's own type.
+    static int32_t AnimKey(int32_t id, uint32_t type);
+    int32_t QueueV4(int32_t id, uint32_t type, Timer* t, const math::v4& from, const math::v4& to,
+                    AnimPropertyV4* prop, int32_t opt, float delay, AnimCB cb_fin, void* data);
+    int32_t ApplyAnimListener(int32_t id, AnimListener* listener, int32_t option);
+    int32_t ShowHide(Timer* t, bool children, bool show, int32_t id, int32_t opt, float delay,
+                     AnimCB cb_fin);
+    math::v4* AnimTarget(uint32_t type, int32_t opt);
+    bool m_anim_ticking = false;
+    std::vector<PendingAnimOp> m_pending_anim;
+
     void NotifyLayoutAll();
     static void MarkLayouterDirty(Widget* w) {
         if (w && w->m_layouter) w->m_layouter->SetDirty(1);

@@ -196,9 +196,16 @@ int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
 }
 
 v4 Widget::GetPos(int32_t opt, Widget* ref, const v4& off_pos) {
-    if (opt != GET_CURRENT || !ref) {
+    if (opt != GET_CURRENT) {
         UpdateMatrix();
-        return m_pos - m_local_matrix * GetAlignOffsetToCenter(opt);
+        v4 a = GetAlignOffsetToRotatedCenter(opt);
+        // The last queued target for both selectors.
+        v4* t = AnimTarget(ANIM_MOVE, GET_ANIMTARGET);
+        return (t ? *t : m_pos) - a;
+    }
+    if (!ref) {
+        UpdateMatrix();
+        return m_pos - m_local_matrix * GetAlignOffsetToCenter(GET_CURRENT);
     }
     UpdateMatrix();
     ref->UpdateMatrix();
@@ -210,7 +217,11 @@ v4 Widget::GetPos(int32_t opt, Widget* ref, const v4& off_pos) {
 
 v4 Widget::GetPosCenter(int32_t opt, Widget* ref, const v4& off_pos) {
     if (ref) return GetPos(opt, ref, off_pos + GetAlignOffsetToRotatedCenter(opt));
-    return m_pos;
+    if (opt == GET_CURRENT) return m_pos;
+    v4* t = AnimTarget(ANIM_MOVE, opt);
+    if (!t) return m_pos;
+    UpdateMatrix();
+    return *t + m_local_matrix * GetAlignOffsetToCenter(GET_ANIMTARGET);
 }
 
 math::quaternion Widget::GetQuat(int32_t opt, Widget* ref, const math::quaternion&) {
