@@ -11,6 +11,7 @@
 
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
+#include "math/rect.h"
 #include "math/vector.h"
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
@@ -320,6 +321,23 @@ public:
     // True when `w` is this widget or one of its ancestors.
     bool IsSelfOrAncestor(const Widget* w) const;
 
+    // Frame passes: the update pass over the subtree (own work, children, timers, animations,
+    // layout, state) and the post-update pass (matrices, parents before children).
+    virtual void Update() {}
+    void OnUpdate();
+    void OnUpdatePost();
+    virtual void UpdateAfterChildren() {}
+    virtual void UpdatePost() {}
+    void UpdateLayout();
+    // Boxes: the hit box and the axis-aligned extent of a turned box.
+    math::v4 GetHitBoxSize(int32_t opt);
+    math::v4 GetHitBoxCenter();
+    // Without a camera: size 0 at the world position.
+    math::rect CalcClipRect();
+    math::rect CalcHitRect();
+    static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
+    math::v4 GetSizeBound(int32_t opt, Widget* ref);
+
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
     int32_t ReleaseFocus();
@@ -530,6 +548,9 @@ public:
     uint16_t m_notify_animator_mode = 0xFFFF;
     std::vector<DeleteCBInfo> m_list_delete_cb;
     uint16_t m_drag_mode = DRAG_OFF;
+    math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
+    math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
+    uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
     AnimMap m_map_a_listener;
 
 protected:
