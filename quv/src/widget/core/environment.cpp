@@ -47,6 +47,7 @@ Environment::~Environment() {
     m_ev_doevent.clear();
     m_ev_subrouting.clear();
     m_ev_queue.Clear();
+    delete m_resolution_timer;
     delete[] m_resolution_act_rollmorph;
     delete[] m_resolution_act_roll;
     delete[] m_resolution_act_morph;

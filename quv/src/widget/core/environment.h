@@ -8,6 +8,7 @@
 #include <map>
 
 #include "misc/inputdevice/inputdevice.h"
+#include "misc/timer/timer.h"
 #include "widget/core/environment_records.h"
 #include "widget/core/event_queue.h"
 
@@ -31,6 +32,24 @@ public:
     virtual ~Environment();
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
+
+    // The frame: EventLoop drains the do-event list, then the sub-routing list, then the queue,
+    // routing each event by its mode; OnUpdatePre restructures, deletes, changes resolution
+    // and updates the scenes; OnUpdatePost brings their matrices up to date and programs the
+    // touch regions.
+    void EventLoop();
+    void OnUpdatePre();
+    void OnUpdatePost();
+    void UpdateModalClose(const Event& e);
+    void UpdateRestructScene();
+    void OnUpdateTouchDeviceRegion();
+    void UpdateChangeResolution();
+    const std::list<Widget*>& GetScenes() const { return m_scenes_onupdate; }
+    // Termination destroys every scene and runs frames until no layer root is left.
+    void RequestTerm();
+    bool IsTermAvailable() const;
+    bool Term();
+    bool IsTermRequested() const { return m_term_requested; }
 
     // Layers: the scenes of a layer are the children of its root widget.
     int32_t RegisterScene(int entry, Widget* scene, Widget* sibling);
@@ -162,6 +181,9 @@ protected:
     void ReleaseRecord(int index);
 
     std::map<int32_t, Widget*> m_map_root_widget;
+    std::list<Widget*> m_scenes_onupdate;
+    Timer* m_resolution_timer = nullptr;
+    bool m_term_requested = false;
     std::map<uint32_t, ModalInfo> m_map_modal_info;
     bool m_dirty_scene_struct = false;
     std::list<HitInfo> m_hit_stack;

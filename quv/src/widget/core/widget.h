@@ -269,6 +269,17 @@ public:
     void InitCreateParam(const CreateParam* param);
 
     bool IsDestroy() const override { return m_on_destroy > 0; }
+    // Listener calls go through the environment's do-event list, except ids of the immediate
+    // range, which run at once.
+    int32_t DoEvent(int32_t id, Event* e) override;
+    // An unconsumed direction key moves the focus when nobody listens for the move.
+    int32_t HandleFocusSwitchEvent(Event* e) override;
+    // The event loop's entry points (point and touch routing through the hit stack and grabs
+    // is the touch side's; here such events run the widget's own handler).
+    virtual int32_t EventExecDispatch(Event* e);
+    virtual int32_t EventExecBroadcast(Event* e);
+    virtual int32_t EventExecDirect(Event* e);
+    int32_t EventExecDo(Event* e);
     void EnableFocusEvent(bool on) override;
     bool IsFocusEnabled() const { return (m_event_enable & EV_FOCUS) != 0; }
 
