@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "env_fixture.h"
+#include "test_scene.h"
 #include "widget/core/touch_tap_listener.h"
 #include "widget/core/ui_input_listener.h"
 #include "widget/core/widget.h"
@@ -18,10 +19,7 @@ using quv::ui::Event;
 using quv::ui::Handler;
 using quv::ui::Widget;
 
-struct TestScene : Widget {
-    TestScene() { SetScene_core(this); }
-    int32_t SetScene_core(Widget*) override { return Widget::SetScene_core(this); }
-};
+using quv_ui_test::TestScene;
 
 struct Log {
     std::vector<std::string> entries;

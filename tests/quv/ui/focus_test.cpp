@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "test_scene.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
 
@@ -14,10 +15,7 @@ using quv::ui::Event;
 using quv::ui::Focuser;
 using quv::ui::Widget;
 
-// A page root: its scene is itself, whatever it is given.
-struct TestScene : Widget {
-    int32_t SetScene_core(Widget*) override { return Widget::SetScene_core(this); }
-};
+using quv_ui_test::TestScene;
 
 struct Special : Widget {
     using Widget::Widget;
@@ -30,7 +28,6 @@ class FocusTest : public ::testing::Test {
 protected:
     FocusTest() : env(nullptr, 0, 0) {
         scene = new TestScene;
-        scene->SetScene_core(scene);
         env.RegisterScene(0, scene, nullptr);
     }
     ~FocusTest() override { delete scene; }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "test_scene.h"
 #include "widget/core/widget.h"
 
 namespace {
@@ -11,10 +12,7 @@ namespace {
 using quv::math::v4;
 using quv::ui::Widget;
 
-struct TestScene : Widget {
-    TestScene() { SetScene_core(this); }
-    int32_t SetScene_core(Widget*) override { return Widget::SetScene_core(this); }
-};
+using quv_ui_test::TestScene;
 
 void ExpectV4(const v4& a, float x, float y, float z, float w) {
     EXPECT_NEAR(a.extract_x(), x, 1e-4f);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "test_scene.h"
 #include "widget/core/environment.h"
 #include "widget/core/event_queue.h"
 #include "widget/core/widget.h"
@@ -14,10 +15,7 @@ namespace {
 using quv::math::v4;
 using quv::ui::Widget;
 
-struct TestScene : Widget {
-    TestScene() { SetScene_core(this); }
-    int32_t SetScene_core(Widget*) override { return Widget::SetScene_core(this); }
-};
+using quv_ui_test::TestScene;
 
 TEST(WidgetUpdate, PausedWidgetsNeitherAnimateNorTickTimers) {
     quv::ui::EventQueue queue(8);

@@ -356,27 +356,27 @@ int32_t Widget::SetAlignOffset(const v4& offs, Timer* t, int32_t id, int32_t opt
 int32_t Widget::SetOriginOffset(const v4& offs, Timer* t, int32_t id, int32_t opt, float delay,
                                 AnimCB cb_fin, void* usrdata) {
     m_origin_x = m_origin_y = m_origin_z = ORIGIN_MANUAL;
-    if (!t) {
-        KillAnimType(ANIM_ORIGIN);
-        m_origin_offs = offs;
-        SetUpdateParam(UPDATE_MATRIX_LOCAL);
-        return 0;
-    }
-    return QueueV4(id, ANIM_ORIGIN, t, GetOriginOffset(GET_CURRENT), offs,
-                   &AnimListener::s_prop_origin, opt, delay, cb_fin, usrdata);
+    return SetOffsetField(m_origin_offs, ANIM_ORIGIN, &AnimListener::s_prop_origin, offs, t, id,
+                          opt, delay, cb_fin, usrdata);
 }
 
 int32_t Widget::SetAnchorOffset(const v4& offs, Timer* t, int32_t id, int32_t opt, float delay,
                                 AnimCB cb_fin, void* usrdata) {
     m_anchor_x = m_anchor_y = m_anchor_z = ANCHOR_MANUAL;
+    return SetOffsetField(m_anchor_offs, ANIM_ANCHOR, &AnimListener::s_prop_anchor, offs, t, id,
+                          opt, delay, cb_fin, usrdata);
+}
+
+int32_t Widget::SetOffsetField(v4& field, uint32_t type, AnimPropertyV4* prop, const v4& offs,
+                               Timer* t, int32_t id, int32_t opt, float delay, AnimCB cb_fin,
+                               void* usrdata) {
     if (!t) {
-        KillAnimType(ANIM_ANCHOR);
-        m_anchor_offs = offs;
+        KillAnimType(static_cast<int32_t>(type));
+        field = offs;
         SetUpdateParam(UPDATE_MATRIX_LOCAL);
         return 0;
     }
-    return QueueV4(id, ANIM_ANCHOR, t, GetAnchorOffset(GET_CURRENT), offs,
-                   &AnimListener::s_prop_anchor, opt, delay, cb_fin, usrdata);
+    return QueueV4(id, type, t, field, offs, prop, opt, delay, cb_fin, usrdata);
 }
 
 v4* Widget::AnimTarget(uint32_t type, int32_t opt) {
