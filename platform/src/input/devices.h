@@ -18,6 +18,12 @@ void SetPadReadError(int32_t error);
 void TouchDown(int port, int finger, int x, int y);
 void TouchUp(int port, int finger);
 
+// What the system's own dialogs read and take: the buttons held now; the first finger down
+// on a panel in screen pixels (false when none); buttons kept out of the program's samples.
+uint32_t HeldButtons();
+bool FirstFinger(int port, int* x, int* y);
+void TakeButtons(uint32_t bits);
+
 void SetAcceleration(const float xyz[3]);
 void SetAngularVelocity(const float xyz[3]);
 
