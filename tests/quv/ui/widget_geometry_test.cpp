@@ -131,3 +131,35 @@ TEST(WidgetGeometry, ParentAdjustedAxesFollowTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WidgetGeometry, LookAtTurnsZTowardsTheTargetAndKeepsDegenerateRotations) {
+    Widget w;
+    w.LookAt(v4(10, 0, 0, 1), v4(0, 0, 0, -1.0f));  // up (0, 1, 0)
+    quv::math::matrix m = w.m_local_quat.toMatrix(0.0001f);
+    ExpectV4(m.z(), 1, 0, 0, 0);
+    ExpectV4(m.y(), 0, 1, 0, 0);
+    quv::math::quaternion before = w.m_local_quat;
+    w.LookAt(w.m_pos, v4(0, 0, 0, -1.0f));  // zero direction
+    EXPECT_TRUE(w.m_local_quat.tov4() == before.tov4());
+    w.LookAt(v4(0, 10, 0, 1), v4(0, 0, 0, -1.0f));  // up parallel to the direction
+    EXPECT_TRUE(w.m_local_quat.tov4() == before.tov4());
+    EXPECT_EQ(w.LookAt(nullptr, v4(0, 0, 0, 0), nullptr, v4(0, 0, 0, 0)), -1);
+}
+
+TEST(WidgetGeometry, AnimatedAlignFollowsASizeChange) {
+    TestScene scene;
+    auto* w = new Widget(&scene);
+    w->SetSize_core(v4(100, 20, 0, 0), 0);
+    w->SetAlign(Widget::ALIGN_LEFT, 0, 0, new quv::Timer(100.0f));
+    w->SetSize_core(v4(40, 20, 0, 0), 0);  // retargets the running offset animation
+    for (int i = 0; i < 10; ++i) w->UpdateAnim();
+    EXPECT_NEAR(w->m_align_offs.extract_x(), 20.0f, 1e-3f);
+    EXPECT_NEAR(w->GetPos(Widget::GET_CURRENT, nullptr, v4(0, 0, 0, 0)).extract_x(), 0.0f, 1e-3f);
+    w->SetPosCenter(v4(30, 0, 0, 1));
+    EXPECT_NEAR(w->m_pos.extract_x(), 30.0f, 1e-3f);
+    EXPECT_NEAR(w->GetPos(Widget::GET_CURRENT, nullptr, v4(0, 0, 0, 0)).extract_x(), 10.0f, 1e-3f);
+}
+
+}  // namespace

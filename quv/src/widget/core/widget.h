@@ -392,6 +392,13 @@ public:
     const math::v4& GetScale(int32_t opt);
     const math::v4& GetSize(int32_t opt);
     bool IsAligned() const;
+    // Places the centre on `v` at once.
+    int32_t SetPosCenter(const math::v4& v);
+    // Turns the widget so that its +z axis points at `ref_pos` (parent frame), +y towards
+    // `up_pos` ((0, 1, 0) when up_pos.w is -1).
+    int32_t LookAt(const math::v4& ref_pos, const math::v4& up_pos);
+    int32_t LookAt(Widget* ref, const math::v4& off, Widget* ref_up, const math::v4& off2);
+    int32_t SetPosture(const math::v4& eye2, const math::v4& up2, Widget* ref);
     bool HasOrigin() const;
 
     // Alignment, origin, anchor and adjusted sizes.
@@ -406,9 +413,10 @@ public:
     math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
     math::v4 GetOriginOffset(int32_t) const { return m_origin_offs; }
     math::v4 GetAnchorOffset(int32_t) const { return m_anchor_offs; }
-    int32_t SetAlign(uint32_t ax, uint32_t ay, uint32_t az);
-    virtual int32_t SetOrigin(uint32_t ax, uint32_t ay, uint32_t az);
-    virtual int32_t SetAnchor(uint32_t ax, uint32_t ay, uint32_t az);
+    // With a timer the offset animates to the codes' value (earlier animations of it dropped).
+    int32_t SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
+    virtual int32_t SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
+    virtual int32_t SetAnchor(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
     int32_t SetAlignOffset_core(const math::v4& offs, uint32_t notify_layout);
     int32_t SetOriginOffset_core(const math::v4& offs, uint32_t notify_layout);
     int32_t SetAnchorOffset_core(const math::v4& offs, uint32_t notify_layout);
@@ -613,6 +621,10 @@ private:
     static int32_t s_destroying_count;
     static std::list<RestructInfo>& RestructList();
 };
+
+// The rotation whose +z is `eye` and whose +y lies in the plane of `eye` and `up` (w of both
+// set to 0). A zero direction, or an up parallel to it, leaves `quat` as it was.
+void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat);
 
 // The default focus score of `self` (see Widget::focus_search_sibling): nearest in the key's
 // direction, 0 to 510; -255 on the wrong side.

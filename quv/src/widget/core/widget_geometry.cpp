@@ -182,13 +182,25 @@ int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
     bool aligned = IsAligned();
     v4 pos = aligned ? GetPos(GET_CURRENT, nullptr, kZero) : kZero;
     m_size = s;
+    // A running offset animation is retargeted; the offset itself is left to it.
     if (aligned) {
-        m_align_offs = calc_align_offset(m_size, m_align_offs, m_align_x, m_align_y, m_align_z);
-        SetPos_core(pos, LAYOUT_FACTOR_POS);
+        if (AnimQueue* q = FindAnim(ANIM_ALIGN)) {
+            if (v4* target = q->GetTargetV4(AnimQueue::SLOT_MAIN))
+                *target = calc_align_offset(m_size, *target, m_align_x, m_align_y, m_align_z);
+        } else {
+            m_align_offs = calc_align_offset(m_size, m_align_offs, m_align_x, m_align_y, m_align_z);
+            SetPos_core(pos, LAYOUT_FACTOR_POS);
+        }
     }
-    if (HasOrigin())
-        m_origin_offs =
-            calc_origin_offset(m_size, m_origin_offs, m_origin_x, m_origin_y, m_origin_z);
+    if (HasOrigin()) {
+        if (AnimQueue* q = FindAnim(ANIM_ORIGIN)) {
+            if (v4* target = q->GetTargetV4(AnimQueue::SLOT_MAIN))
+                *target = calc_origin_offset(m_size, *target, m_origin_x, m_origin_y, m_origin_z);
+        } else {
+            m_origin_offs =
+                calc_origin_offset(m_size, m_origin_offs, m_origin_x, m_origin_y, m_origin_z);
+        }
+    }
     SetUpdateParam(UPDATE_MATRIX_WORLD);
     NotifyLayoutDirty(notify_layout);
     UpdateSize();
@@ -292,31 +304,59 @@ int32_t Widget::SetAnchorOffset_core(const v4& offs, uint32_t) {
     return 0;
 }
 
-int32_t Widget::SetAlign(uint32_t ax, uint32_t ay, uint32_t az) {
+int32_t Widget::SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
     m_align_x = ax & 0xF;
     m_align_y = ay & 0xF;
     m_align_z = az & 0xF;
     v4 o = calc_align_offset(m_size, m_align_offs, ax, ay, az);
-    return SetAlignOffset_core(o, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_ALIGN);
-}
-
-int32_t Widget::SetOrigin(uint32_t ax, uint32_t ay, uint32_t az) {
-    m_origin_x = ax & 0xF;
-    m_origin_y = ay & 0xF;
-    m_origin_z = az & 0xF;
-    m_origin_offs = calc_origin_offset(m_size, m_origin_offs, ax, ay, az);
-    SetUpdateParam(UPDATE_MATRIX_LOCAL);
+    if (!t) {
+        KillAnimType(ANIM_ALIGN);
+        return SetAlignOffset_core(o, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_ALIGN);
+    }
+    SetAnimListener(ANIM_ALIGN,
+                    new AnimListenerV4(t, this, GetAlignOffsetToCenter(GET_CURRENT), o,
+                                       &AnimListener::s_prop_align, nullptr, nullptr),
+                    TIMER_QUEUE_CLEARALL);
     return 0;
 }
 
-int32_t Widget::SetAnchor(uint32_t ax, uint32_t ay, uint32_t az) {
-    if (!m_parent) return -1;
+int32_t Widget::SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
+    m_origin_x = ax & 0xF;
+    m_origin_y = ay & 0xF;
+    m_origin_z = az & 0xF;
+    v4 o = calc_origin_offset(m_size, m_origin_offs, ax, ay, az);
+    if (!t) {
+        KillAnimType(ANIM_ORIGIN);
+        m_origin_offs = o;
+        SetUpdateParam(UPDATE_MATRIX_LOCAL);
+        return 0;
+    }
+    SetAnimListener(ANIM_ORIGIN,
+                    new AnimListenerV4(t, this, GetOriginOffset(GET_CURRENT), o,
+                                       &AnimListener::s_prop_origin, nullptr, nullptr),
+                    TIMER_QUEUE_CLEARALL);
+    return 0;
+}
+
+int32_t Widget::SetAnchor(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
+    if (!m_parent) {
+        delete t;
+        return -1;
+    }
     m_anchor_x = ax & 0xF;
     m_anchor_y = ay & 0xF;
     m_anchor_z = az & 0xF;
-    m_anchor_offs =
-        m_parent->calc_anchor_offset(m_parent->GetSize(GET_CURRENT), m_anchor_offs, ax, ay, az);
-    SetUpdateParam(UPDATE_MATRIX_LOCAL);
+    v4 o = m_parent->calc_anchor_offset(m_parent->GetSize(GET_CURRENT), m_anchor_offs, ax, ay, az);
+    if (!t) {
+        KillAnimType(ANIM_ANCHOR);
+        m_anchor_offs = o;
+        SetUpdateParam(UPDATE_MATRIX_LOCAL);
+        return 0;
+    }
+    SetAnimListener(ANIM_ANCHOR,
+                    new AnimListenerV4(t, this, GetAnchorOffset(GET_CURRENT), o,
+                                       &AnimListener::s_prop_anchor, nullptr, nullptr),
+                    TIMER_QUEUE_CLEARALL);
     return 0;
 }
 
@@ -335,6 +375,69 @@ void Widget::UpdateAdjustChildSize(Widget* child) {
          child->m_adjust_y == ADJUST_PARENT ? m_size.extract_y() : c.extract_y(),
          child->m_adjust_z == ADJUST_PARENT ? m_size.extract_z() : c.extract_z(), 0.0f);
     child->SetSize_core_force(s, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_SIZE);
+}
+
+}  // namespace quv::ui
+
+namespace quv::ui {
+
+void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat) {
+    eye = eye.insert_w(0.0f);
+    up = up.insert_w(0.0f);
+    math::v3 e = eye.xyz(), u = up.xyz();
+    if (e.len().f() == 0.0f) return;
+    math::v3 z = e.unit();
+    math::v3 xc = u.cross(z);
+    if (xc.len().f() == 0.0f) return;  // up along the direction: no plane to turn in
+    math::v3 x = xc.unit();
+    math::v3 y = z.cross(x);
+    math::matrix m(math::v4(x.extract_x(), x.extract_y(), x.extract_z(), 0),
+                   math::v4(y.extract_x(), y.extract_y(), y.extract_z(), 0),
+                   math::v4(z.extract_x(), z.extract_y(), z.extract_z(), 0), math::v4(0, 0, 0, 1));
+    quat = math::quaternion(m);
+}
+
+int32_t Widget::SetPosCenter(const math::v4& v) {
+    UpdateMatrix();
+    return SetPos(v - GetAlignOffsetToRotatedCenter(GET_CURRENT), nullptr, ANIM_MOVE, 0, 0.0f,
+                  nullptr, nullptr);
+}
+
+int32_t Widget::LookAt(const math::v4& ref_pos, const math::v4& up_pos) {
+    math::v4 eye = ref_pos - m_pos;
+    math::v4 up = up_pos.extract_w() == -1.0f ? math::v4(0, 1, 0, 0) : up_pos - m_pos;
+    calc_lookat(eye, up, m_local_quat);
+    KillAnimType(ANIM_ROT);
+    KillAnimType(ANIM_QUAT);
+    SetUpdateParam(UPDATE_MATRIX_LOCAL);
+    return 0;
+}
+
+int32_t Widget::LookAt(Widget* ref, const math::v4& off, Widget* ref_up, const math::v4& off2) {
+    if (!ref) return -1;
+    math::v4 eye = ref->GetPos(GET_CURRENT, m_parent, off) - m_pos;
+    math::v4 up =
+        ref_up ? ref_up->GetPos(GET_CURRENT, m_parent, off2) - m_pos : math::v4(0, 1, 0, 0);
+    calc_lookat(eye, up, m_local_quat);
+    KillAnimType(ANIM_ROT);
+    KillAnimType(ANIM_QUAT);
+    SetUpdateParam(UPDATE_MATRIX_LOCAL);
+    return 0;
+}
+
+int32_t Widget::SetPosture(const math::v4& eye2, const math::v4& up2, Widget* ref) {
+    math::v4 eye = eye2, up = up2;
+    if (ref) {
+        UpdateMatrix();
+        math::matrix m = (m_world_quat.inverse() * ref->m_world_quat).toMatrix(0.0001f);
+        eye = m * eye2;
+        up = m * up2;
+    }
+    calc_lookat(eye, up, m_local_quat);
+    KillAnimType(ANIM_ROT);
+    KillAnimType(ANIM_QUAT);
+    SetUpdateParam(UPDATE_MATRIX_LOCAL);
+    return 0;
 }
 
 }  // namespace quv::ui
