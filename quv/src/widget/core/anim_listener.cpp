@@ -165,6 +165,7 @@ void AnimListenerV4::GetHermete(v4& p_begin, v4& v_begin, v4& p_end, v4& v_end) 
 
 void AnimListenerV4::OnTick(void*, void*) {
     if (!m_widget || IsKilled()) return;
+    RetargetToResolution();
     if (m_cb_anim) {
         m_cb_anim(m_timer, this, m_widget, m_anim_data, m_data);
         return;
@@ -188,6 +189,61 @@ void AnimListenerV4::OnTick(void*, void*) {
                    : Lerp(a, b, ti);
     }
     m_prop->m_cb_set(this, v4(r[0], r[1], r[2], r[3]));
+}
+
+void AnimListenerV4::RetargetToResolution() {
+    if (m_type != Widget::ANIM_MOVE && m_type != Widget::ANIM_SIZE && m_type != Widget::ANIM_ROT)
+        return;
+    uint32_t next, pre;
+    float time, value;
+    bool morphing = m_widget->IsMorphResolution(next, pre, time, value);
+    if (!morphing && !(m_timer && m_timer->IsFirstTick())) return;
+    const ResolutionData* a = m_widget->ResolutionRecord(m_type, next);
+    if (!a) return;
+    const ResolutionData* b = m_widget->ResolutionRecord(m_type, pre);
+    float rate = 1.0f;
+    if (Timer* morph = m_widget->m_resolution_timer)
+        rate = morph->GetState() == Timer::STATE_STANDBY
+                   ? 0.0f
+                   : Timer::DoFuncQuadOut(morph->GetTimeNormal());
+    v4 target(a->m_data[0], a->m_data[1], a->m_data[2], 0);
+    v4 source = b ? v4(b->m_data[0], b->m_data[1], b->m_data[2], 0) : m_anim_data[0].insert_w(0);
+    if (m_type == Widget::ANIM_ROT && b) normalize_euler_rot(&source, &target);
+    m_anim_data[1] = source * (1.0f - rate) + target * rate;
+}
+
+AnimListenerReso::AnimListenerReso(Timer* t, Widget* w, const v4& value, ResolutionData* data,
+                                   int32_t num, AnimPropertyV4* prop, AnimCB cb_fin, void* usrdata,
+                                   bool auto_delete)
+    : AnimListenerV4(t, w, value, value, prop, cb_fin, usrdata),
+      m_reso_data(data),
+      m_reso_num(static_cast<uint16_t>(num)),
+      m_auto_delete(auto_delete) {}
+
+AnimListenerReso::~AnimListenerReso() {
+    if (m_auto_delete) delete[] m_reso_data;
+}
+
+void AnimListenerReso::OnTick(void* data1, void* data2) {
+    if (!m_widget || IsKilled()) return;
+    if (m_timer && m_timer->IsFirstTick() && m_reso_data) {
+        switch (m_type) {
+            case Widget::ANIM_MOVE:
+                m_widget->SetResolutionPos_core(m_reso_data, m_reso_num);
+                break;
+            case Widget::ANIM_SIZE:
+                m_widget->SetResolutionSize_core(m_reso_data, m_reso_num);
+                break;
+            case Widget::ANIM_ROT:
+                m_widget->SetResolutionRot_core(m_reso_data, m_reso_num);
+                break;
+            default:
+                break;
+        }
+        // A borrowed array may have been the widget's own, which the install replaced.
+        if (!m_auto_delete) m_reso_data = nullptr;
+    }
+    AnimListenerV4::OnTick(data1, data2);
 }
 
 AnimListenerF1::AnimListenerF1(Timer* t, Widget* w, float from, float to, AnimPropertyF* prop,

@@ -14,6 +14,13 @@ namespace quv::ui {
 class Widget;
 class AnimListener;
 
+// A per-resolution value: the record applies to a resolution id or type (or, for the second
+// lookup, to the hash of a resolution's or type's name).
+struct ResolutionData {
+    uint32_t m_id;
+    float m_data[3];
+};
+
 using AnimCB = void (*)(Timer*, AnimListener*, void*, void*, void*);
 
 struct AnimPropertyV4 {
@@ -78,6 +85,25 @@ public:
     math::v4 m_anim_data[2];
     math::v4* m_herm_data = nullptr;  // start and end tangents, or null for a straight run
     AnimPropertyV4* m_prop;
+
+private:
+    // Position, size and rotation follow the widget's records while a resolution morph runs
+    // (and on the first tick).
+    void RetargetToResolution();
+};
+
+// Moves a property towards its record for the widget's resolution; on its first tick it
+// installs its resolution data in the widget.
+class AnimListenerReso : public AnimListenerV4 {
+public:
+    AnimListenerReso(Timer* t, Widget* w, const math::v4& value, ResolutionData* data, int32_t num,
+                     AnimPropertyV4* prop, AnimCB cb_fin, void* usrdata, bool auto_delete);
+    ~AnimListenerReso() override;
+    void OnTick(void* data1, void* data2) override;
+
+    ResolutionData* m_reso_data;
+    uint16_t m_reso_num;
+    bool m_auto_delete;
 };
 
 class AnimListenerF1 : public AnimListener {

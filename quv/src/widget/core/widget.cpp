@@ -44,6 +44,11 @@ Widget::~Widget() {
         delete u;
         u = nullptr;
     }
+    delete m_resolution_timer_next;
+    delete m_resolution_timer;
+    delete[] m_pos_array;
+    delete[] m_size_array;
+    delete[] m_rot_array;
     --s_instance_count;
 }
 

@@ -485,6 +485,34 @@ public:
     // Sets m_activated on the widget and its whole subtree.
     void set_activate(bool on);
 
+    // Per-resolution positions, sizes and rotations, and resolution morphs.
+    const ResolutionData* get_resolution_data(const ResolutionData* array, uint32_t size,
+                                              uint32_t id) const;
+    ResolutionData* get_resolution_data_local(ResolutionData* array, uint32_t size,
+                                              uint32_t id) const;
+    int32_t get_resolution_data2(const ResolutionData* array, uint32_t size, uint32_t id0,
+                                 uint32_t id1, const ResolutionData** data0,
+                                 const ResolutionData** data1) const;
+    // The record of property `type` (ANIM_MOVE, ANIM_SIZE, ANIM_ROT) for resolution `id`.
+    const ResolutionData* ResolutionRecord(uint32_t type, uint32_t id) const;
+    void SetResolutionPos_core(const ResolutionData* data, int32_t num);
+    void SetResolutionSize_core(const ResolutionData* data, int32_t num);
+    void SetResolutionRot_core(const ResolutionData* data, int32_t num);
+    int32_t SetPos(const ResolutionData* array, uint32_t num, Timer* t, int32_t id, int32_t opt,
+                   float delay, AnimCB cb_fin, void* usrdata);
+    int32_t SetSize(const ResolutionData* array, uint32_t num, Timer* t, int32_t id, int32_t opt,
+                    float delay, AnimCB cb_fin, void* usrdata);
+    int32_t SetRot(const ResolutionData* array, uint32_t num, int option, Timer* t, int32_t id,
+                   int32_t opt, float delay, AnimCB cb_fin, void* usrdata);
+    int32_t ResetResolution(uint32_t id, bool recursive, bool changedata);
+    // Owns `t`; each descendant gets a timer of its own with the same settings.
+    int32_t MorphResolution(uint32_t id, Timer* t, bool recursive);
+    bool IsMorphResolution(uint32_t& next, uint32_t& pre, float& time, float& value);
+    void UpdateResolutionTimer();
+    // Whether this widget, as a scene, takes per-resolution data for `id`; a scene without
+    // resolution-act records takes all.
+    virtual bool IsResolutionActMorph(int32_t id) const { return true; }
+
     static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
     static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
     static int32_t GetInstanceCount() { return s_instance_count; }
@@ -567,6 +595,14 @@ public:
     uint16_t m_notify_animator_mode = 0xFFFF;
     std::vector<DeleteCBInfo> m_list_delete_cb;
     uint16_t m_drag_mode = DRAG_OFF;
+    Timer* m_resolution_timer = nullptr;
+    Timer* m_resolution_timer_next = nullptr;
+    ResolutionData* m_pos_array = nullptr;
+    ResolutionData* m_size_array = nullptr;
+    ResolutionData* m_rot_array = nullptr;
+    uint8_t m_pos_array_num = 0;
+    uint8_t m_size_array_num = 0;
+    uint8_t m_rot_array_num = 0;
     math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
     math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
     uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
@@ -599,6 +635,15 @@ private:
                      AnimCB cb_fin);
     math::v4* AnimTarget(uint32_t type, int32_t opt);
     bool m_anim_ticking = false;
+    bool SceneMorphs(int32_t id) const { return m_scene && m_scene->IsResolutionActMorph(id); }
+    // The array of a property and its count.
+    ResolutionData*& ResolutionArray(uint32_t type, uint8_t*& count);
+    void FreeResolutionArray(uint32_t type);
+    int32_t SetResolutionArray(uint32_t type, const ResolutionData* array, uint32_t num, Timer* t,
+                               int32_t id, int32_t opt, float delay, AnimCB cb_fin, void* usrdata,
+                               int option);
+    // The screen-adjusted size of a scene for the resolution row of `id`.
+    bool ScreenSize(uint32_t id, math::v4& size);
     std::vector<PendingAnimOp> m_pending_anim;
 
     void NotifyLayoutAll();

@@ -218,6 +218,7 @@ int32_t Widget::QueueV4(int32_t id, uint32_t type, Timer* t, const v4& from, con
 int32_t Widget::SetPos(const v4& pos, Timer* t, int32_t id, int32_t opt, float delay, AnimCB cb_fin,
                        void* usrdata) {
     if (RefusedWhileDragged(t)) return -1;
+    FreeResolutionArray(ANIM_MOVE);  // explicit values replace per-resolution data
     if (!t) {
         KillAnimType(ANIM_MOVE);
         return SetPos_core(pos, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_POS);
@@ -229,6 +230,7 @@ int32_t Widget::SetPos(const v4& pos, Timer* t, int32_t id, int32_t opt, float d
 int32_t Widget::SetSize(const v4& size, Timer* t, int32_t id, int32_t opt, float delay,
                         AnimCB cb_fin, void* usrdata) {
     if (RefusedWhileDragged(t)) return -1;
+    FreeResolutionArray(ANIM_SIZE);
     if (!t) {
         KillAnimType(ANIM_SIZE);
         return SetSize_core(size, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_SIZE);
@@ -251,6 +253,7 @@ int32_t Widget::SetScale(const v4& scale, Timer* t, int32_t id, int32_t opt, flo
 int32_t Widget::SetRot(const v4& rot, int option, Timer* t, int32_t id, int32_t opt, float delay,
                        AnimCB cb_fin, void* usrdata) {
     if (RefusedWhileDragged(t)) return -1;
+    FreeResolutionArray(ANIM_ROT);
     if (!t) {
         KillAnimType(ANIM_ROT);
         return SetRot_core(rot, option, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_ROT);

@@ -79,6 +79,8 @@ int32_t Widget::SetParent_core(Widget* parent, Widget* sibling) {
     m_axis_flip = parent->m_axis_flip;
     SetUpdateParam(UPDATE_MATRIX_WORLD);
     if (refocus) SetFocus(FOCUS_DIRECT, 0);
+    if (parent->m_resolution_id >= 0)
+        ResetResolution(static_cast<uint32_t>(parent->m_resolution_id), true, true);
     NotifyLayoutAll();
     SetMetaAlpha_core(m_meta_alpha);
     SetShowAlpha(m_show_alpha, true);

@@ -18,6 +18,7 @@ void Widget::OnUpdate() {
     UpdateAfterChildren();
     // A paused widget's handler timers pause with its animations.
     if (!IsDestroy() && m_pause_anim == 0) UpdateTimer();
+    UpdateResolutionTimer();
     UpdateAnim();
     UpdateAdjustSize();
     UpdateLayout();
