@@ -97,10 +97,14 @@ TEST(WidgetUpdate, HitBoxAndBounds) {
     EXPECT_NEAR(turned.extract_y(), 100.0f, 1e-3f);
 }
 
-TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAndFocusMoves) {
-    quv::ui::Environment env(nullptr, 0, 0);
+TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAMorphAndFocusMoves) {
+    quv::ui::ResolutionInfo rows[2] = {};
+    rows[0].m_id = 1;
+    rows[1].m_id = 2;
+    quv::ui::Environment env(rows, 2, 1);
     auto* scene = new TestScene;
     env.RegisterScene(0, scene, nullptr);
+    scene->ResetResolution(1, true, true);
     constexpr int kRows = 15, kCols = 20;
     std::vector<Widget*> grid;
     for (int r = 0; r < kRows; ++r) {
@@ -111,6 +115,11 @@ TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAndFocusMoves) {
             w->EnableFocusEvent(true);
             if ((r + c) % 10 == 0) w->SetColor(v4(1, 0, 0, 1), new quv::Timer(200.0f));
             if ((r + c) % 10 == 5) w->SetScale(v4(1.2f, 1.2f, 1, 0), new quv::Timer(300.0f));
+            if (r == kRows - 1) {  // the last row moves down by 10 in resolution 2
+                const quv::ui::ResolutionData pos[] = {{1, {50.0f * c, 40.0f * r, 0}},
+                                                       {2, {50.0f * c, 40.0f * r - 10, 0}}};
+                w->SetPos(pos, 2, nullptr, Widget::ANIM_MOVE, 0, 0.0f, nullptr, nullptr);
+            }
             grid.push_back(w);
         }
     }
@@ -123,6 +132,7 @@ TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAndFocusMoves) {
         Widget::UpdateDestroy(env.GetLayerRoot(0));
         scene->OnUpdate();
         scene->OnUpdatePost();
+        if (frame == 10) scene->MorphResolution(2, new quv::Timer(200.0f), true);
         if (frame < 6) {
             Widget* focused = env.GetFocusedWidget(0);
             quv::ui::Focuser::Hint hint{keys[frame], nullptr};
@@ -142,6 +152,9 @@ TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAndFocusMoves) {
     EXPECT_FLOAT_EQ(grid[5]->m_scale.extract_x(), 1.2f);  // so did the scale
     EXPECT_NEAR(grid[kCols + 1]->GetWorldPos().extract_y(), 40.0f, 1e-3f);
     EXPECT_EQ(scene->m_focusenable_children, kRows * kCols);
+    Widget* last_row = grid[(kRows - 1) * kCols + 3];
+    EXPECT_EQ(last_row->m_resolution_id, 2);
+    EXPECT_NEAR(last_row->m_pos.extract_y(), 40.0f * (kRows - 1) - 10, 1e-3f);
     delete scene;
 }
 
