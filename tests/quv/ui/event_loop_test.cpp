@@ -167,3 +167,45 @@ TEST(EnvironmentResolution, EndEventComesInThe31stFrameAfterTheBegin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnvironmentModal, TouchesOutsideModalWidgetsReachThemAndStopAtAnInvalidOutsideOne) {
+    quv::ui::Environment env(nullptr, 0, 0);
+    auto* scene = new TestScene;
+    env.RegisterScene(0, scene, nullptr);
+    auto* behind = new Widget(scene);
+    auto* front = new Widget(scene);
+    Log log_behind, log_front;
+    for (auto [w, l] : {std::pair{behind, &log_behind}, std::pair{front, &log_front}}) {
+        w->AddEventCallback(Handler::CB_MODAL_PRESS_OUTSIDE, &Log::Record, l);
+        w->AddEventCallback(Handler::CB_MODAL_RELEASE_OUTSIDE, &Log::Record, l);
+    }
+    struct Case {
+        const char* name;
+        uint32_t front_mode;
+        size_t behind_calls;
+    } cases[] = {
+        {"valid outside lets the touch go on to the next modal widget", Widget::MODAL_VALID_OUTSIDE,
+         1},
+        {"invalid outside stops it", Widget::MODAL_INVALID_OUTSIDE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_behind.entries.clear();
+        log_front.entries.clear();
+        behind->SetModal(Widget::MODAL_OFF);
+        front->SetModal(Widget::MODAL_OFF);
+        ASSERT_EQ(behind->SetModal(Widget::MODAL_INVALID_OUTSIDE), 0);
+        ASSERT_EQ(front->SetModal(c.front_mode), 0);  // registered later: most prominent
+        env.OnUpdatePre();                            // builds the scene list
+        env.EventPushBack(Event(quv::ui::EV_TOUCH_PRESS, Event::MODE_BROADCAST,
+                                Event::ROUTE_FORWARD, 0xA0002, 5, 5, 0, 0));
+        env.EventLoop();
+        EXPECT_EQ(log_front.entries.size(), 1u);
+        EXPECT_EQ(log_behind.entries.size(), c.behind_calls);
+    }
+    delete scene;
+}
+
+}  // namespace

@@ -175,6 +175,7 @@ void Unhook(Widget* w, void* data) {
 }
 
 TEST(Widget, DestroyMarksDeletesNextPassAndRebirthUndoes) {
+    Widget::SetBaseDestroyCount(1);  // the environment's frame switches it between 1 and 2
     int before = Widget::GetInstanceCount();
     int destroying = Widget::GetDestroyingCount();
     auto* root = new Widget;

@@ -37,6 +37,7 @@ TEST(WidgetUpdate, PausedWidgetsNeitherAnimateNorTickTimers) {
 }
 
 TEST(WidgetUpdate, ParentsWaitForTheirChildrenToBeDeleted) {
+    Widget::SetBaseDestroyCount(1);
     int before = Widget::GetInstanceCount();
     auto* root = new Widget;
     auto* parent = new Widget(root);
