@@ -627,6 +627,9 @@ private:
     int32_t QueueV4(int32_t id, uint32_t type, Timer* t, const math::v4& from, const math::v4& to,
                     AnimPropertyV4* prop, int32_t opt, float delay, AnimCB cb_fin, void* data);
     int32_t ApplyAnimListener(int32_t id, AnimListener* listener, int32_t option);
+    // The animated form of SetAlign, SetOrigin and SetAnchor.
+    int32_t QueueOffsetAnim(uint32_t type, Timer* t, const math::v4& from, const math::v4& to,
+                            AnimPropertyV4* prop);
     // The origin and anchor offsets: set at once or animated from the field's value.
     int32_t SetOffsetField(math::v4& field, uint32_t type, AnimPropertyV4* prop,
                            const math::v4& offs, Timer* t, int32_t id, int32_t opt, float delay,

@@ -304,6 +304,15 @@ int32_t Widget::SetAnchorOffset_core(const v4& offs, uint32_t) {
     return 0;
 }
 
+int32_t Widget::QueueOffsetAnim(uint32_t type, Timer* t, const v4& from, const v4& to,
+                                AnimPropertyV4* prop) {
+    // Every animation queued before under the key is dropped.
+    SetAnimListener(static_cast<int32_t>(type),
+                    new AnimListenerV4(t, this, from, to, prop, nullptr, nullptr),
+                    TIMER_QUEUE_CLEARALL);
+    return 0;
+}
+
 int32_t Widget::SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
     m_align_x = ax & 0xF;
     m_align_y = ay & 0xF;
@@ -313,11 +322,8 @@ int32_t Widget::SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
         KillAnimType(ANIM_ALIGN);
         return SetAlignOffset_core(o, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_ALIGN);
     }
-    SetAnimListener(ANIM_ALIGN,
-                    new AnimListenerV4(t, this, GetAlignOffsetToCenter(GET_CURRENT), o,
-                                       &AnimListener::s_prop_align, nullptr, nullptr),
-                    TIMER_QUEUE_CLEARALL);
-    return 0;
+    return QueueOffsetAnim(ANIM_ALIGN, t, GetAlignOffsetToCenter(GET_CURRENT), o,
+                           &AnimListener::s_prop_align);
 }
 
 int32_t Widget::SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
@@ -331,11 +337,8 @@ int32_t Widget::SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
         SetUpdateParam(UPDATE_MATRIX_LOCAL);
         return 0;
     }
-    SetAnimListener(ANIM_ORIGIN,
-                    new AnimListenerV4(t, this, GetOriginOffset(GET_CURRENT), o,
-                                       &AnimListener::s_prop_origin, nullptr, nullptr),
-                    TIMER_QUEUE_CLEARALL);
-    return 0;
+    return QueueOffsetAnim(ANIM_ORIGIN, t, GetOriginOffset(GET_CURRENT), o,
+                           &AnimListener::s_prop_origin);
 }
 
 int32_t Widget::SetAnchor(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
@@ -353,11 +356,8 @@ int32_t Widget::SetAnchor(uint32_t ax, uint32_t ay, uint32_t az, Timer* t) {
         SetUpdateParam(UPDATE_MATRIX_LOCAL);
         return 0;
     }
-    SetAnimListener(ANIM_ANCHOR,
-                    new AnimListenerV4(t, this, GetAnchorOffset(GET_CURRENT), o,
-                                       &AnimListener::s_prop_anchor, nullptr, nullptr),
-                    TIMER_QUEUE_CLEARALL);
-    return 0;
+    return QueueOffsetAnim(ANIM_ANCHOR, t, GetAnchorOffset(GET_CURRENT), o,
+                           &AnimListener::s_prop_anchor);
 }
 
 int32_t Widget::SetAdjust(uint32_t ax, uint32_t ay, uint32_t az) {
