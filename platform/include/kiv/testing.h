@@ -53,6 +53,30 @@ void kivTestCaptureConsole(KivInt32 on);
    of the whole text, of which at most size - 1 bytes are copied. */
 KivSize kivTestTakeConsole(char* text, KivSize size);
 
+/* Counts of GPU library calls since the last reset, with the arguments of the last draw. */
+typedef struct KivTestGxmCounters {
+    KivUInt32 draws; /* kivGxmDraw and kivGxmDrawInstanced */
+    KivUInt32 lastPrimitive;
+    KivUInt32 lastIndexCount;
+    const void* lastIndexData;
+    KivUInt32 vertexProgramsCreated;
+    KivUInt32 fragmentProgramsCreated;
+    KivUInt32 vertexUniformReserves;
+    KivUInt32 fragmentUniformReserves;
+    KivUInt32 scenesBegun;
+    KivUInt32 scenesEnded;
+} KivTestGxmCounters;
+
+void kivTestGetGxmCounters(KivTestGxmCounters* out);
+void kivTestResetGxmCounters(void);
+
+/* While `error` (a negative code) is not 0, every pad read fails with it; 0 ends that. */
+void kivTestSetPadReadError(KivInt32 error);
+
+/* Moves the virtual system time (KIV_CLOCK=virtual) forward by `micros`, as between frames;
+   no effect on the real clock. */
+void kivTestAdvanceClock(KivUInt64 micros);
+
 KIV_EXTERN_C_END
 
 #endif
