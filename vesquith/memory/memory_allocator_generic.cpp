@@ -131,18 +131,6 @@ uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requ
     return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity + RoundUp(requested, 4));
 }
 
-unsigned MemoryAllocatorGeneric::ClassOf(uint32_t size) const {
-    if (size < m_linearLimit) {
-        unsigned c = size >> __builtin_ctz(m_granularity);  // the granularity is a power of two
-        return c > 31 ? 31 : c;
-    }
-    if (size < m_logarithmicLimit) {
-        unsigned c = Log2(size) - m_linearLog2 + 32;
-        return c > 45 ? 45 : c;
-    }
-    return 46;
-}
-
 void MemoryAllocatorGeneric::Link(MemoryHeader8* block) {
     const unsigned c = ClassOf(block->m_size);
     MemoryHeader8* head = m_lists[c];
