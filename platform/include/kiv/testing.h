@@ -77,6 +77,15 @@ void kivTestSetPadReadError(KivInt32 error);
    no effect on the real clock. */
 void kivTestAdvanceClock(KivUInt64 micros);
 
+/* Lets only `bytes` more bytes be written to files on `device` ("savedata0"): the write
+   that crosses the budget comes up short, later ones fail with KIV_IO_ERROR_NO_SPACE. A
+   negative count lifts the budget; kivTestReset lifts all. 0 or KIV_TEST_ERROR_INVALID. */
+KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes);
+
+/* Audio frames played (or written) by all output ports since the start or kivTestReset,
+   which also closes the KIV_AUDIO WAV file so that the next port opens it afresh. */
+KivUInt64 kivTestAudioFramesPlayed(void);
+
 KIV_EXTERN_C_END
 
 #endif
