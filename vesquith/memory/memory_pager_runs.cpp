@@ -18,15 +18,6 @@ uint64_t RoundUp(uint64_t v, uint64_t unit) {
     return unit ? (v + unit - 1) / unit * unit : v;
 }
 
-class Hold {
-public:
-    explicit Hold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~Hold() { m_lock.Unlock(); }
-
-private:
-    MemoryLock& m_lock;
-};
-
 }  // namespace
 
 bool MemoryPageAllocator::CheckAligned(unsigned& value, const char* operation, bool address) {
@@ -288,7 +279,7 @@ void* MemoryPageAllocator::Allocate(unsigned size) {
     if (!CheckAligned(size, "Allocate", false) || size == 0) return nullptr;
     void* run;
     {
-        Hold hold(m_lock);
+        MemoryLockHold hold(m_lock);
         run = FindFreeRun(size);
         if (!run) {
             if (m_arenaFlags & kMemoryPoolFixedSize) return nullptr;
@@ -308,7 +299,7 @@ void* MemoryPageAllocator::AllocateExtend(void* address, unsigned size) {
     const uint64_t at = uintptr_t(address);
     if (at + size > kTop) return nullptr;
     {
-        Hold hold(m_lock);
+        MemoryLockHold hold(m_lock);
         if (m_table.GetPageRangeState(address, size, kMemoryPageReservedFree, 3) != size) {
             if (m_table.GetPageRangeState(address, size, 0, 2) != size) return nullptr;
             // Reserve what lies beyond the reserved run at the address.
@@ -334,7 +325,7 @@ bool MemoryPageAllocator::Deallocate(void* address, unsigned size) {
     if (!MemoryFitsAddressWord(address) || !CheckAligned(at, "Deallocate", true)) return false;
     if (!CheckAligned(size, "Deallocate", false) || size == 0) return false;
     void* start = reinterpret_cast<void*>(uintptr_t(at));
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     if (m_table.GetPageRangeState(start, size, kMemoryPageInUse, 3) != size) return false;
     Fill(start, size, false);
     if (!CommitRange(at, size, false)) return false;

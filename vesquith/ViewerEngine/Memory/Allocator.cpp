@@ -7,18 +7,24 @@
 #include "Fp/FwMem.h"
 #include "Memory/MemManager.h"
 
+void* EngineAllocate(Memory::MemoryPool* pool, unsigned size, unsigned alignment) {
+    if (pool) return MemManager::ms_pSingleton->Alloc(pool, size, alignment, nullptr, 0);
+    return FwMem::CallAllocCallback(size, alignment, nullptr, 0);
+}
+
+void EngineFree(Memory::MemoryPool* pool, void* pointer) {
+    if (pool)
+        MemManager::ms_pSingleton->Free(pool, pointer);
+    else
+        FwMem::CallFreeCallback(pointer);
+}
+
 void* Allocator::Alloc(int size, int alignment) {
-    if (m_pool)
-        return MemManager::ms_pSingleton->Alloc(m_pool, unsigned(size), unsigned(alignment),
-                                                nullptr, 0);
-    return FwMem::CallAllocCallback(unsigned(size), unsigned(alignment), nullptr, 0);
+    return EngineAllocate(m_pool, unsigned(size), unsigned(alignment));
 }
 
 void Allocator::Free(void* pointer) {
-    if (m_pool)
-        MemManager::ms_pSingleton->Free(m_pool, pointer);
-    else
-        FwMem::CallFreeCallback(pointer);
+    EngineFree(m_pool, pointer);
 }
 
 AllocatorStack::AllocatorStack() : m_default("AllocatorStackDefaultAllocator") {

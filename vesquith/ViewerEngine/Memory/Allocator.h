@@ -4,6 +4,10 @@
 
 #include "memory/memory_pool.h"
 
+// A block from the pool through the memory manager, or from FwMem without a pool.
+void* EngineAllocate(Memory::MemoryPool* pool, unsigned size, unsigned alignment);
+void EngineFree(Memory::MemoryPool* pool, void* pointer);
+
 class Allocator {
 public:
     explicit Allocator(const char* name = nullptr, Memory::MemoryPool* pool = nullptr)

@@ -23,17 +23,11 @@ PoolAllocator::~PoolAllocator() {
 }
 
 void* PoolAllocator::AcquireRawMemory(int size, int alignment, const char*, short) {
-    if (m_source)
-        return MemManager::ms_pSingleton->Alloc(m_source, unsigned(size), unsigned(alignment),
-                                                nullptr, 0);
-    return FwMem::CallAllocCallback(unsigned(size), unsigned(alignment), nullptr, 0);
+    return EngineAllocate(m_source, unsigned(size), unsigned(alignment));
 }
 
 void PoolAllocator::ReleaseRawMemory(void* pointer) {
-    if (m_source)
-        MemManager::ms_pSingleton->Free(m_source, pointer);
-    else
-        FwMem::CallFreeCallback(pointer);
+    EngineFree(m_source, pointer);
 }
 
 int PoolAllocator::Resize(int count, int itemSize, int alignment, bool flag) {
