@@ -25,16 +25,6 @@ unsigned Log2(uint32_t value) {
     return 31 - unsigned(__builtin_clz(value));
 }
 
-// Holds the pool's lock for a scope; the lock does nothing while it has no semaphore.
-class Hold {
-public:
-    explicit Hold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~Hold() { m_lock.Unlock(); }
-
-private:
-    MemoryLock& m_lock;
-};
-
 }  // namespace
 
 MemoryAllocatorGeneric::MemoryAllocatorGeneric(MemoryPool* self) : m_self(self) {
@@ -129,18 +119,6 @@ uint64_t MemoryAllocatorGeneric::BlockSizeFor(uint64_t n) const {
 
 uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requested) const {
     return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity + RoundUp(requested, 4));
-}
-
-unsigned MemoryAllocatorGeneric::ClassOf(uint32_t size) const {
-    if (size < m_linearLimit) {
-        unsigned c = size >> __builtin_ctz(m_granularity);  // the granularity is a power of two
-        return c > 31 ? 31 : c;
-    }
-    if (size < m_logarithmicLimit) {
-        unsigned c = Log2(size) - m_linearLog2 + 32;
-        return c > 45 ? 45 : c;
-    }
-    return 46;
 }
 
 void MemoryAllocatorGeneric::Link(MemoryHeader8* block) {
@@ -588,7 +566,7 @@ bool MemoryAllocatorGeneric::Trim() {
 }
 
 unsigned MemoryAllocatorGeneric::GetLargestAvailableBlockSize() {
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     unsigned largest = 0;
     for (unsigned c = kClassCount; c-- > 32 && !largest;)
         for (MemoryHeader8* h = m_lists[c]; h; h = MemoryHeader8::FromWord(h->Next()))
@@ -724,7 +702,7 @@ MemoryErrorResponse MemoryAllocatorGeneric::MiscellaneousError(unsigned kind, vo
 
 void* MemoryAllocatorGeneric::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                       const MemoryAnnotation* annotation) {
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     const uint64_t blockSize = BlockSizeFor(size);
     MemoryHeader8* block = nullptr;
     for (int retry = 0;; ++retry) {
@@ -786,7 +764,7 @@ bool MemoryAllocatorGeneric::MemoryDeallocateOperation(void* pointer,
     }
     MemoryHeader8* block;
     if (!CheckBlock(pointer, 4, kMemoryErrorReasonDeallocate, annotation, block)) return false;
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     if (m_statistics.Updating())
         m_statistics.RecordDeallocation(RequestedSize(block), block->m_size);
     if (Compactable()) ReleaseHandle(block, pointer);
@@ -810,7 +788,7 @@ void* MemoryAllocatorGeneric::MemoryReallocateOperation(void* pointer, unsigned 
             "Attempted to reallocate block 0x%08x with a different alignment with pool %s.",
             MemoryAddressWord(pointer), m_name.Get()) != kMemoryErrorResponseContinue)
         return nullptr;
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     const uint64_t wanted = BlockSizeFor(size);
     const unsigned oldRequested = RequestedSize(block);
     const unsigned oldSize = block->m_size;

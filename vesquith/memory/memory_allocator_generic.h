@@ -53,7 +53,17 @@ public:
     // Free cache.
     bool AddCachedMemoryBlock(MemoryHeader8* block);
     MemoryHeader8* AllocateAlignedMemoryBlock(unsigned blockSize, MemoryAlignment alignment);
-    unsigned ClassOf(uint32_t size) const;
+    unsigned ClassOf(uint32_t size) const {
+        if (size < m_linearLimit) {
+            const unsigned c = size >> __builtin_ctz(m_granularity);  // a power of two
+            return c > 31 ? 31 : c;
+        }
+        if (size < m_logarithmicLimit) {
+            const unsigned c = 31 - unsigned(__builtin_clz(size)) - m_linearLog2 + 32;
+            return c > 45 ? 45 : c;
+        }
+        return 46;
+    }
 
     // Arena part.
     void* AllocateFenced(unsigned size, unsigned fence);

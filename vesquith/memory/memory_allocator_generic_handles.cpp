@@ -6,19 +6,6 @@
 
 namespace Memory {
 
-namespace {
-
-class Hold {
-public:
-    explicit Hold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~Hold() { m_lock.Unlock(); }
-
-private:
-    MemoryLock& m_lock;
-};
-
-}  // namespace
-
 bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
     if (count <= m_handleCapacity) return true;
     const uint64_t bytes = uint64_t(count) * sizeof(uint32_t);
@@ -27,7 +14,7 @@ bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
     if (!table) return true;
     uint32_t* old;
     {
-        Hold hold(m_lock);
+        MemoryLockHold hold(m_lock);
         old = m_handleTable;
         if (old) std::memcpy(table, old, m_handleCapacity * sizeof(uint32_t));
         std::memset(table + m_handleCapacity, 0, (count - m_handleCapacity) * sizeof(uint32_t));
@@ -56,7 +43,7 @@ unsigned MemoryAllocatorGeneric::HandleAllocateOperation(unsigned size, MemoryAl
             return kMemoryNoHandle;
         }
     }
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     unsigned entry = m_handleNext < m_handleCapacity ? m_handleNext : 0;
     while (m_handleTable[entry] != 0) entry = entry + 1 == m_handleCapacity ? 0 : entry + 1;
     m_handleTable[entry] = MemoryAddressWord(pointer);
@@ -74,14 +61,14 @@ bool MemoryAllocatorGeneric::HandleDeallocateOperation(unsigned handle,
     const unsigned entry = handle & 0xFFFFFFu;
     uint32_t word;
     {
-        Hold hold(m_lock);
+        MemoryLockHold hold(m_lock);
         word = entry < m_handleCapacity ? m_handleTable[entry] : 0;
     }
     if (!word) return false;
     void* pointer = reinterpret_cast<void*>(uintptr_t(word));
     if (!MemoryDeallocateOperation(pointer, annotation)) return false;
     // Without Compactable the deallocation does not know the handle: clear the entry here.
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     if (entry < m_handleCapacity && m_handleTable[entry] == word) {
         m_handleTable[entry] = 0;
         if (entry < m_moveCapacity) m_moveTable[entry] = nullptr;
@@ -96,7 +83,7 @@ unsigned MemoryAllocatorGeneric::HandleReallocateOperation(unsigned handle, unsi
     const unsigned entry = handle & 0xFFFFFFu;
     uint32_t word;
     {
-        Hold hold(m_lock);
+        MemoryLockHold hold(m_lock);
         word = entry < m_handleCapacity ? m_handleTable[entry] : 0;
     }
     if (!word) return kMemoryNoHandle;
@@ -104,7 +91,7 @@ unsigned MemoryAllocatorGeneric::HandleReallocateOperation(unsigned handle, unsi
     const bool movable = MemoryHeader8::At(static_cast<char*>(pointer) - m_granularity)->Movable();
     void* moved = MemoryReallocateOperation(pointer, size, alignment, annotation);
     if (!moved) return kMemoryNoHandle;
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     if (entry < m_handleCapacity && m_handleTable[entry] == word)
         m_handleTable[entry] = MemoryAddressWord(moved);
     MemoryHeader8::At(static_cast<char*>(moved) - m_granularity)->SetMovable(movable);
@@ -112,7 +99,7 @@ unsigned MemoryAllocatorGeneric::HandleReallocateOperation(unsigned handle, unsi
 }
 
 void* MemoryAllocatorGeneric::HandleLock(unsigned handle) {
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     const unsigned entry = handle & 0xFFFFFFu;
     if (entry >= m_handleCapacity || !m_handleTable[entry]) return nullptr;
     char* pointer = reinterpret_cast<char*>(uintptr_t(m_handleTable[entry]));
@@ -121,7 +108,7 @@ void* MemoryAllocatorGeneric::HandleLock(unsigned handle) {
 }
 
 bool MemoryAllocatorGeneric::HandleUnlock(unsigned handle) {
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     const unsigned entry = handle & 0xFFFFFFu;
     if (entry >= m_handleCapacity || !m_handleTable[entry]) return false;
     MemoryHeader8* block =
@@ -132,7 +119,7 @@ bool MemoryAllocatorGeneric::HandleUnlock(unsigned handle) {
 }
 
 void* MemoryAllocatorGeneric::HandleGetPointer(unsigned handle) {
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     const unsigned entry = handle & 0xFFFFFFu;
     if (entry >= m_handleCapacity) return nullptr;
     return reinterpret_cast<void*>(uintptr_t(m_handleTable[entry]));
@@ -160,7 +147,7 @@ bool MemoryAllocatorGeneric::HandleRegisterMoveCallback(unsigned handle,
         if (!table) return false;
         MemoryMoveCallback* old;
         {
-            Hold hold(m_lock);
+            MemoryLockHold hold(m_lock);
             old = m_moveTable;
             for (unsigned i = 0; i <= entry; ++i) table[i] = i < m_moveCapacity ? old[i] : nullptr;
             m_moveTable = table;
@@ -311,7 +298,7 @@ bool MemoryAllocatorGeneric::CompactArena(MemoryArenaItem& arena, bool& moved) {
 
 bool MemoryAllocatorGeneric::Compact() {
     if (!Compactable()) return false;
-    Hold hold(m_lock);
+    MemoryLockHold hold(m_lock);
     if (m_cacheFlags & 1u) EmptyCache();
     bool moved = false;
     for (unsigned i = 0; i < m_arenaCount; ++i) {

@@ -121,6 +121,7 @@ bool MemoryLock::Poll() {
 
 bool MemoryLock::Unlock() {
     if (m_semaphore <= 0) return false;
+    // Never below 0, not even for a moment: a lock taken meanwhile would wait for nothing.
     int holders = m_holders.load(std::memory_order_relaxed);
     do {
         if (holders == 0) return false;  // not held: nothing to release

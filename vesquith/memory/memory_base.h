@@ -137,6 +137,18 @@ private:
     std::atomic<int> m_holders{0};  // the holder and the waiters
 };
 
+// Holds a MemoryLock for a scope; a lock without a semaphore does nothing.
+class MemoryLockHold {
+public:
+    explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~MemoryLockHold() { m_lock.Unlock(); }
+    MemoryLockHold(const MemoryLockHold&) = delete;
+    MemoryLockHold& operator=(const MemoryLockHold&) = delete;
+
+private:
+    MemoryLock& m_lock;
+};
+
 // The lock policy of the library's internal lists: does nothing.
 struct MemoryLockEmpty {
     bool Lock() { return true; }

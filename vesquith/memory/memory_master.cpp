@@ -18,6 +18,9 @@ MemoryBaseAbstract* CreatePagerDefault() {
 MemoryBaseAbstract* CreatePoolDefault() {
     return new MemoryPoolDefault;
 }
+MemoryBaseAbstract* CreatePoolDefaultNoDebug() {
+    return new MemoryPoolDefaultNoDebug;
+}
 MemoryBaseAbstract* CreateContext() {
     return new MemoryContext;
 }
@@ -88,7 +91,7 @@ MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
     {"MemoryPagerDefault", CreatePagerDefault},
     {"MemoryPoolDefault", CreatePoolDefault},
     {"MemoryPoolDefaultDebug", nullptr},
-    {"MemoryPoolDefaultNoDebug", nullptr},
+    {"MemoryPoolDefaultNoDebug", CreatePoolDefaultNoDebug},
     {"MemoryPoolChunky", nullptr},
     {"MemoryPoolChunkyDebug", nullptr},
     {"MemoryPoolChunkyNoDebug", nullptr},

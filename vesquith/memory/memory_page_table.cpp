@@ -29,7 +29,7 @@ void MemoryPageTable<Messager>::Configure(unsigned pageSize, uint64_t pages, uin
                                           uint64_t maximumSpan) {
     if (pages == 0) pages = 4096;
     m_pageSize = pageSize;
-    m_pageShift = Log2(pageSize);
+    m_pageShift = unsigned(__builtin_ctz(pageSize));
     m_levels = pages <= 1024 ? 0 : pages <= 65536 ? 1 : 2;
     m_wordsPerTable = m_levels == 2 ? 1024 : 64;
     m_wordBytes = 16u * pageSize;

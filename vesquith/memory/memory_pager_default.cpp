@@ -94,14 +94,19 @@ bool MemoryPageAllocator::AddArena(void* base, unsigned size, unsigned flags) {
     item.m_flags = flags & ~kMemoryPagerArenaReserved;
     if (!AppendArena(item)) return false;
     m_size += size;
+    m_freeReserve += size;
     return true;
 }
 
 bool MemoryPageAllocator::RemoveArena(unsigned index) {
-    if (index >= m_arenaCount || IsActivated()) return false;
-    m_size -= m_arenas[index].m_reservedSize;
+    if (index >= m_arenaCount) return false;
+    MemoryPagerArenaItem& a = m_arenas[index];
+    m_size -= a.m_reservedSize;
+    m_freeReserve -= a.m_reservedSize < m_freeReserve ? a.m_reservedSize : m_freeReserve;
+    bool result = true;
+    if (a.m_flags & kMemoryPagerArenaReserved) result = UnreserveWithRetry(a, true);
     RemoveArenaAt(index);
-    return true;
+    return result;
 }
 
 bool MemoryPageAllocator::ReserveArena(unsigned size) {
@@ -132,6 +137,7 @@ bool MemoryPageAllocator::Activate() {
     g_memorySystem.m_pageSize = page;
     if (m_maximumSize) g_memorySystem.m_maximumSize = m_maximumSize;
     g_memorySystem.Activate();
+    m_canExtend = g_memorySystem.SupportsArenaExtension();
     uint64_t wanted = m_size;
     if (m_minimumSize > wanted) wanted = m_minimumSize;
     if (m_growthSize > wanted) wanted = m_growthSize;
@@ -146,6 +152,7 @@ bool MemoryPageAllocator::Activate() {
     held = 0;
     for (unsigned i = 0; i < m_arenaCount; ++i) held += m_arenas[i].m_reservedSize;
     if (held > m_size && held <= 0xFFFFFFFFu) m_size = unsigned(held);
+    m_freeReserve = unsigned(held);
     // Geometry: pages of the maximum size, or of the first arena.
     uint64_t pages;
     if (m_maximumSize)
@@ -156,11 +163,8 @@ bool MemoryPageAllocator::Activate() {
                       m_maximumSize ? RoundUp(m_maximumSize, page) : 0);
     for (unsigned i = 0; i < m_arenaCount; ++i) {
         const MemoryPagerArenaItem& a = m_arenas[i];
-        if (!m_table.Mark(a.m_base, a.m_reservedSize, 0x55555555u, 0xFFFFFFFFu)) return false;
-        const uint32_t base = MemoryAddressWord(a.m_base);
-        const uint32_t end = base + a.m_reservedSize;
-        if (base < m_table.m_lowestReserved) m_table.m_lowestReserved = base;
-        if (end > m_table.m_reservedEnd) m_table.m_reservedEnd = end;
+        if (!MarkPages(uintptr_t(a.m_base), a.m_reservedSize, 0x55555555u, 0xFFFFFFFFu))
+            return false;
     }
     if (!m_lock.Activate()) return false;
     m_table.m_flags |= kMemoryPoolActivated;
@@ -248,30 +252,6 @@ bool MemoryPageAllocator::Clean() {
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     return !refused;
-}
-
-bool MemoryPageAllocator::Trim() {
-    for (unsigned i = 0; i < m_arenaCount; ++i) {
-        MemoryPagerArenaItem& a = m_arenas[i];
-        if (m_table.GetPageRangeState(a.m_base, a.m_reservedSize, 0, 2) == a.m_reservedSize)
-            a.m_committedSize = 0;
-    }
-    // The system gives back the uncommitted tails of reserved arenas when it can.
-    bool trimmed = false;
-    for (unsigned i = m_arenaCount; i-- > 0;) {
-        MemoryPagerArenaItem& a = m_arenas[i];
-        if (!(a.m_flags & kMemoryPagerArenaReserved) || a.m_committedSize >= a.m_reservedSize)
-            continue;
-        const unsigned tail = a.m_reservedSize - a.m_committedSize;
-        const unsigned region = g_memorySystem.m_regionSize;
-        const unsigned cut = tail / region * region;
-        if (cut && g_memorySystem.TrimArena(a, cut)) {
-            m_size -= cut;
-            m_reservedTotal -= cut;
-            trimmed = true;
-        }
-    }
-    return trimmed;
 }
 
 bool MemoryPageAllocator::IsMemoryOwner(const void* address) const {
@@ -399,10 +379,10 @@ MemoryErrorResponse MemoryPagerDefault::FormattedMessage(MemorySeverity severity
 }
 
 bool MemoryPagerDefault::SetPageSize(unsigned size) {
-    if (size == 0 || m_allocator.IsActivated()) return false;
-    unsigned shift = 31 - unsigned(__builtin_clz(size));
-    m_allocator.m_table.m_pageSize = 1u << shift;
-    m_allocator.m_table.m_pageShift = shift;
+    if (size == 0) size = 0x1000;
+    // The shift is the position of the lowest set bit (0 for an odd size).
+    m_allocator.m_table.m_pageSize = size;
+    m_allocator.m_table.m_pageShift = unsigned(__builtin_ctz(size));
     return true;
 }
 

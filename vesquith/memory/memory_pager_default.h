@@ -23,6 +23,12 @@ public:
     bool Deactivate();
     bool Clean();
     bool Trim();
+    // Page runs.
+    void* Allocate(unsigned size);
+    void* AllocateExtend(void* address, unsigned size);
+    bool Deallocate(void* address, unsigned size);
+    bool Reset(bool trim);
+    unsigned GetMemoryRunSize(const void* address, bool committed) const;
     bool DisplayStatisticsLong(const char* title);
     bool DisplayStatisticsShort(bool heading);
     bool DisplayMemoryInformation(const MemoryCriteria& criteria, const char* format);
@@ -73,6 +79,8 @@ public:
     unsigned m_maximumSize = 0;
     unsigned m_growthSize = 0;
     uint64_t m_reservedTotal = 0;
+    unsigned m_freeReserve = 0;  // reserved bytes not committed
+    bool m_canExtend = false;
     unsigned m_trimThresholdSize = 0;
     unsigned m_trimRemainderSize = 0;
     MemoryPageTable<MemoryMessager> m_table;
@@ -87,6 +95,19 @@ private:
     bool ReserveArena(unsigned size);
     bool AppendArena(const MemoryPagerArenaItem& item);
     void RemoveArenaAt(unsigned index);
+    bool CheckAligned(unsigned& value, const char* operation, bool address);
+    bool MarkPages(uint64_t address, uint64_t length, unsigned value, unsigned mask);
+    bool RebuildTable(uint64_t start, uint64_t end);
+    bool CommitRange(uint64_t address, uint64_t length, bool commit);
+    void* FindFreeRun(unsigned size) const;
+    void* Grow(unsigned size);
+    bool ReserveAt(uint64_t address, uint64_t length);
+    bool MaximumAllows(uint64_t end, uint64_t growth);
+    void Count(unsigned size, bool allocation);
+    void Fill(void* address, unsigned size, bool allocation) const;
+    bool UnreserveWithRetry(MemoryPagerArenaItem& item, bool retry);
+    void ClearUncommittedArenas();
+    bool TrimArenas();
 };
 
 struct __MemoryStringMemoryPagerDefault {
@@ -133,13 +154,19 @@ public:
     bool Activate() override { return m_allocator.Activate(); }
     bool Deactivate() override { return m_allocator.Deactivate(); }
     // Page runs are not handed out yet: a pool that draws from this pager gets no memory.
-    bool Reset(bool) override { return false; }
+    bool Reset(bool trim) override { return m_allocator.Reset(trim); }
     bool Trim() override { return m_allocator.Trim(); }
-    void* AllocateExtend(void*, unsigned) override { return nullptr; }
-    void* Allocate(unsigned) override { return nullptr; }
-    bool Deallocate(void*, unsigned) override { return false; }
+    void* AllocateExtend(void* address, unsigned size) override {
+        return m_allocator.AllocateExtend(address, size);
+    }
+    void* Allocate(unsigned size) override { return m_allocator.Allocate(size); }
+    bool Deallocate(void* address, unsigned size) override {
+        return m_allocator.Deallocate(address, size);
+    }
     bool IsMemoryOwner(const void* address) override { return m_allocator.IsMemoryOwner(address); }
-    unsigned GetMemoryRunSize(const void*, bool) override { return 0; }
+    unsigned GetMemoryRunSize(const void* address, bool committed) override {
+        return m_allocator.GetMemoryRunSize(address, committed);
+    }
 
     unsigned GetSize() override { return m_allocator.m_size; }
     bool SetSize(unsigned size) override { return Store(m_allocator.m_size, size); }

@@ -296,4 +296,12 @@ struct __MemoryStringMemoryPoolDefault {
 typedef MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefault, MemoryAllocatorGeneric>
     MemoryPoolDefault;
 
+// Built exactly like "MemoryPoolDefault", under its own type name.
+struct __MemoryStringMemoryPoolDefaultNoDebug {
+    static const char* Name() { return "MemoryPoolDefaultNoDebug"; }
+};
+typedef MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefaultNoDebug,
+                           MemoryAllocatorGeneric>
+    MemoryPoolDefaultNoDebug;
+
 }  // namespace Memory

@@ -22,9 +22,10 @@ uintptr_t RoundUp(uintptr_t v, uintptr_t unit) {
 
 class LowHeap {
 public:
+    // Never destroyed: objects destroyed at exit may still give their blocks back.
     static LowHeap& Get() {
-        static LowHeap heap;
-        return heap;
+        static LowHeap* heap = new LowHeap;
+        return *heap;
     }
 
     void* Allocate(size_t size, size_t alignment) {

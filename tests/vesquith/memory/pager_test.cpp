@@ -109,7 +109,6 @@ TEST_F(MemoryPagerTest, ActivationReservesMarksAndDeactivationGivesBack) {
     EXPECT_EQ(pager->GetLargestAvailableBlockSize(), 0x20000u);
     EXPECT_EQ(pager->GetUnusedSize(), 0x20000u);
     EXPECT_EQ(pager->GetFragmentationSize(), 0u);
-    EXPECT_EQ(pager->Allocate(0x1000), nullptr) << "page runs come later";
     EXPECT_EQ(g_memorySystem.m_pageSize, 0x1000u);
 
     Recorder::Reset();
