@@ -91,11 +91,7 @@ bool CheckDecodeArrays(const ImageAttribute& attr, ImageArray* images, ImageArra
                        uint64_t rowbytes);
 
 // The magic tests of the formats, in the order of the detection chain.
-bool IsGim(const BufferPtr& buffer);
 bool IsTif(const BufferPtr& buffer);
-bool IsGif(const BufferPtr& buffer);
-bool IsDds(const BufferPtr& buffer);
-bool IsGxt(const BufferPtr& buffer);
 
 // The format of a memory block by the detection chain, or ImageFormat_None with 0x80AF5500.
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size);
