@@ -58,6 +58,8 @@ bool Generate(const std::string& description, Generated* out, std::string* error
         written = WriteDds(keys, out, error);
     else if (format == "gim")
         written = WriteGim(keys, out, error);
+    else if (format == "tiff" || format == "tif")
+        written = WriteTiff(keys, out, error);
     else if (format == "gxt")
         written = WriteGxt(keys, out, error);
     else {

@@ -38,6 +38,7 @@ uint8_t Pattern(int x, int y, int seed, int channel);
 // DDS:  fourcc=DXT1|DXT3|DXT5|... flags=N bits=N rmask=N mips=N caps2=N depth=N
 // GIM:  format=code levels=N frames=N pitchalign=N heightalign=N entries=N pictures=N
 // GXT:  textures=N type=word format=word mips=N bpp=N
+// TIFF: photometric=N samples=N bits=1|2|4|8 rowsperstrip=N tile=W tileh=H map16=1
 bool Generate(const std::string& description, Generated* out, std::string* error);
 
 // Internal writers, one a format; `keys` holds the parsed options.
@@ -49,6 +50,7 @@ bool WriteGif(const Keys& keys, Generated* out, std::string* error);
 bool WriteDds(const Keys& keys, Generated* out, std::string* error);
 bool WriteGim(const Keys& keys, Generated* out, std::string* error);
 bool WriteGxt(const Keys& keys, Generated* out, std::string* error);
+bool WriteTiff(const Keys& keys, Generated* out, std::string* error);
 long KeyNumber(const Keys& keys, const std::string& key, long fallback);
 
 }  // namespace imggen

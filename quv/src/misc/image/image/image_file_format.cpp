@@ -11,6 +11,7 @@
 #include "misc/image/image/image_gxt.h"
 #include "misc/image/image/image_jpg.h"
 #include "misc/image/image/image_png.h"
+#include "misc/image/image/image_tif.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "std/stdc/kiv_quv_string.h"
 
@@ -25,10 +26,6 @@ bool StartsWith(const BufferPtr& buffer, const void* magic, size_t length) {
 
 }  // namespace
 
-bool IsTif(const BufferPtr& buffer) {
-    return StartsWith(buffer, "II\x2A\x00", 4);
-}
-
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size) {
     BufferPtr buffer;
     if (size <= kMaxBufferSize)
@@ -40,7 +37,7 @@ ImageFormat DetectFormatOfBlock(const void* addr, size_t size) {
     if (ImageGim::IsGim(buffer)) return ImageFormat_Gim;
     if (ImagePng::IsPng(buffer)) return ImageFormat_Png;
     if (ImageJpg::IsJpg(buffer)) return ImageFormat_Jpg;
-    if (IsTif(buffer)) return ImageFormat_Tif;
+    if (ImageTif::IsTif(buffer)) return ImageFormat_Tif;
     if (ImageGif::IsGif(buffer)) return ImageFormat_Gif;
     if (ImageBmp::IsBmp(buffer)) return ImageFormat_Bmp;
     if (ImageDds::IsDds(buffer)) return ImageFormat_Dds;
@@ -65,7 +62,7 @@ ImageFileFormat* ImageFileFormat::FindFormat(BufferPtr buffptr, ImageFormat form
             if (ImageGif::IsGif(buffptr)) adapter = new (std::nothrow) ImageGif();
             break;
         case ImageFormat_Tif:
-            // No TIFF adapter in this build.
+            if (ImageTif::IsTif(buffptr)) adapter = new (std::nothrow) ImageTif();
             break;
         case ImageFormat_Gim:
             if (ImageGim::IsGim(buffptr)) adapter = new (std::nothrow) ImageGim();

@@ -90,9 +90,6 @@ private:
 bool CheckDecodeArrays(const ImageAttribute& attr, ImageArray* images, ImageArray* cluts,
                        uint64_t rowbytes);
 
-// The magic tests of the formats, in the order of the detection chain.
-bool IsTif(const BufferPtr& buffer);
-
 // The format of a memory block by the detection chain, or ImageFormat_None with 0x80AF5500.
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size);
 
