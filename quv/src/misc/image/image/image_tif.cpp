@@ -351,16 +351,31 @@ bool ImageTif::GetImage(TIFF* tif, ImageBuffer* dest, ImageAttribute* attr,
     auto* raster = static_cast<uint32_t*>(MemAlloc(m_allocator, size_t(W) * rps * 4));
     if (!raster)
         return Refused("allocation error in %s\n", name, KIV_QUV_ERROR_IMAGE_OUT_OF_MEMORY);
+    // One RGBA reader for every strip, top row first, straight into rows that are packed.
+    TIFFRGBAImage img;
+    char message[1024];
+    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&img, tif, 0, message)) {
+        MemFree(m_allocator, raster);
+        return Refused("TIFFReadRGBAStrip() failed in %s\n", name, 0);
+    }
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    bool packed = pitch == uint64_t(W) * 4;
     bool ok = true;
     for (uint32_t row = 0; ok && row < H; row += rps) {
         uint32_t rows = H - row < rps ? H - row : rps;
-        if (Cancelled(cancelfunc, userdata, name))
+        img.row_offset = int(row);
+        img.col_offset = 0;
+        uint32_t* target = packed ? reinterpret_cast<uint32_t*>(dst + row * pitch) : raster;
+        if (Cancelled(cancelfunc, userdata, name)) {
             ok = false;
-        else if (!TIFFReadRGBAStrip(tif, row, raster))
+        } else if (!TIFFRGBAImageGet(&img, target, W, rows)) {
             ok = Refused("TIFFReadRGBAStrip() failed in %s\n", name, 0);
-        else
-            CopyRasterRows(raster, W, rows, W, dst + row * pitch, pitch, rows);
+        } else if (!packed) {
+            for (uint32_t r = 0; r < rows; ++r)
+                kiv_quv_memcpy(dst + (row + r) * pitch, raster + size_t(r) * W, size_t(W) * 4);
+        }
     }
+    TIFFRGBAImageEnd(&img);
     MemFree(m_allocator, raster);
     return ok;
 }
