@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -216,5 +217,10 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> container = kivhost::gxt::WriteContainer({entry});
     std::ofstream out(output, std::ios::binary);
     out.write(reinterpret_cast<const char*>(container.data()), std::streamsize(container.size()));
-    return out ? 0 : 1;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "kivgxt: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
