@@ -44,7 +44,8 @@ bool FindChild(const unsigned char* base, uint64_t size, uint64_t parent, uint16
 }
 
 // The descriptor of the chunk at `at`, checked with its element table and every element.
-bool Descriptor(const unsigned char* base, uint64_t size, uint64_t at, const GimImage** out) {
+bool ReadDescriptor(const unsigned char* base, uint64_t size, uint64_t at,
+                    ImageGim::Descriptor* out) {
     if (at == 0) return true;
     GimChunk c = Read<GimChunk>(base, at);
     uint64_t d = at + c.data_offs;
@@ -55,7 +56,8 @@ bool Descriptor(const unsigned char* base, uint64_t size, uint64_t at, const Gim
     if (!Inside(table, count * 4, size)) return false;
     for (uint64_t i = 0; i < count; ++i)
         if (!Inside(d + Read<uint32_t>(base, table + i * 4), 1, size)) return false;
-    *out = reinterpret_cast<const GimImage*>(base + d);
+    out->addr = base + d;
+    out->desc = g;
     return true;
 }
 
@@ -88,8 +90,8 @@ ImageYType ImageGim::ConvertYType(uint16_t t) {
     return t == 3 ? ImageYType_Sequence : ImageYType_None;
 }
 
-bool ImageGim::LoadImage(const BufferPtr& buffer, const GimImage** image, const GimImage** clut) {
-    *image = *clut = nullptr;
+bool ImageGim::LoadImage(const BufferPtr& buffer, Descriptor* image, Descriptor* clut) {
+    *image = *clut = Descriptor();
     const auto* base = static_cast<const unsigned char*>(buffer->GetAddr());
     uint64_t size = buffer->GetSize();
     if (!Inside(kFileChunkAt, sizeof(GimChunk), size) ||
@@ -111,25 +113,29 @@ bool ImageGim::LoadImage(const BufferPtr& buffer, const GimImage** image, const 
     if (!Inside(picture, Read<GimChunk>(base, picture).next_offs, size) ||
         !FindChild(base, size, picture, 4, &image_chunk) ||
         !FindChild(base, size, picture, 5, &clut_chunk) ||
-        !Descriptor(base, size, image_chunk, image) || !Descriptor(base, size, clut_chunk, clut)) {
+        !ReadDescriptor(base, size, image_chunk, image) ||
+        !ReadDescriptor(base, size, clut_chunk, clut)) {
         kiv_quv_printf("cannot load picture ( wrong index ) in %s\n", "LoadImage");
-        *image = *clut = nullptr;
+        *image = *clut = Descriptor();
         return false;
     }
     // A descriptor alignment of 0 has no meaning.
-    for (const GimImage* g : {*image, *clut})
-        if (g && (g->pitch_align == 0 || g->height_align == 0)) return false;
+    for (const Descriptor* d : {image, clut})
+        if (d->addr && (d->desc.pitch_align == 0 || d->desc.height_align == 0)) return false;
     return true;
 }
 
 bool ImageGim::SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                             ImageArray* cluts) {
-    const GimImage *image = nullptr, *clut = nullptr;
-    if (!buffptr || !buffptr->GetAddr() || !attr || !LoadImage(buffptr, &image, &clut)) {
+    Descriptor found_image, found_clut;
+    if (!buffptr || !buffptr->GetAddr() || !attr ||
+        !LoadImage(buffptr, &found_image, &found_clut)) {
         kiv_quv_printf("LoadImage() failed in %s\n", "SetAttribute");
         SetErrorType(KIV_QUV_ERROR_IMAGE_UNKNOWN);
         return false;
     }
+    const GimImage* image = found_image.addr ? &found_image.desc : nullptr;
+    const GimImage* clut = found_clut.addr ? &found_clut.desc : nullptr;
     if (image) {
         attr->m_extent = {image->width, image->height};
         attr->m_clip = ImageRect(attr->m_extent);
@@ -152,19 +158,20 @@ bool ImageGim::SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray*
 
 bool ImageGim::LinkImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                                    ImageArray* cluts) {
-    const GimImage *image = nullptr, *clut = nullptr;
+    Descriptor image, clut;
     if (!buffptr || !buffptr->GetAddr() || !attr || !LoadImage(buffptr, &image, &clut)) {
         kiv_quv_printf("LoadImage() failed in %s\n", "LinkImageFromBuffer");
         SetErrorType(KIV_QUV_ERROR_IMAGE_UNKNOWN);
         return false;
     }
-    auto link = [&](const GimImage* g, ImageArray* array) {
+    auto link = [&](const Descriptor& found, ImageArray* array) {
+        const GimImage* g = &found.desc;
         if (!(array->GetArraySize() == ImagePoint{g->level_count, g->frame_count})) {
             kiv_quv_printf("images array size failed in %s\n", "LinkImageFromBuffer");
             SetErrorType(KIV_QUV_ERROR_IMAGE_UNKNOWN);
             return false;
         }
-        const auto* d = reinterpret_cast<const unsigned char*>(g);
+        const unsigned char* d = found.addr;
         const auto* table = d + g->offsets;
         uint64_t end = buffptr->GetSize() -
                        uint64_t(d - static_cast<const unsigned char*>(buffptr->GetAddr()));
@@ -178,16 +185,16 @@ bool ImageGim::LinkImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, Imag
         }
         return true;
     };
-    if (image) {
-        if (attr->GetPitchAlign() != image->pitch_align ||
-            attr->GetHeightAlign() != image->height_align) {
+    if (image.addr) {
+        if (attr->GetPitchAlign() != image.desc.pitch_align ||
+            attr->GetHeightAlign() != image.desc.height_align) {
             kiv_quv_printf("image attribute align failed in %s\n", "LinkImageFromBuffer");
             SetErrorType(KIV_QUV_ERROR_IMAGE_UNKNOWN);
             return false;
         }
         if (!link(image, images)) return false;
     }
-    return !clut || link(clut, cluts);
+    return !clut.addr || link(clut, cluts);
 }
 
 }  // namespace quv::image

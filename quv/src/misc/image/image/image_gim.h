@@ -37,9 +37,16 @@ public:
     static ImageXType ConvertXType(uint16_t level_type);
     static ImageYType ConvertYType(uint16_t frame_type);
 
-    // The first picture's image and palette descriptors (null when absent), each checked to
-    // lie, with its element table and elements, inside the buffer.
-    bool LoadImage(const BufferPtr& buffer, const GimImage** image, const GimImage** clut);
+    // A descriptor found in the file image: where it lies (null when absent) and a copy of it,
+    // since a descriptor need not lie at an aligned address.
+    struct Descriptor {
+        const unsigned char* addr = nullptr;
+        GimImage desc{};
+    };
+
+    // The first picture's image and palette descriptors, each checked to lie, with its element
+    // table and elements, inside the buffer.
+    bool LoadImage(const BufferPtr& buffer, Descriptor* image, Descriptor* clut);
 
     bool LoadImageFromFile(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*,
                            DecodeCancelFunc, void*) override {
