@@ -41,7 +41,9 @@ TEST(ImageGifTest, ImagesOutsideTheScreenAndCutDataFail) {
         SCOPED_TRACE(d);
         auto g = Make(d);
         ImagePtr image = imagetest::OpenMemory(g);
-        if (image) EXPECT_EQ(image->ToBuffer().buff, nullptr);
+        if (image) {
+            EXPECT_EQ(image->ToBuffer().buff, nullptr);
+        }
     }
     auto g = Make("gif 20x20 colors=16");
     ImagePtr image = imagetest::OpenMemory(g);

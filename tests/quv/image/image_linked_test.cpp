@@ -163,7 +163,9 @@ TEST(ImageGimTest, DamagedChunksAndTablesAreRefused) {
         SCOPED_TRACE(r.what);
         auto g = Make("gim 8x8 format=5 " + r.damage);
         ImagePtr image = imagetest::OpenMemory(g);
-        if (image) EXPECT_EQ(image->ToBuffer().buff, nullptr);
+        if (image) {
+            EXPECT_EQ(image->ToBuffer().buff, nullptr);
+        }
     }
 }
 

@@ -96,7 +96,9 @@ TEST(ImageOperationTest, AcceptanceByOperationAndMode) {
             bool accepted =
                 std::find(r.accepted.begin(), r.accepted.end(), mode) != r.accepted.end();
             EXPECT_EQ(static_cast<bool>(result), accepted);
-            if (result) EXPECT_NE(result->ToBuffer().buff, nullptr);
+            if (result) {
+                EXPECT_NE(result->ToBuffer().buff, nullptr);
+            }
         }
     }
     ImagePtr rgba = Raw(ImageMode_RGBA8888, {2, 2}, Sequence(16));

@@ -130,8 +130,7 @@ ImageDdsCore::ImageDdsCore(const BufferPtr& buffer) {
 }
 
 bool ImageDds::IsDds(const BufferPtr& buffer) {
-    return buffer && buffer->GetAddr() && buffer->GetSize() >= 4 &&
-           kiv_quv_memcmp(buffer->GetAddr(), "DDS ", 4) == 0;
+    return StartsWith(buffer, "DDS ", 4);
 }
 
 bool ImageDds::SetAttributeInfo(ImageAttribute* attr, ImageArray* images, ImageArray*) {

@@ -42,23 +42,12 @@ public:
     int32_t m_errortype = 0;
 };
 
-class ImageDds : public ImageFileFormat {
+class ImageDds : public ImageLinkedFileFormat {
 public:
     static bool IsDds(const BufferPtr& buffer);
 
-    bool LoadImageFromFile(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*,
-                           DecodeCancelFunc, void*) override {
-        return false;
-    }
-    bool LoadImageFromBuffer(BufferPtr, ImageAttribute*, ImageArray*, ImageArray*, DecodeCancelFunc,
-                             void*) override {
-        return false;
-    }
     bool LinkImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                              ImageArray* cluts) override;
-    bool SetAttribute(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*) override {
-        return false;
-    }
     bool SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                       ImageArray* cluts) override;
 

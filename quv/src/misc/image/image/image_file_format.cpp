@@ -17,14 +17,10 @@
 
 namespace quv::image {
 
-namespace {
-
 bool StartsWith(const BufferPtr& buffer, const void* magic, size_t length) {
     return buffer && buffer->GetAddr() && buffer->GetSize() >= length &&
            kiv_quv_memcmp(buffer->GetAddr(), magic, length) == 0;
 }
-
-}  // namespace
 
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size) {
     BufferPtr buffer;

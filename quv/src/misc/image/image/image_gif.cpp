@@ -70,9 +70,7 @@ void Close(GifFileType* gif) {
 }  // namespace
 
 bool ImageGif::IsGif(const BufferPtr& buffer) {
-    return buffer && buffer->GetAddr() && buffer->GetSize() >= 6 &&
-           (kiv_quv_memcmp(buffer->GetAddr(), "GIF87a", 6) == 0 ||
-            kiv_quv_memcmp(buffer->GetAddr(), "GIF89a", 6) == 0);
+    return StartsWith(buffer, "GIF87a", 6) || StartsWith(buffer, "GIF89a", 6);
 }
 
 GifFileType* ImageGif::SetIOFromFile(File* file, size_t offset) {

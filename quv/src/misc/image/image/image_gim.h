@@ -29,7 +29,7 @@ struct GimImage {
 };
 static_assert(sizeof(GimChunk) == 16 && sizeof(GimImage) == 48);
 
-class ImageGim : public ImageFileFormat {
+class ImageGim : public ImageLinkedFileFormat {
 public:
     static bool IsGim(const BufferPtr& buffer);
     static ImageMode ConvertMode(uint16_t format);
@@ -48,19 +48,8 @@ public:
     // table and elements, inside the buffer.
     bool LoadImage(const BufferPtr& buffer, Descriptor* image, Descriptor* clut);
 
-    bool LoadImageFromFile(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*,
-                           DecodeCancelFunc, void*) override {
-        return false;
-    }
-    bool LoadImageFromBuffer(BufferPtr, ImageAttribute*, ImageArray*, ImageArray*, DecodeCancelFunc,
-                             void*) override {
-        return false;
-    }
     bool LinkImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                              ImageArray* cluts) override;
-    bool SetAttribute(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*) override {
-        return false;
-    }
     bool SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                       ImageArray* cluts) override;
 };

@@ -9,9 +9,7 @@
 namespace quv::image {
 
 bool ImageGxt::IsGxt(const BufferPtr& buffer) {
-    if (!buffer || !buffer->GetAddr() || buffer->GetSize() < 4 ||
-        kiv_quv_memcmp(buffer->GetAddr(), "GXT\0", 4) != 0)
-        return false;
+    if (!StartsWith(buffer, "GXT\0", 4)) return false;
     if (buffer->GetSize() <= 16) return true;
     int result = kivGxtCheckDataSize(buffer->GetAddr(), buffer->GetSize());
     if (result != 0) {

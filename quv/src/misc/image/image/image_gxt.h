@@ -13,7 +13,7 @@ struct GxtHeader {
         padding;
 };
 
-class ImageGxt : public ImageFileFormat {
+class ImageGxt : public ImageLinkedFileFormat {
 public:
     static constexpr uint32_t kTag = 0x00545847;  // "GXT\0"
 
@@ -26,19 +26,8 @@ public:
 
     bool LoadImage(const BufferPtr& buffer, void** image, void** clut);
 
-    bool LoadImageFromFile(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*,
-                           DecodeCancelFunc, void*) override {
-        return false;
-    }
-    bool LoadImageFromBuffer(BufferPtr, ImageAttribute*, ImageArray*, ImageArray*, DecodeCancelFunc,
-                             void*) override {
-        return false;
-    }
     bool LinkImageFromBuffer(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                              ImageArray* cluts) override;
-    bool SetAttribute(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*) override {
-        return false;
-    }
     bool SetAttribute(BufferPtr buffptr, ImageAttribute* attr, ImageArray* images,
                       ImageArray* cluts) override;
 

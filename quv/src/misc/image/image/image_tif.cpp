@@ -128,8 +128,7 @@ void CopyRasterRows(const uint32_t* raster, uint32_t raster_w, uint32_t rows, ui
 }  // namespace
 
 bool ImageTif::IsTif(const BufferPtr& buffer) {
-    return buffer && buffer->GetAddr() && buffer->GetSize() >= 4 &&
-           kiv_quv_memcmp(buffer->GetAddr(), "II\x2A\x00", 4) == 0;
+    return StartsWith(buffer, "II\x2A\x00", 4);
 }
 
 int ImageTif::CheckColormap(const uint16_t* red, const uint16_t* green, const uint16_t* blue,
