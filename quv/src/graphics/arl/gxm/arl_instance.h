@@ -11,6 +11,7 @@
 #include "graphics/arl/gxm/shader_object.h"
 #include "graphics/arl/gxm/transform_stack.h"
 #include "graphics/arl/gxm/vertex_array.h"
+#include "graphics/surface/surface.h"
 
 namespace quv::graph::arl {
 
@@ -108,8 +109,12 @@ public:
         int32_t display_list_size = 0x200000;
     };
     struct BeginData {
+        SurfacePtr m_surf;
         FrameBufferObject* m_fbo = nullptr;
-        void clear() { m_fbo = nullptr; }
+        void clear() {
+            m_surf = nullptr;
+            m_fbo = nullptr;
+        }
     };
     // Ring sizes come out of display_list_size; below this the vertex ring would be negative.
     static constexpr int32_t kMinDisplayListSize = 0x30000;
@@ -137,6 +142,13 @@ public:
     // Drops the top entry (never the last) and re-applies the new top's viewport and scissor.
     void PopViewport();
     void SetSceneData(FrameBufferObject* fbo) { m_begin_data.m_fbo = fbo; }
+    void SetSceneData(const SurfacePtr& surface) { m_begin_data.m_surf = surface; }
+    SurfacePtr GetCurrentSurface() const { return m_begin_data.m_surf; }
+    // Queries on the scene surface; zeros without one (or for modes without a pixel size).
+    SurfaceFlags GetFrameBufferSurfaceFlags() const;
+    quv::math::v2i GetFrameBufferSize() const;
+    quv::math::v2i GetFrameBufferInternalSize() const;
+    ImageMode GetFrameBufferFormat() const;
     void BeginScene();
     // With a notification object that holds its labels the scene ends with both notifications
     // and waits for them.

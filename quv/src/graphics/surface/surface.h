@@ -1,0 +1,243 @@
+// Surfaces: pages of pixels in GPU-visible memory with one mode, order and size, each page a
+// GPU texture, with an optional colour lookup table and its own reference count; and the
+// colour lookup tables.
+#pragma once
+
+#include <kiv/gxm.h>
+
+#include <atomic>
+
+#include "common/intrusive_ptr.h"
+#include "graphics/surface/hux/surface_format.h"
+#include "graphics/surface/surface_pool.h"
+
+namespace quv::graph {
+
+// Result codes of surfaces.
+constexpr int32_t kSurfaceNoMemory = int32_t(0x80AF2200);
+constexpr int32_t kSurfaceWrongKind = int32_t(0x80AF2201);
+constexpr int32_t kSurfaceBadArgument = int32_t(0x80AF2202);
+constexpr int32_t kSurfaceNotSupported = int32_t(0x80AF2203);
+constexpr int32_t kSurfaceNoContext = int32_t(0x80AF2205);
+constexpr int32_t kSurfaceBadParameter = int32_t(0x80AF2206);
+constexpr int32_t kSurfaceNoRenderSetting = int32_t(0x80AF2207);
+
+enum FrameBufferType : int32_t { FRAME_BUFFER_LATEST = 0, FRAME_BUFFER_RENDERING = 1 };
+
+// The surface's own filter and wrap vocabulary (converted to the GPU library's).
+enum TextureFilter : int32_t {
+    NEAREST = 0,
+    LINEAR = 1,
+    NEAREST_MIPMAP_NEAREST = 2,
+    LINEAR_MIPMAP_NEAREST = 3,
+    NEAREST_MIPMAP_LINEAR = 4,
+    LINEAR_MIPMAP_LINEAR = 5,
+};
+enum TextureWrap : int32_t {
+    CLAMP = 0,
+    REPEAT = 1,
+    CLAMP_TO_EDGE = 2,
+    MIRRORED_REPEAT = 3,
+    MIRROR = 4,
+    MIRROR_CLAMP = 5,
+    REPEAT_IGNORE_BORDER = 6,
+    CLAMP_IGNORE_BORDER = 7,
+    CLAMP_FULL_BORDER = 8,
+    CLAMP_HALF_BORDER = 9,
+};
+
+// A link in a class-wide list; a free node points to itself.
+class SurfaceListNode {
+public:
+    SurfaceListNode() : m_prev(this), m_next(this) {}
+    bool Linked() const { return m_next != this; }
+    // Inserts this node before `next`.
+    void AddNode(SurfaceListNode* next);
+    void RemoveNode();
+
+    SurfaceListNode* m_prev;
+    SurfaceListNode* m_next;
+};
+
+class SurfaceCLUT : public SurfaceBase, public SurfaceListNode {
+public:
+    SurfaceCLUT(SurfacePool* pool, ImageMode format, int num_entry);
+    // Over entries the caller owns.
+    SurfaceCLUT(ImageMode format, void* clut, int num_entry);
+    ~SurfaceCLUT() override;
+
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* p) noexcept;
+
+    int32_t AddRef() { return ++m_ref_count; }
+    int32_t Release();
+    void* GetCLUT() const { return m_clut; }
+    int16_t GetCLUTSize() const { return m_clut_size; }
+    int32_t Copy(const void* src);
+    int32_t ActivateCLUT() { return kSurfaceNotSupported; }
+    static void DeactivateSurfacePool(SurfacePool* pool);
+
+    std::atomic<int32_t> m_ref_count{0};
+    int16_t m_num_entry;
+    int16_t m_clut_size;
+    SurfacePool* m_pool;
+    void* m_clut = nullptr;
+};
+
+class Surface : public SurfaceBase, public SurfaceListNode {
+public:
+    enum SurfaceType : int32_t { TypeTexture = 0, TypeScreen = 1, TypeDisplay = 2 };
+    enum MemClass : int32_t { Fixed = 0, Permanent = 1, Unallocated = 2 };
+    enum PageMode : int32_t { Refer = 0, Render = 1 };
+
+    struct Texture {
+        Texture() : gxm(new KivGxmTexture{}) {}
+        ~Texture() { delete gxm; }
+        Texture(const Texture&) = delete;
+        Texture& operator=(const Texture&) = delete;
+        KivGxmTexture* gxm;
+    };
+    struct TexParam {
+        uint32_t mag_filter, min_filter, mip_filter, wrap_s, wrap_t, lod_bias;
+    };
+    struct SysMemory {
+        uint8_t* bp;
+        int16_t align;
+        int16_t attr;
+    };
+
+    static constexpr int kMaxSide = 2048;
+    static constexpr int kMaxLevels = 13;
+
+    Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+            int num_page = 1, int num_level = 1);
+    Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+            SurfaceType surf_type, int num_page, int num_level);
+    Surface(int width, int height, ImageMode format, ImageOrder order, int num_page, void* bp,
+            int line_bytes, int num_level);
+    Surface(int width, int height, ImageMode format, ImageOrder order, SurfaceType surf_type,
+            int num_page, void* bp, int line_bytes, int num_level);
+    ~Surface() override;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* p) noexcept;
+
+    int32_t AddRef() { return ++m_ref_count; }
+    int32_t Release();
+
+    // Null without memory or for a page outside [0, m_num_page).
+    uint8_t* GetPagePtr(int page) const;
+    uint8_t* GetPagePtr(int page, int level) const;
+    int32_t GetStride(int level) const;
+    int32_t GetCopyHeight(int pixel_align, int level) const;
+    int32_t ActivatePage(int page);
+    int32_t ActivatePage(PageMode mode, int page);
+    int GetActivePage() const { return m_page_counter; }
+    int GetActivePage(PageMode) const { return m_page_counter; }
+    virtual void Swap();
+    int32_t GetPageIndex(FrameBufferType type, int* index) const;
+
+    // The page's memory with the CPU lock taken; null when already locked, without memory or
+    // for a page out of range (the lock is taken only when an address is given).
+    void* Lock(int page);
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
+
+    int32_t Texturize(unsigned map_type, float offset_u, float offset_v, float scale_u,
+                      float scale_v);
+    void Reorder();
+    int32_t GetScore() const { return m_score; }
+
+    int32_t AttachCLUT(const quv::intrusive_ptr<SurfaceCLUT>& clut);
+    void DetachCLUT();
+
+    void FreeMemory();
+    bool IsAllocated() const { return m_mem.bp != nullptr; }
+    int32_t Resize(int width, int height);
+    static int32_t IsAllocatableSurfacePool(SurfacePool* pool, size_t size, size_t align_bytes);
+    static void DeactivateSurfacePool(SurfacePool* pool);
+    static int FloorLog2(int value);
+    static int GetN(uint32_t value);
+    int32_t SetLodBias(uint32_t bias);
+    uint32_t GetLodBias() const { return m_texture_param.lod_bias; }
+
+    virtual int32_t StartFrame();
+    virtual int32_t EndFrame();
+    virtual int32_t BeginScene();
+    virtual int32_t EndScene();
+    virtual int32_t InitRenderTarget() { return kSurfaceNotSupported; }
+    virtual int32_t GenTexture() { return kSurfaceNotSupported; }
+
+    // Layout (memory sizes, stride, alignment exponent and page size) of a surface of these
+    // values; mem_align is read as the requested minimum exponent.
+    static void SetMemParam_(int16_t width, int16_t height, ImageMode format, ImageOrder order,
+                             int pixel_bits, int num_level, int line_bytes, SurfaceType surf_type,
+                             int16_t& mem_width, int16_t& mem_height, int32_t& stride,
+                             int16_t& mem_align, int32_t& page_size);
+    static int32_t GetPageSize_(SurfaceType surf_type, int width, int height, ImageMode format,
+                                ImageOrder order, int num_level, int line_bytes, int align_bytes);
+    static int32_t GetPageSize(int width, int height, ImageMode format, ImageOrder order,
+                               int num_level, int line_bytes, int align_bytes) {
+        return GetPageSize_(TypeTexture, width, height, format, order, num_level, line_bytes,
+                            align_bytes);
+    }
+
+    int32_t SetMinFilter(TextureFilter f);
+    int32_t SetMagFilter(TextureFilter f);
+    int32_t SetWrapS(TextureWrap w);
+    int32_t SetWrapT(TextureWrap w);
+    const KivGxmTexture* GetRawTexture() const;
+    uint32_t GetRawTextureFormat() const;
+    void _internal_bind(KivGxmContext* context, unsigned texunit) const;
+    void _internal_unbind(KivGxmContext* context, unsigned texunit) const;
+
+    // Linear rows (width x height pixels) into the tiled or swizzled order of this surface.
+    int32_t ConvertTiledFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
+    int32_t ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
+    int32_t Copy_DXTC(int page, const uint8_t* src, ImageOrder src_order, int level);
+
+    std::atomic<int32_t> m_ref_count{0};
+    int16_t m_width = 0, m_height = 0;
+    ImageOrder m_order = ImageOrder_Linear;
+    SurfaceType m_surf_type = TypeTexture;
+    MemClass m_mem_class = Fixed;
+    int16_t m_tex_width = 0, m_tex_height = 0;
+    float m_factor_u = 0, m_factor_v = 0;
+    int32_t m_page_size = 0;
+    int32_t m_stride = 0;
+    bool m_locked = false, m_texturized = false, m_symmetry_u = false, m_symmetry_v = false;
+    Texture* m_tex_pages = nullptr;
+    TexParam m_texture_param{};
+    bool m_texture_param_chenged = false;
+    int16_t m_num_level = 1;
+    int16_t m_num_page = 0;
+    int16_t m_page_counter = 0;
+    SysMemory m_mem{};
+    int32_t m_score = 0;
+    quv::intrusive_ptr<Surface> m_depth;
+    quv::intrusive_ptr<SurfaceCLUT> m_clut;
+    SurfacePool* m_pool = nullptr;
+
+protected:
+    void InitializeInPool(SurfacePool* pool, int width, int height, ImageMode format,
+                          ImageOrder order, SurfaceType surf_type, int num_page, int num_level);
+    void InitializeOverMemory(int width, int height, ImageMode format, ImageOrder order,
+                              SurfaceType surf_type, int num_page, void* bp, int line_bytes,
+                              int num_level);
+
+    int32_t GenTexture(Texture* texture, void* addr);
+
+private:
+    // Everything but the memory; false (and outside the list) when the values are refused.
+    bool InitObj(int line_bytes);
+    bool AllocatePages();
+    void GenTextureAll();
+    int32_t ActivateTexture();
+    void DeleteTextures();
+};
+
+using SurfacePtr = quv::intrusive_ptr<Surface>;
+
+}  // namespace quv::graph
