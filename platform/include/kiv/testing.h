@@ -70,6 +70,13 @@ typedef struct KivTestGxmCounters {
 void kivTestGetGxmCounters(KivTestGxmCounters* out);
 void kivTestResetGxmCounters(void);
 
+/* While `error` (a negative code) is not 0, every pad read fails with it; 0 ends that. */
+void kivTestSetPadReadError(KivInt32 error);
+
+/* Moves the virtual system time (KIV_CLOCK=virtual) forward by `micros`, as between frames;
+   no effect on the real clock. */
+void kivTestAdvanceClock(KivUInt64 micros);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -7,8 +7,10 @@
 #include "appmgr/call_log.h"
 #include "appmgr/events.h"
 #include "appmgr/launcher.h"
+#include "core/clock.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "input/devices.h"
 #include "io/tty.h"
 #include "session/script_runner.h"
 #include "session/session.h"
@@ -43,6 +45,15 @@ KivInt32 kivTestInput(const char* command) {
     if (!script::ParseCommand(command, e, error)) return KIV_TEST_ERROR_INVALID;
     script::Apply(e);
     return 0;
+}
+
+void kivTestSetPadReadError(KivInt32 error) {
+    session::EnsureStarted();
+    input::SetPadReadError(error);
+}
+
+void kivTestAdvanceClock(KivUInt64 micros) {
+    clock::AdvanceVirtual(micros);
 }
 
 KivInt32 kivTestLoadScript(const char* text, char* error, KivSize errorSize) {
