@@ -1,6 +1,7 @@
 // Surface memory layout by order, the tiled and swizzled pixel orders, and each page's GPU
 // texture record with its filters, wraps and palette.
 #include <cstring>
+#include <vector>
 
 #include "graphics/surface/surface.h"
 #include "std/stdc/kiv_quv_stdio.h"
@@ -237,19 +238,80 @@ void Surface::_internal_unbind(KivGxmContext* context, unsigned texunit) const {
     kivGxmSetFragmentTexture(context, texunit, nullptr);
 }
 
+namespace {
+
+// One tile row of 32 pixels; a constant size lets the copy be inlined.
+template <size_t kPixel>
+void CopyTileRows(uint8_t* dst, const uint8_t* src, size_t src_row, size_t tile_row, int rows) {
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(dst + size_t(r) * tile_row, src + size_t(r) * src_row, kTile * kPixel);
+}
+
+// Spreads the low `bits` bits of v to every other bit from bit `first`.
+uint32_t Spread(uint32_t v, uint32_t bits, uint32_t first) {
+    uint32_t out = 0;
+    for (uint32_t k = 0; k < bits; ++k) out |= ((v >> k) & 1u) << (2 * k + first);
+    return out;
+}
+
+template <size_t kElement>
+void MoveElement(uint8_t* dst, const uint8_t* src) {
+    std::memcpy(dst, src, kElement);
+}
+
+// Elements of a W x H grid into the swizzled order: row i's part of the index from `row_part`,
+// column j's from `col_part`. Aligned 4 x 4 groups are 16 consecutive destination elements
+// read as four 4-element runs of the rows.
+template <size_t kElement>
+void Swizzle(uint8_t* dst, const uint8_t* src, int w, int h, uint32_t c,
+             const std::vector<uint32_t>& row_part, const std::vector<uint32_t>& col_part) {
+    const size_t row_bytes = size_t(w) * kElement;
+    const int grouped_h = c >= 2 ? h & ~3 : 0, grouped_w = c >= 2 ? w & ~3 : 0;
+    for (int i = 0; i < grouped_h; i += 4) {
+        for (int j = 0; j < grouped_w; j += 4) {
+            uint8_t* out = dst + size_t(row_part[size_t(i)] | col_part[size_t(j)]) * kElement;
+            // Within the group, element k has row bits 0 and 2 of k and column bits 1 and 3:
+            // row r's four elements land at r's base (0, 1, 4, 5) plus 0, 2, 8 and 10.
+            for (int r = 0; r < 4; ++r) {
+                const uint8_t* in = src + size_t(i + r) * row_bytes + size_t(j) * kElement;
+                uint8_t* o = out + size_t((r & 1) | ((r & 2) << 1)) * kElement;
+                MoveElement<kElement>(o, in);
+                MoveElement<kElement>(o + 2 * kElement, in + kElement);
+                MoveElement<kElement>(o + 8 * kElement, in + 2 * kElement);
+                MoveElement<kElement>(o + 10 * kElement, in + 3 * kElement);
+            }
+        }
+    }
+    for (int i = 0; i < h; ++i) {
+        for (int j = (i < grouped_h ? grouped_w : 0); j < w; ++j) {
+            MoveElement<kElement>(
+                dst + size_t(row_part[size_t(i)] | col_part[size_t(j)]) * kElement,
+                src + size_t(i) * row_bytes + size_t(j) * kElement);
+        }
+    }
+}
+
+}  // namespace
+
 int32_t Surface::ConvertTiledFormat(uint8_t* dst, const uint8_t* src, int width, int height) const {
     if (!dst || !src || m_pixel_bits < 3) return kSurfaceWrongKind;
     const size_t pixel = size_t(1) << (m_pixel_bits - 3);
     const size_t tile_row = kTile * pixel, tile = kTile * tile_row;
     const size_t src_row = size_t(PixelsToBytes(width));
     const int tiles_per_row = m_tex_width / kTile;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = src + size_t(y) * src_row;
+    for (int ty = 0; ty * kTile < height; ++ty) {
+        const int rows = height - ty * kTile < kTile ? height - ty * kTile : kTile;
         for (int tx = 0; tx * kTile < width; ++tx) {
             const int run = width - tx * kTile < kTile ? width - tx * kTile : kTile;
-            uint8_t* out = dst + (size_t(y / kTile) * size_t(tiles_per_row) + size_t(tx)) * tile +
-                           size_t(y % kTile) * tile_row;
-            std::memcpy(out, in + size_t(tx) * tile_row, size_t(run) * pixel);
+            uint8_t* out = dst + (size_t(ty) * size_t(tiles_per_row) + size_t(tx)) * tile;
+            const uint8_t* in = src + size_t(ty) * kTile * src_row + size_t(tx) * tile_row;
+            if (run == kTile && pixel == 4) {
+                CopyTileRows<4>(out, in, src_row, tile_row, rows);
+                continue;
+            }
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(out + size_t(r) * tile_row, in + size_t(r) * src_row,
+                            size_t(run) * pixel);
         }
     }
     return 0;
@@ -268,21 +330,23 @@ int32_t Surface::ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int widt
     } else {
         return kSurfaceNotSupported;
     }
+    if (!dst || !src || w <= 0 || h <= 0) return 0;
     const uint32_t wp = uint32_t(FloorLog2(w)), hp = uint32_t(FloorLog2(h));
     const uint32_t c = uint32_t(GetN(wp < hp ? wp : hp));
     const uint32_t wbits = uint32_t(GetN(wp)), hbits = uint32_t(GetN(hp));
-    for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) {
-            uint32_t index = 0;
-            for (uint32_t k = 0; k < c; ++k) {
-                index |= ((uint32_t(i) >> k) & 1u) << (2 * k);
-                index |= ((uint32_t(j) >> k) & 1u) << (2 * k + 1);
-            }
-            index |= (uint32_t(j) >> hbits << hbits) << c;
-            index |= (uint32_t(i) >> wbits << wbits) << c;
-            std::memcpy(dst + size_t(index) * element,
-                        src + (size_t(i) * size_t(w) + size_t(j)) * element, element);
-        }
+    // Row i: its low c bits at even positions, its bits above log2(Wp) shifted up by c; the
+    // column likewise at odd positions with log2(Hp).
+    std::vector<uint32_t> row_part(static_cast<size_t>(h)), col_part(static_cast<size_t>(w));
+    for (uint32_t i = 0; i < uint32_t(h); ++i)
+        row_part[i] = Spread(i, c, 0) | (i >> wbits << wbits) << c;
+    for (uint32_t j = 0; j < uint32_t(w); ++j)
+        col_part[j] = Spread(j, c, 1) | (j >> hbits << hbits) << c;
+    if (element == 4) {
+        Swizzle<4>(dst, src, w, h, c, row_part, col_part);
+    } else if (element == 8) {
+        Swizzle<8>(dst, src, w, h, c, row_part, col_part);
+    } else {
+        Swizzle<16>(dst, src, w, h, c, row_part, col_part);
     }
     return 0;
 }
