@@ -103,5 +103,40 @@ TEST_F(ScreenSurfaceTest, AClearReachesThePageMemory) {
     EXPECT_EQ(Counters().scenesEnded, 1u);
 }
 
+TEST_F(ScreenSurfaceTest, FrameBufferCopyTakesTheShownPageAtItsOwnPitchAndRestoresTheState) {
+    // 100 pixels wide: the pages' pitch is 104 pixels, not a power of two.
+    SurfacePtr s = Screen(100, 16, ImageMode_RGBA8888, 2);
+    ASSERT_EQ(static_cast<ScreenSurface*>(s.get())->InitRenderTarget(), 0);
+    arl::ArlInstance& gl = arl::Gl();
+    gl.SetSceneData(s);
+    gl.ClearColor({0, 1, 0, 1});
+    gl.Clear(4);  // page 1, shown after the swap
+    s->Swap();
+    gl.ClearColor({1, 0, 0, 1});
+    gl.Clear(4);  // page 0, being rendered
+    gl.Viewport(1, 2, 3, 4);
+    // The destination has the frame buffer's internal size, as the overlay's copy has.
+    const quv::math::v2i internal = gl.GetFrameBufferInternalSize();
+    EXPECT_EQ(internal._x, 104);
+    quv::common::SharedPtr<arl::Texture2D> copy(new arl::Texture2D(gl.GetDefaultAllocator()));
+    copy->allocBuffer2D({internal, ImageMode_RGBA8888, 1}, {});
+    gl.m_cached.m_blend_enabled = true;
+    gl.CopyTexImage2D(copy, 0, 0, 0, 104, 16);
+    const auto* texels = static_cast<const uint8_t*>(copy->Address());
+    const uint32_t stride = copy->m_surf_buffer->m_descr.m_stride;
+    EXPECT_TRUE(PixelNear(texels, {0, 255, 0, 255}, 0));  // frame 0 copies page 1
+    EXPECT_TRUE(PixelNear(texels + (15 * stride + 99) * 4, {0, 255, 0, 255}, 0));
+    EXPECT_EQ(gl.get_framebuffer_copy()->page_texture(0)->descr().m_size._x, 104);
+    EXPECT_FALSE(gl.m_cached.m_blend_enabled);
+    EXPECT_FALSE(gl.m_cached.m_depth_test_enabled);
+    EXPECT_EQ(gl.get_viewport(), (quv::graph::ViewportObj{1, 2, 3, 4}));
+    EXPECT_EQ(gl.m_fbo.Size(), 1u);
+    EXPECT_EQ(gl.m_begin_data.m_fbo, nullptr);
+    EXPECT_EQ(gl._model.Size(), 1u);
+    // The same size again reuses the render target made by the first copy.
+    gl.CopyTexImage2D(copy, 0, 0, 0, 104, 16);
+    EXPECT_EQ(gl.get_framebuffer_copy()->fbo()->m_render_target_map.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quv_graphics_test

@@ -96,6 +96,7 @@ void ArlInstance::initialize(const InitOption& option) {
     m_clear_base.reset(new glwrap_internal::ClearBase);
     m_default_index_array.reset(MakeDefaultIndexArray(_default_vram_allocator));
     m_line_index_array.reset(new LineIndexArray(_default_vram_allocator));
+    m_framebuffer_copy.reset(new glwrap_internal::FrameBufferCopy);
     s_init_check_flag.Set(CHECK_FLAG_ARL_INITIALIZE);
     // The second set replaces the first: the default textures end on the "debug" allocator.
     DefaultTexturesBase::initialize(_default_vram_allocator);
@@ -111,6 +112,7 @@ void ArlInstance::finalize() {
     m_default_index_array.reset();
     m_line_index_array.reset();
     m_clear_base.reset();
+    m_framebuffer_copy.reset();
     for (auto& row : m_spec_table)
         for (auto& spec : row) spec.reset();
     _default_vram_allocator.reset();

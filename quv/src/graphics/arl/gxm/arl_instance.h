@@ -6,6 +6,7 @@
 
 #include "graphics/arl/gxm/clear.h"
 #include "graphics/arl/gxm/default_textures.h"
+#include "graphics/arl/gxm/frame_buffer_copy.h"
 #include "graphics/arl/gxm/frame_buffer_object.h"
 #include "graphics/arl/gxm/notification.h"
 #include "graphics/arl/gxm/shader_object.h"
@@ -129,6 +130,16 @@ public:
     static void Finalize();
 
     glwrap_internal::ClearBase* get_clear_base() const { return m_clear_base.get(); }
+    glwrap_internal::FrameBufferCopy* get_framebuffer_copy() const {
+        return m_framebuffer_copy.get();
+    }
+    // Copies the page last shown of the scene surface into level 0 of `tex`.
+    void CopyTexImage2D(quv::common::SharedPtr<Texture2D> tex, int level, int x, int y,
+                        unsigned width, unsigned height) {
+        if (m_framebuffer_copy)
+            m_framebuffer_copy->CopyTexImage2D(*this, std::move(tex), TEXTURE_2D, level, {x, y},
+                                               {int(width), int(height)});
+    }
     IndexArray* get_default_index_array() const { return m_default_index_array.get(); }
     IndexArray* get_line_index_array() const { return m_line_index_array.get(); }
     KivGxmContext* GetRawContext() const { return m_raw_context; }
@@ -171,6 +182,7 @@ public:
     BeginData m_begin_data;
     bool m_begin_scene_active = false;
     std::unique_ptr<glwrap_internal::ClearBase> m_clear_base;
+    std::unique_ptr<glwrap_internal::FrameBufferCopy> m_framebuffer_copy;
     std::unique_ptr<IndexArray> m_default_index_array;
     std::unique_ptr<LineIndexArray> m_line_index_array;
     cached_states m_cached;
