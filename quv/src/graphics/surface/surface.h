@@ -10,6 +10,7 @@
 #include "common/intrusive_ptr.h"
 #include "graphics/surface/hux/surface_format.h"
 #include "graphics/surface/surface_pool.h"
+#include "misc/image/image/image.h"
 
 namespace quv::graph {
 
@@ -197,6 +198,34 @@ public:
     int32_t ConvertTiledFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t Copy_DXTC(int page, const uint8_t* src, ImageOrder src_order, int level);
+
+    // How a picture is decoded into a new surface.
+    struct LoadOption {
+        quv::memory::HeapAllocator* decode_heap = nullptr;
+        int32_t error = 0;
+        quv::image::DecodeCancelFunc cancel_func = nullptr;
+        void* cancel_userdata = nullptr;
+        quv::image::ImageRect sub_rect;
+        quv::image::ImageExtent scale;
+        quv::image::ImageResizeType resize_type = quv::image::ImageResizeType_NearestNeighbor;
+        ImageOrder image_order = ImageOrder_NONE;
+    };
+    // The picture in memory as a new surface; null on failure, with option->error telling why.
+    static quv::intrusive_ptr<Surface> Load(SurfacePool* pool, void* buf, long long size,
+                                            LoadOption* option = nullptr);
+    static int32_t DecodeImage(SurfacePool* pool, LoadOption* option,
+                               quv::intrusive_ptr<Surface>& surf, void* buf, size_t size);
+    static int32_t DecodeImage(SurfacePool* pool, LoadOption* option,
+                               quv::intrusive_ptr<Surface>& surf,
+                               const quv::image::ImagePtr& image);
+    static int32_t SetDecodeImageOption(LoadOption* option, quv::image::Image& image);
+    // Raw pixels (rows of line_bytes, 0 = the picture's row) into a page level; level -1 is
+    // level 0 with the further levels generated.
+    int32_t Copy(int page, const uint8_t* src, ImageOrder src_order, int line_bytes, int level);
+    // Level 0 of another surface's page, of the same format and size.
+    int32_t Copy(int dst_page, const quv::intrusive_ptr<Surface>& src, int src_page);
+    // Paints the allocated area outside the picture of a linear page level.
+    int32_t FillPadding(int page, const void* color, int level);
 
     std::atomic<int32_t> m_ref_count{0};
     int16_t m_width = 0, m_height = 0;

@@ -1,0 +1,215 @@
+// Surfaces from decoded pictures, and pixel copies into pages.
+#include <cstring>
+
+#include "graphics/surface/surface.h"
+#include "std/stdc/kiv_quv_stdio.h"
+
+namespace quv::graph {
+namespace {
+
+using quv::image::ImageExtent;
+using quv::image::ImageRect;
+
+int Halved(int v, int level) {
+    for (int k = 0; k < level; ++k) v = v / 2 ? v / 2 : 1;
+    return v;
+}
+
+}  // namespace
+
+int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int line_bytes,
+                      int level) {
+    if (page < 0 || page >= m_num_page || !src || level >= m_num_level) return kSurfaceBadArgument;
+    if (m_format >= ImageMode_DXT1 && m_format <= ImageMode_DXT5)
+        return Copy_DXTC(page, src, src_order, level < 0 ? 0 : level);
+    const int lv = level < 0 ? 0 : level;
+    uint8_t* dst = GetPagePtr(page, lv);
+    if (!dst) return kSurfaceNoMemory;
+    const int rows = GetCopyHeight(0, lv);
+    const int32_t stride = GetStride(lv);
+    const int width = Halved(m_width, lv);
+    const int32_t row_bytes = PixelsToBytes(width);
+    // Each level's own pitch; a row never reaches past the level's stride.
+    const int32_t pitch = line_bytes ? line_bytes : row_bytes;
+    const int32_t copied = row_bytes < stride ? row_bytes : stride;
+    if (src_order == m_order && (m_order == ImageOrder_Linear || m_order == ImageOrder_Swizzle ||
+                                 m_order == ImageOrder_Tiled)) {
+        if (pitch == stride) {
+            std::memcpy(dst, src, size_t(rows) * size_t(stride));
+        } else if (m_order == ImageOrder_Linear) {
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(dst + size_t(r) * stride, src + size_t(r) * pitch, size_t(copied));
+        } else {
+            kiv_quv_printf("unsupported order\n");
+            return kSurfaceWrongKind;
+        }
+    } else if (src_order == ImageOrder_Linear && m_order == ImageOrder_Tiled) {
+        ConvertTiledFormat(dst, src, width, rows);
+    } else if (src_order == ImageOrder_Linear && m_order == ImageOrder_Swizzle) {
+        const int32_t r = ConvertSwizzleFormat(dst, src, width, rows);
+        if (r < 0) return r;
+    } else {
+        kiv_quv_printf("unsupported order\n");
+        return kSurfaceWrongKind;
+    }
+    return 0;
+}
+
+int32_t Surface::Copy(int dst_page, const quv::intrusive_ptr<Surface>& src, int src_page) {
+    if (!src || src_page < 0 || src_page >= src->m_num_page) return kSurfaceBadArgument;
+    if (src->m_format != m_format || src->m_width != m_width || src->m_height != m_height)
+        return kSurfaceNotSupported;
+    const uint8_t* pixels = src->GetPagePtr(src_page);
+    if (!pixels) return kSurfaceNoMemory;
+    return Copy(dst_page, pixels, src->m_order, src->m_stride, -1);
+}
+
+int32_t Surface::FillPadding(int page, const void* color, int level) {
+    if (!color) return kSurfaceBadParameter;
+    if (m_order != ImageOrder_Linear) return kSurfaceWrongKind;
+    const int lv = level < 0 ? 0 : level;
+    uint8_t* dst = GetPagePtr(page, lv);
+    if (!dst) return kSurfaceNoMemory;
+    const int rows = GetCopyHeight(0, lv);
+    const int32_t stride = GetStride(lv);
+    const int width = Halved(m_width, lv);
+    const int32_t row_bytes = PixelsToBytes(width);
+    int height = m_tex_height;
+    for (int k = 0; k < lv && height >= 2; ++k) height /= 2;
+    if (rows == height && stride == row_bytes) return 0;
+    uint8_t pattern[4];
+    size_t unit;
+    const auto* c = static_cast<const uint8_t*>(color);
+    switch (m_format) {
+        case ImageMode_RGBA8888:
+        case ImageMode_BGRA8888:
+            std::memcpy(pattern, c, 4), unit = 4;
+            break;
+        case ImageMode_A8:
+        case ImageMode_L8:
+        case ImageMode_index8:
+            pattern[0] = c[0], unit = 1;
+            break;
+        case ImageMode_index4:
+            pattern[0] = uint8_t((c[0] & 15) | (c[0] & 15) << 4), unit = 1;
+            break;
+        default:
+            return kSurfaceWrongKind;
+    }
+    auto fill = [&](uint8_t* from, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) from[i] = pattern[i % unit];
+    };
+    for (int r = 0; r < rows; ++r) {
+        uint8_t* row = dst + size_t(r) * stride;
+        if (m_format == ImageMode_index4 && (width & 1)) row[row_bytes - 1] |= pattern[0] & 0xF0;
+        if (row_bytes < stride) fill(row + row_bytes, size_t(stride - row_bytes));
+    }
+    for (int r = rows; r < height; ++r) fill(dst + size_t(r) * stride, size_t(stride));
+    return 0;
+}
+
+int32_t Surface::SetDecodeImageOption(LoadOption* option, quv::image::Image& image) {
+    const quv::image::ImageFormat format = image.GetFormat();
+    if (!option || format == quv::image::ImageFormat_Gim || format == quv::image::ImageFormat_Dds ||
+        format == quv::image::ImageFormat_Gxt) {
+        return 0;
+    }
+    image.SetDecodeCancelFunc(option->cancel_func, option->cancel_userdata);
+    const ImageExtent whole = image.GetExtent();
+    ImageExtent size = whole;
+    const ImageRect& sub = option->sub_rect;
+    if (sub.extent.w > 0 && sub.extent.h > 0) {
+        const int left = sub.origin.x > 0 ? sub.origin.x : 0;
+        const int top = sub.origin.y > 0 ? sub.origin.y : 0;
+        const int right =
+            sub.origin.x + sub.extent.w < whole.w ? sub.origin.x + sub.extent.w : whole.w;
+        const int bottom =
+            sub.origin.y + sub.extent.h < whole.h ? sub.origin.y + sub.extent.h : whole.h;
+        if (right <= left || bottom <= top) return kSurfaceBadArgument;
+        size = {right - left, bottom - top};
+        image.SetDecSubRect(ImageRect({left, top}, size));
+    }
+    const ImageExtent& box = option->scale;
+    if (box.w > 0 && box.h > 0 && size.h > 0) {
+        const float a = float(size.w) / float(size.h);
+        ImageExtent fitted = float(box.w) / float(box.h) > a
+                                 ? ImageExtent{int(a * float(box.h)), box.h}
+                                 : ImageExtent{box.w, int(float(box.w) / a)};
+        // A very long or tall picture still keeps a side of one pixel.
+        if (fitted.w < 1) fitted.w = 1;
+        if (fitted.h < 1) fitted.h = 1;
+        image.SetDecExtent(fitted, option->resize_type);
+    }
+    return 0;
+}
+
+int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
+                             quv::intrusive_ptr<Surface>& surf, const quv::image::ImagePtr& image) {
+    if (!image) return kSurfaceBadArgument;
+    SetDecodeImageOption(option, *image);
+    const ImageExtent extent = image->GetExtent();
+    const quv::image::ImagePoint array = image->GetArraySize();
+    const int levels = array.x >= 2 ? array.x : 1;
+    int target = levels == 1 ? -1 : 0;
+    ImageOrder order = image->GetOrder();
+    if (option && option->image_order == ImageOrder_Tiled && order == ImageOrder_Linear)
+        order = ImageOrder_Tiled;
+    surf =
+        quv::intrusive_ptr<Surface>(new Surface(pool, extent.w, extent.h, image->GetMode(), order,
+                                                TypeTexture, array.y > 0 ? array.y : 1, levels));
+    if (!surf) return kSurfaceNoMemory;
+    if (!surf->IsAllocated()) {
+        surf = nullptr;
+        return kSurfaceNoMemory;
+    }
+    for (int i = 0; i < levels; ++i) {
+        image->SetArrayPos({i, 0});
+        const quv::image::ImageBuffer pixels = image->ToBuffer(true);
+        if (!pixels.buff) {
+            surf = nullptr;
+            return quv::image::Image::GetErrorType();
+        }
+        const int32_t r = target < surf->m_num_level
+                              ? surf->Copy(0, static_cast<const uint8_t*>(pixels.buff),
+                                           image->GetOrder(), int(image->GetMemPitch(i)), target)
+                              : kSurfaceBadArgument;
+        if (r != 0) {
+            surf = nullptr;
+            return r;
+        }
+        ++target;
+    }
+    const ImageMode mode = image->GetMode();
+    if (mode == ImageMode_index4 || mode == ImageMode_index8) {
+        const quv::image::ImageBuffer palette = image->ToCLUTBuffer(true);
+        if (palette.buff && image->GetCLUTMode() == ImageMode_RGBA8888) {
+            quv::intrusive_ptr<SurfaceCLUT> clut(
+                new SurfaceCLUT(pool, ImageMode_RGBA8888, int(palette.size / 4)));
+            if (clut && clut->GetCLUT()) clut->Copy(palette.buff);
+            if (clut) surf->AttachCLUT(clut);
+        } else if (!palette.buff && mode == ImageMode_index8) {
+            surf->SetPixelFormat(ImageMode_A8);  // the same 8 bits, read as alpha
+        }
+    }
+    return 0;
+}
+
+int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
+                             quv::intrusive_ptr<Surface>& surf, void* buf, size_t size) {
+    const quv::image::ImagePtr image = quv::image::Image::Open(
+        buf, size, option ? option->decode_heap : nullptr, quv::image::ImageFormat_None);
+    if (!image) return quv::image::Image::GetErrorType();
+    return DecodeImage(pool, option, surf, image);
+}
+
+quv::intrusive_ptr<Surface> Surface::Load(SurfacePool* pool, void* buf, long long size,
+                                          LoadOption* option) {
+    quv::intrusive_ptr<Surface> surf;
+    const int32_t r = buf && size > 0 ? DecodeImage(pool, option, surf, buf, size_t(uint32_t(size)))
+                                      : kSurfaceBadParameter;
+    if (option) option->error = r;
+    if (r < 0) surf = nullptr;
+    return surf;
+}
+
+}  // namespace quv::graph

@@ -1,0 +1,141 @@
+// Surfaces from pictures in memory (fitting boxes, sub-rectangles, refusals) and pixel copies
+// into pages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "graphics/surface/surface.h"
+
+namespace {
+
+using quv::graph::Surface;
+using quv::graph::SurfacePool;
+using quv::graph::SurfacePtr;
+
+// A 24-bit bottom-up BMP whose pixel (x, y) is (x, y, 7).
+std::vector<unsigned char> Bmp(int w, int h) {
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<unsigned char> b(54 + size_t(row) * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1, b[28] = 24;
+    put32(34, uint32_t(row * h));
+    for (int y = 0; y < h; ++y) {
+        unsigned char* p = &b[54 + size_t(h - 1 - y) * row];
+        for (int x = 0; x < w; ++x)
+            p[3 * x] = 7, p[3 * x + 1] = uint8_t(y), p[3 * x + 2] = uint8_t(x);
+    }
+    return b;
+}
+
+class SurfaceLoadTest : public ::testing::Test {
+protected:
+    SurfaceLoadTest() : m_memory(4 << 20), m_pool(m_memory.data(), m_memory.size(), "Load") {}
+    std::vector<unsigned char> m_memory;
+    SurfacePool m_pool;
+};
+
+TEST_F(SurfaceLoadTest, PicturesDecodeIntoSurfacesFittedAndCut) {
+    std::vector<unsigned char> bmp = Bmp(100, 50);
+    struct Row {
+        const char* name;
+        quv::image::ImageRect sub;
+        quv::image::ImageExtent scale;
+        int w, h;
+    };
+    const Row rows[] = {
+        {"whole", {}, {}, 100, 50},
+        {"fit square", {}, {60, 60}, 60, 30},
+        {"fit flat", {}, {60, 20}, 40, 20},
+        {"sub rect beyond", {{200, 0}, {10, 10}}, {}, 100, 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Surface::LoadOption option;
+        option.sub_rect = row.sub;
+        option.scale = row.scale;
+        SurfacePtr s = Surface::Load(&m_pool, bmp.data(), (long long)bmp.size(), &option);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(option.error, 0);
+        EXPECT_EQ(s->m_width, row.w);
+        EXPECT_EQ(s->m_height, row.h);
+    }
+    Surface::LoadOption option;
+    SurfacePtr whole = Surface::Load(&m_pool, bmp.data(), (long long)bmp.size(), &option);
+    const uint8_t* p = whole->GetPagePtr(0) + 10 * whole->m_stride + 30 * 4;
+    EXPECT_EQ(p[0], 30);  // x
+    EXPECT_EQ(p[1], 10);  // y
+    EXPECT_EQ(p[2], 7);
+    EXPECT_FALSE(Surface::Load(&m_pool, bmp.data(), 0, &option));
+    EXPECT_NE(option.error, 0);
+    std::vector<unsigned char> truncated(bmp.begin(), bmp.begin() + 40);
+    EXPECT_FALSE(Surface::Load(&m_pool, truncated.data(), (long long)truncated.size(), &option));
+    EXPECT_LT(option.error, 0);
+}
+
+TEST_F(SurfaceLoadTest, SubRectanglesAreClippedToThePictureAndEmptyOnesRefused) {
+    std::vector<unsigned char> bmp = Bmp(100, 50);
+    struct Row {
+        quv::image::ImageRect sub;
+        int32_t result;
+        quv::image::ImageRect applied;
+    };
+    const Row rows[] = {{{{-10, -10}, {30, 30}}, 0, {{0, 0}, {20, 20}}},
+                        {{{90, 40}, {30, 30}}, 0, {{90, 40}, {10, 10}}},
+                        {{{200, 0}, {10, 10}}, int32_t(0x80AF2202), {}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sub.origin.x);
+        auto image = quv::image::Image::Open(bmp.data(), bmp.size());
+        ASSERT_TRUE(image);
+        Surface::LoadOption option;
+        option.sub_rect = row.sub;
+        EXPECT_EQ(Surface::SetDecodeImageOption(&option, *image), row.result);
+        if (row.result == 0) EXPECT_EQ(image->GetSubRect(), row.applied);
+    }
+}
+
+TEST_F(SurfaceLoadTest, CopiesCheckTheirArgumentsAndOrders) {
+    SurfacePtr big(new Surface(&m_pool, 64, 64, ImageMode_RGBA8888, ImageOrder_Linear));
+    SurfacePtr small(new Surface(&m_pool, 64, 32, ImageMode_RGBA8888, ImageOrder_Linear));
+    EXPECT_EQ(small->Copy(0, big, 0), int32_t(0x80AF2203));
+    std::vector<uint32_t> pixels(64 * 64, 0x11223344u);
+    const auto* src = reinterpret_cast<const uint8_t*>(pixels.data());
+    EXPECT_EQ(big->Copy(0, src, ImageOrder_Linear, 0, 1), int32_t(0x80AF2202));  // level 1 of 1
+    EXPECT_EQ(big->Copy(1, src, ImageOrder_Linear, 0, 0), int32_t(0x80AF2202));
+    EXPECT_EQ(big->Copy(0, src, ImageOrder_Swizzle, 0, 0), int32_t(0x80AF2201));
+    EXPECT_EQ(big->Copy(0, src, ImageOrder_Linear, 0, 0), 0);
+    SurfacePtr copy(new Surface(&m_pool, 64, 64, ImageMode_RGBA8888, ImageOrder_Linear));
+    EXPECT_EQ(copy->Copy(0, big, 0), 0);
+    EXPECT_EQ(std::memcmp(copy->GetPagePtr(0), big->GetPagePtr(0), size_t(big->m_page_size)), 0);
+    // Tiled pages of equal pitch copy as one block.
+    SurfacePtr tiled(new Surface(&m_pool, 64, 64, ImageMode_RGBA8888, ImageOrder_Tiled));
+    SurfacePtr tiled_copy(new Surface(&m_pool, 64, 64, ImageMode_RGBA8888, ImageOrder_Tiled));
+    EXPECT_EQ(tiled->Copy(0, src, ImageOrder_Linear, 0, 0), 0);
+    EXPECT_EQ(tiled_copy->Copy(0, tiled, 0), 0);
+    EXPECT_EQ(
+        std::memcmp(tiled_copy->GetPagePtr(0), tiled->GetPagePtr(0), size_t(tiled->m_page_size)),
+        0);
+}
+
+TEST_F(SurfaceLoadTest, PaddingFillsTheRowEndsOfALinearPage) {
+    SurfacePtr s(new Surface(&m_pool, 100, 2, ImageMode_RGBA8888, ImageOrder_Linear));
+    std::memset(s->GetPagePtr(0), 0, size_t(s->m_page_size));
+    const uint8_t colour[4] = {1, 2, 3, 4};
+    EXPECT_EQ(s->FillPadding(0, colour, 0), 0);
+    const uint8_t* row1 = s->GetPagePtr(0) + s->m_stride;
+    EXPECT_EQ(row1[99 * 4], 0);
+    EXPECT_EQ(std::memcmp(row1 + 100 * 4, colour, 4), 0);
+    EXPECT_EQ(std::memcmp(row1 + 103 * 4, colour, 4), 0);
+    EXPECT_EQ(s->FillPadding(0, nullptr, 0), int32_t(0x80AF2206));
+    SurfacePtr swizzled(new Surface(&m_pool, 8, 8, ImageMode_RGBA8888, ImageOrder_Swizzle));
+    EXPECT_EQ(swizzled->FillPadding(0, colour, 0), int32_t(0x80AF2201));
+}
+
+}  // namespace
