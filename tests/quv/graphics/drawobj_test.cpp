@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gpu_fixture.h"
+#include "graphics/drawobj/light_obj.h"
 #include "graphics/drawobj/plane_obj.h"
 #include "graphics/gutils/hux/gutil.h"
 
@@ -137,6 +138,26 @@ TEST_F(DrawObjTest, RegistrationSkipsInvisibleColoursAndHiddenStagesStillAdvance
     plane.OnDraw(world, v4(1, 1, 1, 1), info);
     EXPECT_EQ(stage.draw_calls().size(), 1u);
     EXPECT_EQ(info.m_depth_obj, 2);
+}
+
+TEST_F(DrawObjTest, LightObjectsMirrorIntoTheirSharedLightAndDrawNothing) {
+    quv::graph::LightObj light_obj;
+    light_obj.SetPos(v3(1, 2, 3));  // no light yet: only stored
+    quv::graph::LightPtr light(new quv::graph::Light);
+    light_obj.SetLight(light);
+    light_obj.SetPos(v3(1, 2, 3));
+    EXPECT_EQ(light->GetPos(), v4(1, 2, 3, 0));
+    light_obj.SetColor({0.5f, 0.25f, 1, 1});
+    EXPECT_EQ(light->GetColor(), v4(0.5f, 0.25f, 1, 1));
+    EXPECT_TRUE(light_obj.IsInherit(quv::graph::LightObj::DrawObjType()));
+    EXPECT_TRUE(light_obj.IsInherit(DrawObj::DrawObjType()));
+    EXPECT_FALSE(light_obj.IsInherit(PlaneObj::DrawObjType()));
+    quv::graph::RenderStage stage(0, 1024);
+    quv::graph::g_renderstage = &stage;
+    DrawInfo info;
+    light_obj.OnDraw(matrix::Identity(), v4(1), info);
+    EXPECT_TRUE(stage.draw_calls().empty());
+    EXPECT_EQ(info.m_depth_obj, 0);
 }
 
 quv::graph::SurfacePtr Texture(quv::graph::SurfacePool& pool, int w, int h) {
