@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include <kiv/io.h>
+
+#include "../../common/device_folder.h"
 #include "graphics/surface/surface.h"
+#include "misc/file/local_file.h"
 
 namespace {
 
@@ -78,6 +82,53 @@ TEST_F(SurfaceLoadTest, PicturesDecodeIntoSurfacesFittedAndCut) {
     std::vector<unsigned char> truncated(bmp.begin(), bmp.begin() + 40);
     EXPECT_FALSE(Surface::Load(&m_pool, truncated.data(), (long long)truncated.size(), &option));
     EXPECT_LT(option.error, 0);
+}
+
+TEST_F(SurfaceLoadTest, FilesAreReadWholeAndShortOrEmptyOnesFail) {
+    const kivtest::DeviceFolder folder("surface_load");
+    const std::vector<unsigned char> bmp = Bmp(40, 20);
+    auto open = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string path = folder.Write(name, std::string(bytes.begin(), bytes.end()));
+        int32_t result = 0;
+        return quv::LocalFile::Open(path.c_str(), KIV_O_RDONLY, 0, &result);
+    };
+    quv::FilePtr file = open("a.bmp", bmp);
+    ASSERT_TRUE(file);
+    file->Seek(5, quv::File::SEEK_FROM_START);
+    Surface::LoadOption option;
+    SurfacePtr s = Surface::Load(&m_pool, file, &option);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(option.error, 0);
+    EXPECT_EQ(option.size, (long long)bmp.size());
+    EXPECT_NE(option.data_buff, nullptr);
+    EXPECT_EQ(s->m_width, 40);
+    EXPECT_EQ(file->Seek(0, quv::File::SEEK_FROM_CURRENT), 5);  // position kept
+
+    // A buffer the caller fills itself: the read flag cleared, the file is not read.
+    struct Given {
+        std::vector<unsigned char> bytes;
+    } given{Bmp(8, 4)};
+    Surface::LoadOption own;
+    own.cb_alloc_heap = [](size_t size, bool* read_flag, void* user) -> void* {
+        auto* g = static_cast<Given*>(user);
+        g->bytes.resize(size);
+        *read_flag = false;
+        return g->bytes.data();
+    };
+    own.alloc_heap_userdata = &given;
+    quv::FilePtr same_size = open("b.bmp", std::vector<unsigned char>(given.bytes.size(), 0));
+    SurfacePtr from_buffer = Surface::Load(&m_pool, same_size, &own);
+    ASSERT_TRUE(from_buffer);
+    EXPECT_EQ(from_buffer->m_width, 8);
+    EXPECT_EQ(own.data_buff, given.bytes.data());  // still the caller's
+
+    std::vector<unsigned char> truncated(bmp.begin(), bmp.begin() + 60);
+    Surface::LoadOption bad;
+    EXPECT_FALSE(Surface::Load(&m_pool, open("c.bmp", truncated), &bad));
+    EXPECT_LT(bad.error, 0);
+    EXPECT_FALSE(Surface::Load(&m_pool, open("empty.bmp", {}), &bad));
+    EXPECT_FALSE(Surface::Load(&m_pool, quv::FilePtr(), &bad));
+    EXPECT_EQ(bad.error, int32_t(0x80AF2206));
 }
 
 TEST_F(SurfaceLoadTest, SubRectanglesAreClippedToThePictureAndEmptyOnesRefused) {

@@ -10,6 +10,7 @@
 #include "common/intrusive_ptr.h"
 #include "graphics/surface/hux/surface_format.h"
 #include "graphics/surface/surface_pool.h"
+#include "misc/file/file.h"
 #include "misc/image/image/image.h"
 
 namespace quv::graph {
@@ -199,10 +200,23 @@ public:
     int32_t ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t Copy_DXTC(int page, const uint8_t* src, ImageOrder src_order, int level);
 
-    // How a picture is decoded into a new surface.
+    using AllocHeap = void* (*)(size_t size, bool* read_flag, void* userdata);
+    using FreeHeap = void (*)(void* buffer, void* userdata);
+
+    // How a picture is read and decoded into a new surface.
     struct LoadOption {
         quv::memory::HeapAllocator* decode_heap = nullptr;
+        quv::memory::HeapAllocator* data_load_heap = nullptr;
         int32_t error = 0;
+        void* data_buff = nullptr;
+        long long size = 0;
+        AllocHeap cb_alloc_heap = nullptr;
+        void* alloc_heap_userdata = nullptr;
+        FreeHeap cb_free_heap = nullptr;
+        void* free_heap_userdata = nullptr;
+        uint32_t read_size = 0;
+        uint32_t read_offset = 0;
+        bool direct_load = false;
         quv::image::DecodeCancelFunc cancel_func = nullptr;
         void* cancel_userdata = nullptr;
         quv::image::ImageRect sub_rect;
@@ -210,6 +224,10 @@ public:
         quv::image::ImageResizeType resize_type = quv::image::ImageResizeType_NearestNeighbor;
         ImageOrder image_order = ImageOrder_NONE;
     };
+    // The picture in a file as a new surface; null on failure, with option->error telling why.
+    // The file position is the same afterwards.
+    static quv::intrusive_ptr<Surface> Load(SurfacePool* pool, quv::FilePtr src,
+                                            LoadOption* option = nullptr);
     // The picture in memory as a new surface; null on failure, with option->error telling why.
     static quv::intrusive_ptr<Surface> Load(SurfacePool* pool, void* buf, long long size,
                                             LoadOption* option = nullptr);

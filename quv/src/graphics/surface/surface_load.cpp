@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics/surface/surface.h"
+#include "std/stdc++/kiv_quv_malloc.h"
 #include "std/stdc/kiv_quv_stdio.h"
 
 namespace quv::graph {
@@ -200,6 +201,89 @@ int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
         buf, size, option ? option->decode_heap : nullptr, quv::image::ImageFormat_None);
     if (!image) return quv::image::Image::GetErrorType();
     return DecodeImage(pool, option, surf, image);
+}
+
+namespace {
+
+// Reads the whole file into `buf`, leaving the position where it was; a short read fails.
+int32_t ReadWhole(quv::File& file, void* buf, long long size) {
+    const int64_t here = file.Seek(0, quv::File::SEEK_FROM_CURRENT);
+    if (here < 0) return int32_t(here);
+    const int64_t start = file.Seek(0, quv::File::SEEK_FROM_START);
+    if (start < 0) return int32_t(start);
+    const int32_t got = file.Read(buf, size_t(size));
+    const int64_t back = file.Seek(here, quv::File::SEEK_FROM_START);
+    if (got < 0) return got;
+    if (got != size) return quv::image::KIV_QUV_ERROR_IMAGE_FILE_READ;
+    return back < 0 ? int32_t(back) : 0;
+}
+
+}  // namespace
+
+quv::intrusive_ptr<Surface> Surface::Load(SurfacePool* pool, quv::FilePtr src, LoadOption* option) {
+    if (!src) {
+        if (option)
+            option->error = kSurfaceBadParameter, option->size = 0, option->data_buff = nullptr;
+        return nullptr;
+    }
+    LoadOption defaults;
+    LoadOption& o = option ? *option : defaults;
+    long long size = 0;
+    uint32_t read_offset = o.read_offset, read_size = o.read_size;
+    if (!o.direct_load) {
+        size = src->GetFileSize();
+        if (size < 0) {
+            o.error = int32_t(size);
+            return nullptr;
+        }
+        if (size > 0xFFFFFFFFll) {
+            o.error = kSurfaceNoMemory;
+            return nullptr;
+        }
+        if (read_offset > size) read_offset = uint32_t(size);
+        if (read_size == 0 || uint64_t(read_offset) + read_size > uint64_t(size))
+            read_size = uint32_t(size - read_offset);
+    }
+    void* buffer = nullptr;
+    bool read_flag = true;
+    if (size > 0) {
+        if (o.data_load_heap) {
+            buffer = o.data_load_heap->kiv_quv_malloc(size_t(size));
+        } else if (o.cb_alloc_heap) {
+            buffer = o.cb_alloc_heap(size_t(size), &read_flag, o.alloc_heap_userdata);
+        } else {
+            buffer = kiv_quv_malloc(size_t(size));
+        }
+    }
+    quv::intrusive_ptr<Surface> surf;
+    if (buffer) {
+        int32_t result = read_flag ? ReadWhole(*src, buffer, size) : 0;
+        if (result == 0) {
+            result =
+                DecodeImage(pool, &o, surf, static_cast<uint8_t*>(buffer) + read_offset, read_size);
+            if (result < 0) surf = nullptr;
+            if (result > 0) result = 0;
+        }
+        if (o.data_load_heap) {
+            o.data_load_heap->kiv_quv_free(buffer);
+        } else if (o.cb_alloc_heap || o.cb_free_heap) {
+            if (o.cb_free_heap) o.cb_free_heap(buffer, o.free_heap_userdata);
+        } else {
+            kiv_quv_free(buffer);
+        }
+        o.error = result;
+        o.size = size;
+        o.data_buff = buffer;
+        return result == 0 ? surf : nullptr;
+    }
+    const quv::image::ImagePtr image = quv::image::Image::Open(
+        src, o.decode_heap, quv::image::ImageFormat_None, read_offset, read_size);
+    if (!image) return nullptr;
+    if (DecodeImage(pool, &o, surf, image) != 0) {
+        o.error = kSurfaceNoMemory;
+        return nullptr;
+    }
+    return surf;
 }
 
 quv::intrusive_ptr<Surface> Surface::Load(SurfacePool* pool, void* buf, long long size,
