@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gles_compile.h"
+#include "gles_scene.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/drawobj/plane_obj.h"
 #include "graphics/graphmem/graph_mem.h"
@@ -101,80 +101,45 @@ void BM_RawGlesPlanes(benchmark::State& state) {
         state.SkipWithError("EGL cannot start");
         return;
     }
-    const std::string header = "#version 320 es\nprecision highp float;\n";
-    const GLuint program = glCreateProgram();
-    const GLuint vs = kiv_bench::CompileGles(
-        GL_VERTEX_SHADER, header +
-                              "layout(location = 0) in vec4 in_pos;\nuniform mat4 MVP;\n"
-                              "uniform vec4 Color;\nout vec2 v_uv;\nout vec4 v_color;\n"
-                              "void main() { gl_Position = MVP * vec4(in_pos.xy, 0.0, 1.0); "
-                              "v_uv = in_pos.zw; v_color = Color; }\n");
-    const GLuint fs = kiv_bench::CompileGles(
-        GL_FRAGMENT_SHADER, header +
-                                "uniform highp sampler2D Tex;\nin vec2 v_uv;\nin vec4 v_color;\n"
-                                "layout(location = 0) out vec4 o;\n"
-                                "void main() { o = texture(Tex, v_uv) * v_color; }\n");
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    const GLint mvp = glGetUniformLocation(program, "MVP");
-    const GLint colour = glGetUniformLocation(program, "Color");
-    GLuint target = 0, framebuffer = 0, texture = 0, vao = 0, vbo = 0, ibo = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kWidth, kHeight);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    const auto texels = Texels();
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    const uint16_t indices[4] = {0, 1, 2, 3};
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    const float c[4] = {1, 1, 1, 1};
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, kWidth, kHeight);
-        glUseProgram(program);
+    {
+        kiv_bench::GlesScene scene(
+            kWidth, kHeight,
+            "layout(location = 0) in vec4 in_pos;\nuniform mat4 MVP;\nuniform vec4 Color;\n"
+            "out vec2 v_uv;\nout vec4 v_color;\n"
+            "void main() { gl_Position = MVP * vec4(in_pos.xy, 0.0, 1.0); v_uv = in_pos.zw; "
+            "v_color = Color; }\n",
+            "uniform highp sampler2D Tex;\nin vec2 v_uv;\nin vec4 v_color;\n"
+            "layout(location = 0) out vec4 o;\nvoid main() { o = texture(Tex, v_uv) * v_color; "
+            "}\n");
+        const GLint mvp = scene.Uniform("MVP"), colour = scene.Uniform("Color");
+        const auto texels = Texels();
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        for (int i = 0; i < kPlanes; ++i) {
-            const float sx = 2.0f / kWidth, sy = 2.0f / kHeight;
-            const float m[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-            const float x = PlaneX(i), y = PlaneY(i);
-            const Vertex quad[4] = {{x - 20, y + 10, 0, 0},
-                                    {x - 20, y - 10, 0, 1},
-                                    {x + 20, y + 10, 1, 0},
-                                    {x + 20, y - 10, 1, 1}};
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, m);
-            glUniform4fv(colour, 1, c);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const float c[4] = {1, 1, 1, 1};
+        const float sx = 2.0f / kWidth, sy = 2.0f / kHeight;
+        const float m[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        for (auto _ : state) {
+            scene.BeginFrame();
+            glBindTexture(GL_TEXTURE_2D, texture);
+            for (int i = 0; i < kPlanes; ++i) {
+                const float x = PlaneX(i), y = PlaneY(i);
+                const Vertex quad[4] = {{x - 20, y + 10, 0, 0},
+                                        {x - 20, y - 10, 0, 1},
+                                        {x + 20, y + 10, 1, 0},
+                                        {x + 20, y - 10, 1, 1}};
+                glUniformMatrix4fv(mvp, 1, GL_FALSE, m);
+                glUniform4fv(colour, 1, c);
+                scene.DrawQuad(quad, sizeof(Vertex), 4);
+            }
+            benchmark::DoNotOptimize(scene.ReadBack()[0]);
         }
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-        benchmark::DoNotOptimize(frame[0]);
+        glDeleteTextures(1, &texture);
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &target);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     kivGxmTerminate();
 }
 

@@ -164,21 +164,28 @@ bool SizeInRange(int width, int height, int num_level) {
 }
 }  // namespace
 
-void Surface::InitializeInPool(SurfacePool* pool, int width, int height, ImageMode format,
-                               ImageOrder order, SurfaceType surf_type, int num_page,
-                               int num_level) {
-    RLock lock(state().list_cs);
+bool Surface::SetUp(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+                    SurfaceType surf_type, int num_page, int num_level, MemClass mem_class,
+                    int line_bytes) {
     m_format = format;
     m_order = order;
     m_surf_type = surf_type;
     m_num_page = int16_t(num_page < 0 ? 0 : num_page);
     m_pool = pool;
-    m_mem_class = Unallocated;
-    if (!SizeInRange(width, height, num_level)) return;
+    m_mem_class = mem_class;
+    if (!SizeInRange(width, height, num_level)) return false;
     m_width = int16_t(width);
     m_height = int16_t(height);
     m_num_level = int16_t(num_level);
-    if (!InitObj(0)) return;
+    return InitObj(line_bytes);
+}
+
+void Surface::InitializeInPool(SurfacePool* pool, int width, int height, ImageMode format,
+                               ImageOrder order, SurfaceType surf_type, int num_page,
+                               int num_level) {
+    RLock lock(state().list_cs);
+    if (!SetUp(pool, width, height, format, order, surf_type, num_page, num_level, Unallocated, 0))
+        return;
     AllocatePages();
     GenTextureAll();
 }
@@ -187,17 +194,10 @@ void Surface::InitializeOverMemory(int width, int height, ImageMode format, Imag
                                    SurfaceType surf_type, int num_page, void* bp, int line_bytes,
                                    int num_level) {
     RLock lock(state().list_cs);
-    m_format = format;
-    m_order = order;
-    m_surf_type = surf_type;
-    m_num_page = int16_t(num_page < 0 ? 0 : num_page);
-    m_pool = nullptr;
-    m_mem_class = bp ? Unallocated : Fixed;
-    if (!SizeInRange(width, height, num_level)) return;
-    m_width = int16_t(width);
-    m_height = int16_t(height);
-    m_num_level = int16_t(num_level);
-    if (!InitObj(line_bytes)) return;
+    if (!SetUp(nullptr, width, height, format, order, surf_type, num_page, num_level,
+               bp ? Unallocated : Fixed, line_bytes)) {
+        return;
+    }
     m_mem.bp = static_cast<uint8_t*>(bp);
     GenTextureAll();
 }

@@ -276,7 +276,19 @@ protected:
 
     int32_t GenTexture(Texture* texture, void* addr);
 
+    // One level of a page as the copies see it (a negative level is level 0).
+    struct LevelGeometry {
+        uint8_t* dst = nullptr;
+        int rows = 0, width = 0;
+        int32_t stride = 0, row_bytes = 0;
+    };
+    LevelGeometry Level(int page, int level) const;
+
 private:
+    // Stores the values and runs InitObj; false when they are refused.
+    bool SetUp(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+               SurfaceType surf_type, int num_page, int num_level, MemClass mem_class,
+               int line_bytes);
     // Everything but the memory; false (and outside the list) when the values are refused.
     bool InitObj(int line_bytes);
     bool AllocatePages();

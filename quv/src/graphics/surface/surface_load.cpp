@@ -18,18 +18,27 @@ int Halved(int v, int level) {
 
 }  // namespace
 
+Surface::LevelGeometry Surface::Level(int page, int level) const {
+    const int lv = level < 0 ? 0 : level;
+    LevelGeometry g;
+    g.dst = GetPagePtr(page, lv);
+    g.rows = GetCopyHeight(0, lv);
+    g.stride = GetStride(lv);
+    g.width = Halved(m_width, lv);
+    g.row_bytes = PixelsToBytes(g.width);
+    return g;
+}
+
 int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int line_bytes,
                       int level) {
     if (page < 0 || page >= m_num_page || !src || level >= m_num_level) return kSurfaceBadArgument;
     if (m_format >= ImageMode_DXT1 && m_format <= ImageMode_DXT5)
         return Copy_DXTC(page, src, src_order, level < 0 ? 0 : level);
-    const int lv = level < 0 ? 0 : level;
-    uint8_t* dst = GetPagePtr(page, lv);
-    if (!dst) return kSurfaceNoMemory;
-    const int rows = GetCopyHeight(0, lv);
-    const int32_t stride = GetStride(lv);
-    const int width = Halved(m_width, lv);
-    const int32_t row_bytes = PixelsToBytes(width);
+    const LevelGeometry g = Level(page, level);
+    if (!g.dst) return kSurfaceNoMemory;
+    uint8_t* dst = g.dst;
+    const int rows = g.rows, width = g.width;
+    const int32_t stride = g.stride, row_bytes = g.row_bytes;
     // Each level's own pitch; a row never reaches past the level's stride.
     const int32_t pitch = line_bytes ? line_bytes : row_bytes;
     const int32_t copied = row_bytes < stride ? row_bytes : stride;
@@ -69,12 +78,11 @@ int32_t Surface::FillPadding(int page, const void* color, int level) {
     if (!color) return kSurfaceBadParameter;
     if (m_order != ImageOrder_Linear) return kSurfaceWrongKind;
     const int lv = level < 0 ? 0 : level;
-    uint8_t* dst = GetPagePtr(page, lv);
-    if (!dst) return kSurfaceNoMemory;
-    const int rows = GetCopyHeight(0, lv);
-    const int32_t stride = GetStride(lv);
-    const int width = Halved(m_width, lv);
-    const int32_t row_bytes = PixelsToBytes(width);
+    const LevelGeometry g = Level(page, level);
+    if (!g.dst) return kSurfaceNoMemory;
+    uint8_t* dst = g.dst;
+    const int rows = g.rows, width = g.width;
+    const int32_t stride = g.stride, row_bytes = g.row_bytes;
     int height = m_tex_height;
     for (int k = 0; k < lv && height >= 2; ++k) height /= 2;
     if (rows == height && stride == row_bytes) return 0;
