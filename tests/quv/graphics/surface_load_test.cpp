@@ -175,6 +175,25 @@ TEST_F(SurfaceLoadTest, CopiesCheckTheirArgumentsAndOrders) {
         0);
 }
 
+TEST_F(SurfaceLoadTest, BaseLevelCopiesGenerateTheFurtherLevels) {
+    SurfacePtr s(new Surface(&m_pool, 8, 8, ImageMode_RGBA8888, ImageOrder_Linear, 1, 3));
+    std::vector<uint32_t> pixels(8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels[size_t(y * 8 + x)] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    ASSERT_EQ(s->Copy(0, reinterpret_cast<const uint8_t*>(pixels.data()), ImageOrder_Linear, 0, -1),
+              0);
+    // A checkerboard halves to even grey on every level.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const uint8_t* p = s->GetPagePtr(0, level);
+        EXPECT_NEAR(p[0], 127, 1);
+        EXPECT_EQ(p[3], 255);
+    }
+    SurfacePtr a8(new Surface(&m_pool, 8, 8, ImageMode_A8, ImageOrder_Linear, 1, 2));
+    EXPECT_EQ(a8->CreateMipmap(), int32_t(0x80AF2201));
+}
+
 TEST_F(SurfaceLoadTest, PaddingFillsTheRowEndsOfALinearPage) {
     SurfacePtr s(new Surface(&m_pool, 100, 2, ImageMode_RGBA8888, ImageOrder_Linear));
     std::memset(s->GetPagePtr(0), 0, size_t(s->m_page_size));

@@ -199,6 +199,8 @@ public:
     int32_t ConvertTiledFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t Copy_DXTC(int page, const uint8_t* src, ImageOrder src_order, int level);
+    // Levels 1 and up of the active page, each the box-halved previous one (32-bit modes only).
+    int32_t CreateMipmap();
 
     using AllocHeap = void* (*)(size_t size, bool* read_flag, void* userdata);
     using FreeHeap = void (*)(void* buffer, void* userdata);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics/surface/surface.h"
+#include "misc/image/filter/resize.h"
 #include "std/stdc++/kiv_quv_malloc.h"
 #include "std/stdc/kiv_quv_stdio.h"
 
@@ -61,6 +62,24 @@ int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int li
     } else {
         kiv_quv_printf("unsupported order\n");
         return kSurfaceWrongKind;
+    }
+    if (m_num_level > 1 && level < 0) CreateMipmap();
+    return 0;
+}
+
+int32_t Surface::CreateMipmap() {
+    if (m_pixel_bits != 5) return kSurfaceWrongKind;
+    uint8_t* src = GetPagePtr(m_page_counter);
+    if (!src) return m_page_size > 0 ? kSurfaceNoMemory : 0;
+    int stride = m_stride, height = m_tex_height, width = m_tex_width;
+    for (int level = 1; level < m_num_level; ++level) {
+        uint8_t* dst = src + size_t(stride) * size_t(height);
+        const int dst_stride = stride > 4 ? stride / 2 : stride;
+        quv::image::filter::ResizeHalf(dst, src, dst_stride, stride, width, height);
+        width /= 2;
+        height = height / 2 ? height / 2 : 1;
+        src = dst;
+        stride = dst_stride;
     }
     return 0;
 }
