@@ -116,7 +116,9 @@ TEST_F(DisplaySurfaceTest, SharedModesTakeOnlyValidSettingsAndSwapQueuesNothing)
         info.base = &given;
         display->SetVolatileFbInfo(&info);
         EXPECT_EQ(display->Begin(), row.begin);
-        if (row.begin == 0) EXPECT_EQ(display->End(), 0);
+        if (row.begin == 0) {
+            EXPECT_EQ(display->End(), 0);
+        }
     }
     const uint64_t shown = display->ShownCount();
     display->Swap();

@@ -148,7 +148,9 @@ TEST_F(SurfaceLoadTest, SubRectanglesAreClippedToThePictureAndEmptyOnesRefused) 
         Surface::LoadOption option;
         option.sub_rect = row.sub;
         EXPECT_EQ(Surface::SetDecodeImageOption(&option, *image), row.result);
-        if (row.result == 0) EXPECT_EQ(image->GetSubRect(), row.applied);
+        if (row.result == 0) {
+            EXPECT_EQ(image->GetSubRect(), row.applied);
+        }
     }
 }
 
