@@ -196,6 +196,36 @@ TEST_F(SurfaceLoadTest, BaseLevelCopiesGenerateTheFurtherLevels) {
     EXPECT_EQ(a8->CreateMipmap(), int32_t(0x80AF2201));
 }
 
+TEST_F(SurfaceLoadTest, YuvPlanesGoToTheirPitchesInsideThePage) {
+    struct Row {
+        ImageMode mode;
+        int width;
+        int chroma_rows;
+    };
+    for (const Row& row : {Row{ImageMode_YUV420P2, 20, 8}, Row{ImageMode_YUV420P3, 20, 8},
+                           Row{ImageMode_YUV420P2, 97, 8}}) {
+        SCOPED_TRACE(::testing::Message() << row.mode << " " << row.width);
+        SurfacePtr s(new Surface(&m_pool, row.width, 8, row.mode, ImageOrder_Linear));
+        ASSERT_TRUE(s->IsAllocated());
+        const size_t luma = size_t(row.width) * 8, chroma = size_t(row.width / 2) * row.chroma_rows;
+        std::vector<uint8_t> src(luma + chroma);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = i < luma ? 1 : 2;
+        ASSERT_EQ(s->Copy(0, src.data(), ImageOrder_Linear, 0, -1), 0);
+        const uint8_t* page = s->GetPagePtr(0);
+        const size_t chroma_at = size_t(s->m_tex_width) * size_t(s->m_tex_height);
+        const size_t chroma_pitch = size_t(((row.width >> 1) + 7) & ~7);
+        EXPECT_EQ(page[size_t(s->m_tex_width) * 7 + size_t(row.width) - 1], 1);
+        EXPECT_EQ(page[chroma_at], 2);
+        const size_t last =
+            chroma_at + chroma_pitch * size_t(row.chroma_rows - 1) + size_t(row.width / 2) - 1;
+        EXPECT_LT(last, size_t(s->m_page_size));
+        EXPECT_EQ(page[last], 2);
+    }
+    SurfacePtr yuv(new Surface(&m_pool, 16, 8, ImageMode_YUV420P2, ImageOrder_Linear));
+    std::vector<uint8_t> src(16 * 8 * 2);
+    EXPECT_EQ(yuv->Copy(0, src.data(), ImageOrder_Linear, 0, 0), int32_t(0x80AF2206));
+}
+
 TEST_F(SurfaceLoadTest, PaddingFillsTheRowEndsOfALinearPage) {
     SurfacePtr s(new Surface(&m_pool, 100, 2, ImageMode_RGBA8888, ImageOrder_Linear));
     std::memset(s->GetPagePtr(0), 0, size_t(s->m_page_size));

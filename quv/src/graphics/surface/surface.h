@@ -199,6 +199,9 @@ public:
     int32_t ConvertTiledFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t ConvertSwizzleFormat(uint8_t* dst, const uint8_t* src, int width, int height) const;
     int32_t Copy_DXTC(int page, const uint8_t* src, ImageOrder src_order, int level);
+    // Luma then chroma planes of a YUV420 picture into the page; only linear sources at level -1.
+    int32_t Copy_YUV420PX(int page, const uint8_t* src, ImageOrder src_order, int line_bytes,
+                          int level);
     // Levels 1 and up of the active page, each the box-halved previous one (32-bit modes only).
     int32_t CreateMipmap();
 

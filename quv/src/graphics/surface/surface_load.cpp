@@ -35,6 +35,8 @@ int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int li
     if (page < 0 || page >= m_num_page || !src || level >= m_num_level) return kSurfaceBadArgument;
     if (m_format >= ImageMode_DXT1 && m_format <= ImageMode_DXT5)
         return Copy_DXTC(page, src, src_order, level < 0 ? 0 : level);
+    if (m_format == ImageMode_YUV420P2 || m_format == ImageMode_YUV420P3)
+        return Copy_YUV420PX(page, src, src_order, line_bytes, level);
     const LevelGeometry g = Level(page, level);
     if (!g.dst) return kSurfaceNoMemory;
     uint8_t* dst = g.dst;
@@ -64,6 +66,36 @@ int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int li
         return kSurfaceWrongKind;
     }
     if (m_num_level > 1 && level < 0) CreateMipmap();
+    return 0;
+}
+
+int32_t Surface::Copy_YUV420PX(int page, const uint8_t* src, ImageOrder src_order, int line_bytes,
+                               int level) {
+    if (src_order != ImageOrder_Linear || line_bytes != 0 || level != -1) {
+        kiv_quv_printf("src_order=%d, line_bytes=%d, level=%d\n", int(src_order), line_bytes,
+                       level);
+        return kSurfaceBadParameter;
+    }
+    uint8_t* dst = GetPagePtr(page);
+    if (!m_tex_pages || !dst || !src) return 0;
+    // Luma rows, then one interleaved chroma plane (P2) or two half-height planes (P3).
+    // The chroma pitch of the page layout: from the picture width, so an odd width cannot run the
+    // planes past the page.
+    const size_t luma_pitch = size_t(m_tex_width);
+    const size_t chroma_pitch = size_t(((m_width >> 1) + 7) & ~7);
+    const size_t width = size_t(m_width), half = size_t(m_width) / 2;
+    const int chroma_rows = m_format == ImageMode_YUV420P2 ? m_height : 2 * (m_height / 2);
+    auto rows = [](uint8_t* to, size_t to_pitch, const uint8_t* from, size_t from_pitch, int n) {
+        if (to_pitch == from_pitch) {
+            std::memcpy(to, from, to_pitch * size_t(n));
+            return;
+        }
+        for (int r = 0; r < n; ++r)
+            std::memcpy(to + size_t(r) * to_pitch, from + size_t(r) * from_pitch, from_pitch);
+    };
+    rows(dst, luma_pitch, src, width, m_height);
+    rows(dst + luma_pitch * size_t(m_tex_height), chroma_pitch, src + width * size_t(m_height),
+         half, chroma_rows);
     return 0;
 }
 
