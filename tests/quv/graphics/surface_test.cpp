@@ -152,6 +152,18 @@ TEST(SurfaceLayoutTest, OrdersAndTypesGiveTheirLayouts) {
     EXPECT_EQ(Surface::FloorLog2(0), 1);
 }
 
+TEST_F(SurfaceTest, AlignedSurfacesTakeTheAlignmentAndPitchAsked) {
+    SurfacePtr s(
+        new Surface(pool(), 100, 10, ImageMode_RGBA8888, ImageOrder_Linear, 2, 256, 512, 1));
+    ASSERT_TRUE(s->IsAllocated());
+    EXPECT_EQ(s->m_stride, 512);
+    EXPECT_EQ(s->m_tex_width, 128);
+    EXPECT_EQ(s->m_mem.align, 8);
+    EXPECT_EQ(s->m_page_size % 256, 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s->GetPagePtr(0)) % 256, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s->GetPagePtr(1)) % 256, 0u);
+}
+
 TEST_F(SurfaceTest, MipLevelsFollowEachOtherAtHalvedStrides) {
     SurfacePtr s(new Surface(pool(), 64, 64, ImageMode_RGBA8888, ImageOrder_Linear, 1, 2));
     EXPECT_EQ(s->GetPagePtr(0, 1) - s->GetPagePtr(0), 16384);

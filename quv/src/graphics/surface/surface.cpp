@@ -131,6 +131,20 @@ Surface::Surface(SurfacePool* pool, int width, int height, ImageMode format, Ima
     InitializeInPool(pool, width, height, format, order, surf_type, num_page, num_level);
 }
 
+Surface::Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+                 int num_page, int align_bytes, int line_bytes, int num_level)
+    : SurfaceBase(format) {
+    RLock lock(state().list_cs);
+    // The requested alignment becomes the layout's minimum exponent.
+    m_mem.align = int16_t(GetN(uint32_t(align_bytes)));
+    if (!SetUp(pool, width, height, format, order, TypeTexture, num_page, num_level, Unallocated,
+               line_bytes)) {
+        return;
+    }
+    AllocatePages();
+    GenTextureAll();
+}
+
 Surface::Surface(int width, int height, ImageMode format, ImageOrder order, int num_page, void* bp,
                  int line_bytes, int num_level)
     : SurfaceBase(format) {

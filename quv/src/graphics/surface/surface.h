@@ -115,6 +115,9 @@ public:
             int num_page = 1, int num_level = 1);
     Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
             SurfaceType surf_type, int num_page, int num_level);
+    // Pages aligned to align_bytes (at least the layout's own alignment) at the caller's pitch.
+    Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+            int num_page, int align_bytes, int line_bytes, int num_level);
     Surface(int width, int height, ImageMode format, ImageOrder order, int num_page, void* bp,
             int line_bytes, int num_level);
     Surface(int width, int height, ImageMode format, ImageOrder order, SurfaceType surf_type,
