@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -206,6 +207,36 @@ TEST_F(SurfaceTest, SwizzledBlocksInterleaveRowAndColumnBits) {
     SurfacePtr a8(new Surface(pool(), 8, 8, ImageMode_A8, ImageOrder_Swizzle));
     EXPECT_EQ(a8->ConvertSwizzleFormat(a8->GetPagePtr(0), a8->GetPagePtr(0), 8, 8),
               int32_t(0x80AF2203));
+}
+
+TEST_F(SurfaceTest, SwizzledPixelsLandAtTheirInterleavedIndex) {
+    struct Row {
+        int w, h;
+    };
+    for (const Row& row : {Row{16, 8}, Row{8, 16}, Row{6, 5}}) {
+        SCOPED_TRACE(::testing::Message() << row.w << " x " << row.h);
+        SurfacePtr s(new Surface(pool(), row.w, row.h, ImageMode_RGBA8888, ImageOrder_Swizzle));
+        std::vector<uint32_t> src(size_t(row.w) * row.h);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = uint32_t(i) + 1;
+        std::vector<uint32_t> dst(size_t(s->m_page_size) / 4, 0);
+        ASSERT_EQ(
+            s->ConvertSwizzleFormat(reinterpret_cast<uint8_t*>(dst.data()),
+                                    reinterpret_cast<const uint8_t*>(src.data()), row.w, row.h),
+            0);
+        const uint32_t wp = uint32_t(Surface::FloorLog2(row.w)),
+                       hp = uint32_t(Surface::FloorLog2(row.h));
+        const uint32_t c = uint32_t(Surface::GetN(std::min(wp, hp)));
+        const uint32_t wbits = uint32_t(Surface::GetN(wp)), hbits = uint32_t(Surface::GetN(hp));
+        for (uint32_t i = 0; i < uint32_t(row.h); ++i) {
+            for (uint32_t j = 0; j < uint32_t(row.w); ++j) {
+                uint32_t index = 0;
+                for (uint32_t k = 0; k < c; ++k)
+                    index |= ((i >> k) & 1u) << (2 * k) | ((j >> k) & 1u) << (2 * k + 1);
+                index |= (j >> hbits << hbits) << c | (i >> wbits << wbits) << c;
+                ASSERT_EQ(dst[index], src[i * uint32_t(row.w) + j]) << i << "," << j;
+            }
+        }
+    }
 }
 
 TEST_F(SurfaceTest, TextureParametersConvertAndRefuseWhatTheyCannotDo) {

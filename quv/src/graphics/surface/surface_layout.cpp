@@ -1,6 +1,9 @@
 // Surface memory layout by order, the tiled and swizzled pixel orders, and each page's GPU
 // texture record with its filters, wraps and palette.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "graphics/surface/surface.h"
@@ -259,6 +262,38 @@ void MoveElement(uint8_t* dst, const uint8_t* src) {
     std::memcpy(dst, src, kElement);
 }
 
+// One 4 x 4 group: rows of `row_bytes` from `in` to 16 consecutive elements at `out`. Element k
+// has row bits 0 and 2 of k and column bits 1 and 3: row r's four elements land at r's base
+// (0, 1, 4, 5) plus 0, 2, 8 and 10.
+template <size_t kElement>
+void SwizzleGroup(uint8_t* out, const uint8_t* in, size_t row_bytes) {
+    for (int r = 0; r < 4; ++r) {
+        const uint8_t* row = in + size_t(r) * row_bytes;
+        uint8_t* o = out + size_t((r & 1) | ((r & 2) << 1)) * kElement;
+        MoveElement<kElement>(o, row);
+        MoveElement<kElement>(o + 2 * kElement, row + kElement);
+        MoveElement<kElement>(o + 8 * kElement, row + 2 * kElement);
+        MoveElement<kElement>(o + 10 * kElement, row + 3 * kElement);
+    }
+}
+
+#if defined(__SSE2__)
+// 32-bit elements: rows 0 and 1 interleave into elements 0-3 and 8-11, rows 2 and 3 into 4-7
+// and 12-15.
+template <>
+void SwizzleGroup<4>(uint8_t* out, const uint8_t* in, size_t row_bytes) {
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + row_bytes));
+    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * row_bytes));
+    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * row_bytes));
+    auto* o = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(o, _mm_unpacklo_epi32(r0, r1));
+    _mm_storeu_si128(o + 1, _mm_unpacklo_epi32(r2, r3));
+    _mm_storeu_si128(o + 2, _mm_unpackhi_epi32(r0, r1));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi32(r2, r3));
+}
+#endif
+
 // Elements of a W x H grid into the swizzled order: row i's part of the index from `row_part`,
 // column j's from `col_part`. Aligned 4 x 4 groups are 16 consecutive destination elements
 // read as four 4-element runs of the rows.
@@ -270,16 +305,8 @@ void Swizzle(uint8_t* dst, const uint8_t* src, int w, int h, uint32_t c,
     for (int i = 0; i < grouped_h; i += 4) {
         for (int j = 0; j < grouped_w; j += 4) {
             uint8_t* out = dst + size_t(row_part[size_t(i)] | col_part[size_t(j)]) * kElement;
-            // Within the group, element k has row bits 0 and 2 of k and column bits 1 and 3:
-            // row r's four elements land at r's base (0, 1, 4, 5) plus 0, 2, 8 and 10.
-            for (int r = 0; r < 4; ++r) {
-                const uint8_t* in = src + size_t(i + r) * row_bytes + size_t(j) * kElement;
-                uint8_t* o = out + size_t((r & 1) | ((r & 2) << 1)) * kElement;
-                MoveElement<kElement>(o, in);
-                MoveElement<kElement>(o + 2 * kElement, in + kElement);
-                MoveElement<kElement>(o + 8 * kElement, in + 2 * kElement);
-                MoveElement<kElement>(o + 10 * kElement, in + 3 * kElement);
-            }
+            const uint8_t* in = src + size_t(i) * row_bytes + size_t(j) * kElement;
+            SwizzleGroup<kElement>(out, in, row_bytes);
         }
     }
     for (int i = 0; i < h; ++i) {
