@@ -13,6 +13,7 @@ int Thread::ms_nThreads = 0;
 KivUID Thread::ms_thrMapLock = -1;
 
 bool Thread::InitialiseEnvironment() {
+    if (Mutex::IsValidHandle(ms_thrMapLock)) return true;  // set up once for the process
     for (ThreadInfo& info : ms_thrMap) info.threadId = -1;
     ms_nThreads = 0;
     ms_thrMapLock = Mutex::Create("ThrMapLock", 2);
