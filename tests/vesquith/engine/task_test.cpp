@@ -23,12 +23,14 @@ void Log(const std::string& text) {
     g_log += text;
 }
 std::atomic<bool> g_gate{true};
+std::atomic<bool> g_started{false};  // a gated task is running
 
 class RecordingTask : public TaskBase {
 public:
     RecordingTask(char name, bool waitForGate = false, bool callsManager = false)
         : m_name(name), m_wait(waitForGate), m_callsManager(callsManager) {}
     void Run() override {
+        if (m_wait) g_started = true;
         while (m_wait && !g_gate) Thread::Delay(100);
         Log(std::string("r") + m_name);
     }
@@ -61,6 +63,7 @@ protected:
     void SetUp() override {
         g_log.clear();
         g_gate = true;
+        g_started = false;
     }
     static unsigned Issue(TaskManager& manager, char name, int priority, bool wait = false) {
         return manager.IssueTask(TaskAllocator::New<RecordingTask>(name, wait), priority);
@@ -77,8 +80,7 @@ TEST_F(TaskTest, RunsByPriorityThenIssueOrderAndFinishesOnUpdate) {
     TaskManager manager;
     g_gate = false;
     EXPECT_EQ(Issue(manager, 'X', 3, true), 1u);  // keeps the worker busy
-    while (g_log.empty() && !manager.HasTaskInProgress()) Thread::Delay(100);
-    Thread::Delay(2000);
+    while (!g_started) Thread::Delay(100);
     EXPECT_EQ(Issue(manager, 'A', 2), 2u);
     EXPECT_EQ(Issue(manager, 'B', 0), 3u);
     EXPECT_EQ(Issue(manager, 'C', 2), 4u);
@@ -95,7 +97,7 @@ TEST_F(TaskTest, CancelAndBumpActOnQueuedTasksOnly) {
     TaskManager manager;
     g_gate = false;
     unsigned blocker = Issue(manager, 'X', 0, true);
-    Thread::Delay(2000);
+    while (!g_started) Thread::Delay(100);
     unsigned queued = Issue(manager, 'Q', 2);
     unsigned one = Issue(manager, 'O', 1);
     unsigned three = Issue(manager, 'T', 3);
@@ -118,7 +120,7 @@ TEST_F(TaskTest, TasksThatCompleteInOneFrameAreTerminatedNewestFirst) {
     TaskManager manager;
     Issue(manager, 'A', 2);
     Issue(manager, 'B', 2);
-    while (g_log.size() < 4) Thread::Delay(100);
+    while (g_log.size() < 4 || manager.IsWorkerBusy()) Thread::Delay(100);  // both completed
     EXPECT_TRUE(manager.HasTaskInProgress());
     manager.Update();
     EXPECT_EQ(g_log, "rArBtBtA");
@@ -130,7 +132,7 @@ TEST_F(TaskTest, TeardownFreesTasksLeftQueuedOrCompletedAndClearCancelsTheRunnin
         TaskManager manager;
         g_gate = false;
         Issue(manager, 'X', 0, true);
-        Thread::Delay(2000);
+        while (!g_started) Thread::Delay(100);
         Issue(manager, 'Q', 1);
         manager.ClearTasks();  // Q is cancelled and freed; X is told to cancel and completes
         g_gate = true;
@@ -147,7 +149,7 @@ TEST_F(TaskTest, ACallFromUnderTheLockIsAssertedNotADeadlock) {
         TaskManager manager;
         g_gate = false;
         Issue(manager, 'X', 0, true);
-        Thread::Delay(2000);
+        while (!g_started) Thread::Delay(100);
         unsigned id = manager.IssueTask(TaskAllocator::New<RecordingTask>('K', false, true), 1);
         EXPECT_TRUE(manager.CancelTask(id));
         g_gate = true;

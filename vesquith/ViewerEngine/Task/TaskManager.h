@@ -31,6 +31,7 @@ public:
     TaskBase* GetNextCompletedTask();
     TaskBase* GetNextRunnableTask();
     unsigned GetNextTaskIdCounter();
+    bool IsWorkerBusy() const { return m_busy; }
 
 private:
     static int ThreadEntry(void* manager);
