@@ -190,3 +190,69 @@ TEST(StreamerTest, MemoryStreamerSeeksAndTransfersInsideItsBuffer) {
 }
 
 }  // namespace
+
+#include "Fs/DirParser.h"
+#include "Fs/FileManager.h"
+#include "Os/DateTime.h"
+
+namespace {
+
+TEST(FileManagerTest, AnswersOnTheCurrentServerAndKnowsTypesByExtension) {
+    kivtest::DeviceFolder folder("files");
+    folder.Write("a.lodex", "12345");
+    FileServerStack stack;
+    FileManager files;
+    const std::string a = folder.Name() + "/a.lodex";
+    EXPECT_FALSE(files.FileExists(a.c_str()));  // no server yet
+    stack.PushFileServerType(2);
+    EXPECT_TRUE(files.FileExists(a.c_str()));
+    unsigned size = 9;
+    EXPECT_TRUE(files.GetFileSize(a.c_str(), &size));
+    EXPECT_EQ(size, 5u);
+    EXPECT_FALSE(files.GetFileSize((folder.Name() + "/none").c_str(), &size));
+    EXPECT_EQ(size, 0u);
+    DateTime modified;
+    EXPECT_TRUE(files.GetFileDateModified(a.c_str(), &modified));
+    EXPECT_GT(modified.m_year, 2000);
+    struct Row {
+        const char* path;
+        bool lodex;
+    } rows[] = {
+        {"comics/a.LODEX", true}, {"a.tar.lodex", true}, {"comics/a", false}, {"x.lodexx", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(files.IsLodexFile(row.path), row.lodex);
+    }
+    EXPECT_TRUE(files.IsMnbBookFileFs(3, "Book.MP4"));
+    EXPECT_TRUE(files.IsLodexFileFs(3, "Ui.lodex"));
+    const std::string sub = folder.Name() + "/sub";
+    EXPECT_TRUE(files.MakeDir(sub.c_str()));
+    EXPECT_TRUE(files.Rename(a.c_str(), (folder.Name() + "/b.lodex").c_str()));
+    EXPECT_TRUE(files.Delete((folder.Name() + "/b.lodex").c_str()));
+    EXPECT_FALSE(files.FileExistsFs(-1, a.c_str()));
+}
+
+TEST(DirParserTest, FiltersDotEntriesAndStartsAtAnIndex) {
+    kivtest::DeviceFolder folder("dirs");
+    folder.Write("a.lodex", "1");
+    folder.Write("b.lodex", "22");
+    FileServerStack stack;
+    stack.PushFileServerType(2);
+    DirParser dirs;
+    const std::string path = folder.Name();
+    EXPECT_EQ(dirs.CountDirEntries(path.c_str(), 1), 2);
+    EXPECT_EQ(dirs.CountDirEntries(path.c_str(), 0), 4);
+    EXPECT_EQ(dirs.CountDirEntries(path.c_str(), 1 | 4), 4);
+    EXPECT_EQ(dirs.CountDirEntries(path.c_str(), 1 | 2), 2);
+    EntryStat first, second;
+    ASSERT_TRUE(dirs.GetDirEntryAtIdx(path.c_str(), 0, &first, 1));
+    ASSERT_TRUE(dirs.GetDirEntryAtIdx(path.c_str(), 1, &second, 1));
+    EXPECT_NE(std::string(first.name), std::string(second.name));
+    EXPECT_FALSE(second.isDirectory);
+    EXPECT_STREQ(second.shortName, "");
+    EXPECT_FALSE(dirs.GetDirEntryAtIdx(path.c_str(), 2, &second, 1));
+    EXPECT_EQ(dirs.OpenDir(path.c_str(), 3), -1);
+    EXPECT_EQ(dirs.CountDirEntries("missing_folder", 1), 0);
+}
+
+}  // namespace
