@@ -22,6 +22,10 @@ void Log(const std::string& text) {
     std::lock_guard<std::mutex> hold(g_logLock);
     g_log += text;
 }
+std::string LogText() {
+    std::lock_guard<std::mutex> hold(g_logLock);
+    return g_log;
+}
 std::atomic<bool> g_gate{true};
 std::atomic<bool> g_started{false};  // a gated task is running
 
@@ -120,7 +124,7 @@ TEST_F(TaskTest, TasksThatCompleteInOneFrameAreTerminatedNewestFirst) {
     TaskManager manager;
     Issue(manager, 'A', 2);
     Issue(manager, 'B', 2);
-    while (g_log.size() < 4 || manager.IsWorkerBusy()) Thread::Delay(100);  // both completed
+    while (LogText().size() < 4 || manager.IsWorkerBusy()) Thread::Delay(100);  // both completed
     EXPECT_TRUE(manager.HasTaskInProgress());
     manager.Update();
     EXPECT_EQ(g_log, "rArBtBtA");
@@ -136,7 +140,7 @@ TEST_F(TaskTest, TeardownFreesTasksLeftQueuedOrCompletedAndClearCancelsTheRunnin
         Issue(manager, 'Q', 1);
         manager.ClearTasks();  // Q is cancelled and freed; X is told to cancel and completes
         g_gate = true;
-        while (g_log.find("rX") == std::string::npos) Thread::Delay(100);
+        while (LogText().find("rX") == std::string::npos) Thread::Delay(100);
         Thread::Delay(1000);
     }  // X, completed and not yet finished, is terminated and freed here
     EXPECT_EQ(g_log, "cQtQcXrXtX");
