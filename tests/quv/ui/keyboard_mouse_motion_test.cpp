@@ -83,6 +83,7 @@ void CountMotion(const idev::motionsensor::Data*) {
 TEST(MotionSensor, RecordsAndHandlerAlsoWhileLocked) {
     kivTestReset();
     ASSERT_EQ(idev::motionsensor::Init(), 0);
+    g_motion_calls = 0;
     idev::motionsensor::SetDeviceHandler(&CountMotion);
     idev::motionsensor::Lock();
     HostFrame({"motion accel 0 0 -1"});

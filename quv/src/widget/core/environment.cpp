@@ -3,6 +3,7 @@
 
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/ui_input_listener.h"
+#include "widget/core/widget.h"
 
 namespace quv::ui {
 namespace {
@@ -30,12 +31,23 @@ Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rin
 }
 
 Environment::~Environment() {
+    // Widgets are destroyed before (Term); the layer roots the environment made go with it.
+    for (auto& entry : m_map_root_widget) {
+        Widget* root = entry.second;
+        while (!root->m_children.empty()) {
+            Widget* scene = root->m_children.front();
+            root->RemoveChild(scene);
+            scene->m_parent = nullptr;
+        }
+        delete root;
+    }
     inputdevice::DelInputListener(m_pad_listener);
     inputdevice::DelInputListener(m_touch_front_listener);
     inputdevice::DelInputListener(m_touch_back_listener);
     m_ev_doevent.clear();
     m_ev_subrouting.clear();
     m_ev_queue.Clear();
+    delete m_resolution_timer;
     delete[] m_resolution_act_rollmorph;
     delete[] m_resolution_act_roll;
     delete[] m_resolution_act_morph;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 
 #include "misc/inputdevice/inputdevice.h"
+#include "misc/timer/timer.h"
 #include "widget/core/environment_records.h"
 #include "widget/core/event_queue.h"
 
@@ -30,6 +32,48 @@ public:
     virtual ~Environment();
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
+
+    // The frame: EventLoop drains the do-event list, then the sub-routing list, then the queue,
+    // routing each event by its mode; OnUpdatePre restructures, deletes, changes resolution
+    // and updates the scenes; OnUpdatePost brings their matrices up to date and programs the
+    // touch regions.
+    void EventLoop();
+    void OnUpdatePre();
+    void OnUpdatePost();
+    void UpdateModalClose(const Event& e);
+    void UpdateRestructScene();
+    void OnUpdateTouchDeviceRegion();
+    void UpdateChangeResolution();
+    const std::list<Widget*>& GetScenes() const { return m_scenes_onupdate; }
+    // Termination destroys every scene and runs frames until no layer root is left.
+    void RequestTerm();
+    bool IsTermAvailable() const;
+    bool Term();
+    bool IsTermRequested() const { return m_term_requested; }
+
+    // Layers: the scenes of a layer are the children of its root widget.
+    int32_t RegisterScene(int entry, Widget* scene, Widget* sibling);
+    int32_t RemoveScene(int entry, Widget* scene);
+    int32_t GetSceneNum(int entry);
+    Widget* GetLayerRoot(int entry);
+
+    // Focus: registering posts CB_FOCUS_OUT for the old and CB_FOCUS_IN for the new widget on
+    // the do-event list.
+    int32_t RegisterFocusedWidget(Widget* w, int focus_id);
+    int32_t ReleaseFocusedWidget(int focus_id);
+    int32_t ReleaseFocusedWidget(Widget* w);
+
+    // Modal widgets, most prominent first.
+    int32_t RegisterModalWidget(Widget* w, uint32_t mode);
+    int32_t ReleaseModalWidget(Widget* w);
+    const std::map<uint32_t, ModalInfo>& GetModalInfo() const { return m_map_modal_info; }
+
+    // The hit stack of the event being routed.
+    int32_t AddHitStack(int hit_id, HitInfo* info);
+    int32_t GetHitStack(HitInfo* out, Widget* w);
+    int32_t GetLastHitStack(HitInfo* out);
+    bool IsHitStackParent(Widget* w);
+    void ClearHitStack();
 
     // Focus records. A negative index reads record 0, as does one past the last.
     Widget* GetFocusedWidget(int focus_id);
@@ -133,6 +177,17 @@ protected:
     ResolutionAct* m_resolution_act_morph = nullptr;
     ResolutionAct* m_resolution_act_none = nullptr;
 
+    void PostDo(int32_t dotype, Widget* target);
+    void ReleaseRecord(int index);
+
+    std::map<int32_t, Widget*> m_map_root_widget;
+    std::list<Widget*> m_scenes_onupdate;
+    Timer* m_resolution_timer = nullptr;
+    bool m_term_requested = false;
+    std::map<uint32_t, ModalInfo> m_map_modal_info;
+    bool m_dirty_scene_struct = false;
+    std::list<HitInfo> m_hit_stack;
+    std::list<Widget*> m_hit_stack_parents;
     FocusInfo m_focus_info[MAX_FOCUS];
     EventQueue m_ev_queue;
     std::list<Event> m_ev_subrouting;

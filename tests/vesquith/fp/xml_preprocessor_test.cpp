@@ -1,0 +1,164 @@
+// XML preprocessor: the compact form, whitespace modes, entities, and every message with its line.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "Fp/FpXml/FpXmlPreprocessor.h"
+
+namespace {
+
+std::string g_messages;
+void CaptureError(const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    g_messages += text;
+}
+
+class XmlPreprocessorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FpXmlParser::SetErrorFunction(CaptureError);
+        g_messages.clear();
+    }
+    void TearDown() override { FpXmlParser::SetErrorFunction(nullptr); }
+
+    // The compact form of a document, or "" when it failed.
+    std::string Compact(const std::string& text, bool keepWhitespace = false,
+                        FpXmlParser::Encoding* encoding = nullptr) {
+        buffer_ = text;
+        FpXmlPreprocessor preprocessor;
+        unsigned n = preprocessor.Preprocess(buffer_.data(), unsigned(buffer_.size()), encoding,
+                                             keepWhitespace);
+        return buffer_.substr(0, n);
+    }
+    std::string buffer_;
+};
+
+TEST_F(XmlPreprocessorTest, WritesTheCompactForm) {
+    using namespace std::string_literals;
+    struct Row {
+        std::string input, compact;
+    } rows[] = {
+        {"<a x=\"1\"><b/>hi</a>", "\0a\4x\0001\0\3\0b\1hi\0/\1"s},
+        {"<?xml version=\"1.0\"?>", "\0?xml\4version\0001.0\0\1"s},
+        {"<a><!-- c --></a>", "\0a\2\0/\1"s},
+        {"<a>t<b/>u</a>", "\0a\3t\0b\1u\0/\1"s},
+        {"<a y = 'p>\"q' ></a >", "\0a\4y\0p>\"q\0\2\0/\1"s},
+        {"<a>&lt;&amp;&#65;&#x42;&bogus;&#256;</a>", "\0a\2<&AB&bogus;&#256;\0/\1"s},
+        {"<a>&#o101;&#d65;&#b1000001;</a>", "\0a\2AA&#b1000001;\0/\1"s},
+        {"<a>&#0;&#x4;&#5;</a>", "\0a\2&#0;&#x4;\5\0/\1"s},
+        {"<a><![CDATA[<&amp;  x>]]></a>", "\0a\2<&amp;  x>\0/\1"s},
+        {"<!DOCTYPE d [<!ENTITY e '>'> <!-- ] > -->]><a/>", "\0a\1"s},
+        {"<a/><b/>", "\0a\1\0b\1"s},
+        {"\xEF\xBB\xBF<a/>\x1A", "\0a\1"s},
+        {"<a/>"s + '\0', "\0a\1"s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(Compact(row.input), row.compact);
+        EXPECT_EQ(g_messages, "");
+    }
+}
+
+TEST_F(XmlPreprocessorTest, CollapsesOrKeepsWhitespace) {
+    using namespace std::string_literals;
+    EXPECT_EQ(Compact("<a>  b   c  </a>"), "\0a\2b c \0/\1"s);
+    EXPECT_EQ(Compact("<a>  b   c  </a>", true), "\0a\2  b   c  \0/\1"s);
+    EXPECT_EQ(Compact("<a>\n  <b/>\n</a>", true), "\0a\3\0b\1\0/\1"s);
+}
+
+TEST_F(XmlPreprocessorTest, DetectsEncodings) {
+    struct Row {
+        std::string input;
+        FpXmlParser::Encoding encoding;
+        const char* message;
+    } rows[] = {
+        {"<a/>", FpXmlParser::kEncodingNone, ""},
+        {"\xEF\xBB\xBF<a/>", FpXmlParser::kEncodingUtf8, ""},
+        {std::string("\xFF\xFE<\0a\0", 6), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-16 (little endian)\" is NOT supported"},
+        {std::string("\xFE\xFF\0<", 4), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-16 (big endian)\" is NOT supported"},
+        {std::string("\xFF\xFE\0\0", 4), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-32 (little endian)\" is NOT supported"},
+        {std::string("\0\0\xFE\xFF", 4), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-32 (big endian)\" is NOT supported"},
+        {std::string(" \0<\0?", 5), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-16 (big endian)\" is NOT supported"},
+        {std::string("<\0\0\0", 4), FpXmlParser::kEncodingNone,
+         "FpXml: Document character encoding \"UTF-32 (little endian)\" is NOT supported"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        g_messages.clear();
+        FpXmlParser::Encoding encoding = FpXmlParser::kEncodingOther;
+        Compact(row.input, false, &encoding);
+        EXPECT_EQ(encoding, row.encoding);
+        EXPECT_EQ(g_messages, row.message);
+    }
+    EXPECT_STREQ(FpXmlParser::GetEncodingName(FpXmlParser::kEncodingShiftJis), "Shift JIS");
+    EXPECT_STREQ(FpXmlParser::GetEncodingName(FpXmlParser::kEncodingNone), "Unknown");
+}
+
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<e>";
+    for (int i = 0; i < levels; ++i) text += "</e>";
+    return text;
+}
+
+TEST_F(XmlPreprocessorTest, ReportsEveryFailureWithItsLine) {
+    using namespace std::string_literals;
+    struct Row {
+        std::string input, message;
+    } rows[] = {
+        {"<a>\n</a>\nx", "FpXml: Unexpected characters (line 3)"},
+        {"<a/>\n<b/>\0\0"s, "FpXml: Unexpected characters (line 2)"},
+        {"<a>\nx\1y</a>", "FpXml: Unexpected characters (line 2)"},
+        {"<a>"s + '\0' + "</a>", "FpXml: Unexpected characters (line 1)"},
+        {"<![CDATA[x]]>", "FpXml: Unexpected characters (line 1)"},
+        {"<a>\n<![CDATA[x", "FpXml: Parse error (line 2), \"]]>\" expected and not found"},
+        {"<a><!-- x", "FpXml: Parse error (line 1), \"-->\" expected and not found"},
+        {"<!DOCTYPE [>", "FpXml: Parse error (line 1), \">\" expected and not found"},
+        {"<a>\n\ntext", "FpXml: Parse error (line 3), \"<\" expected and not found"},
+        {"<abc", "FpXml: Parse error (line 1)"},
+        {"<>", "FpXml: Parse error (line 1)"},
+        {"<a\n b>", "FpXml: Incorrect attribute format (line 2)"},
+        {"<a b=1>", "FpXml: Incorrect attribute format (line 1)"},
+        {"<a b='1", "FpXml: Incorrect attribute format (line 1)"},
+        {"<a>\n</b>", "FpXml: End tag (line 2) does not match start tag (line 1)"},
+        {"<a></ab>", "FpXml: End tag (line 1) does not match start tag (line 1)"},
+        {"</a>", "FpXml: Out of element stack boundaries (line 1) [pop]"},
+        {Nested(33), "FpXml: Out of element stack boundaries (line 1) [push]"},
+        {"<a>\n<b>\n</b>", "FpXml: Unexpected end of xml data (line 3)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        g_messages.clear();
+        EXPECT_EQ(Compact(row.input), "");
+        EXPECT_EQ(g_messages, row.message);
+    }
+}
+
+TEST_F(XmlPreprocessorTest, UnsupportedDeclarationsAreReportedAndSkipped) {
+    using namespace std::string_literals;
+    EXPECT_EQ(Compact("<a>\n<!ELEMENT <!-- > --> x></a>"), "\0a\2\0/\1"s);
+    EXPECT_EQ(g_messages, "FpXml: Unsupported XML tag (line 2)");
+}
+
+TEST_F(XmlPreprocessorTest, AcceptsThirtyTwoLevelsAndEmptyInput) {
+    EXPECT_NE(Compact(Nested(32)), "");
+    EXPECT_EQ(g_messages, "");
+    FpXmlPreprocessor preprocessor;
+    char byte = 0;
+    EXPECT_EQ(preprocessor.Preprocess(&byte, 0, nullptr, false), 0u);
+    EXPECT_EQ(preprocessor.Preprocess(nullptr, 4, nullptr, false), 0u);
+    EXPECT_EQ(g_messages, "");
+}
+
+}  // namespace
