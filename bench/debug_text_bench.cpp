@@ -13,7 +13,7 @@
 #include "common/frame_count.h"
 #include "debug_gui/debug_font.h"
 #include "debug_gui/debug_font_data.h"
-#include "gles_compile.h"
+#include "gles_scene.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/graphmem/graph_mem.h"
 #include "ratio_reporter.h"
@@ -103,84 +103,61 @@ void BM_RawGlesGlyphs(benchmark::State& state) {
         state.SkipWithError("EGL cannot start");
         return;
     }
-    const std::string header = "#version 320 es\nprecision highp float;\n";
-    const GLuint program = glCreateProgram();
-    const GLuint vs = kiv_bench::CompileGles(
-        GL_VERTEX_SHADER, header +
-                              "layout(location = 0) in vec4 in_pos;\nuniform mat4 MVP;\n"
-                              "out vec2 v_uv;\n"
-                              "void main() { gl_Position = MVP * vec4(in_pos.xy, 0.0, 1.0); "
-                              "v_uv = in_pos.zw; }\n");
-    const GLuint fs = kiv_bench::CompileGles(
-        GL_FRAGMENT_SHADER,
-        header +
+    {
+        kiv_bench::GlesScene scene(
+            kWidth, kHeight,
+            "layout(location = 0) in vec4 in_pos;\nuniform mat4 MVP;\nout vec2 v_uv;\n"
+            "void main() { gl_Position = MVP * vec4(in_pos.xy, 0.0, 1.0); v_uv = in_pos.zw; }\n",
             "uniform sampler2D Tex;\nuniform vec4 Color;\nin vec2 v_uv;\n"
             "layout(location = 0) out vec4 o;\n"
             "void main() { o = vec4(Color.rgb, Color.a * texture(Tex, v_uv).r); }\n");
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    const GLint mvp = glGetUniformLocation(program, "MVP");
-    const GLint colour = glGetUniformLocation(program, "Color");
-    std::vector<unsigned char> pixels;
-    dg::embedded_debug_font::decompress(pixels);
-    GLuint font = 0, target = 0, framebuffer = 0, vao = 0, vbo = 0, ibo = 0;
-    glGenTextures(1, &font);
-    glBindTexture(GL_TEXTURE_2D, font);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, 512, 64);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 512, 64, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kWidth, kHeight);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    const std::vector<Vertex> vertices = GlyphStrip(Text());
-    std::vector<uint16_t> indices(vertices.size());
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint16_t(i);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
-    // Pixels to clip space, origin at the bottom left (column-major).
-    const float ortho[16] = {
-        2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-    const float white[4] = {1, 1, 1, 1};
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    glActiveTexture(GL_TEXTURE0);
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, kWidth, kHeight);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ZERO);
-        glUseProgram(program);
+        const GLint mvp = scene.Uniform("MVP");
+        const GLint colour = scene.Uniform("Color");
+        std::vector<unsigned char> pixels;
+        dg::embedded_debug_font::decompress(pixels);
+        GLuint font = 0, ibo = 0;
+        glGenTextures(1, &font);
         glBindTexture(GL_TEXTURE_2D, font);
-        for (int f = 0; f < kFrames; ++f) {
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, ortho);
-            glUniform4fv(colour, 1, white);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(),
-                         GL_STREAM_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glDrawElements(GL_TRIANGLE_STRIP, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, 512, 64);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 512, 64, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const std::vector<Vertex> vertices = GlyphStrip(Text());
+        std::vector<uint16_t> indices(vertices.size());
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint16_t(i);
+        GLuint vbo = 0;
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        // Pixels to clip space, origin at the bottom left (column-major).
+        const float ortho[16] = {
+            2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        const float white[4] = {1, 1, 1, 1};
+        // The scene's vertex array keeps this index buffer in place of its own.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        for (auto _ : state) {
+            scene.BeginFrame();
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ZERO);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, font);
+            for (int f = 0; f < kFrames; ++f) {
+                glUniformMatrix4fv(mvp, 1, GL_FALSE, ortho);
+                glUniform4fv(colour, 1, white);
+                glBindBuffer(GL_ARRAY_BUFFER, vbo);
+                glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(),
+                             GL_STREAM_DRAW);
+                glEnableVertexAttribArray(0);
+                glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+                glDrawElements(GL_TRIANGLE_STRIP, GLsizei(indices.size()), GL_UNSIGNED_SHORT,
+                               nullptr);
+            }
+            benchmark::DoNotOptimize(scene.ReadBack()[0]);
         }
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-        benchmark::DoNotOptimize(frame[0]);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteTextures(1, &font);
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &target);
-    glDeleteTextures(1, &font);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     kivGxmTerminate();
 }
 
