@@ -166,6 +166,8 @@ public:
     const Drag& drag() const { return m_drag; }
     const quv::string& edited_name() const { return m_edited_name; }
     void destroy_gpu_objects();
+    // The magnifier's frame-buffer copy, quad and program pair; made when absent.
+    void draw_zoom(math::v2 pointer);
 
 protected:
     // Places a widget of width columns by height lines at the cursor and decides hover, edit

@@ -1,5 +1,5 @@
-// The touch magnifier's parts that need no frame-buffer copy: the hold detection and the quad
-// whose texture coordinates follow the finger.
+// The touch magnifier: after a finger rests 1.5 seconds, an enlarged copy of the screen around
+// it, framed in black, follows the finger until it is lifted.
 #pragma once
 
 #include "math/vector.h"
@@ -25,5 +25,8 @@ const math::v4* ZoomQuadData();
 // The quad's six texture coordinates for the pointer (pixels from the top left) over a frame
 // buffer of `size`: the square of half-size 0.07 around the pointer.
 void ZoomTexcoords(math::v2 pointer, math::v2 size, math::v4 (&out)[6]);
+
+// Called once a frame after everything else is drawn: it copies the frame buffer.
+void EnableZoom();
 
 }  // namespace quv::graph::debug_gui

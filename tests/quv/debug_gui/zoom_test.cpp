@@ -1,7 +1,15 @@
-// The touch magnifier's hold detection and the texture coordinates that follow the finger.
+// The touch magnifier: hold detection, texture coordinates that follow the finger, and the
+// framed copy drawn once held.
 #include "debug_gui/debug_gui_zoom.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../graphics/gpu_fixture.h"
+#include "debug_gui/debug_gui_session.h"
+#include "graphics/surface/screen_surface.h"
 
 namespace {
 
@@ -64,3 +72,68 @@ TEST(ZoomTexcoords, SquareAroundThePointer) {
 }
 
 }  // namespace
+
+namespace quv_graphics_test {
+namespace {
+
+namespace dg = quv::graph::debug_gui;
+using quv::inputdevice::Mouse;
+
+// The magnifier over a 64 x 32 screen surface of two pages.
+class EnableZoomTest : public GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        pool_ = std::make_unique<quv::graph::SurfacePool>(memory_.data(), memory_.size(), "Zoom");
+        screen_ = quv::graph::SurfacePtr(new quv::graph::ScreenSurface(
+            pool_.get(), 64, 32, ImageMode_RGBA8888, ImageOrder_Linear, 2, ImageMode_depth32,
+            ImageOrder_Linear));
+        ASSERT_EQ(static_cast<quv::graph::ScreenSurface*>(screen_.get())->InitRenderTarget(), 0);
+        arl::Gl().SetSceneData(screen_);
+        *quv::inputdevice::GetMouse() = Mouse();
+    }
+    void TearDown() override {
+        quv::graph::DestroyDebugGui();
+        arl::Gl().m_begin_data.clear();
+        screen_ = {};
+        pool_.reset();
+        GpuTest::TearDown();
+    }
+    // One frame of a finger held at (x, y); the draws the magnifier made in it.
+    static unsigned HeldFrame(int x, int y) {
+        Mouse& m = *quv::inputdevice::GetMouse();
+        m._x = x;
+        m._y = y;
+        m._buttons[quv::inputdevice::MouseB::LEFT]._down = true;
+        m.ButtonSet::update();
+        m.track();
+        kivTestResetGxmCounters();
+        dg::EnableZoom();
+        return Counters().draws;
+    }
+
+    std::vector<unsigned char> memory_ = std::vector<unsigned char>(8 << 20);
+    std::unique_ptr<quv::graph::SurfacePool> pool_;
+    quv::graph::SurfacePtr screen_;
+};
+
+TEST_F(EnableZoomTest, DrawsFrameThenImageOnceHeldAndAgainAfterDestroy) {
+    for (int i = 0; i < 89; ++i) ASSERT_EQ(HeldFrame(20, 10), 0u) << i;
+    unsigned draws = 0;
+    for (int i = 0; i < 3 && draws == 0; ++i) draws = HeldFrame(20, 10);
+    ASSERT_GE(draws, 2u);  // the copy may draw too; then the frame and the image
+    EXPECT_EQ(Counters().lastPrimitive, uint32_t(arl::TRIANGLES));
+    EXPECT_EQ(Counters().lastIndexCount, 6u);
+    EXPECT_EQ(HeldFrame(40, 20), draws);  // it follows the finger
+    quv::graph::DestroyDebugGui();
+    EXPECT_EQ(HeldFrame(40, 20), draws);  // its objects are made again
+    auto& m = *quv::inputdevice::GetMouse();
+    m._buttons[quv::inputdevice::MouseB::LEFT]._down = false;
+    m.ButtonSet::update();
+    kivTestResetGxmCounters();
+    dg::EnableZoom();
+    EXPECT_EQ(Counters().draws, 0u);
+}
+
+}  // namespace
+}  // namespace quv_graphics_test
