@@ -13,6 +13,7 @@ namespace {
 using kiv::test::DestroyNow;
 using kiv::test::ProbeWidget;
 using quv::ui::Handler;
+using quv::ui::Widget;
 using quv::ui::WidgetHandlerParam;
 
 int init_calls = 0;
@@ -84,34 +85,9 @@ TEST_F(WidgetHandlerParamTest, RefusalsWithoutWidgetPluginOrName) {
     EXPECT_EQ(set.m_handlerList.front().m_funcname, nullptr);
 }
 
-// Run under the address checker: a withdrawn or forgotten callback must never reach a freed set.
-TEST_F(WidgetHandlerParamTest, LifetimeWithTheWidget) {
-    for (int order = 0; order < 3; ++order) {
-        SCOPED_TRACE(order);
-        auto* widget = new ProbeWidget;
-        auto* first = new WidgetHandlerParam;
-        auto* second = new WidgetHandlerParam;
-        first->AttachWidget(widget);
-        second->AttachWidget(widget);
-        if (order == 0) {
-            // The widget goes first: both sets forget it.
-            DestroyNow(widget);
-            EXPECT_EQ(first->m_widget, nullptr);
-            EXPECT_EQ(second->m_widget, nullptr);
-            delete first;
-            delete second;
-        } else {
-            // Either set goes first and takes only its own callback along.
-            WidgetHandlerParam* gone = order == 1 ? first : second;
-            WidgetHandlerParam* kept = order == 1 ? second : first;
-            delete gone;
-            ASSERT_EQ(widget->m_list_delete_cb.size(), 1u);
-            EXPECT_EQ(widget->m_list_delete_cb[0].data, kept);
-            DestroyNow(widget);
-            EXPECT_EQ(kept->m_widget, nullptr);
-            delete kept;
-        }
-    }
+TEST_F(WidgetHandlerParamTest, LifetimeOfTwoSetsOnOneWidget) {
+    kiv::test::ExpectTwoSetsOnOneWidgetEndCleanly<WidgetHandlerParam>(
+        [](WidgetHandlerParam& set, Widget* widget) { set.AttachWidget(widget); });
 }
 
 }  // namespace

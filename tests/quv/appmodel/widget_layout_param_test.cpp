@@ -162,33 +162,9 @@ TEST_F(WidgetLayoutParamTest, EachApplyHandsTheWidgetItsOwnTimers) {
     widget_->UpdateAnim();
 }
 
-// Run under the address checker: a set destroyed first withdraws its own callback only; a
-// widget destroyed first resets every set on it.
 TEST_F(WidgetLayoutParamTest, LifetimeOfTwoSetsOnOneWidget) {
-    for (int order = 0; order < 3; ++order) {
-        SCOPED_TRACE(order);
-        Widget* widget = new kiv::test::ProbeWidget;
-        auto* first = new WidgetLayoutParam;
-        auto* second = new WidgetLayoutParam;
-        first->Attach(widget);
-        second->Attach(widget);
-        if (order == 0) {
-            DestroyNow(widget);
-            EXPECT_EQ(first->m_widget, nullptr);
-            EXPECT_EQ(second->m_widget, nullptr);
-            delete second;
-            delete first;
-            continue;
-        }
-        WidgetLayoutParam* gone = order == 1 ? first : second;
-        WidgetLayoutParam* kept = order == 1 ? second : first;
-        delete gone;
-        ASSERT_EQ(widget->m_list_delete_cb.size(), 1u);
-        EXPECT_EQ(widget->m_list_delete_cb[0].data, kept);
-        DestroyNow(widget);
-        EXPECT_EQ(kept->m_widget, nullptr);
-        delete kept;
-    }
+    kiv::test::ExpectTwoSetsOnOneWidgetEndCleanly<WidgetLayoutParam>(
+        [](WidgetLayoutParam& set, Widget* widget) { set.Attach(widget); });
 }
 
 }  // namespace
