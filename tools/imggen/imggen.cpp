@@ -52,6 +52,16 @@ bool Generate(const std::string& description, Generated* out, std::string* error
         written = WriteJpeg(keys, out, error);
     else if (format == "bmp")
         written = WriteBmp(keys, out, error);
+    else if (format == "gif")
+        written = WriteGif(keys, out, error);
+    else if (format == "dds")
+        written = WriteDds(keys, out, error);
+    else if (format == "gim")
+        written = WriteGim(keys, out, error);
+    else if (format == "tiff" || format == "tif")
+        written = WriteTiff(keys, out, error);
+    else if (format == "gxt")
+        written = WriteGxt(keys, out, error);
     else {
         *error = "unknown format " + format;
         return false;

@@ -33,6 +33,12 @@ uint8_t Pattern(int x, int y, int seed, int channel);
 // BMP:  bits=1|4|8|16|24|32 compression=N masks=R,G,B topdown=1 header=40|52|56|108|124
 //       clrused=N gap=N (bytes between the headers or palette and the pixels) and any header
 //       field by its name (biWidth=..., bfOffbits=..., biPlanes=...) written after the rest
+// GIF:  colors=N left=X top=Y iw=W ih=H bg=N transparent=N gce=before|after|none
+//       interlace=1 frames=N (indices and palette expected; no rgba)
+// DDS:  fourcc=DXT1|DXT3|DXT5|... flags=N bits=N rmask=N mips=N caps2=N depth=N
+// GIM:  format=code levels=N frames=N pitchalign=N heightalign=N entries=N pictures=N
+// GXT:  textures=N type=word format=word mips=N bpp=N
+// TIFF: photometric=N samples=N bits=1|2|4|8 rowsperstrip=N tile=W tileh=H map16=1
 bool Generate(const std::string& description, Generated* out, std::string* error);
 
 // Internal writers, one a format; `keys` holds the parsed options.
@@ -40,6 +46,11 @@ using Keys = std::map<std::string, std::string>;
 bool WritePng(const Keys& keys, Generated* out, std::string* error);
 bool WriteJpeg(const Keys& keys, Generated* out, std::string* error);
 bool WriteBmp(const Keys& keys, Generated* out, std::string* error);
+bool WriteGif(const Keys& keys, Generated* out, std::string* error);
+bool WriteDds(const Keys& keys, Generated* out, std::string* error);
+bool WriteGim(const Keys& keys, Generated* out, std::string* error);
+bool WriteGxt(const Keys& keys, Generated* out, std::string* error);
+bool WriteTiff(const Keys& keys, Generated* out, std::string* error);
 long KeyNumber(const Keys& keys, const std::string& key, long fallback);
 
 }  // namespace imggen

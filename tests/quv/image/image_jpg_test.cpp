@@ -69,8 +69,9 @@ TEST(ImageJpgTest, EveryKindDecodesAsTheLibraryDoesAtEveryScale) {
             ASSERT_TRUE(image->SetDecExtent({ref.width, ref.height}));
             std::vector<uint8_t> rgba = imagetest::Rgba(*image);
             EXPECT_EQ(rgba, ref.rgba);
-            if (std::string(d).find("gray") != std::string::npos && !rgba.empty())
+            if (std::string(d).find("gray") != std::string::npos && !rgba.empty()) {
                 EXPECT_TRUE(rgba[0] == rgba[1] && rgba[1] == rgba[2]);
+            }
         }
     }
 }

@@ -50,8 +50,9 @@ TEST(ImageDetectTest, LeadingBytesAndLengthDecideTheFormat) {
         std::string block = r.bytes;
         Image::SetErrorType(0);
         EXPECT_EQ(Image::DetectFormat(static_cast<void*>(block.data()), block.size()), r.format);
-        if (r.format == ImageFormat_None)
+        if (r.format == ImageFormat_None) {
             EXPECT_EQ(Image::GetErrorType(), KIV_QUV_ERROR_IMAGE_UNSUPPORTED_FORMAT);
+        }
     }
     EXPECT_EQ(Image::DetectFormat(static_cast<void*>(nullptr), 16), ImageFormat_None);
 }

@@ -124,3 +124,40 @@ TEST(ImageZoomTest, BoxReductionsAverageTheirBlocks) {
     ImageBuffer too_small{dst.data(), 3};
     EXPECT_FALSE(filter::ResizeQuarter(&too_small, &s, 4, 12, {4, 4}, ImageMode_RGBA8888));
 }
+
+TEST(ImageZoomTest, TheVectorReductionsEqualThePlainRuleAlignedOrNot) {
+    // The plain rule: each byte the truncated mean of its n x n block.
+    auto plain = [](const uint8_t* src, int srcpitch, int w, int h, int n, uint8_t* dst,
+                    int dstpitch) {
+        for (int y = 0; y < h / n; ++y)
+            for (int x = 0; x < w / n; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    unsigned sum = 0;
+                    for (int dy = 0; dy < n; ++dy)
+                        for (int dx = 0; dx < n; ++dx)
+                            sum += src[(y * n + dy) * srcpitch + (x * n + dx) * 4 + c];
+                    dst[y * dstpitch + x * 4 + c] = uint8_t(sum / (n * n));
+                }
+    };
+    struct Row {
+        int w, h, n;
+        int shift;  // bytes the buffers start past a 16-byte boundary
+    } rows[] = {{64, 8, 2, 0},  {63, 9, 2, 0}, {62, 6, 2, 4},
+                {64, 16, 4, 0}, {66, 9, 4, 0}, {32, 8, 4, 8}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.w << "x" << r.h << " /" << r.n << " +" << r.shift);
+        int srcpitch = (r.w * 4 + 15) & ~15, dstpitch = ((r.w / r.n) * 4 + 15) & ~15;
+        std::vector<uint8_t> src(size_t(srcpitch) * r.h + 32), got(size_t(dstpitch) * r.h + 32, 0),
+            want(got.size(), 0);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 131 + (i >> 7) * 17);
+        uint8_t* s =
+            src.data() + ((16 - (reinterpret_cast<uintptr_t>(src.data()) & 15)) & 15) + r.shift;
+        size_t dst_at = ((16 - (reinterpret_cast<uintptr_t>(got.data()) & 15)) & 15) + r.shift;
+        if (r.n == 2)
+            filter::ResizeHalf(got.data() + dst_at, s, dstpitch, srcpitch, r.w, r.h);
+        else
+            filter::ResizeQuarter(got.data() + dst_at, s, dstpitch, srcpitch, r.w, r.h);
+        plain(s, srcpitch, r.w, r.h, r.n, want.data() + dst_at, dstpitch);
+        EXPECT_EQ(got, want);
+    }
+}

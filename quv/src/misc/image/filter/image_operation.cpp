@@ -62,6 +62,36 @@ bool ImageOperation::ClipMatchesExtent(const ImageAttribute* srcattr) {
            srcattr->GetExtent() == srcattr->GetClip().extent;
 }
 
+bool ImageOperation::Refuse(bool refused, const char* message) {
+    if (refused) kiv_quv_printf(message, "Init");
+    return !refused;
+}
+
+bool ImageOperation::HasRgbaTable(const ImageAttribute* srcattr) {
+    ImageMode mode = srcattr->GetMode();
+    uint32_t wanted = mode == ImageMode_index4 ? 16 : mode == ImageMode_index8 ? 256 : 0;
+    return wanted == 0 ||
+           (srcattr->GetCLUTSize() == wanted && srcattr->GetCLUTMode() == ImageMode_RGBA8888);
+}
+
+bool ImageOperation::InitNonEmpty(const ImageAttribute* srcattr, const ImageArray* srcimages,
+                                  const ImageArray* srccluts, ImageAttribute* dstattr) {
+    if (!ImageOperation::Init(srcattr, srcimages, srccluts, dstattr, nullptr, nullptr)) {
+        kiv_quv_printf("ImageOperation::Init() failed in %s\n", "Init");
+        return false;
+    }
+    return Refuse(srcimages->GetMax() == 0, "image not exist in %s\n");
+}
+
+bool ImageOperation::Dimension(const ImageAttribute* dstattr, const ImageArray* srcimages,
+                               const ImageArray* srccluts, ImageArray* dstimages,
+                               ImageArray* dstcluts, bool with_cluts) {
+    if (!Refuse(!FitsBuffer(*dstattr, srcimages->GetArraySize().x), "format unsupported in %s\n"))
+        return false;
+    if (!dstimages->Init(srcimages->GetArraySize())) return false;
+    return !with_cluts || dstcluts->Init(srccluts->GetArraySize());
+}
+
 bool ImageOperation::LoadImage(ImageAttribute* attr, ImageArray* images, ImageArray* cluts,
                                bool unload, DecodeCancelFunc, void*) {
     if (!m_parent->Load(unload)) {
@@ -116,7 +146,8 @@ bool ImageOperation::LoadImage(const ImageAttribute* srcattr, const ImageArray* 
 bool ImageOperation::PrepareWindow(int32_t level, const ImageAttribute* srcattr,
                                    const ImageBuffer* srcimage, const ImageAttribute* dstattr,
                                    const ImageBuffer* dstimage, Window* w) {
-    if (!dstimage || !dstimage->buff || dstimage->size < dstattr->GetMemSize(level) || !srcimage) {
+    if (!dstimage || !dstimage->buff || dstimage->size < dstattr->GetMemSize(level) || !srcimage ||
+        !srcimage->buff) {
         kiv_quv_printf("argument error in %s\n", "OperateImage");
         return false;
     }
@@ -138,11 +169,8 @@ bool ImageCopy::Init(const ImageAttribute* srcattr, const ImageArray* srcimages,
         kiv_quv_printf("ImageOperation::Init() failed in %s\n", "Init");
         return false;
     }
-    if (!ClipMatchesExtent(srcattr) || !FitsBuffer(*dstattr, srcimages->GetArraySize().x)) {
-        kiv_quv_printf("format unsupported in %s\n", "Init");
-        return false;
-    }
-    return dstimages->Init(srcimages->GetArraySize()) && dstcluts->Init(srccluts->GetArraySize());
+    return Refuse(!ClipMatchesExtent(srcattr), "format unsupported in %s\n") &&
+           Dimension(dstattr, srcimages, srccluts, dstimages, dstcluts, true);
 }
 
 bool ImageCopy::OperateImage(const ImagePoint& pos, const ImageAttribute* srcattr,
@@ -161,15 +189,8 @@ bool ImageCopy::OperateImage(const ImagePoint& pos, const ImageAttribute* srcatt
 bool ImageResize::Init(const ImageAttribute* srcattr, const ImageArray* srcimages,
                        const ImageArray* srccluts, ImageAttribute* dstattr, ImageArray* dstimages,
                        ImageArray* dstcluts) {
-    if (!ImageOperation::Init(srcattr, srcimages, srccluts, dstattr, dstimages, dstcluts)) {
-        kiv_quv_printf("ImageOperation::Init() failed in %s\n", "Init");
-        return false;
-    }
+    if (!InitNonEmpty(srcattr, srcimages, srccluts, dstattr)) return false;
     ImageMode mode = srcattr->GetMode();
-    if (srcimages->GetMax() == 0) {
-        kiv_quv_printf("image not exist in %s\n", "Init");
-        return false;
-    }
     bool nearest = m_type == ImageResizeType_NearestNeighbor;
     if ((mode == ImageMode_index4 && !nearest) || srcattr->GetOrder() != ImageOrder_Linear ||
         (!nearest && mode != ImageMode_RGBA8888) || srcimages->GetArraySize().x >= 2 ||
@@ -181,11 +202,7 @@ bool ImageResize::Init(const ImageAttribute* srcattr, const ImageArray* srcimage
     dstattr->m_extent = m_ext;
     dstattr->m_subrect = ImageRect(m_ext);
     dstattr->m_clip = ImageRect(m_ext);
-    if (!FitsBuffer(*dstattr, 1)) {
-        kiv_quv_printf("format unsupported in %s\n", "Init");
-        return false;
-    }
-    return dstimages->Init(srcimages->GetArraySize()) && dstcluts->Init(srccluts->GetArraySize());
+    return Dimension(dstattr, srcimages, srccluts, dstimages, dstcluts, true);
 }
 
 bool ImageResize::OperateImage(const ImagePoint& pos, const ImageAttribute* srcattr,

@@ -1,6 +1,8 @@
 // Nearest-neighbour samplers, the resize dispatch and the box reductions.
 #include "misc/image/filter/resize.h"
 
+#include <emmintrin.h>
+
 #include "misc/image/filter/zoom.h"
 #include "misc/image/image/image.h"
 #include "std/stdc/kiv_quv_stdio.h"
@@ -155,6 +157,53 @@ void BoxReduce(void* dstbuf, const void* srcbuf, int dstpitch, int srcpitch, int
     }
 }
 
+// The vector form of the same rule, 16 source bytes a row a step; the sums fit 16 bits.
+bool Aligned16(const void* p, int pitch) {
+    return (reinterpret_cast<uintptr_t>(p) & 15) == 0 && (pitch & 15) == 0;
+}
+
+template <int n>
+bool VectorPathFits(void* dstbuf, const void* srcbuf, int dstpitch, int srcpitch, int srcwidth) {
+    return Aligned16(dstbuf, dstpitch) && Aligned16(srcbuf, srcpitch) &&
+           srcpitch >= (((srcwidth / n) * 8 + 15) & ~15);
+}
+
+void HalfRowsSse2(uint8_t* out, const uint8_t* row0, const uint8_t* row1, int width) {
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x * 8));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x * 8));
+        __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        lo = _mm_add_epi16(lo, _mm_srli_si128(lo, 8));
+        hi = _mm_add_epi16(hi, _mm_srli_si128(hi, 8));
+        __m128i sum = _mm_srli_epi16(_mm_unpacklo_epi64(lo, hi), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), _mm_packus_epi16(sum, zero));
+    }
+    for (; x < width; ++x)
+        for (int c = 0; c < 4; ++c)
+            out[x * 4 + c] = uint8_t(
+                (row0[x * 8 + c] + row0[x * 8 + 4 + c] + row1[x * 8 + c] + row1[x * 8 + 4 + c]) /
+                4);
+}
+
+void QuarterRowsSse2(uint8_t* out, const uint8_t* in, int srcpitch, int width) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int x = 0; x < width; ++x) {
+        __m128i sum = zero;
+        for (int r = 0; r < 4; ++r) {
+            __m128i v = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(in + ptrdiff_t(r) * srcpitch + x * 16));
+            sum = _mm_add_epi16(
+                sum, _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)));
+        }
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 4);
+        int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, zero));
+        kiv_quv_memcpy(out + x * 4, &packed, 4);
+    }
+}
+
 template <int n>
 bool BoxReduceChecked(ImageBuffer* dstimage, const ImageBuffer* srcimage, int dstpitch,
                       int srcpitch, ImageExtent ext, ImageMode mode, const char* name) {
@@ -164,7 +213,10 @@ bool BoxReduceChecked(ImageBuffer* dstimage, const ImageBuffer* srcimage, int ds
         kiv_quv_printf("argument error in %s\n", name);
         return false;
     }
-    BoxReduce<n>(dstimage->buff, srcimage->buff, dstpitch, srcpitch, ext.w, ext.h);
+    if (n == 2)
+        ResizeHalf(dstimage->buff, srcimage->buff, dstpitch, srcpitch, ext.w, ext.h);
+    else
+        ResizeQuarter(dstimage->buff, srcimage->buff, dstpitch, srcpitch, ext.w, ext.h);
     return true;
 }
 
@@ -172,7 +224,12 @@ bool BoxReduceChecked(ImageBuffer* dstimage, const ImageBuffer* srcimage, int ds
 
 void ResizeHalf(void* dstbuf, const void* srcbuf, int dstpitch, int srcpitch, int srcwidth,
                 int srcheight) {
-    BoxReduce<2>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth, srcheight);
+    if (!VectorPathFits<2>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth))
+        return BoxReduce<2>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth, srcheight);
+    auto* out = static_cast<uint8_t*>(dstbuf);
+    auto* in = static_cast<const uint8_t*>(srcbuf);
+    for (int y = 0; y < srcheight / 2; ++y, out += dstpitch, in += ptrdiff_t(2) * srcpitch)
+        HalfRowsSse2(out, in, in + srcpitch, srcwidth / 2);
 }
 
 bool ResizeHalf(ImageBuffer* dstimage, const ImageBuffer* srcimage, int dstpitch, int srcpitch,
@@ -182,7 +239,12 @@ bool ResizeHalf(ImageBuffer* dstimage, const ImageBuffer* srcimage, int dstpitch
 
 void ResizeQuarter(void* dstbuf, const void* srcbuf, int dstpitch, int srcpitch, int srcwidth,
                    int srcheight) {
-    BoxReduce<4>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth, srcheight);
+    if (!VectorPathFits<4>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth))
+        return BoxReduce<4>(dstbuf, srcbuf, dstpitch, srcpitch, srcwidth, srcheight);
+    auto* out = static_cast<uint8_t*>(dstbuf);
+    auto* in = static_cast<const uint8_t*>(srcbuf);
+    for (int y = 0; y < srcheight / 4; ++y, out += dstpitch, in += ptrdiff_t(4) * srcpitch)
+        QuarterRowsSse2(out, in, srcpitch, srcwidth / 4);
 }
 
 bool ResizeQuarter(ImageBuffer* dstimage, const ImageBuffer* srcimage, int dstpitch, int srcpitch,

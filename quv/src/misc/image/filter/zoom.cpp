@@ -1,6 +1,8 @@
 // Filter kernels, contribution lists and the two passes of the filtered zoom.
 #include "misc/image/filter/zoom.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "std/stdc/kiv_quv_stdio.h"
@@ -142,27 +144,21 @@ void EndZoom(CLIST* contrib, int out_length, memory::HeapAllocator* allocator) {
 
 namespace {
 
-unsigned char ClampByte(float v) {
-    if (!(v > 0.0f)) return 0;  // also a NaN
-    if (v >= 255.0f) return 255;
-    return static_cast<unsigned char>(v);
-}
-
-// The four channel sums of one output pixel, each clamped and truncated.
+// The four channel sums of one output pixel, each in single precision in list order, clamped
+// to 0 .. 255 (a NaN gives 0) and truncated: the four channels side by side in one vector.
 inline void Accumulate(const unsigned char* base, const CLIST& list, unsigned char* out) {
-    float r = 0, g = 0, b = 0, a = 0;
+    const __m128i zero = _mm_setzero_si128();
+    __m128 sum = _mm_setzero_ps();
     for (int k = 0; k < list.n; ++k) {
-        const unsigned char* p = base + list.p[k].pixel;
-        float w = list.p[k].weight;
-        r += p[0] * w;
-        g += p[1] * w;
-        b += p[2] * w;
-        a += p[3] * w;
+        int bytes;
+        __builtin_memcpy(&bytes, base + list.p[k].pixel, 4);
+        __m128i px = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(px), _mm_set1_ps(list.p[k].weight)));
     }
-    out[0] = ClampByte(r);
-    out[1] = ClampByte(g);
-    out[2] = ClampByte(b);
-    out[3] = ClampByte(a);
+    sum = _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    __m128i v = _mm_cvttps_epi32(sum);
+    int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, zero), zero));
+    __builtin_memcpy(out, &packed, 4);
 }
 
 }  // namespace
@@ -176,11 +172,16 @@ void DoZoomX(const unsigned char* in_org, unsigned char* out_org, int out_width,
 void DoZoomY(int in_height, int out_height, int out_mempitch, const unsigned char* in_org,
              int out_width, void* dst, const CLIST* contrib) {
     auto* out = static_cast<unsigned char*>(dst);
-    for (int k = 0; k < out_width; ++k) {
-        const unsigned char* column = in_org + ptrdiff_t(k) * in_height * 4;
-        unsigned char* col_out = out + ptrdiff_t(out_width - 1 - k) * 4;
-        for (int r = 0; r < out_height; ++r)
-            Accumulate(column, contrib[r], col_out + ptrdiff_t(r) * out_mempitch);
+    // Blocks of columns, so that every output row is written in runs rather than a pixel a row.
+    constexpr int kBlock = 16;
+    for (int k0 = 0; k0 < out_width; k0 += kBlock) {
+        int k1 = k0 + kBlock < out_width ? k0 + kBlock : out_width;
+        for (int r = 0; r < out_height; ++r) {
+            unsigned char* row = out + ptrdiff_t(r) * out_mempitch;
+            for (int k = k0; k < k1; ++k)
+                Accumulate(in_org + ptrdiff_t(k) * in_height * 4, contrib[r],
+                           row + ptrdiff_t(out_width - 1 - k) * 4);
+        }
     }
 }
 

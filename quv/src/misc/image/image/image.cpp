@@ -279,6 +279,60 @@ ImagePtr Image::Resize(const ImageExtent& extent, ImageResizeType type) const {
                              "create ImageResize object failed in %s\n", "Resize");
 }
 
+ImagePtr Image::ConvertMode(ImageMode mode) const {
+    if (mode != ImageMode_ABGR8888 && mode != ImageMode_RGBA8888) {
+        kiv_quv_printf("create ImageConvert object failed in %s\n", "ConvertMode");
+        return ImagePtr();
+    }
+    return OperationInternal(this, new (std::nothrow) ImageConvertMode32(),
+                             "create ImageConvert object failed in %s\n", "ConvertMode");
+}
+
+ImagePtr Image::CopyWithEdge(uint32_t extlines) const {
+    ImageOperation* op =
+        extlines ? static_cast<ImageOperation*>(new (std::nothrow) ImageCopyWithEdge(extlines))
+                 : new (std::nothrow) ImageCopy();
+    return OperationInternal(
+        this, op, "create ImageCopy or ImageCopyWithEdge object failed in %s\n", "CopyWithEdge");
+}
+
+ImagePtr Image::FadeWithEdge() const {
+    return OperationInternal(this, new (std::nothrow) ImageFadeWithEdge(),
+                             "create ImageFadeWithEdge object failed in %s\n", "FadeWithEdge");
+}
+
+ImagePtr Image::Rotate(ImageRotateType type) const {
+    ImageOperation* op = type == ImageRotateType_None
+                             ? static_cast<ImageOperation*>(new (std::nothrow) ImageCopy())
+                             : new (std::nothrow) ImageRotate(type);
+    return OperationInternal(this, op, "create ImageCopy or ImageRotate object failed in %s\n",
+                             "Rotate");
+}
+
+ImagePtr Image::Flip(ImageFlipType type) const {
+    ImageOperation* op = type == ImageFlipType_None
+                             ? static_cast<ImageOperation*>(new (std::nothrow) ImageCopy())
+                             : new (std::nothrow) ImageFlip(type);
+    return OperationInternal(this, op, "create ImageCopy or ImageFlip object failed in %s\n",
+                             "Flip");
+}
+
+ImagePtr Image::Blur(float sigma) const {
+    return OperationInternal(this, new (std::nothrow) ImageBlur(sigma, m_images.GetAllocator()),
+                             "create ImageBlur object failed in %s\n", "Blur");
+}
+
+ImagePtr Image::Sharpen(float amount, int32_t threshold) const {
+    return OperationInternal(
+        this, new (std::nothrow) ImageSharpen(amount, threshold, m_images.GetAllocator()),
+        "create ImageSharpen object failed in %s\n", "Sharpen");
+}
+
+ImagePtr Image::Transparentize(float alpha) const {
+    return OperationInternal(this, new (std::nothrow) ImageTransparentize(alpha),
+                             "create ImageTransparentize object failed in %s\n", "Transparentize");
+}
+
 ImageFormat Image::DetectFormat(const char* path, size_t offset, size_t) {
     int32_t error = 0;
     FilePtr file = LocalFile::Open(path, 1, 0, &error);

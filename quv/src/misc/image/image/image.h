@@ -106,8 +106,16 @@ public:
         return true;
     }
 
+    ImagePtr ConvertMode(ImageMode mode) const;
     ImagePtr Copy() const;
+    ImagePtr CopyWithEdge(uint32_t extlines) const;
+    ImagePtr FadeWithEdge() const;
     ImagePtr Resize(const ImageExtent& extent, ImageResizeType type) const;
+    ImagePtr Rotate(ImageRotateType type) const;
+    ImagePtr Flip(ImageFlipType type) const;
+    ImagePtr Blur(float sigma) const;
+    ImagePtr Sharpen(float amount, int32_t threshold) const;
+    ImagePtr Transparentize(float alpha) const;
 
 private:
     explicit Image(memory::HeapAllocator* allocator);

@@ -97,8 +97,7 @@ bool ConvertPalette(void* dest, uint32_t palette_size, const BmpColorPalette* pa
 }  // namespace
 
 bool ImageBmp::IsBmp(const BufferPtr& buffer) {
-    return buffer && buffer->GetAddr() && buffer->GetSize() >= 2 &&
-           kiv_quv_memcmp(buffer->GetAddr(), "BM", 2) == 0;
+    return StartsWith(buffer, "BM", 2);
 }
 
 void ImageBmp::SetBmpErrorType(int32_t errortype) {

@@ -111,8 +111,7 @@ private:
     bool m_is_error = false;
     memory::HeapAllocator* m_allocator = nullptr;
     int32_t m_errortype = 0;
-    const unsigned char* m_membase = nullptr;  // start of a memory source
-    uint64_t m_pixels_after_headers = 0;       // position right after headers and masks
+    uint64_t m_pixels_after_headers = 0;  // position right after headers and masks
 };
 
 }  // namespace quv::image

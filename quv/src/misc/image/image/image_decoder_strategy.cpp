@@ -215,10 +215,9 @@ bool ImageFileFormat::LoadImage_BySSDecoder(FilePtr fileptr, size_t offset, size
     return ok;
 }
 
-bool ImageFileFormat::SSLoadImageFromBuffer(ImageAttribute* attr, ImageArray* images,
-                                            ImageArray* cluts, DecodeCancelFunc cancelfunc,
-                                            void* userdata) {
-    (void)cluts;
+// The streamed images have no palette: `cluts` takes no part.
+bool ImageFileFormat::SSLoadImageFromBuffer(ImageAttribute* attr, ImageArray* images, ImageArray*,
+                                            DecodeCancelFunc cancelfunc, void* userdata) {
     const char* name = "SSLoadImageFromBuffer";
     bool topdown = true;
     uint32_t rowbytes = 0;

@@ -1,55 +1,25 @@
 // Format detection, the adapter factory and the header readers.
 #include "misc/image/image/image_file_format.h"
 
-#include <kiv/gxt.h>
-
 #include <new>
 
 #include "misc/image/image/image.h"
 #include "misc/image/image/image_bmp.h"
+#include "misc/image/image/image_dds.h"
+#include "misc/image/image/image_gif.h"
+#include "misc/image/image/image_gim.h"
+#include "misc/image/image/image_gxt.h"
 #include "misc/image/image/image_jpg.h"
 #include "misc/image/image/image_png.h"
+#include "misc/image/image/image_tif.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "std/stdc/kiv_quv_string.h"
 
 namespace quv::image {
 
-namespace {
-
 bool StartsWith(const BufferPtr& buffer, const void* magic, size_t length) {
     return buffer && buffer->GetAddr() && buffer->GetSize() >= length &&
            kiv_quv_memcmp(buffer->GetAddr(), magic, length) == 0;
-}
-
-}  // namespace
-
-bool IsGim(const BufferPtr& buffer) {
-    return StartsWith(buffer, "MIG.00.1TESK", 12) && buffer->GetSize() >= 16;
-}
-
-bool IsTif(const BufferPtr& buffer) {
-    return StartsWith(buffer, "II\x2A\x00", 4);
-}
-
-bool IsGif(const BufferPtr& buffer) {
-    return StartsWith(buffer, "GIF87a", 6) || StartsWith(buffer, "GIF89a", 6);
-}
-
-bool IsDds(const BufferPtr& buffer) {
-    return StartsWith(buffer, "DDS ", 4);
-}
-
-bool IsGxt(const BufferPtr& buffer) {
-    if (!StartsWith(buffer, "GXT\0", 4)) return false;
-    // A detection prefix of a file is taken on its magic; opening checks the whole block.
-    if (buffer->GetSize() <= 16) return true;
-    int result = kivGxtCheckDataSize(buffer->GetAddr(), buffer->GetSize());
-    if (result != 0) {
-        kiv_quv_printf("kivGxtCheckData() failed 0x%x in %s\n", static_cast<unsigned>(result),
-                       "IsGxt");
-        return false;
-    }
-    return true;
 }
 
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size) {
@@ -60,14 +30,14 @@ ImageFormat DetectFormatOfBlock(const void* addr, size_t size) {
         kiv_quv_printf("UnmanagedBuffer::Create() failed in %s\n", "DetectFormatInternal");
         return ImageFormat_None;
     }
-    if (IsGim(buffer)) return ImageFormat_Gim;
+    if (ImageGim::IsGim(buffer)) return ImageFormat_Gim;
     if (ImagePng::IsPng(buffer)) return ImageFormat_Png;
     if (ImageJpg::IsJpg(buffer)) return ImageFormat_Jpg;
-    if (IsTif(buffer)) return ImageFormat_Tif;
-    if (IsGif(buffer)) return ImageFormat_Gif;
+    if (ImageTif::IsTif(buffer)) return ImageFormat_Tif;
+    if (ImageGif::IsGif(buffer)) return ImageFormat_Gif;
     if (ImageBmp::IsBmp(buffer)) return ImageFormat_Bmp;
-    if (IsDds(buffer)) return ImageFormat_Dds;
-    if (IsGxt(buffer)) return ImageFormat_Gxt;
+    if (ImageDds::IsDds(buffer)) return ImageFormat_Dds;
+    if (ImageGxt::IsGxt(buffer)) return ImageFormat_Gxt;
     Image::SetErrorType(KIV_QUV_ERROR_IMAGE_UNSUPPORTED_FORMAT);
     return ImageFormat_None;
 }
@@ -84,12 +54,20 @@ ImageFileFormat* ImageFileFormat::FindFormat(BufferPtr buffptr, ImageFormat form
         case ImageFormat_Bmp:
             if (ImageBmp::IsBmp(buffptr)) adapter = new (std::nothrow) ImageBmp();
             break;
-        case ImageFormat_Tif:
         case ImageFormat_Gif:
+            if (ImageGif::IsGif(buffptr)) adapter = new (std::nothrow) ImageGif();
+            break;
+        case ImageFormat_Tif:
+            if (ImageTif::IsTif(buffptr)) adapter = new (std::nothrow) ImageTif();
+            break;
         case ImageFormat_Gim:
+            if (ImageGim::IsGim(buffptr)) adapter = new (std::nothrow) ImageGim();
+            break;
         case ImageFormat_Dds:
+            if (ImageDds::IsDds(buffptr)) adapter = new (std::nothrow) ImageDds();
+            break;
         case ImageFormat_Gxt:
-            // No adapter for these formats in this build.
+            if (ImageGxt::IsGxt(buffptr)) adapter = new (std::nothrow) ImageGxt();
             break;
         default:
             kiv_quv_printf("ImageFileFormat is Unknown in %s\n", "FindFormat");

@@ -84,18 +84,33 @@ private:
     int32_t m_errortype = 0;
 };
 
+// Formats used in place from memory (GIM, DDS, GXT): nothing is decoded, and no header is
+// read from a file.
+class ImageLinkedFileFormat : public ImageFileFormat {
+public:
+    bool LoadImageFromFile(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*,
+                           DecodeCancelFunc, void*) override {
+        return false;
+    }
+    bool LoadImageFromBuffer(BufferPtr, ImageAttribute*, ImageArray*, ImageArray*, DecodeCancelFunc,
+                             void*) override {
+        return false;
+    }
+    bool SetAttribute(FilePtr, size_t, size_t, ImageAttribute*, ImageArray*, ImageArray*) override {
+        return false;
+    }
+    using ImageFileFormat::SetAttribute;
+};
+
 // The checks of a whole decode's arrays: one pixel element of at least the extent's rows of
 // `rowbytes`, and with a palette one CLUT element of the attribute's entries. Prints and fails
 // without an error word.
 bool CheckDecodeArrays(const ImageAttribute& attr, ImageArray* images, ImageArray* cluts,
                        uint64_t rowbytes);
 
-// The magic tests of the formats, in the order of the detection chain.
-bool IsGim(const BufferPtr& buffer);
-bool IsTif(const BufferPtr& buffer);
-bool IsGif(const BufferPtr& buffer);
-bool IsDds(const BufferPtr& buffer);
-bool IsGxt(const BufferPtr& buffer);
+// True when the buffer holds at least `length` bytes and they are `magic`: the shape of every
+// format's detection test.
+bool StartsWith(const BufferPtr& buffer, const void* magic, size_t length);
 
 // The format of a memory block by the detection chain, or ImageFormat_None with 0x80AF5500.
 ImageFormat DetectFormatOfBlock(const void* addr, size_t size);

@@ -161,9 +161,7 @@ bool PollCancel(DecodeCancelFunc cancelfunc, void* userdata, const char* name) {
 }  // namespace
 
 bool ImageJpg::IsJpg(const BufferPtr& buffer) {
-    if (!buffer || !buffer->GetAddr() || buffer->GetSize() < 2) return false;
-    auto* p = static_cast<const unsigned char*>(buffer->GetAddr());
-    return p[0] == 0xFF && p[1] == 0xD8;
+    return StartsWith(buffer, "\xFF\xD8", 2);
 }
 
 void ImageJpg::SetJpgErrorType(int32_t code) {

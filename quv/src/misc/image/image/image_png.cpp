@@ -41,8 +41,7 @@ bool ConvertPalette(ImagePngWrap* reader, void* dest, const png_color* palette, 
 }  // namespace
 
 bool ImagePng::IsPng(const BufferPtr& buffer) {
-    return buffer && buffer->GetAddr() && buffer->GetSize() >= 8 &&
-           kiv_quv_memcmp(buffer->GetAddr(), kSignature, 8) == 0;
+    return StartsWith(buffer, kSignature, 8);
 }
 
 bool ImagePng::SetAttributeInfo(ImagePngWrap* reader, ImageAttribute* attr, ImageArray* images,
