@@ -1,6 +1,6 @@
 # Builds one of the reader's fuzz targets with clang's libFuzzer and runs it for a bounded
 # number of inputs over a corpus the build wrote.
-# Arguments: SOURCE_DIR, BINARY_DIR, NAME (xml, elf or text), RUNS, CORPUS (folder of seeds).
+# Arguments: SOURCE_DIR, BINARY_DIR, NAME (xml, elf, text or datetime), RUNS, CORPUS (folder of seeds).
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the ${NAME} fuzz target is skipped")
@@ -15,13 +15,15 @@ elseif(NAME STREQUAL "elf")
     set(sources ${reader}/debug/DebugElfLoader.cpp ${reader}/debug/DebugFile.cpp
                 ${reader}/debug/DebugTables.cpp ${reader}/debug/DebugNewDelete.cpp
                 ${reader}/debug/DebugDemangle.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_memory_file.cpp)
+elseif(NAME STREQUAL "datetime")
+    set(sources ${SOURCE_DIR}/vesquith/ViewerEngine/Os/DateTime.cpp)
 else()
     message(FATAL_ERROR "unknown fuzz target ${NAME}")
 endif()
 set(out ${BINARY_DIR}/vesquith_${NAME}_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${reader} -I${SOURCE_DIR}/platform/include
+            -fno-sanitize-recover=all -I${reader} -I${SOURCE_DIR}/vesquith/ViewerEngine -I${SOURCE_DIR}/platform/include
             -I${SOURCE_DIR}/tests/fuzz -I${SOURCE_DIR}/tests/common ${SOURCE_DIR}/tests/fuzz/vesquith_${NAME}_fuzz.cpp
             ${sources} -o ${out}
     RESULT_VARIABLE built)

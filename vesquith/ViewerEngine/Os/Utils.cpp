@@ -1,0 +1,54 @@
+// Utils: grouped decimal formatting and ABGR packing.
+#include "Os/Utils.h"
+
+#include <cstring>
+
+uint32_t Utils::CalcTimeDiff(uint32_t start, uint32_t end) {
+    return end >= start ? end - start : ~(start - end);
+}
+
+char* Utils::Format(char* buffer, unsigned size, int64_t value) {
+    if (!buffer || size == 0) return buffer;
+    auto error = [&]() {
+        const unsigned n = size - 1 < 3 ? size - 1 : 3;
+        std::memcpy(buffer, "ERR", n);
+        buffer[n] = '\0';
+        return buffer;
+    };
+    const int32_t number = int32_t(uint32_t(uint64_t(value)));
+    uint32_t magnitude = number < 0 ? 0u - uint32_t(number) : uint32_t(number);
+    unsigned pos = size - 1;
+    buffer[pos] = '\0';
+    do {
+        if (pos < 4) return error();  // a group and its comma must fit in front
+        for (int digit = 0; digit < 3 && (digit == 0 || magnitude); ++digit) {
+            buffer[--pos] = Num0To9ToChar(int(magnitude % 10));
+            magnitude /= 10;
+        }
+        if (magnitude) buffer[--pos] = ',';
+    } while (magnitude);
+    if (number < 0) {
+        if (pos < 1) return error();
+        buffer[--pos] = '-';
+    }
+    return buffer + pos;
+}
+
+int Utils::ConvertUtf16ToUtf8(char*, const uint16_t*, int) {
+    return 0;
+}
+
+uint32_t Utils::Colour::Abgr(float a, float b, float g, float r) {
+    auto byte = [](float c) {
+        c = !(c >= 0.0f) ? 0.0f : c > 1.0f ? 1.0f : c;  // NaN counts as 0
+        return uint32_t(uint8_t(c * 255.0f));
+    };
+    return byte(a) << 24 | byte(b) << 16 | byte(g) << 8 | byte(r);
+}
+
+void Utils::Colour::ConvertFromAbgr(uint32_t value, float& a, float& b, float& g, float& r) {
+    a = float((value >> 24) & 0xFF) / 255.0f;
+    b = float((value >> 16) & 0xFF) / 255.0f;
+    g = float((value >> 8) & 0xFF) / 255.0f;
+    r = float(value & 0xFF) / 255.0f;
+}
