@@ -67,65 +67,64 @@ arl::VertexArray Halves(arl::ArlInstance& gl) {
         gl.Get(arl::VertexArraySpec::POSITION_4F_TEXCOORD0_4F, arl::SOURCE_INDEX_USHORT), v, 8);
 }
 
-void Bind(arl::ArlInstance& gl, const arl::VertexArray& va) {
-    gl.m_enabled_vertex_attributes |= va.m_spec->m_enabled;
+// A scene on a 64 x 64 target with `pair` bound over the two halves: `setup(pair)` after the
+// pair's set-up and before begin, then `draws(pair)`.
+template <class Pair, class Setup, class Draws>
+void DrawHalves(Pair& pair, Setup setup, Draws draws) {
+    arl::ArlInstance& gl = arl::Gl();
+    gl.Viewport(0, 0, 64, 64);
+    arl::VertexArray halves = Halves(gl);
+    pair.PairInit(gl, halves.m_spec);
+    pair.vert().params().MVP(quv::math::matrix::Identity());
+    setup(pair);
+    gl.m_cached.m_blend_enabled = false;
+    gl.BeginScene();
+    pair.begin();
+    gl.m_enabled_vertex_attributes |= halves.m_spec->m_enabled;
     gl.m_enabled_streams |= 1u;
-    kivGxmSetVertexStream(gl.GetRawContext(), 0, va.Address());
-}
-
-void Unbind(arl::ArlInstance& gl) {
+    kivGxmSetVertexStream(gl.GetRawContext(), 0, halves.Address());
+    draws(pair);
     gl.m_enabled_vertex_attributes = 0;
     gl.m_enabled_streams = 0;
+    pair.end();
+    gl.EndScene(nullptr);
+}
+
+void DrawHalf(int first) {
+    arl::VertexArray::DrawArrays(arl::Gl(), arl::TRIANGLE_STRIP, first, 4);
 }
 
 // The helpers pair: Color times the texel; a texture set before begin is used, and a colour set
 // after a draw reaches the next draw only.
 TEST_F(OverlayProgramsGpu, HelpersPairMultipliesColourAndTexel) {
-    arl::ArlInstance& gl = arl::Gl();
     OffscreenTarget target(64, 64);
-    gl.Viewport(0, 0, 64, 64);
-    arl::VertexArray halves = Halves(gl);
     arl::TypedShaderPair<quv::quv_cg_debug_gui_helpers_vp_with_userbase<E>,
                          quv::quv_cg_debug_gui_helpers_fp_with_userbase<E>>
         pair;
-    pair.PairInit(gl, halves.m_spec);
-    pair.frag().params().Tex(arl::TextureRef(gl.m_white));
-    pair.vert().params().MVP(quv::math::matrix::Identity());
-    pair.vert().params().Color(v4(1, 0, 0, 1));
-    gl.m_cached.m_blend_enabled = false;
-    gl.BeginScene();
-    pair.begin();
-    Bind(gl, halves);
-    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 0, 4);
-    pair.vert().params().Color(v4(0, 0, 1, 1));
-    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 4, 4);
-    Unbind(gl);
-    pair.end();
-    gl.EndScene(nullptr);
+    DrawHalves(
+        pair, [](auto& p) { p.frag().params().Tex(arl::TextureRef(arl::Gl().m_white)); },
+        [](auto& p) {
+            p.vert().params().Color(v4(1, 0, 0, 1));
+            DrawHalf(0);
+            p.vert().params().Color(v4(0, 0, 1, 1));
+            DrawHalf(4);
+        });
     EXPECT_TRUE(PixelNear(target.At(16, 32), {255, 0, 0, 255}));
     EXPECT_TRUE(PixelNear(target.At(48, 32), {0, 0, 255, 255}));
 }
 
 // The charts pair: the colour alone; its fragment program has no sampler and no "Color".
 TEST_F(OverlayProgramsGpu, ChartsPairDrawsItsColour) {
-    arl::ArlInstance& gl = arl::Gl();
     OffscreenTarget target(64, 64);
-    gl.Viewport(0, 0, 64, 64);
-    arl::VertexArray halves = Halves(gl);
     arl::TypedShaderPair<quv::quv_cg_debug_gui_charts_vp_with_userbase<E>,
                          quv::quv_cg_debug_gui_charts_fp_with_userbase<E>>
         pair;
-    pair.PairInit(gl, halves.m_spec);
-    pair.vert().params().MVP(quv::math::matrix::Identity());
-    pair.vert().params().Color(v4(0, 1, 0, 1));
-    gl.m_cached.m_blend_enabled = false;
-    gl.BeginScene();
-    pair.begin();
-    Bind(gl, halves);
-    arl::VertexArray::DrawArrays(gl, arl::TRIANGLE_STRIP, 4, 4);
-    Unbind(gl);
-    pair.end();
-    gl.EndScene(nullptr);
+    DrawHalves(
+        pair, [](auto&) {},
+        [](auto& p) {
+            p.vert().params().Color(v4(0, 1, 0, 1));
+            DrawHalf(4);
+        });
     EXPECT_TRUE(PixelNear(target.At(48, 32), {0, 255, 0, 255}));
 }
 
