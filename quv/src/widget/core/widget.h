@@ -22,6 +22,7 @@ namespace quv::ui {
 
 class Environment;
 struct FocusInfo;
+struct HitInfo;
 
 class Widget : public Handler {
 public:
@@ -349,6 +350,23 @@ public:
     static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
     math::v4 GetSizeBound(int32_t opt, Widget* ref);
 
+    // Hit detection against a line from the camera through the touch point on the focus plane:
+    // 0 miss, 1 hit with the event's category enabled in e_mask, 2 hit without it.
+    int32_t HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const math::v4& touch_p,
+                           const math::v4& cam_p, HitInfo* h_info);
+    // 1 hit, 0 miss, -1 when the line crosses the box but meets no near face within range.
+    int32_t CalcHitBoxToLine(const math::v4& box, const math::v4& cam_p, const math::v4& touch_p,
+                             HitInfo* h_info);
+    float CalcDistPointToLine(const math::v4& point, const math::v4& cam_p, const math::v4& touch_p,
+                              HitInfo* h_info);
+    static float CalcDistPointToPlane(const math::v4& point, const math::v4& plane_p,
+                                      const math::v4& plane_n, int32_t normalized);
+    // 1 with the intersection recorded, -1 for a parallel line or no record.
+    int32_t CalcHitLineToPlane(const math::v4& cam_p, const math::v4& line_p,
+                               const math::v4& plane_p, const math::v4& plane_n, HitInfo* h_info);
+    static float CalcDistLineToLine(const math::v4& p1, const math::v4& v1, const math::v4& p2,
+                                    const math::v4& v2, math::v4* pa1, math::v4* pa2);
+
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
     int32_t ReleaseFocus();
@@ -606,6 +624,9 @@ public:
     math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
     math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
     uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
+    uint8_t m_hit_detect_mode = HIT_DETECT_BOX;
+    uint8_t m_hit_detect_b_mode = HIT_DETECT_BOX;
+    uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     AnimMap m_map_a_listener;
 
 protected:
