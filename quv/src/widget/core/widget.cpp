@@ -26,6 +26,8 @@ Widget::Widget(Widget* parent, CreateParam* param) : Handler(DEFAULT_EVENT_ENABL
         m_update_flag = 0;
     ChangeState(STATE_INIT, -1);
     SetFocuser(new Focuser(&focuser_space_analysys, nullptr));
+    SetDragMode(DRAG_OFF);
+    SetPinchMode(PINCH_OFF);
     ++s_instance_count;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "math/hux/matrix.h"
@@ -23,6 +24,9 @@ namespace quv::ui {
 class Environment;
 struct FocusInfo;
 struct HitInfo;
+struct TouchInfo;
+struct DragInfo;
+struct GrabInfo;
 
 class Widget : public Handler {
 public:
@@ -367,6 +371,34 @@ public:
     static float CalcDistLineToLine(const math::v4& p1, const math::v4& v1, const math::v4& p2,
                                     const math::v4& v2, math::v4* pa1, math::v4* pa2);
 
+    // Grab, drag and pinch: a touch takes hold of the widget, its first finger drags it and a
+    // second finger pinches it. Modes store default limits when none exist yet.
+    void SetDragMode(uint32_t mode);
+    void SetPinchMode(uint32_t mode);
+    void SetDragMin(float x, float y, float z) { set_minmax(m_drag_minmax, 0, x, y, z); }
+    void SetDragMax(float x, float y, float z) { set_minmax(m_drag_minmax, 3, x, y, z); }
+    void GetDragMin(math::v4& out) const { out = get_minmax(m_drag_minmax.get(), 0); }
+    void GetDragMax(math::v4& out) const { out = get_minmax(m_drag_minmax.get(), 3); }
+    void SetPinchMin(float x, float y, float z) { set_minmax(m_pinch_minmax, 0, x, y, z); }
+    void SetPinchMax(float x, float y, float z) { set_minmax(m_pinch_minmax, 3, x, y, z); }
+    void GetPinchMin(math::v4& out) const { out = get_minmax(m_pinch_minmax.get(), 0); }
+    void GetPinchMax(math::v4& out) const { out = get_minmax(m_pinch_minmax.get(), 3); }
+    bool IsGrabbed() const { return m_grabbed >= 0; }
+    bool IsDragged() const { return m_dragged >= 0; }
+    bool IsPinched() const { return m_pinched >= 0; }
+    int32_t Grab_core(int32_t touch_id, TouchInfo* t_info, HitInfo* h_info);
+    int32_t GrabRelease_core(int32_t touch_id, bool is_abort);
+    int32_t Drag_core(int32_t touch_id, TouchInfo* t_info, HitInfo* h_info, DragInfo* d_info);
+    int32_t DragRelease_core(int32_t touch_id, bool is_abort);
+    int32_t Drag(int32_t touch_id);
+    int32_t RenewDragInfo(int32_t id, const DragInfo* dinfo);
+    int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
+    // Called when the grab starts (false) and when it ends (the abort flag).
+    virtual void UpdateGrab(bool) {}
+    // The position of the camera that looks at the widget's scene; false without one. A scene
+    // with a camera answers for its widgets.
+    virtual bool GetCameraPosition(math::v4* out);
+
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
     int32_t ReleaseFocus();
@@ -627,12 +659,25 @@ public:
     uint8_t m_hit_detect_mode = HIT_DETECT_BOX;
     uint8_t m_hit_detect_b_mode = HIT_DETECT_BOX;
     uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
+    uint8_t m_grab_mode = GRAB_MANUAL;
+    uint16_t m_pinch_mode = PINCH_OFF;
+    uint8_t m_drag_quantize_x = 0;
+    uint8_t m_drag_quantize_y = 0;
+    uint8_t m_drag_quantize_z = 0;
+    // Minimum x, y, z then maximum x, y, z, or null.
+    std::unique_ptr<float[]> m_drag_minmax;
+    std::unique_ptr<float[]> m_pinch_minmax;
     AnimMap m_map_a_listener;
 
 protected:
     static const char* const m_widget_type;
 
 private:
+    static void set_minmax(std::unique_ptr<float[]>& array, int at, float x, float y, float z);
+    static math::v4 get_minmax(const float* array, int at);
+    // Drops the pending sub-routed events and puts a gesture event for this widget at the
+    // front of the queue.
+    void post_gesture_front(uint32_t type, uint32_t detail);
     // While the queues tick, removals only mark listeners killed and the queue changes wait
     // here, in call order, until the tick is over: a finish callback may end or replace the
     // animations of its own widget.
@@ -694,6 +739,8 @@ private:
 // The rotation whose +z is `eye` and whose +y lies in the plane of `eye` and `up` (w of both
 // set to 0). A zero direction, or an up parallel to it, leaves `quat` as it was.
 void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat);
+// The look-at frame of `eye` and `up` as a matrix (columns x, y, z and the origin).
+void calc_lookat_mat(math::v4& eye, math::v4& up, math::matrix& _mat);
 
 // The default focus score of `self` (see Widget::focus_search_sibling): nearest in the key's
 // direction, 0 to 510; -255 on the wrong side.
