@@ -159,6 +159,8 @@ public:
         ANIMATOR_NOTIFY_STATE_CHANGE = 0x1000,
         ANIMATOR_NOTIFY_ALL = 0xFF00,
     };
+    // Scene debug modes that widgets read.
+    enum : uint32_t { DEBUG_OFF = 0, DEBUG_AUTH_LAYOUT = 2 };
     enum : uint32_t {
         HIT_FIND_WITH_CHILDREN = 0,
         HIT_FIND_WO_CHILDREN = 1,
@@ -395,6 +397,18 @@ public:
     int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
     // Called when the grab starts (false) and when it ends (the abort flag).
     virtual void UpdateGrab(bool) {}
+    // Drag and pinch steps, one per touch update: the adjust operations fill the drag plane or
+    // line of `dinfo`, the steps move, resize or turn the widget; 1 when the limits clamped.
+    int32_t AdjustDragPlane(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    int32_t AdjustDragLine(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    int32_t AdjustPinchPlane(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    virtual int32_t DoDragMove(GrabInfo* ginfo, TouchInfo* tinfo, float rate, math::v3* clamped);
+    virtual int32_t DoDragResize(GrabInfo* ginfo, TouchInfo* tinfo);
+    virtual int32_t DoDragRotate(GrabInfo* ginfo, TouchInfo* tinfo);
+    int32_t DoPinchMove(GrabInfo* ginfo, TouchInfo* tinfo, math::v3* clamped);
+    // The debug mode of the widget's scene; DEBUG_OFF without a scene. A scene answers for
+    // its widgets.
+    virtual uint32_t GetSceneDebugMode();
     // The position of the camera that looks at the widget's scene; false without one. A scene
     // with a camera answers for its widgets.
     virtual bool GetCameraPosition(math::v4* out);
@@ -678,6 +692,13 @@ private:
     // Drops the pending sub-routed events and puts a gesture event for this widget at the
     // front of the queue.
     void post_gesture_front(uint32_t type, uint32_t detail);
+    // The drag step's value shaping: steps per axis, and the drag limits (true when clamped).
+    math::v4 quantize_drag(const math::v4& v) const;
+    bool clamp_drag(math::v4& v) const;
+    // The plane parallel to the parent's x-y plane through the grabbed point of `h`.
+    void plane_parent_xy(const HitInfo& h, DragInfo* dinfo);
+    // In the layout debug mode, the current resolution's entry of `array` takes `v`.
+    void write_back_layout(ResolutionData* array, uint32_t num, const math::v4& v);
     // While the queues tick, removals only mark listeners killed and the queue changes wait
     // here, in call order, until the tick is over: a finish callback may end or replace the
     // animations of its own widget.
