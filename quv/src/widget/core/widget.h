@@ -14,6 +14,7 @@
 #include "math/hux/quaternion.h"
 #include "math/rect.h"
 #include "math/vector.h"
+#include "misc/inputdevice/gesture_listener.h"
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
@@ -397,6 +398,38 @@ public:
     int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
     // Called when the grab starts (false) and when it ends (the abort flag).
     virtual void UpdateGrab(bool) {}
+    // Gesture listeners of the widget, made on demand per pad port or touch slot and attached to
+    // the environment's input listeners; the public forms also hand the main one a parameter.
+    void apply_pad_gesture_mask(uint32_t port_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_pad_gesture_tap(uint32_t port_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_pad_gesture_longpress(uint32_t port_id, uint32_t type);
+    void apply_touch_gesture_mask(uint32_t port_id, uint32_t touch_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_tap(uint32_t port_id, uint32_t touch_id,
+                                                            const math::rect& widget_region,
+                                                            uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_longpress(uint32_t port_id,
+                                                                  uint32_t touch_id,
+                                                                  const math::rect& widget_region,
+                                                                  uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_regiontrack(uint32_t port_id,
+                                                                    uint32_t touch_id,
+                                                                    const math::rect& widget_region,
+                                                                    uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_mochi(uint32_t port_id, uint32_t touch_id,
+                                                              const math::rect& widget_region,
+                                                              uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_dragpinch(uint32_t port_id,
+                                                                  uint32_t touch_id,
+                                                                  const math::rect& widget_region,
+                                                                  uint32_t type);
+    inputdevice::GestureListenerPtr ApplyPadGesture(uint32_t port_id, uint32_t type,
+                                                    const inputdevice::GestureParam* param);
+    inputdevice::GestureListenerPtr ApplyTouchGesture(uint32_t port_id, uint32_t touch_id,
+                                                      uint32_t type,
+                                                      const inputdevice::GestureParam* param);
+    void remove_pad_gesture_mask(uint32_t port_id, uint32_t type);
+    void remove_touch_gesture_mask(uint32_t port_id, uint32_t touch_id, uint32_t type);
+
     // Drag and pinch steps, one per touch update: the adjust operations fill the drag plane or
     // line of `dinfo`, the steps move, resize or turn the widget; 1 when the limits clamped.
     int32_t AdjustDragPlane(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
@@ -692,6 +725,10 @@ private:
     // Drops the pending sub-routed events and puts a gesture event for this widget at the
     // front of the queue.
     void post_gesture_front(uint32_t type, uint32_t detail);
+    // The environment's input listener for pad gestures, or for touch port 0 or 1; null
+    // without environment or for another port.
+    inputdevice::InputGestureListener* pad_gesture_input() const;
+    inputdevice::InputGestureListener* touch_gesture_input(uint32_t port_id) const;
     // The drag step's value shaping: steps per axis, and the drag limits (true when clamped).
     math::v4 quantize_drag(const math::v4& v) const;
     bool clamp_drag(math::v4& v) const;
