@@ -152,4 +152,29 @@ TEST_F(GestureApplyTest, TheRegionFollowsTheWidget) {
               quv::inputdevice::touchscreen::ConvertRegionCenterToTopleft(w->CalcHitRect(), 0));
 }
 
+TEST_F(GestureApplyTest, PressesArmTheEnabledGestures) {
+    w->m_gesture_enable = Widget::GESTURE_TYPE_TAP | Widget::GESTURE_TYPE_MOCHI;
+    auto touch_press = [](uint32_t port, uint32_t slot) {
+        return quv::ui::Event(quv::ui::EV_TOUCH_PRESS, nullptr, 0, slot | 0xA0000 | port << 20, 0,
+                              0, 0, 0);
+    };
+    quv::ui::Event rear = touch_press(1, 4);
+    EXPECT_EQ(w->HandleTouchEvent(&rear), 0);
+    EXPECT_NE(At(Rear(), 4, Environment::GESTURE_PRIO_MOCHI), nullptr);
+    EXPECT_EQ(At(Rear(), 4, Environment::GESTURE_PRIO_TAP), nullptr);  // rear: mochi only
+    quv::ui::Event front = touch_press(0, 4);
+    w->HandleTouchEvent(&front);
+    EXPECT_NE(At(Front(), 4, Environment::GESTURE_PRIO_TAP), nullptr);
+    EXPECT_NE(At(Front(), 4, Environment::GESTURE_PRIO_MOCHI), nullptr);
+
+    auto* pad = static_cast<InputGestureListener*>(env->m_pad_listener.get());
+    quv::ui::Event enter(quv::ui::EV_KEYCODE_PRESS, nullptr, 0, quv::ui::EV_KEYCODE_ENTER, 0, 0, 0,
+                         0);
+    EXPECT_EQ(w->HandleKeycodeEvent(&enter), 0);
+    EXPECT_EQ(At(pad, 0, Environment::GESTURE_PRIO_TAP), nullptr);  // enter never arms
+    quv::ui::Event up(quv::ui::EV_KEYCODE_PRESS, nullptr, 0, quv::ui::EV_KEYCODE_UP, 0, 0, 0, 0);
+    w->HandleKeycodeEvent(&up);
+    EXPECT_NE(At(pad, 0, Environment::GESTURE_PRIO_TAP), nullptr);
+}
+
 }  // namespace

@@ -282,6 +282,11 @@ public:
     int32_t DoEvent(int32_t id, Event* e) override;
     // An unconsumed direction key moves the focus when nobody listens for the move.
     int32_t HandleFocusSwitchEvent(Event* e) override;
+    // A press arms the widget's gestures for its touch slot or pad port, then the handler runs.
+    int32_t HandleTouchEvent(Event* e) override;
+    int32_t HandleKeycodeEvent(Event* e) override;
+    // Makes the widget a hardware touch region; the environment's result when switched on.
+    int32_t SetTouchDeviceRegion(bool on_off);
     // The event loop's entry points (point and touch routing through the hit stack and grabs
     // is the touch side's; here such events run the widget's own handler).
     virtual int32_t EventExecDispatch(Event* e);
