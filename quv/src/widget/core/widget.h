@@ -403,6 +403,16 @@ public:
     int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
     // Called when the grab starts (false) and when it ends (the abort flag).
     virtual void UpdateGrab(bool) {}
+    // Touch routing: forward copies down to the topmost hit and back copies up, appended to the
+    // environment's sub-routing list; a grabbed widget receives its slot's events wherever the
+    // touch is; hover events when the hit widget changes; the grab, drag and pinch steps.
+    int32_t HitDetectRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
+                             TouchInfo* t_info, HitInfo* h_info);
+    int32_t GrabEventRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
+                             TouchInfo* t_info, HitInfo* h_info);
+    int32_t RenewHitInfo(Event* e, int touch_id, HitInfo* h_new, HitInfo* h_old, bool subevent);
+    int32_t HandleGrabEventEx(Event* e, TouchInfo* t_info, HitInfo* h_info);
+
     // Gesture listeners of the widget, made on demand per pad port or touch slot and attached to
     // the environment's input listeners; the public forms also hand the main one a parameter.
     void apply_pad_gesture_mask(uint32_t port_id, uint32_t type);
@@ -730,6 +740,10 @@ private:
     // Drops the pending sub-routed events and puts a gesture event for this widget at the
     // front of the queue.
     void post_gesture_front(uint32_t type, uint32_t detail);
+    struct HitModes;
+    HitModes hit_modes();
+    // A gesture leak with the leftover movement to each ancestor up to the scene.
+    void post_to_ancestors(uint32_t type, const math::v3& rest);
     // The environment's input listener for pad gestures, or for touch port 0 or 1; null
     // without environment or for another port.
     inputdevice::InputGestureListener* pad_gesture_input() const;

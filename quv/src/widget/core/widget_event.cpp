@@ -2,6 +2,7 @@
 // addressed events, deferred listener calls, gestures armed by presses and key-driven focus
 // moves.
 #include "widget/core/environment.h"
+#include "widget/core/environment_records.h"
 #include "widget/core/widget.h"
 
 namespace quv::ui {
@@ -10,6 +11,26 @@ namespace {
 
 bool IsPointOrTouch(const Event* e) {
     return (e->GetType() & (EV_POINT | EV_TOUCH)) != 0;
+}
+
+// Codes whose back copy runs the handlers before the grab steps: press, move, release,
+// abort and grab leak of both categories.
+bool IsBackHandled(const Event* e) {
+    switch (e->GetType()) {
+        case EV_TOUCH_PRESS:
+        case EV_POINT_PRESS:
+        case EV_TOUCH_MOVE:
+        case EV_POINT_MOVE:
+        case EV_TOUCH_RELEASE:
+        case EV_POINT_RELEASE:
+        case EV_TOUCH_ABORT:
+        case EV_POINT_ABORT:
+        case EV_TOUCH_GRAB_LEAK:
+        case EV_POINT_GRAB_LEAK:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The port of a key, point or touch event: 0 front or first pad, 1 rear.
@@ -37,7 +58,23 @@ int32_t Widget::EventExecBroadcast(Event* e) {
 
 int32_t Widget::EventExecDirect(Event* e) {
     if (!e) return -1;
-    int32_t rc = HandlerProc(e);
+    int32_t rc;
+    if (!IsPointOrTouch(e) || !m_env) {
+        rc = HandlerProc(e);
+    } else {
+        TouchInfo* touch = m_env->GetTouchInfo(static_cast<int>(e->GetDetail() & 0xF));
+        HitInfo hit;
+        hit.zero();
+        m_env->GetHitStack(&hit, this);
+        if (e->IsForward()) {
+            rc = HandlerProc(e);
+        } else {
+            // The back pass runs the handlers for the input codes only; hover events and
+            // gesture notices (ROUTE_TERM) run them always; then the grab steps.
+            if (e->IsTerm() || IsBackHandled(e)) HandlerProc(e);
+            rc = HandleGrabEventEx(e, touch, &hit);
+        }
+    }
     // Consuming an event cancels the passes still waiting for it.
     if (e->IsConsume() && m_env) m_env->EventSubClear();
     return rc;
