@@ -27,6 +27,17 @@ v4 normalize3_or_zero(const v4& v) {
     return (v.xyz0() / len).insert_w(v.extract_w());
 }
 
+// The squared distance that CalcDistPointToLine gives, without a square root or a record:
+// the cheap rejection of the box test.
+float dist_sq_point_to_line(const v4& p, const v4& a, const v4& b) {
+    if (!((b - p).lensqr().f() > 0.01f)) return 0.0f;
+    v4 n = (a - p).cross(b - p).cross(b - a);
+    float nn = dot3(n, n);
+    if (nn == 0.0f) return 0.0f;
+    float d = dot3(a - p, n);
+    return d * d / nn;
+}
+
 }  // namespace
 
 // The widget's part of a hit record: where it is, how it is turned, its size and align.
@@ -50,9 +61,14 @@ int32_t Widget::HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const v
     v4 box = GetHitBoxSize(0);
     v4 half = box * 0.5f;
     float radius_sq = dot3(half, half);
-    float dist =
-        CalcDistPointToLine(centre, cam_p, touch_p, mode == HIT_DETECT_SPHERE ? h_info : nullptr);
-    if (dist * dist > radius_sq) {
+    float dist_sq = 0.0f;
+    if (mode == HIT_DETECT_SPHERE) {
+        float dist = CalcDistPointToLine(centre, cam_p, touch_p, h_info);
+        dist_sq = dist * dist;
+    } else {
+        dist_sq = dist_sq_point_to_line(centre, cam_p, touch_p);
+    }
+    if (dist_sq > radius_sq) {
         if (mode == HIT_DETECT_SPHERE && h_info) {
             h_info->m_is_hit = 0;
             h_info->m_widget = nullptr;
