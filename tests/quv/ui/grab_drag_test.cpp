@@ -202,4 +202,15 @@ TEST(GrabLookAt, FrameOfEyeAndUp) {
     ExpectNearV4(m.w(), 0, 0, 0, 1);
 }
 
+TEST_F(GrabTest, DestroyingADraggedWidgetFreesItsGrab) {
+    ASSERT_EQ(Press(0, -20, 0), 0);
+    ASSERT_EQ(SecondFinger(1, 30, 0), 0);
+    Drain();
+    w->DestroyWidget();
+    EXPECT_EQ(env->GetGrabbedWidgetByTouch(0), nullptr);
+    EXPECT_EQ(env->GetGrabbedWidgetByTouch(1), nullptr);
+    EXPECT_FALSE(w->IsGrabbed());
+    EXPECT_EQ(w->grab_calls, (std::vector<bool>{false, false}));
+}
+
 }  // namespace
