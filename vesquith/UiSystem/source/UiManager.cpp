@@ -157,6 +157,12 @@ bool UiManager::CancelContext(UiContext* context) {
 
 int UiManager::Shutdown() {
     m_contexts.Free();
+    // A parse that failed leaves declared gadgets that never reached the tree: drop each such
+    // subtree too, so that nothing of it outlives the pool's tables.
+    const auto& entries = m_parser.GetGadgetTable().Entries();
+    for (unsigned i = 0; i < entries.Size(); ++i)
+        if (!entries[i]->gadget->GetParent() && entries[i]->gadget != m_root)
+            m_factory.DropGadget(entries[i]->gadget, entries[i]->type);
     if (m_root) m_factory.DropGadget(m_root, "view");
     m_root = nullptr;
     m_parser.Shutdown();

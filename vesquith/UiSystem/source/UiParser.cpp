@@ -90,6 +90,7 @@ int UiParser::Initialise(Memory::MemoryPoolID pool, const UiResources::IFactory*
     m_factory = factory;
     m_gadgets.Initialise(pool);
     m_dataSources.Initialise(pool);
+    m_canvasWidth = m_canvasHeight = m_viewportWidth = m_viewportHeight = 0;
     return 0;
 }
 
