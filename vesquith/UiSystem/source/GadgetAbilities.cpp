@@ -38,8 +38,10 @@ void IFocusableAbility::Focus() {
     if (!activatable) return;
     activatable->Activate(false);
     *m_owner->GetState() |= kStateFocused;
-    if (GadgetBase* previous = UiManager::GetPrimaryFocusGadget())
-        previous->HandoffEvent(m_owner, kBlur);
+    // A context being made current already names its default focus as the primary one: that
+    // gadget must not blur itself.
+    GadgetBase* previous = UiManager::GetPrimaryFocusGadget();
+    if (previous && previous != m_owner) previous->HandoffEvent(m_owner, kBlur);
     if (UiManager::ms_currentContext) UiManager::ms_currentContext->SetPrimaryFocusGadget(m_owner);
 }
 
