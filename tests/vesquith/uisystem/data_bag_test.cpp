@@ -22,8 +22,7 @@ protected:
           </sockets><gadgets><gadget id="g" type="group"/></gadgets></uisystem>)"),
                   0);
     }
-    DataPlugHelper* Plug(const char* socket, void* initial, IDataAwareness* owner,
-                         bool subscribe) {
+    DataPlugHelper* Plug(const char* socket, void* initial, IDataAwareness* owner, bool subscribe) {
         DataPlugHelper* plug = ui.CreateDataPlug(pool, socket, initial, owner);
         if (plug && subscribe) plug->Subscribe();
         made.push_back(plug);
@@ -103,8 +102,8 @@ TEST_F(DataBagTest, TextCopiesFollowTheCopyRule) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<char> b1(row.before.begin(), row.before.end()), b2(row.assigned.begin(),
-                                                                       row.assigned.end());
+        std::vector<char> b1(row.before.begin(), row.before.end()),
+            b2(row.assigned.begin(), row.assigned.end());
         b1.push_back(0);
         b2.push_back(0);
         String before(b1.data(), static_cast<unsigned>(b1.size()));

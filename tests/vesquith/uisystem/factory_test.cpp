@@ -37,9 +37,9 @@ TEST_F(FactoryTest, TheFirstRegistrationOfANameWins) {
     const struct {
         const char* type;
         bool group, resource, data, focus;
-    } rows[] = {{"group", true, false, false, true},   {"view", true, true, false, true},
+    } rows[] = {{"group", true, false, false, true},       {"view", true, true, false, true},
                 {"multistate", false, false, false, true}, {"button", false, false, false, true},
-                {"data", false, false, true, true},    {"deco", false, false, false, false}};
+                {"data", false, false, true, true},        {"deco", false, false, false, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.type);
         GadgetBase* g = factory.CreateGadget("x", row.type);

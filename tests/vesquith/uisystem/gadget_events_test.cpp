@@ -14,8 +14,9 @@ TEST(UiEventNames, LookupIsExactAndUnknownNamesGive47) {
     const struct {
         const char* name;
         int expected;
-    } rows[] = {{"kShow", 0},           {"kActionBack", 34}, {"kActionSecondaryRight", 45},
-                {"kactionback", 47},    {"", 47},            {nullptr, 47}};
+    } rows[] = {
+        {"kShow", 0}, {"kActionBack", 34}, {"kActionSecondaryRight", 45}, {"kactionback", 47},
+        {"", 47},     {nullptr, 47}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name ? row.name : "null");
         EXPECT_EQ(GetEventTypeFromName(row.name), row.expected);

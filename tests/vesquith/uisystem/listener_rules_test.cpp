@@ -14,7 +14,8 @@ protected:
     // A group "g" with a listener of one rule on kSelect, written before children x, y, z.
     int ParseRule(const std::string& rule) {
         return Parse(R"(<uisystem><gadgets><gadget id="g" type="group">
-          <listener>)" + rule + R"(</listener>
+          <listener>)" +
+                     rule + R"(</listener>
           <gadget id="x" type="button"/><gadget id="y" type="button"/>
           <gadget id="z" type="button"/></gadget>
           <gadget id="other" type="button"/></gadgets></uisystem>)");
@@ -35,8 +36,8 @@ TEST_F(ListenerRulesTest, TargetModesAndSources) {
         const char* expected;
         bool consumed;
     } rows[] = {
-        {R"(<event type="kSelect" target="kAll" action="kShow"/>)", "y",
-         "x:kShow y:kShow z:kShow", false},
+        {R"(<event type="kSelect" target="kAll" action="kShow"/>)", "y", "x:kShow y:kShow z:kShow",
+         false},
         {R"(<event type="kSelect" target="kOthers" action="kShow"/>)", "y", "x:kShow z:kShow",
          false},
         {R"(<event type="kSelect" target="kSource" action="kShow"/>)", "y", "y:kShow", false},
@@ -63,7 +64,8 @@ TEST_F(ListenerRulesTest, TargetModesAndSources) {
         // Only the hand-offs themselves: drop the pre and post events they cause.
         std::string handed;
         for (const std::string& line : Log())
-            if (line.find(":kShow") != std::string::npos) handed += (handed.empty() ? "" : " ") + line;
+            if (line.find(":kShow") != std::string::npos)
+                handed += (handed.empty() ? "" : " ") + line;
         EXPECT_EQ(handed, row.expected);
     }
 }

@@ -28,8 +28,8 @@ TEST_F(ParserTest, EachFatalErrorHasItsCode) {
         {"no gadgets", "<uisystem><sockets><socket id='a' type='int'/></sockets></uisystem>",
          0x80000205},
         {"empty gadgets", "<uisystem><gadgets></gadgets></uisystem>", 0x80000201},
-        {"socket without type",
-         "<uisystem><sockets><socket id='a'/></sockets>" + g + "</uisystem>", 0x80000207},
+        {"socket without type", "<uisystem><sockets><socket id='a'/></sockets>" + g + "</uisystem>",
+         0x80000207},
         {"gadget without id", "<uisystem><gadgets><gadget type='group'/></gadgets></uisystem>",
          0x80000207},
         {"unknown type", "<uisystem><gadgets><gadget id='a' type='nope'/></gadgets></uisystem>",
@@ -115,17 +115,17 @@ TEST_F(ParserTest, HitBoxesScaleCanvasValuesAndTakeTheirFlags) {
         float x, y, w, h;
         int flags;
     } rows[] = {
-        {"<canvas w='480' h='272'/>", "<bounds x='60' y='248' w='120' h='30' mode='kHotspot'/>",
-         60, 248, 120, 30, 0x0E},
-        {"<canvas w='960' h='544'/>", "<bounds x='120' y='0.5' width='240' height='1'/>", 60,
-         0.5f, 120, 1, 0x06},
+        {"<canvas w='480' h='272'/>", "<bounds x='60' y='248' w='120' h='30' mode='kHotspot'/>", 60,
+         248, 120, 30, 0x0E},
+        {"<canvas w='960' h='544'/>", "<bounds x='120' y='0.5' width='240' height='1'/>", 60, 0.5f,
+         120, 1, 0x06},
         {"<viewport w='240'/>", "<bounds x='120' y='20' mode='kColdspot'/>", 240, 20, 100, 30,
          0x16},
         {"<canvas w='480' h='272'/>",
          "<init x='0' y='0' width='480' height='272' mode='kColdspot kHotspot'/>", 240, 136, 480,
          272, 0x0E},
-        {"<canvas w='480' h='272'/>", "<init x='10' y='10' cp='yes' w='0' mode='kHotspot'/>",
-         10, 10, 0, 30, 0x02},
+        {"<canvas w='480' h='272'/>", "<init x='10' y='10' cp='yes' w='0' mode='kHotspot'/>", 10,
+         10, 0, 30, 0x02},
         {nullptr, "<bounds x='60' y='248' w='120' h='30'/>", 60, 248, 120, 30, 0x06},
     };
     for (const auto& row : rows) {
@@ -188,7 +188,8 @@ TEST_F(ParserTest, PlugsTakeTheirValuesAndCutLongTexts) {
     ASSERT_EQ(Parse(R"(<uisystem><sockets><socket id="n" type="int"/><socket id="f" type="float"/>
         <socket id="t" type="string"/><socket id="t2" type="string"/></sockets><gadgets>
         <gadget id="g" type="group"><plug socket="n" value="12"/><plug socket="f" value="2.5"/>
-        <plug socket="t" value=")" + longText + R"("/><plug socket="unknown" value="1"/>
+        <plug socket="t" value=")" +
+                    longText + R"("/><plug socket="unknown" value="1"/>
         <plug socket="t2"/>
         <plug socket="0123456789012345678901234567890123456789" value="1"/></gadget>
         </gadgets></uisystem>)"),
@@ -233,14 +234,15 @@ TEST_F(RendererTreeTest, TraversalIsPreOrderAndFalsePrunes) {
     ui.Render();
     EXPECT_EQ(Joined(), "render ra render rc");
     TestRenderer* rb = R("b");
-    EXPECT_EQ(ui.GetParser().TraverseRenderers(UiParser::kTaskFindNode, nullptr, nullptr, rb)
-                  ->renderer,
-              rb);
+    EXPECT_EQ(
+        ui.GetParser().TraverseRenderers(UiParser::kTaskFindNode, nullptr, nullptr, rb)->renderer,
+        rb);
     TestRenderer stranger;
-    EXPECT_EQ(ui.GetParser().TraverseRenderers(UiParser::kTaskFindNode, nullptr, nullptr,
-                                               &stranger),
-              nullptr);
-    struct Ctx : IGadgetRendererContext {} ctx;
+    EXPECT_EQ(
+        ui.GetParser().TraverseRenderers(UiParser::kTaskFindNode, nullptr, nullptr, &stranger),
+        nullptr);
+    struct Ctx : IGadgetRendererContext {
+    } ctx;
     R("a")->context = &ctx;
     ui.Update(nullptr);
     EXPECT_EQ(R("b")->seenContext, &ctx) << "children get the parent's context";

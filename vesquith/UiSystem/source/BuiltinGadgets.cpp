@@ -37,11 +37,13 @@ bool GroupGadget::HandoffEvent(IGadget* source, EventType event) {
         }
     }
     if (event == kActionNavigateLeft || event == kActionNavigateUp) {
-        if (count) SetFocusedItemIdx(GetFocusedItemIdx() == 0 ? count - 1 : GetFocusedItemIdx() - 1);
+        if (count)
+            SetFocusedItemIdx(GetFocusedItemIdx() == 0 ? count - 1 : GetFocusedItemIdx() - 1);
         return true;
     }
     if (event == kActionNavigateRight || event == kActionNavigateDown) {
-        if (count) SetFocusedItemIdx(GetFocusedItemIdx() + 1 >= count ? 0 : GetFocusedItemIdx() + 1);
+        if (count)
+            SetFocusedItemIdx(GetFocusedItemIdx() + 1 >= count ? 0 : GetFocusedItemIdx() + 1);
         return true;
     }
     return GadgetBase::HandoffEvent(source ? source : this, event);
@@ -55,8 +57,7 @@ void GroupGadget::HandleInput(InputActions& actions) {
     if (focused) focused->HandleInput(actions);
     for (unsigned i = 0; i < actions.Size();) {
         const Action code = actions[i]->action;
-        const bool navigation =
-            code >= kActionCodeNavigateUp && code <= kActionCodeNavigateRight;
+        const bool navigation = code >= kActionCodeNavigateUp && code <= kActionCodeNavigateRight;
         IGadget* source = navigation || !focused ? static_cast<IGadget*>(this) : focused;
         if (HandoffEvent(source, actions[i]->GetEvent()))
             actions.Erase(i);

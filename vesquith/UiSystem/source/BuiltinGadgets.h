@@ -50,20 +50,20 @@ private:
     IDataAbility* m_data = nullptr;
 };
 
-using GroupGadgetBuilder = AbilityGadgetBuilder<GroupGadget, IShowableAbility, IActivatableAbility,
-                                                IFocusableAbility, ISelectableAbility,
-                                                IGroupAbility>;
+using GroupGadgetBuilder =
+    AbilityGadgetBuilder<GroupGadget, IShowableAbility, IActivatableAbility, IFocusableAbility,
+                         ISelectableAbility, IGroupAbility>;
 using ViewGadgetBuilder =
     AbilityGadgetBuilder<ViewGadget, IShowableAbility, IActivatableAbility, IFocusableAbility,
                          ISelectableAbility, IGroupAbility, IResourceAbility>;
 using MultistateValueGadgetBuilder = AbilityGadgetBuilder<MultistateValueGadget, IShowableAbility,
                                                           IActivatableAbility, IFocusableAbility>;
-using ButtonGadgetBuilder = AbilityGadgetBuilder<ButtonGadget, IShowableAbility,
-                                                 IActivatableAbility, IFocusableAbility,
-                                                 ISelectableAbility>;
+using ButtonGadgetBuilder =
+    AbilityGadgetBuilder<ButtonGadget, IShowableAbility, IActivatableAbility, IFocusableAbility,
+                         ISelectableAbility>;
 using DataboundGadgetBuilder =
-    AbilityGadgetBuilder<DataboundGadget, IShowableAbility, IActivatableAbility,
-                         IFocusableAbility, ISelectableAbility, IDataAbility>;
+    AbilityGadgetBuilder<DataboundGadget, IShowableAbility, IActivatableAbility, IFocusableAbility,
+                         ISelectableAbility, IDataAbility>;
 using DecorativeGadgetBuilder = AbilityGadgetBuilder<DecorativeGadget, IShowableAbility>;
 
 }  // namespace UiSystem

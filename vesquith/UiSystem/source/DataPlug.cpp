@@ -30,14 +30,17 @@ DataPlugHelper* CreateDataPlugHelper(Memory::MemoryPoolID pool, const char* name
     ITypedDataPlugHelper* typed = nullptr;
     IDataAwareness* plug = nullptr;
     switch (socket->type) {
-        case kDataTypeInt: typed = MakeTyped<int>(pool, name, socket, initialValue, owner, plug); break;
+        case kDataTypeInt:
+            typed = MakeTyped<int>(pool, name, socket, initialValue, owner, plug);
+            break;
         case kDataTypeFloat:
             typed = MakeTyped<float>(pool, name, socket, initialValue, owner, plug);
             break;
         case kDataTypeString:
             typed = MakeTyped<String>(pool, name, socket, initialValue, owner, plug);
             break;
-        default: return nullptr;
+        default:
+            return nullptr;
     }
     if (!typed) return nullptr;
     auto* handle = PoolNew<DataPlugHelper>(pool, typed, nullptr);

@@ -25,19 +25,29 @@ struct DataTypeOf<String> {
 
 // Value rules per type: equality (floats by bit pattern, so NaN equals itself and a NaN socket
 // settles) and copying (texts by the copy rule).
-inline bool PlugValuesEqual(int a, int b) { return a == b; }
-inline bool PlugValuesEqual(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool PlugValuesEqual(int a, int b) {
+    return a == b;
+}
+inline bool PlugValuesEqual(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 inline bool PlugValuesEqual(const String& a, const String& b) {
     return std::strcmp(a.Begin() ? a.Begin() : "", b.Begin() ? b.Begin() : "") == 0;
 }
-inline void CopyPlugValue(Memory::MemoryPoolID, int& to, int from) { to = from; }
-inline void CopyPlugValue(Memory::MemoryPoolID, float& to, float from) { to = from; }
+inline void CopyPlugValue(Memory::MemoryPoolID, int& to, int from) {
+    to = from;
+}
+inline void CopyPlugValue(Memory::MemoryPoolID, float& to, float from) {
+    to = from;
+}
 inline void CopyPlugValue(Memory::MemoryPoolID pool, String& to, const String& from) {
     AssignText(pool, to, from);
 }
 inline void FreePlugValue(Memory::MemoryPoolID, int&) {}
 inline void FreePlugValue(Memory::MemoryPoolID, float&) {}
-inline void FreePlugValue(Memory::MemoryPoolID pool, String& text) { FreeText(pool, text); }
+inline void FreePlugValue(Memory::MemoryPoolID pool, String& text) {
+    FreeText(pool, text);
+}
 
 template <class T>
 class DataPlug : public IDataAwareness, public DataHeader {
@@ -168,8 +178,7 @@ DataPlug<T>* CreatePlug(Memory::MemoryPoolID pool, const char* name, DataHeader*
 // A plug of the socket's type with its helper and handle, registered with the socket's bag
 // under `name`; null for a missing socket, a socket of no plug type or an exhausted pool.
 DataPlugHelper* CreateDataPlugHelper(Memory::MemoryPoolID pool, const char* name,
-                                     DataHeader* socket, void* initialValue,
-                                     IDataAwareness* owner);
+                                     DataHeader* socket, void* initialValue, IDataAwareness* owner);
 // Unregisters the plug from its bag, destroys it and frees helper and handle.
 void ReleaseDataPlugHelper(DataPlugHelper* handle);
 

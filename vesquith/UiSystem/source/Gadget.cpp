@@ -42,7 +42,9 @@ void GadgetBase::Initialise(const char* id, const char* type) {
     m_state = 0;
 }
 
-bool GadgetBase::Parse(UiAttributeParser*) { return true; }
+bool GadgetBase::Parse(UiAttributeParser*) {
+    return true;
+}
 
 void GadgetBase::SetIsContextual(bool contextual) {
     if (contextual)

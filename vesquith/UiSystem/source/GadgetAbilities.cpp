@@ -60,7 +60,8 @@ void IGroupAbility::SetFocusedItemIdx(unsigned index) {
 
 IResourceAbility::~IResourceAbility() {
     for (unsigned i = m_resources.Size(); i-- > 0;) {
-        if (m_manager && m_resources[i]->resource) m_manager->DropResource(m_resources[i]->resource);
+        if (m_manager && m_resources[i]->resource)
+            m_manager->DropResource(m_resources[i]->resource);
         PoolFree(UiPoolFinder::s_pool, m_resources[i]);
     }
     m_resources.Free();

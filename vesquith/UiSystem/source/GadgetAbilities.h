@@ -24,8 +24,10 @@ protected:
     GadgetBase* m_owner;
 };
 
-#define UI_ABILITY_TYPE()                                          \
-    const RuntimeType* GetType() const override { return &ms_Type; } \
+#define UI_ABILITY_TYPE()                         \
+    const RuntimeType* GetType() const override { \
+        return &ms_Type;                          \
+    }                                             \
     static const RuntimeType ms_Type
 
 class IShowableAbility : public IGadgetAbility {

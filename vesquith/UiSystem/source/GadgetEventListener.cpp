@@ -18,8 +18,7 @@ void GadgetEventListener::Release() {
 bool GadgetEventListener::OnEvent(IGadget* source, EventType event) {
     for (unsigned r = 0; r < m_rules.Size(); ++r) {
         EventListenerRule* rule = m_rules[r];
-        if (rule->eventType != event || (rule->sourceMode != 1 && rule->source != source))
-            continue;
+        if (rule->eventType != event || (rule->sourceMode != 1 && rule->source != source)) continue;
         if (rule->target) {
             rule->target->HandoffEvent(source, rule->action);
         } else {

@@ -51,7 +51,8 @@ void UiFactory::DropGadget(GadgetBase* gadget, const char* type) {
     if (auto* group = gadget->Find<IGroupAbility>()) {
         for (unsigned i = 0; i < group->GetChildCount(); ++i) {
             auto* child = static_cast<GadgetBase*>(group->GetChild(i));
-            DropGadget(child, m_parser ? m_parser->GetGadgetTable().FindGadgetType(child) : nullptr);
+            DropGadget(child,
+                       m_parser ? m_parser->GetGadgetTable().FindGadgetType(child) : nullptr);
         }
     }
     builder->Destroy(m_pool, gadget);

@@ -71,8 +71,9 @@ public:
     UiParser& GetParser() { return m_parser; }
     DataBag& GetDataBag() { return m_dataBag; }
     GadgetBase* GetRoot() const { return m_root; }
-    bool IsStacked(const UiContext* context) const { return m_contexts.IndexOf(
-        const_cast<UiContext*>(context)) >= 0; }
+    bool IsStacked(const UiContext* context) const {
+        return m_contexts.IndexOf(const_cast<UiContext*>(context)) >= 0;
+    }
 
     static UiContext* ms_currentContext;
 

@@ -145,38 +145,29 @@ int UiParser::Layout() {
 
 int UiParser::ReadGlobal() {
     IntoElement();
-    int result = 0;
-    if (!HasChildElement()) {
-        result = kUiParseEmptyElement;
-    } else {
-        if (FindNextChildElement("canvas")) {
-            IntoElement();
-            if (FindAttribute("w")) {
-                m_canvasWidth = GetAttributeValueFloat(0);
-                if (m_viewportWidth == 0) m_viewportWidth = m_canvasWidth;
-            }
-            if (FindAttribute("h")) {
-                m_canvasHeight = GetAttributeValueFloat(0);
-                if (m_viewportHeight == 0) m_viewportHeight = m_canvasHeight;
-            }
-            OutOfElement();
-        }
+    const bool any = HasChildElement();
+    // Each element sets its own size and, while still 0, the other element's size.
+    auto readSize = [this](const char* element, float& width, float& height, float& otherWidth,
+                           float& otherHeight) {
         ResetChildPos();
-        if (FindNextChildElement("viewport")) {
-            IntoElement();
-            if (FindAttribute("w")) {
-                m_viewportWidth = GetAttributeValueFloat(0);
-                if (m_canvasWidth == 0) m_canvasWidth = m_viewportWidth;
-            }
-            if (FindAttribute("h")) {
-                m_viewportHeight = GetAttributeValueFloat(0);
-                if (m_canvasHeight == 0) m_canvasHeight = m_viewportHeight;
-            }
-            OutOfElement();
+        if (!FindNextChildElement(element)) return;
+        IntoElement();
+        if (FindAttribute("w")) {
+            width = GetAttributeValueFloat(0);
+            if (otherWidth == 0) otherWidth = width;
         }
+        if (FindAttribute("h")) {
+            height = GetAttributeValueFloat(0);
+            if (otherHeight == 0) otherHeight = height;
+        }
+        OutOfElement();
+    };
+    if (any) {
+        readSize("canvas", m_canvasWidth, m_canvasHeight, m_viewportWidth, m_viewportHeight);
+        readSize("viewport", m_viewportWidth, m_viewportHeight, m_canvasWidth, m_canvasHeight);
     }
     OutOfElement();
-    return result;
+    return any ? 0 : kUiParseEmptyElement;
 }
 
 int UiParser::ReadSockets() {
@@ -340,8 +331,8 @@ int UiParser::ReadListener(GadgetBase* gadget) {
                    !(rule->source = m_gadgets.FindGadgetById(source))) {
             result = kUiParseUnknownGadgetId;
         }
-        rule->targetMode = Is(target, "kOthers") ? kTargetOthers
-                           : Is(target, "kAll")  ? kTargetAll
+        rule->targetMode = Is(target, "kOthers")   ? kTargetOthers
+                           : Is(target, "kAll")    ? kTargetAll
                            : Is(target, "kSource") ? kTargetSource
                                                    : kTargetNamed;
         rule->sourceMode = rule->source ? 0 : 1;
@@ -549,10 +540,14 @@ RendererNode* UiParser::TraverseRendererNode(TraversalTask task, RendererNode* n
             if (!own->Render()) return nullptr;
             break;
         case kTaskUpdate:
-            if (!(context ? own->UpdateWithRendererContext(context) : own->Update())) return nullptr;
+            if (!(context ? own->UpdateWithRendererContext(context) : own->Update()))
+                return nullptr;
             break;
-        case kTaskPostParse: own->PostParse(); break;
-        default: break;
+        case kTaskPostParse:
+            own->PostParse();
+            break;
+        default:
+            break;
     }
     IGadgetRendererContext* childContext = own->GetRendererContext();
     for (unsigned i = 0; i < node->children.Size(); ++i) {

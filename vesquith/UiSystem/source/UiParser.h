@@ -99,8 +99,7 @@ public:
     void PostProcess() { TraverseRenderers(kTaskPostParse, nullptr, nullptr, nullptr); }
     void TraverseGadgets();
     RendererNode* TraverseRendererNode(TraversalTask task, RendererNode* node,
-                                       IGadgetRendererContext* context,
-                                       IGadgetRenderer* renderer);
+                                       IGadgetRendererContext* context, IGadgetRenderer* renderer);
     RendererNode* TraverseRenderers(TraversalTask task, RendererNode* node,
                                     IGadgetRendererContext* context, IGadgetRenderer* renderer);
     GadgetBase* FindGadgetByRendererHotspot(UiPointer* pointer, IGadgetRendererContext* context);
