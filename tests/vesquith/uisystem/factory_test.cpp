@@ -109,8 +109,9 @@ TEST_F(FactoryTest, UnconsumedActionsAreOfferedToTheGroupTwice) {
     actions.PushBack(&right);
     G("g")->HandleInput(actions);
     EXPECT_EQ(Joined(), "g:kActionPrimary g:kActionPrimary");
-    ASSERT_EQ(actions.Size(), 1u) << "navigation consumed by the group";
+    EXPECT_EQ(actions.Size(), 1u) << "navigation consumed by the group";
     EXPECT_EQ(actions[0], &primary);
+    G("g")->RemoveListener(&spy);
 }
 
 TEST_F(FactoryTest, MultistateStepsWithinItsBounds) {
