@@ -93,6 +93,7 @@ public:
         return canRender < 0 ? GadgetRendererBase::CanRender() : canRender != 0;
     }
     bool Render() const override {
+        if (pruneHidden && !CanRender()) return false;
         Log().push_back(std::string("render ") + GetId());
         return renderResult;
     }
@@ -104,6 +105,7 @@ public:
     void Notify() override { ++notifies; }
 
     int canRender = -1;
+    bool pruneHidden = false;  // draw nothing, children included, while the gadget is hidden
     bool updateResult = true;
     bool renderResult = true;
     int parses = 0, alerts = 0, notifies = 0;
@@ -119,7 +121,9 @@ public:
         const std::string t = type ? type : "";
         if (t != "test" && t != "box") return nullptr;
         ++live;
-        return new TestRenderer;
+        auto* renderer = new TestRenderer;
+        renderer->pruneHidden = pruneHidden;
+        return renderer;
     }
     void DestroyGadgetRenderer(UiSystem::IGadgetRenderer* renderer) const override {
         --live;
@@ -127,6 +131,7 @@ public:
     }
     void UpdateAnimations() const override { Log().push_back("animations"); }
     mutable int live = 0;
+    bool pruneHidden = false;
 };
 
 class TestResource : public UiResources::IResource {
