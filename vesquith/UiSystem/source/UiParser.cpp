@@ -23,26 +23,90 @@ constexpr float kScreenHeight = 272.0f;
 
 // ---- Tables ------------------------------------------------------------------------------------
 
+uint32_t UiParser::GadgetTable::GadgetHash(const GadgetBase* gadget) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(gadget) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(bits >> 32);
+}
+
+bool UiParser::GadgetTable::Rehash(unsigned slots) {
+    Vector<uint32_t> byId, byGadget;
+    if (!byId.Reserve(slots) || !byGadget.Reserve(slots)) return false;
+    for (unsigned i = 0; i < slots; ++i) {
+        byId.PushBack(0);
+        byGadget.PushBack(0);
+    }
+    const unsigned mask = slots - 1;
+    for (unsigned i = 0; i < m_entries.Size(); ++i) {
+        unsigned s = HashedString::KeyOf(m_entries[i]->id) & mask;
+        while (byId[s]) s = (s + 1) & mask;
+        byId[s] = i + 1;
+        s = GadgetHash(m_entries[i]->gadget) & mask;
+        while (byGadget[s]) s = (s + 1) & mask;
+        byGadget[s] = i + 1;
+    }
+    m_byId.Free();
+    m_byGadget.Free();
+    for (unsigned i = 0; i < slots; ++i) {
+        m_byId.PushBack(byId[i]);
+        m_byGadget.PushBack(byGadget[i]);
+    }
+    return true;
+}
+
 bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* gadget) {
     auto* entry = PoolNew<Entry>(m_pool);
     if (!entry) return false;
     *entry = Entry{PoolStrDup(m_pool, id), PoolStrDup(m_pool, type), gadget->GetUid(), gadget};
-    if (entry->id && entry->type && m_entries.PushBack(entry)) return true;
+    if (entry->id && entry->type && m_entries.PushBack(entry)) {
+        // Keep the indices at most half full.
+        unsigned slots = m_byId.Size();
+        if (m_entries.Size() * 2 > slots) {
+            unsigned grown = slots ? slots : 16;
+            while (m_entries.Size() * 2 > grown) grown *= 2;
+            if (Rehash(grown)) return true;
+            m_entries.Erase(m_entries.Size() - 1);
+        } else {
+            const unsigned mask = slots - 1;
+            unsigned s = HashedString::KeyOf(id) & mask;
+            while (m_byId[s]) s = (s + 1) & mask;
+            m_byId[s] = m_entries.Size();
+            s = GadgetHash(gadget) & mask;
+            while (m_byGadget[s]) s = (s + 1) & mask;
+            m_byGadget[s] = m_entries.Size();
+            return true;
+        }
+    }
     PoolFree(m_pool, entry->id);
     PoolFree(m_pool, entry->type);
     PoolFree(m_pool, entry);
     return false;
 }
 
-GadgetBase* UiParser::GadgetTable::FindGadgetById(const char* id) const {
-    for (const Entry* entry : m_entries)
-        if (Is(entry->id, id ? id : "")) return entry->gadget;
+const UiParser::GadgetTable::Entry* UiParser::GadgetTable::FindById(const char* id,
+                                                                    uint32_t key) const {
+    // The probe sequence holds entries in insertion order, so the first match is the oldest.
+    const unsigned mask = m_byId.Size() - 1;
+    for (unsigned s = key & mask; m_byId[s]; s = (s + 1) & mask) {
+        const Entry* entry = m_entries[m_byId[s] - 1];
+        if (Is(entry->id, id)) return entry;
+    }
     return nullptr;
 }
 
+GadgetBase* UiParser::GadgetTable::FindGadgetById(const char* id) const {
+    if (m_byId.Empty()) return nullptr;
+    const char* text = id ? id : "";
+    const Entry* entry = FindById(text, HashedString::KeyOf(text));
+    return entry ? entry->gadget : nullptr;
+}
+
 const char* UiParser::GadgetTable::FindGadgetType(const GadgetBase* gadget) const {
-    for (const Entry* entry : m_entries)
+    if (m_byGadget.Empty()) return nullptr;
+    const unsigned mask = m_byGadget.Size() - 1;
+    for (unsigned s = GadgetHash(gadget) & mask; m_byGadget[s]; s = (s + 1) & mask) {
+        const Entry* entry = m_entries[m_byGadget[s] - 1];
         if (entry->gadget == gadget) return entry->type;
+    }
     return nullptr;
 }
 
@@ -53,6 +117,8 @@ void UiParser::GadgetTable::Shutdown() {
         PoolFree(m_pool, entry);
     }
     m_entries.Free();
+    m_byId.Free();
+    m_byGadget.Free();
 }
 
 void UiParser::DataSourceTable::Add(const char* name, UiData::IDataSource* source) {

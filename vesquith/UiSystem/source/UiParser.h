@@ -56,11 +56,23 @@ public:
         const char* FindGadgetType(const GadgetBase* gadget) const;
         const Vector<Entry*>& Entries() const { return m_entries; }
         void Shutdown();
-        void Forget() { m_entries.Forget(); }
+        void Forget() {
+            m_entries.Forget();
+            m_byId.Forget();
+            m_byGadget.Forget();
+        }
 
     private:
+        // Open-addressed indices of the entries (position + 1, 0 for a free slot) by id key and
+        // by gadget address; lookups walk a probe sequence instead of the whole table.
+        static uint32_t GadgetHash(const GadgetBase* gadget);
+        bool Rehash(unsigned slots);
+        const Entry* FindById(const char* id, uint32_t key) const;
+
         Memory::MemoryPoolID m_pool;
         Vector<Entry*> m_entries;
+        Vector<uint32_t> m_byId;
+        Vector<uint32_t> m_byGadget;
     };
 
     class DataSourceTable {
