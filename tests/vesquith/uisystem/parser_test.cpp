@@ -282,3 +282,26 @@ TEST_F(RendererTreeTest, HotspotsAndColdspotsDecideInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParserTest, ManyGadgetsAreAllFoundByIdAndType) {
+    std::string xml = "<uisystem><gadgets><gadget id='g' type='group'>";
+    for (int i = 0; i < 300; ++i)
+        xml += "<gadget id='b" + std::to_string(i) + "' type='" + (i % 2 ? "button" : "deco") +
+               "'/>";
+    ASSERT_EQ(Parse(xml + "</gadget></gadgets></uisystem>"), 0);
+    const UiParser::GadgetTable& table = ui.GetParser().GetGadgetTable();
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        GadgetBase* gadget = G(id.c_str());
+        ASSERT_NE(gadget, nullptr) << id;
+        EXPECT_TRUE(gadget->HasId(id.c_str()));
+        EXPECT_STREQ(table.FindGadgetType(gadget), i % 2 ? "button" : "deco");
+    }
+    EXPECT_EQ(G("b300"), nullptr);
+    EXPECT_EQ(G(nullptr), nullptr);
+    EXPECT_EQ(table.FindGadgetType(ui.GetRoot()), nullptr);
+}
+
+}  // namespace
