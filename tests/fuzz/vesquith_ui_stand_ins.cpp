@@ -5,8 +5,18 @@
 KivUID kivKernelCreateSema(const char*, KivUInt32, int, int, const KivKernelSemaOptParam*) {
     return 1;
 }
-int kivKernelCloseSema(KivUID) { return 0; }
-int kivKernelWaitSema(KivUID, int, KivUsec*) { return 0; }
-int kivKernelSignalSema(KivUID, int) { return 0; }
-int kivKernelDeleteSema(KivUID) { return 0; }
-int kivKernelWaitSemaCB(KivUID, int, KivUsec*) { return 0; }
+int kivKernelCloseSema(KivUID) {
+    return 0;
+}
+int kivKernelWaitSema(KivUID, int, KivUsec*) {
+    return 0;
+}
+int kivKernelSignalSema(KivUID, int) {
+    return 0;
+}
+int kivKernelDeleteSema(KivUID) {
+    return 0;
+}
+int kivKernelWaitSemaCB(KivUID, int, KivUsec*) {
+    return 0;
+}
