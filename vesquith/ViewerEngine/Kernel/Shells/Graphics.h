@@ -1,0 +1,14 @@
+// Graphics facade (stand-in until the graphics layer is built): start-up and the frame's bracket.
+#pragma once
+
+#include "Fp/FwSingleton.h"
+#include "Kernel/Shells/ServiceShell.h"
+
+class Graphics : public FwSingleton<Graphics>, ServiceShell {
+public:
+    Graphics() : ServiceShell("Graphics") {}
+    bool Initialise() { return Tell("Initialise"); }
+    void Terminate() { Tell("Terminate"); }
+    void BeginFrame() { Tell("BeginFrame"); }
+    void EndFrame() { Tell("EndFrame"); }
+};

@@ -1,0 +1,14 @@
+// Buttons and sticks (stand-in until the input layer is built); the kernel calls its virtual
+// start-up and end.
+#pragma once
+
+#include "Fp/FwSingleton.h"
+#include "Kernel/Shells/ServiceShell.h"
+
+class Input : public FwSingleton<Input>, ServiceShell {
+public:
+    Input() : ServiceShell("Input") {}
+    virtual ~Input() {}
+    virtual bool Initialise() { return Tell("Initialise"); }
+    virtual void Terminate() { Tell("Terminate"); }
+};

@@ -1,0 +1,13 @@
+// Save-data manager (stand-in until save data is built): start-up and the per-frame hand-back.
+#pragma once
+
+#include "Fp/FwSingleton.h"
+#include "Kernel/Shells/ServiceShell.h"
+
+class SaveDataMgr : public FwSingleton<SaveDataMgr>, ServiceShell {
+public:
+    SaveDataMgr() : ServiceShell("SaveDataMgr") {}
+    bool Initialise() { return Tell("Initialise"); }
+    void Terminate() { Tell("Terminate"); }
+    void Update() { Tell("Update"); }
+};
