@@ -63,9 +63,10 @@ struct Singleton {
     bool (*exists)();
 };
 
+// Asked while a shell is being made or destroyed, so the instance is not converted.
 template <class T>
 bool Exists() {
-    return FwSingleton<T>::ms_pSingleton != nullptr;
+    return bool(FwSingleton<T>::ms_pSingleton);
 }
 
 // Singletons 2 to 24 in creation order.
