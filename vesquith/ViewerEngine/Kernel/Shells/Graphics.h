@@ -4,11 +4,9 @@
 #include "Fp/FwSingleton.h"
 #include "Kernel/Shells/ServiceShell.h"
 
-class Graphics : public FwSingleton<Graphics>, ServiceShell {
+class Graphics : public FwSingleton<Graphics>, public StartedServiceShell {
 public:
-    Graphics() : ServiceShell("Graphics") {}
-    bool Initialise() { return Tell("Initialise"); }
-    void Terminate() { Tell("Terminate"); }
+    Graphics() : StartedServiceShell("Graphics") {}
     void BeginFrame() { Tell("BeginFrame"); }
     void EndFrame() { Tell("EndFrame"); }
 };

@@ -4,10 +4,8 @@
 #include "Fp/FwSingleton.h"
 #include "Kernel/Shells/ServiceShell.h"
 
-class SaveDataMgr : public FwSingleton<SaveDataMgr>, ServiceShell {
+class SaveDataMgr : public FwSingleton<SaveDataMgr>, public StartedServiceShell {
 public:
-    SaveDataMgr() : ServiceShell("SaveDataMgr") {}
-    bool Initialise() { return Tell("Initialise"); }
-    void Terminate() { Tell("Terminate"); }
+    SaveDataMgr() : StartedServiceShell("SaveDataMgr") {}
     void Update() { Tell("Update"); }
 };

@@ -20,3 +20,13 @@ protected:
 private:
     const char* m_service;
 };
+
+// The stand-in of a service that the kernel also starts and ends.
+class StartedServiceShell : public ServiceShell {
+public:
+    bool Initialise() { return Tell("Initialise"); }
+    void Terminate() { Tell("Terminate"); }
+
+protected:
+    using ServiceShell::ServiceShell;
+};

@@ -4,9 +4,7 @@
 #include "Fp/FwSingleton.h"
 #include "Kernel/Shells/ServiceShell.h"
 
-class TextureDecoder : public FwSingleton<TextureDecoder>, ServiceShell {
+class TextureDecoder : public FwSingleton<TextureDecoder>, public StartedServiceShell {
 public:
-    TextureDecoder() : ServiceShell("TextureDecoder") {}
-    bool Initialise() { return Tell("Initialise"); }
-    void Terminate() { Tell("Terminate"); }
+    TextureDecoder() : StartedServiceShell("TextureDecoder") {}
 };

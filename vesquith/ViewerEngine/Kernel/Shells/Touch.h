@@ -4,9 +4,7 @@
 #include "Fp/FwSingleton.h"
 #include "Kernel/Shells/ServiceShell.h"
 
-class Touch : public FwSingleton<Touch>, ServiceShell {
+class Touch : public FwSingleton<Touch>, public StartedServiceShell {
 public:
-    Touch() : ServiceShell("Touch") {}
-    bool Initialise() { return Tell("Initialise"); }
-    void Terminate() { Tell("Terminate"); }
+    Touch() : StartedServiceShell("Touch") {}
 };
