@@ -204,7 +204,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
         duringInit = ExistingSingletons();
         EXPECT_EQ(AppKernel::ms_pSingleton->GetFrameTime(), 0.0f);
         EXPECT_EQ(AsyncLoader::ms_pSingleton->GetLoader(), SyncLoader::ms_pSingleton);
-        const Allocator* loads = SyncLoader::ms_pSingleton->GetAllocator();
+        const Allocator* loads = SyncLoader::ms_pSingleton->GetDefaultAllocator();
         EXPECT_STREQ(loads->GetName(), "DefaultLoadAllocator");
         EXPECT_EQ(loads->GetPool(), nullptr);
     };

@@ -24,7 +24,6 @@
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Kernel/Shells/Touch.h"
-#include "Memory/Allocator.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
 #include "Os/Utils.h"
@@ -35,12 +34,6 @@
 #include "Task/TaskManager.h"
 
 namespace {
-
-// The synchronous loader's allocator: no pool, so its blocks come from FwMem.
-Allocator& DefaultLoadAllocator() {
-    static Allocator allocator("DefaultLoadAllocator");
-    return allocator;
-}
 
 // Each singleton's block comes from FwMem; the object is built only when there is one.
 template <class T, class... Args>
@@ -81,7 +74,7 @@ void AppKernel::CreateSingletons() {
     created &= Create<DirParser>();
     created &= Create<FileManager>();
     created &= Create<MnbDataHandler>();
-    created &= Create<SyncLoader>(&DefaultLoadAllocator());
+    created &= Create<SyncLoader>();
     // The asynchronous loader reads through the synchronous one (null if that is missing).
     created &= Create<AsyncLoader>(static_cast<SyncLoader*>(SyncLoader::ms_pSingleton));
     created &= Create<ArchiveManager>();

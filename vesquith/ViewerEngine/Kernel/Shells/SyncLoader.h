@@ -1,5 +1,4 @@
-// Synchronous file loader (stand-in until the loaders are built); it allocates through its
-// allocator.
+// Synchronous file loader (stand-in until the loaders are built), with its default allocator.
 #pragma once
 
 #include "Fp/FwSingleton.h"
@@ -8,10 +7,10 @@
 
 class SyncLoader : public FwSingleton<SyncLoader>, ServiceShell {
 public:
-    explicit SyncLoader(Allocator* allocator)
-        : ServiceShell("SyncLoader"), m_allocator(allocator) {}
-    Allocator* GetAllocator() const { return m_allocator; }
+    SyncLoader() : ServiceShell("SyncLoader") {}
+    // Where its blocks come from: no pool, so FwMem.
+    Allocator* GetDefaultAllocator() { return &m_defaultAllocator; }
 
 private:
-    Allocator* m_allocator;
+    Allocator m_defaultAllocator{"DefaultLoadAllocator"};
 };
