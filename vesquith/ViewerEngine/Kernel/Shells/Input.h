@@ -1,5 +1,4 @@
-// Buttons and sticks (stand-in until the input layer is built); the kernel calls its virtual
-// start-up and end.
+// Buttons and sticks (stand-in until the input layer is built); start-up and end are virtual.
 #pragma once
 
 #include "Fp/FwSingleton.h"
