@@ -6,6 +6,7 @@
 
 #include "memory/memory_pager_default.h"
 #include "memory/memory_pool_bootstrap.h"
+#include "memory/memory_pool_default_debug.h"
 #include "memory/memory_statistics.h"
 
 namespace Memory {
@@ -20,6 +21,9 @@ MemoryBaseAbstract* CreatePoolDefault() {
 }
 MemoryBaseAbstract* CreatePoolDefaultNoDebug() {
     return new MemoryPoolDefaultNoDebug;
+}
+MemoryBaseAbstract* CreatePoolDefaultDebug() {
+    return new MemoryPoolDefaultDebug;
 }
 MemoryBaseAbstract* CreateContext() {
     return new MemoryContext;
@@ -90,7 +94,7 @@ void RemoveSorted(MemoryList<T>& list, T* object, unsigned start) {
 MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
     {"MemoryPagerDefault", CreatePagerDefault},
     {"MemoryPoolDefault", CreatePoolDefault},
-    {"MemoryPoolDefaultDebug", nullptr},
+    {"MemoryPoolDefaultDebug", CreatePoolDefaultDebug},
     {"MemoryPoolDefaultNoDebug", CreatePoolDefaultNoDebug},
     {"MemoryPoolChunky", nullptr},
     {"MemoryPoolChunkyDebug", nullptr},
