@@ -950,8 +950,8 @@ void MemoryAllocatorGeneric::ClearHandleMaster() {
     m_moveCapacity = 0;
     m_moveTable = nullptr;
     // The tables are blocks of this pool; without Compactable their handle words are absent.
-    if (table) MemoryDeallocateOperation(table, nullptr);
-    if (moves) MemoryDeallocateOperation(moves, nullptr);
+    if (table) m_self->MemoryDeallocateOperation(table, nullptr);
+    if (moves) m_self->MemoryDeallocateOperation(moves, nullptr);
 }
 
 bool MemoryAllocatorGeneric::Deactivate() {

@@ -164,6 +164,7 @@ public:
     MemoryPool* const m_self;
     // Where a block keeps its handle word, for pools that put more behind the caller's bytes.
     uint32_t* (*m_handleWordOf)(const MemoryAllocatorGeneric&, MemoryHeader8*) = nullptr;
+    const void* m_handleWordContext = nullptr;  // what m_handleWordOf reads the layout from
 
     // The parts of the block operations that pools with debugging build on; the caller holds
     // the lock. AllocateBlock finds a block for `bytes`, records `size` as the requested size
@@ -179,6 +180,8 @@ public:
     uint64_t BlockSizeFor(uint64_t size) const;
     uint32_t* HandleWord(MemoryHeader8* block, unsigned requested) const;
     MemoryArenaItem* ArenaContaining(const void* p);
+    MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
+                                          const MemoryAnnotation* annotation, int retry);
     bool Compactable() const { return m_handleFlags & kMemoryPoolCompactable; }
 
 private:
@@ -193,8 +196,6 @@ private:
     bool GiveBackToArena(MemoryHeader8* block);
     MemoryHeader8* Carve(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
     MemoryHeader8* FindBlock(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
-    MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
-                                          const MemoryAnnotation* annotation, int retry);
     void ClearHandleMaster();
     bool AppendArena(void* base, unsigned size, unsigned used, unsigned flags);
     void* ObtainFromSource(uint64_t size, unsigned& obtained);

@@ -6,6 +6,7 @@
 
 #include "memory/memory_pager_default.h"
 #include "memory/memory_pool_bootstrap.h"
+#include "memory/memory_pool_chunky.h"
 #include "memory/memory_pool_default_debug.h"
 #include "memory/memory_statistics.h"
 
@@ -24,6 +25,12 @@ MemoryBaseAbstract* CreatePoolDefaultNoDebug() {
 }
 MemoryBaseAbstract* CreatePoolDefaultDebug() {
     return new MemoryPoolDefaultDebug;
+}
+MemoryBaseAbstract* CreatePoolChunky() {
+    return new MemoryPoolChunky;
+}
+MemoryBaseAbstract* CreatePoolChunkyNoDebug() {
+    return new MemoryPoolChunkyNoDebug;
 }
 MemoryBaseAbstract* CreateContext() {
     return new MemoryContext;
@@ -96,9 +103,9 @@ MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
     {"MemoryPoolDefault", CreatePoolDefault},
     {"MemoryPoolDefaultDebug", CreatePoolDefaultDebug},
     {"MemoryPoolDefaultNoDebug", CreatePoolDefaultNoDebug},
-    {"MemoryPoolChunky", nullptr},
+    {"MemoryPoolChunky", CreatePoolChunky},
     {"MemoryPoolChunkyDebug", nullptr},
-    {"MemoryPoolChunkyNoDebug", nullptr},
+    {"MemoryPoolChunkyNoDebug", CreatePoolChunkyNoDebug},
     {"MemoryContext", CreateContext},
 };
 
