@@ -275,12 +275,7 @@ void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
         uint32_t* word = HandleWordOf(chunk, index);
         const unsigned entry = *word & 0xFFFFFFu;
         *word = kMemoryNoHandle;
-        if (entry < m_parts.m_handleCapacity &&
-            m_parts.m_handleTable[entry] == MemoryAddressWord(chunk->Slot(index))) {
-            m_parts.m_handleTable[entry] = 0;
-            if (entry < m_parts.m_moveCapacity) m_parts.m_moveTable[entry] = nullptr;
-            if (m_parts.m_handleCount) --m_parts.m_handleCount;
-        }
+        m_parts.ClearHandleEntry(entry, MemoryAddressWord(chunk->Slot(index)));
     }
     if (SizeWords()) *SizeWord(chunk, index) = chunk->m_slotSize - 4;
     chunk->SetUsed(index, false);
@@ -393,47 +388,42 @@ unsigned MemoryAllocatorChunky::HandleReallocateOperation(unsigned handle, unsig
     {
         // Without handle words the release of the old block did not free its slot.
         MemoryLockHold hold(m_parts.m_lock);
-        if (entry < m_parts.m_handleCapacity && m_parts.m_handleTable[entry] == word) {
-            m_parts.m_handleTable[entry] = 0;
-            if (entry < m_parts.m_moveCapacity) m_parts.m_moveTable[entry] = nullptr;
-            if (m_parts.m_handleCount) --m_parts.m_handleCount;
-        }
+        m_parts.ClearHandleEntry(entry, word);
     }
     const unsigned fresh = RegisterHandle(moved);
     if (fresh == kMemoryNoHandle) m_parts.m_self->MemoryDeallocateOperation(moved, nullptr);
     return fresh;
 }
 
-void* MemoryAllocatorChunky::HandleLock(unsigned handle) {
+// Sets or clears the movable mark of a handle's block; answers whether the handle names one.
+bool MemoryAllocatorChunky::MarkHandleBlock(unsigned handle, bool movable, void*& pointer) {
     const unsigned entry = handle & 0xFFFFFFu;
     MemoryLockHold hold(m_parts.m_lock);
     const uint32_t word = entry < m_parts.m_handleCapacity ? m_parts.m_handleTable[entry] : 0;
-    if (!word) return nullptr;
-    void* pointer = reinterpret_cast<void*>(uintptr_t(word));
+    pointer = reinterpret_cast<void*>(uintptr_t(word));
+    if (!word) return false;
     unsigned index;
     MemoryChunk* chunk = Lookup(pointer, &index);
     if (!chunk) {
         ReportForeign(pointer);
-        return nullptr;
+        pointer = nullptr;
+        return true;
     }
-    if (SizeWords()) *SizeWord(chunk, index) &= ~kMovableMark;
+    if (SizeWords())
+        *SizeWord(chunk, index) = movable ? *SizeWord(chunk, index) | kMovableMark
+                                          : *SizeWord(chunk, index) & ~kMovableMark;
+    return true;
+}
+
+void* MemoryAllocatorChunky::HandleLock(unsigned handle) {
+    void* pointer;
+    MarkHandleBlock(handle, false, pointer);
     return pointer;
 }
 
 bool MemoryAllocatorChunky::HandleUnlock(unsigned handle) {
-    const unsigned entry = handle & 0xFFFFFFu;
-    MemoryLockHold hold(m_parts.m_lock);
-    const uint32_t word = entry < m_parts.m_handleCapacity ? m_parts.m_handleTable[entry] : 0;
-    if (!word) return false;
-    void* pointer = reinterpret_cast<void*>(uintptr_t(word));
-    unsigned index;
-    MemoryChunk* chunk = Lookup(pointer, &index);
-    if (!chunk) {
-        ReportForeign(pointer);
-        return true;
-    }
-    if (SizeWords()) *SizeWord(chunk, index) |= kMovableMark;
-    return true;
+    void* pointer;
+    return MarkHandleBlock(handle, true, pointer);
 }
 
 unsigned MemoryAllocatorChunky::HandleGetHandle(const void* pointer) {

@@ -118,6 +118,7 @@ private:
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
     MemoryErrorResponse ReportForeign(const void* pointer);
     unsigned RegisterHandle(void* pointer);
+    bool MarkHandleBlock(unsigned handle, bool movable, void*& pointer);
     void GiveBack(char* at, unsigned size);
 
     // Compaction.

@@ -757,12 +757,14 @@ void MemoryAllocatorGeneric::ReleaseHandle(MemoryHeader8* block, void* pointer) 
     uint32_t* word = HandleWord(block, RequestedSize(block));
     const uint32_t handle = *word;
     *word = kMemoryNoHandle;
-    const unsigned index = handle & 0xFFFFFFu;
-    if (index < m_handleCapacity && m_handleTable[index] == MemoryAddressWord(pointer)) {
-        m_handleTable[index] = 0;
-        if (index < m_moveCapacity) m_moveTable[index] = nullptr;
-        if (m_handleCount) --m_handleCount;
-    }
+    ClearHandleEntry(handle & 0xFFFFFFu, MemoryAddressWord(pointer));
+}
+
+void MemoryAllocatorGeneric::ClearHandleEntry(unsigned entry, uint32_t address) {
+    if (entry >= m_handleCapacity || m_handleTable[entry] != address) return;
+    m_handleTable[entry] = 0;
+    if (entry < m_moveCapacity) m_moveTable[entry] = nullptr;
+    if (m_handleCount) --m_handleCount;
 }
 
 bool MemoryAllocatorGeneric::MemoryDeallocateOperation(void* pointer,

@@ -175,6 +175,8 @@ public:
                     const MemoryAnnotation* annotation, MemoryHeader8*& block);
     void ShrinkInPlace(MemoryHeader8* block, unsigned blockSize);
     void ReleaseHandle(MemoryHeader8* block, void* pointer);
+    // Frees a handle-table entry that still holds `address` (and its move callback).
+    void ClearHandleEntry(unsigned entry, uint32_t address);
     void FreeBlock(MemoryHeader8* block);
     bool IsLinked(MemoryHeader8* block);
     uint64_t BlockSizeFor(uint64_t size) const;

@@ -70,11 +70,7 @@ bool MemoryAllocatorGeneric::HandleDeallocateOperation(unsigned handle,
     if (!m_self->MemoryDeallocateOperation(pointer, annotation)) return false;
     // Without Compactable the deallocation does not know the handle: clear the entry here.
     MemoryLockHold hold(m_lock);
-    if (entry < m_handleCapacity && m_handleTable[entry] == word) {
-        m_handleTable[entry] = 0;
-        if (entry < m_moveCapacity) m_moveTable[entry] = nullptr;
-        if (m_handleCount) --m_handleCount;
-    }
+    ClearHandleEntry(entry, word);
     return true;
 }
 
