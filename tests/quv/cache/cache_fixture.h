@@ -92,7 +92,9 @@ protected:
                                              const CacheImage::Option* option = nullptr) {
         quv::intrusive_ptr<CacheImage> entry;
         EXPECT_EQ(manager.CreateCache(path, entry, option), 0);
-        if (entry) EXPECT_TRUE(Pump([&] { return Finished(entry.get()); }));
+        if (entry) {
+            EXPECT_TRUE(Pump([&] { return Finished(entry.get()); }));
+        }
         return entry;
     }
 

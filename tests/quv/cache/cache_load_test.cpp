@@ -70,7 +70,9 @@ intrusive_ptr<CacheBase> LoadPlain(CacheManager& manager, const std::string& pat
                                    const CacheBase::Option* option = nullptr) {
     intrusive_ptr<CacheBase> entry;
     EXPECT_EQ(manager.CreateCache(path, entry, option), 0);
-    if (entry) EXPECT_TRUE(Pump([&] { return Finished(entry.get()); }));
+    if (entry) {
+        EXPECT_TRUE(Pump([&] { return Finished(entry.get()); }));
+    }
     return entry;
 }
 
