@@ -70,14 +70,12 @@ bool CacheBase::DiffOption(const Option*) const {
     return false;
 }
 
-int32_t CacheBase::AddRef() {
-    CacheLock lock(CacheManagerImpl::GetMutex());
-    return ++m_ref_count;
-}
+// A count that reaches 0 belongs to an entry the map no longer holds, so nothing can find and
+// raise it again while it is destroyed.
+int32_t CacheBase::AddRef() { return m_ref_count.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int32_t CacheBase::Release() {
-    CacheLock lock(CacheManagerImpl::GetMutex());
-    const int32_t count = --m_ref_count;
+    const int32_t count = m_ref_count.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (count == 0) DestroyInstance();
     return count;
 }
@@ -89,7 +87,7 @@ void CacheBase::Touch() {
 void* CacheBase::GetData() {
     CacheLock lock(CacheManagerImpl::GetMutex());
     if (!m_manager || !m_regist_manager) return nullptr;
-    if (RestartJob() < 0) return nullptr;
+    if (!m_data && RestartJob() < 0) return nullptr;
     Touch();
     return m_data;
 }

@@ -2,6 +2,7 @@
 // memory by a background job; counted by itself and held through intrusive pointers.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -88,7 +89,7 @@ public:
     uint8_t GetCacheType() const { return m_cache_type; }
     uint8_t GetJobState() const { return m_job_state; }
     int32_t GetError() const { return m_error; }
-    int32_t GetRefCount() const { return m_ref_count; }
+    int32_t GetRefCount() const { return m_ref_count.load(std::memory_order_acquire); }
     job::JobQueue* GetJobQueue() const { return m_jobq; }
     const quv::string& GetPath() const { return m_path; }
     uint64_t GetSize() const { return m_size; }
@@ -117,7 +118,8 @@ protected:
     uint8_t m_load_type = 1;
     uint8_t m_job_state = CACHE_JOB_STATE_NONE;
     int32_t m_error = 0;
-    int32_t m_ref_count = 0;
+    // Counted atomically; the cache mutex is taken for the destruction only.
+    std::atomic<int32_t> m_ref_count{0};
     job::JobQueue* m_jobq = nullptr;
     CacheJobRunner* m_job = nullptr;
     quv::string m_path;

@@ -77,7 +77,7 @@ bool CacheImage::IsEnableReleaseInstance() const {
 quv::intrusive_ptr<graph::Surface> CacheImage::GetImage() {
     CacheLock lock(CacheManagerImpl::GetMutex());
     if (!m_manager || !m_regist_manager) return nullptr;
-    if (RestartJob() < 0) return nullptr;
+    if (!m_surface && RestartJob() < 0) return nullptr;
     Touch();
     return m_surface;
 }

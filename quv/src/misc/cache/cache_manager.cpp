@@ -10,7 +10,7 @@
 namespace quv::cache {
 
 std::list<CacheManager*> CacheManager::m_cache_list;
-int32_t CacheManager::m_ticks = 0;
+std::atomic<int32_t> CacheManager::m_ticks{0};
 job::JobQueue* CacheManager::m_jobq_local = nullptr;
 job::JobQueue* CacheManager::m_jobq_net = nullptr;
 job::JobQueue* CacheManager::m_jobq_operating = nullptr;
@@ -72,15 +72,9 @@ uint32_t CacheManager::GetCacheManagerCount() {
     return uint32_t(m_cache_list.size());
 }
 
-void CacheManager::Touch() {
-    CacheLock lock(CacheManagerImpl::GetMutex());
-    ++m_ticks;
-}
+void CacheManager::Touch() { m_ticks.fetch_add(1, std::memory_order_relaxed); }
 
-int32_t CacheManager::GetTicks() {
-    CacheLock lock(CacheManagerImpl::GetMutex());
-    return m_ticks;
-}
+int32_t CacheManager::GetTicks() { return m_ticks.load(std::memory_order_relaxed); }
 
 bool CacheManager::IsHttpFile(const quv::string& path) {
     return path.compare(0, 4, "http") == 0;

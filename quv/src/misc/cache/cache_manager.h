@@ -3,6 +3,7 @@
 // entries keyed by path.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 
@@ -94,7 +95,8 @@ private:
     CacheManagerImpl* m_pimpl = nullptr;
 
     static std::list<CacheManager*> m_cache_list;
-    static int32_t m_ticks;
+    // Advanced by the main thread only; atomic so that a touch needs no lock.
+    static std::atomic<int32_t> m_ticks;
     static job::JobQueue* m_jobq_local;
     static job::JobQueue* m_jobq_net;
     static job::JobQueue* m_jobq_operating;
