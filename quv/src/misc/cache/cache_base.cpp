@@ -72,7 +72,9 @@ bool CacheBase::DiffOption(const Option*) const {
 
 // A count that reaches 0 belongs to an entry the map no longer holds, so nothing can find and
 // raise it again while it is destroyed.
-int32_t CacheBase::AddRef() { return m_ref_count.fetch_add(1, std::memory_order_relaxed) + 1; }
+int32_t CacheBase::AddRef() {
+    return m_ref_count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int32_t CacheBase::Release() {
     const int32_t count = m_ref_count.fetch_sub(1, std::memory_order_acq_rel) - 1;

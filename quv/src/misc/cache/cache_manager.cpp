@@ -72,9 +72,13 @@ uint32_t CacheManager::GetCacheManagerCount() {
     return uint32_t(m_cache_list.size());
 }
 
-void CacheManager::Touch() { m_ticks.fetch_add(1, std::memory_order_relaxed); }
+void CacheManager::Touch() {
+    m_ticks.fetch_add(1, std::memory_order_relaxed);
+}
 
-int32_t CacheManager::GetTicks() { return m_ticks.load(std::memory_order_relaxed); }
+int32_t CacheManager::GetTicks() {
+    return m_ticks.load(std::memory_order_relaxed);
+}
 
 bool CacheManager::IsHttpFile(const quv::string& path) {
     return path.compare(0, 4, "http") == 0;
