@@ -70,6 +70,11 @@ bool CacheBase::DiffOption(const Option*) const {
     return false;
 }
 
+uint64_t CacheBase::GetSize() const {
+    CacheLock lock(CacheManagerImpl::GetMutex());
+    return m_size;
+}
+
 // A count that reaches 0 belongs to an entry the map no longer holds, so nothing can find and
 // raise it again while it is destroyed.
 int32_t CacheBase::AddRef() {
@@ -122,8 +127,11 @@ int32_t CacheBase::RestartJob() {
 }
 
 int32_t CacheBase::JobRun() {
-    if (!m_manager) return kCacheDetached;
-    if (m_manager->IsShutdown()) return kCacheShuttingDown;
+    {
+        CacheLock lock(CacheManagerImpl::GetMutex());
+        if (!m_manager) return kCacheDetached;
+        if (m_manager->IsShutdown()) return kCacheShuttingDown;
+    }
     return LoadFile();
 }
 
@@ -192,7 +200,7 @@ int32_t ReadFully(File& file, uint8_t* dst, size_t size) {
 }  // namespace
 
 int32_t CacheBase::LoadFile() {
-    if (m_size != 0) return 0;
+    if (GetSize() != 0) return 0;
     int32_t result = 0;
     FilePtr file = OpenFile(&result);
     if (!file) return result < 0 ? result : kCacheMissingObject;

@@ -92,7 +92,8 @@ public:
     int32_t GetRefCount() const { return m_ref_count.load(std::memory_order_acquire); }
     job::JobQueue* GetJobQueue() const { return m_jobq; }
     const quv::string& GetPath() const { return m_path; }
-    uint64_t GetSize() const { return m_size; }
+    // Under the cache mutex: a worker may be loading.
+    uint64_t GetSize() const;
     size_t GetReadSize() const { return m_read_size; }
     size_t GetReadOffset() const { return m_read_offset; }
     bool IsRegistered() const { return m_regist_manager; }

@@ -74,6 +74,11 @@ bool CacheImage::IsEnableReleaseInstance() const {
     return !m_data && surface_unused && m_ref_count == 1;
 }
 
+bool CacheImage::HasSurface() const {
+    CacheLock lock(CacheManagerImpl::GetMutex());
+    return bool(m_surface);
+}
+
 quv::intrusive_ptr<graph::Surface> CacheImage::GetImage() {
     CacheLock lock(CacheManagerImpl::GetMutex());
     if (!m_manager || !m_regist_manager) return nullptr;
@@ -151,17 +156,25 @@ int32_t CacheImage::RunWholeJob() {
         Clear();
         return 0;
     }
-    graph::Surface::LoadOption option = MakeLoadOption();
+    graph::Surface::LoadOption option;
+    graph::SurfacePool* pool;
+    {
+        CacheLock lock(CacheManagerImpl::GetMutex());
+        if (!m_manager) return kCacheDetached;
+        option = MakeLoadOption();
+        pool = m_manager->GetSurfacePool();
+    }
     option.cb_alloc_heap = AllocHeap;
     option.alloc_heap_userdata = this;
     option.cb_free_heap = FreeHeap;
     option.free_heap_userdata = this;
-    graph::SurfacePool* pool = m_manager->GetSurfacePool();
     quv::intrusive_ptr<graph::Surface> surface =
         LoadWithRetry(option, [&](graph::Surface::LoadOption& o) {
             quv::intrusive_ptr<graph::Surface> s = graph::Surface::Load(pool, file, &o);
             // A kept buffer of a failed try is nobody's once the next try allocates again.
-            if (!s && o.data_buff && o.data_buff != m_data && m_manager->IsCacheLongLifeHeap())
+            CacheLock lock(CacheManagerImpl::GetMutex());
+            if (!s && o.data_buff && o.data_buff != m_data && m_manager &&
+                m_manager->IsCacheLongLifeHeap())
                 m_manager->FreeLongLifeHeap(o.data_buff);
             return s;
         });
@@ -180,12 +193,15 @@ int32_t CacheImage::RunWholeJob() {
 }
 
 int32_t CacheImage::RunDecodeStep() {
-    graph::Surface::LoadOption option = MakeLoadOption();
-    graph::SurfacePool* pool = m_manager->GetSurfacePool();
+    graph::Surface::LoadOption option;
+    graph::SurfacePool* pool;
     void* data;
     long long size;
     {
         CacheLock lock(CacheManagerImpl::GetMutex());
+        if (!m_manager) return kCacheDetached;
+        option = MakeLoadOption();
+        pool = m_manager->GetSurfacePool();
         data = m_data, size = (long long)m_size;
     }
     quv::intrusive_ptr<graph::Surface> surface =
@@ -202,18 +218,17 @@ int32_t CacheImage::RunDecodeStep() {
 }
 
 int32_t CacheImage::JobRun() {
-    if (!m_manager) return kCacheDetached;
-    if (m_manager->IsShutdown()) return kCacheShuttingDown;
+    {
+        CacheLock lock(CacheManagerImpl::GetMutex());
+        if (!m_manager) return kCacheDetached;
+        if (m_manager->IsShutdown()) return kCacheShuttingDown;
+        if (m_job_status == CACHE_IMAGE_NONE && m_data) return 0;
+    }
     switch (m_job_status) {
         case CACHE_IMAGE_1THREAD:
             return RunWholeJob();
-        case CACHE_IMAGE_NONE: {
-            {
-                CacheLock lock(CacheManagerImpl::GetMutex());
-                if (m_data) return 0;
-            }
+        case CACHE_IMAGE_NONE:
             return LoadFile();
-        }
         case CACHE_IMAGE_LOADED:
             return RunDecodeStep();
         default:

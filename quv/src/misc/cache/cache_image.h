@@ -52,12 +52,14 @@ public:
     static void FreeHeap(void* buf, void* userdata);
 
     uint8_t GetJobStatus() const { return m_job_status; }
-    bool HasSurface() const { return bool(m_surface); }
+    // Under the cache mutex: a worker may be decoding.
+    bool HasSurface() const;
     void SetSurfaceRetry(bool retry) { m_surface_retry = retry; }
 
 private:
     CacheImage(CacheManagerImpl* manager, const Option* option);
 
+    // Under the cache mutex.
     graph::Surface::LoadOption MakeLoadOption() const;
     // Runs `load` until it no longer fails for want of surface memory, releasing unused
     // surfaces between the tries.

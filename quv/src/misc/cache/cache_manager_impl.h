@@ -2,6 +2,7 @@
 // and the global cache mutex.
 #pragma once
 
+#include <atomic>
 #include <list>
 #include <map>
 
@@ -76,7 +77,7 @@ private:
     std::map<quv::string, CacheList> m_caches;
     CacheManager::CancelFunc m_cancel_func;
     void* m_cancel_userdata;
-    bool m_is_shutdown = false;
+    std::atomic<bool> m_is_shutdown{false};
     bool m_cache_longlife_heap;
     bool m_image_cache_divide_thread;
     uint32_t m_http_file_open_flag;
