@@ -140,8 +140,9 @@ job::JobQueue* CacheManager::GetJobQueue(const quv::string& path, job::JobQueue*
     return IsHttpFile(path) ? m_jobq_net : m_jobq_local;
 }
 
-int32_t CacheManager::CreateCache(const quv::string& path, quv::intrusive_ptr<CacheBase>& ptr,
-                                  const CacheBase::Option* option, job::JobQueue* q) {
+template <class Entry>
+int32_t CacheManager::CreateEntry(const quv::string& path, quv::intrusive_ptr<Entry>& ptr,
+                                  const typename Entry::Option* option, job::JobQueue* q) {
     CacheLock lock(CacheManagerImpl::GetMutex());
     if (const int32_t refused = CheckUsable()) {
         ptr = nullptr;
@@ -150,14 +151,14 @@ int32_t CacheManager::CreateCache(const quv::string& path, quv::intrusive_ptr<Ca
     return m_pimpl->CreateCache(path, ptr, option, GetJobQueue(path, q));
 }
 
+int32_t CacheManager::CreateCache(const quv::string& path, quv::intrusive_ptr<CacheBase>& ptr,
+                                  const CacheBase::Option* option, job::JobQueue* q) {
+    return CreateEntry(path, ptr, option, q);
+}
+
 int32_t CacheManager::CreateCache(const quv::string& path, quv::intrusive_ptr<CacheImage>& ptr,
                                   const CacheImage::Option* option, job::JobQueue* q) {
-    CacheLock lock(CacheManagerImpl::GetMutex());
-    if (const int32_t refused = CheckUsable()) {
-        ptr = nullptr;
-        return refused;
-    }
-    return m_pimpl->CreateCache(path, ptr, option, GetJobQueue(path, q));
+    return CreateEntry(path, ptr, option, q);
 }
 
 int32_t CacheManager::FindCache(const quv::string& path, quv::intrusive_ptr<CacheBase>& ptr) {

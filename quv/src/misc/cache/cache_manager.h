@@ -91,6 +91,9 @@ public:
 private:
     // The refusal shared by every request: no implementation or shutting down.
     int32_t CheckUsable() const;
+    template <class Entry>
+    int32_t CreateEntry(const quv::string& path, quv::intrusive_ptr<Entry>& ptr,
+                        const typename Entry::Option* option, job::JobQueue* q);
 
     CacheManagerImpl* m_pimpl = nullptr;
 
