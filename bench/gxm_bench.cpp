@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gles_compile.h"
 #include "gxm/program_format.h"
 #include "ratio_reporter.h"
 
@@ -138,14 +139,6 @@ void BM_GxmQuads(benchmark::State& state) {
     gxm.Close();
 }
 
-GLuint Compile(GLenum kind, const std::string& source) {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void BM_RawGlesQuads(benchmark::State& state) {
     // The library only opens the EGL context; everything else is plain GLES.
     if (kivGxmInitialize(0x1000000) != 0) {
@@ -154,12 +147,13 @@ void BM_RawGlesQuads(benchmark::State& state) {
     }
     const std::string header = "#version 320 es\nprecision highp float;\n";
     const GLuint program = glCreateProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, header +
-                                                    "layout(location = 0) in vec4 in_pos;\n"
-                                                    "uniform vec4 Offset;\n" +
-                                                    kVertexBody);
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, header + "uniform highp sampler2D Tex;\n" + kFragmentBody);
+    const GLuint vs =
+        kiv_bench::CompileGles(GL_VERTEX_SHADER, header +
+                                                     "layout(location = 0) in vec4 in_pos;\n"
+                                                     "uniform vec4 Offset;\n" +
+                                                     kVertexBody);
+    const GLuint fs = kiv_bench::CompileGles(
+        GL_FRAGMENT_SHADER, header + "uniform highp sampler2D Tex;\n" + kFragmentBody);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);

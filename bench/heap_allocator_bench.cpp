@@ -15,49 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "mixed_workload.h"
 #include "ratio_reporter.h"
 
 #include "misc/allocator/heap_allocator.h"
 
-#ifdef KIV_BENCH_MIMALLOC
-#include <mimalloc.h>
-#endif
-
 namespace {
-
-constexpr int kSlots = 1024;
-constexpr int kSteps = 1 << 16;
-
-// One step of the workload: a slot whose block is replaced by one of `size` bytes.
-struct Step {
-    uint16_t slot;
-    uint32_t size;
-};
-
-std::vector<Step> MakeSteps(unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> log_size(3.0, 16.0);  // 8 B to 64 KiB
-    std::vector<Step> steps(kSteps);
-    for (Step& s : steps) {
-        s.slot = static_cast<uint16_t>(rng() % kSlots);
-        // Three in four blocks are small, the rest spread up to 64 KiB.
-        const double exponent = rng() % 4 != 0 ? log_size(rng) * 0.5 + 1.5 : log_size(rng);
-        s.size = static_cast<uint32_t>(std::exp2(exponent));
-    }
-    return steps;
-}
-
-#ifdef KIV_BENCH_MIMALLOC
-struct Reference {
-    void* Allocate(size_t size) { return mi_malloc(size); }
-    void Release(void* p) { mi_free(p); }
-};
-#else
-struct Reference {
-    void* Allocate(size_t size) { return malloc(size); }
-    void Release(void* p) { free(p); }
-};
-#endif
 
 struct Heap {
     static quv::memory::HeapAllocator& Shared() {
@@ -68,32 +31,13 @@ struct Heap {
     void Release(void* p) { Shared().kiv_quv_free(p); }
 };
 
-template <typename Allocator>
-void MixedWorkload(benchmark::State& state) {
-    Allocator allocator;
-    const std::vector<Step> steps = MakeSteps(1234 + state.thread_index());
-    std::vector<void*> slots(kSlots, nullptr);
-    for (auto _ : state) {
-        for (const Step& s : steps) {
-            void*& slot = slots[s.slot];
-            if (slot != nullptr) {
-                allocator.Release(slot);
-                slot = nullptr;
-            } else {
-                slot = allocator.Allocate(s.size);
-                if (slot != nullptr) memset(slot, 1, 8);
-            }
-        }
-    }
-    for (void*& slot : slots) {
-        if (slot != nullptr) allocator.Release(slot);
-    }
-    state.SetItemsProcessed(state.iterations() * kSteps);
-}
-
 // The reference is glibc in bench_heap_allocator and mimalloc in bench_heap_allocator_mimalloc.
-BENCHMARK(MixedWorkload<Heap>)->Name("MixedWorkload/ours")->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(MixedWorkload<Reference>)
+BENCHMARK(kiv_bench::MixedWorkload<Heap>)
+    ->Name("MixedWorkload/ours")
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
+BENCHMARK(kiv_bench::MixedWorkload<kiv_bench::Reference>)
     ->Name("MixedWorkload/reference")
     ->Threads(1)
     ->Threads(4)

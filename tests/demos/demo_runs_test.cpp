@@ -113,32 +113,39 @@ std::vector<int> GlyphCells(int glyph) {
     return cells;
 }
 
-TEST_F(DemoRun, SaucersSpellTheSelectedLetterAndTheDialogReportsInOrder) {
+TEST_F(DemoRun, SaucersSpellTheSelectedLetterAndTheDialogIsAnswered) {
     int status = -1;
-    const std::string out = Run(KIV_KWEB,
-                                "10 press right\n14 release right\n"  // A
-                                "20 press right\n24 release right\n"  // B
-                                "30 press left\n34 release left\n"    // back to A
-                                "80 capture a.png\n"
-                                "90 press right\n94 release right\n"  // B
-                                "140 capture b.png\n"
-                                "150 press circle\n154 release circle\n"
-                                "170 capture dialog.png\n"
-                                "180 press square\n184 release square\n"
-                                "190 dialog finish\n"
-                                "220 press select\n",
-                                600, &status);
+    const std::string out =
+        Run(KIV_KWEB,
+            "10 press right\n14 release right\n"  // A
+            "20 press right\n24 release right\n"  // B
+            "30 press left\n34 release left\n"    // back to A
+            "80 capture a.png\n"
+            "90 press right\n94 release right\n"  // B
+            "140 capture b.png\n"
+            "150 press circle\n154 release circle\n"
+            "170 capture dialog.png\n"
+            "180 press square\n184 release square\n"  // the dialog's, not the demo's
+            "190 press cross\n196 release cross\n"    // Send
+            "200 capture after.png\n"
+            "220 press select\n",
+            600, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(SaucerCells(Capture("a.png")), GlyphCells(1));
     EXPECT_EQ(SaucerCells(Capture("b.png")), GlyphCells(2));
-    // The dialog's panel covers the scene while it runs; the character is held at the blank.
-    const Image dialog = Capture("dialog.png");
-    const uint8_t* panel = dialog.At(480, 272);
-    EXPECT_GT(panel[2], panel[1]);
-    EXPECT_GT(panel[2], 40);
-    const std::vector<std::string> expected = {
-        "## kweb_mail_dialog: INIT SUCCEEDED ##", "ERROR: kivNpMailDialogInit = 80020401",
-        "OK: kivNpMailDialogGetResult = 00000000", "## kweb_mail_dialog: FINISHED ##"};
+    // The dialog covers the scene while it runs, Send highlighted; once answered the scene
+    // shows again, and the cross that answered it did not open it anew.
+    const auto is = [](const uint8_t* p, int r, int g, int b) {
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
+    const Image dialog = Capture("dialog.png"), after = Capture("after.png");
+    EXPECT_TRUE(is(dialog.At(700, 100), 52, 84, 150));   // the title bar
+    EXPECT_TRUE(is(dialog.At(300, 395), 250, 205, 70));  // the highlighted Send button
+    EXPECT_FALSE(is(after.At(700, 100), 52, 84, 150));
+    EXPECT_FALSE(is(after.At(300, 395), 250, 205, 70));
+    const std::vector<std::string> expected = {"## kweb_mail_dialog: INIT SUCCEEDED ##",
+                                               "OK: kivNpMailDialogGetResult = 00000000",
+                                               "## kweb_mail_dialog: FINISHED ##"};
     EXPECT_EQ(Lines(out, {"##", "ERROR", "OK"}), expected);
 }
 

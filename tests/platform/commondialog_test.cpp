@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-#include <kiv/commondialog.h>
-#include <kiv/testing.h>
-
+// The mail dialog's lifecycle, its refusals and the frame it draws into.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,20 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "mail_dialog_fixture.h"
+
 namespace {
 
-class MailDialog : public ::testing::Test {
-protected:
-    void SetUp() override { kivTestReset(); }
-    void TearDown() override { kivTestReset(); }
-    static KivInt32 Start(int mode, uint32_t version = KIV_NP_MAIL_DIALOG_VERSION) {
-        KivNpMailDialogParam p;
-        std::memset(&p, 0, sizeof p);
-        p.version = version;
-        p.mode = mode;
-        return kivNpMailDialogInit(&p);
-    }
-};
+using maildialogtest::MailDialog;
 
 TEST_F(MailDialog, RunsUntilFinishedThenGivesItsResultAndEnds) {
     EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_NONE);
@@ -40,19 +28,18 @@ TEST_F(MailDialog, RunsUntilFinishedThenGivesItsResultAndEnds) {
     EXPECT_EQ(Start(1), KIV_COMMON_DIALOG_ERROR_BUSY);
     std::memset(&result, 0xFF, sizeof result);
     ASSERT_EQ(kivNpMailDialogGetResult(&result), 0);
-    EXPECT_EQ(result.result, 0);
+    EXPECT_EQ(result.button, KIV_NP_MAIL_DIALOG_BUTTON_NONE);
+    EXPECT_EQ(result.mode, 1);
     ASSERT_EQ(kivNpMailDialogTerm(), 0);
     EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_NONE);
     EXPECT_EQ(kivNpMailDialogTerm(), KIV_COMMON_DIALOG_ERROR_NOT_RUNNING);
 }
 
-TEST_F(MailDialog, FinishesByItselfAfterSixtyFrames) {
-    kivTestStepVblanks(5);
+// Only an answer ends it: nobody pressing anything leaves it running.
+TEST_F(MailDialog, RunsUntilAnswered) {
     ASSERT_EQ(Start(2), 0);
-    kivTestStepVblanks(59);
+    kivTestStepVblanks(600);
     EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_RUNNING);
-    kivTestStepVblanks(1);
-    EXPECT_EQ(kivNpMailDialogGetStatus(), KIV_COMMON_DIALOG_STATUS_FINISHED);
 }
 
 TEST_F(MailDialog, BadParametersAreRefused) {

@@ -1,11 +1,16 @@
 // kivgxt: writes a texture container from a PNG image.
 // Usage: kivgxt INPUT.png -o OUT.gxt [--format rgba|dxt1|dxt5|p8] [--layout linear|swizzled]
+//        [--textures N] [--type-word W] [--format-word W] [--set OFFSET:BYTE ...]
+// --textures writes the texture N times; --type-word and --format-word store other words in
+// the texture records; --set overwrites bytes of the finished container (test damage).
 // rgba keeps the pixels; dxt1/dxt5 compress 4x4 blocks between each block's extreme colours;
 // p8 needs an image of at most 256 distinct colours.
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -139,10 +144,25 @@ std::vector<uint8_t> EncodeDxt(const Image& image, bool with_alpha) {
 
 int main(int argc, char** argv) {
     std::string input, output, format = "rgba", layout = "linear";
+    unsigned long textures = 1;
+    long long type_word = -1, format_word = -1;
+    std::vector<std::pair<unsigned long, unsigned long>> damage;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "-o" || arg == "--format" || arg == "--layout") && i + 1 < argc) {
             (arg == "-o" ? output : arg == "--format" ? format : layout) = argv[++i];
+        } else if (arg == "--textures" && i + 1 < argc) {
+            textures = std::strtoul(argv[++i], nullptr, 0);
+        } else if ((arg == "--type-word" || arg == "--format-word") && i + 1 < argc) {
+            (arg == "--type-word" ? type_word : format_word) = std::strtoll(argv[++i], nullptr, 0);
+        } else if (arg == "--set" && i + 1 < argc) {
+            char* end = nullptr;
+            unsigned long at = std::strtoul(argv[++i], &end, 0);
+            if (!end || *end != ':') {
+                std::fprintf(stderr, "kivgxt: --set takes OFFSET:BYTE, not '%s'\n", argv[i]);
+                return 2;
+            }
+            damage.emplace_back(at, std::strtoul(end + 1, nullptr, 0));
         } else if (input.empty() && arg[0] != '-') {
             input = arg;
         } else {
@@ -213,8 +233,24 @@ int main(int argc, char** argv) {
         kivhost::gxm::LinearToOrdered(kivhost::gxm::MemoryOrder::kLinear, rows.data(), elems_w,
                                       elems_h, entry.texels.data(), stride, elems_h, element_bytes);
     }
-    const std::vector<uint8_t> container = kivhost::gxt::WriteContainer({entry});
+    if (type_word >= 0) entry.type = uint32_t(type_word);
+    if (format_word >= 0) entry.format = KivGxmTextureFormat(format_word);
+    std::vector<uint8_t> container =
+        kivhost::gxt::WriteContainer(std::vector<kivhost::gxt::TextureEntry>(textures, entry));
+    for (const auto& [at, byte] : damage) {
+        if (at >= container.size()) {
+            std::fprintf(stderr, "kivgxt: --set offset %lu is past the container's %zu bytes\n", at,
+                         container.size());
+            return 2;
+        }
+        container[at] = uint8_t(byte);
+    }
     std::ofstream out(output, std::ios::binary);
     out.write(reinterpret_cast<const char*>(container.data()), std::streamsize(container.size()));
-    return out ? 0 : 1;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "kivgxt: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }

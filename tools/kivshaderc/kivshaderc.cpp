@@ -8,7 +8,10 @@
 //   #kiv attribute NAME SEMANTIC INDEX REGISTER  SEMANTIC: POSITION NORMAL COLOR TEXCOORD ...
 //   #kiv uniform NAME float|vec4|mat4 WORD       first word in the stage's uniform buffer
 //   #kiv sampler NAME UNIT
-// Usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME]
+// Usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME] [--wrapper OUT.h]
+// --wrapper writes the framework's shader wrapper class for the program: one parameter member
+// a uniform or sampler, in directive order, named after the path (quv/cg/arl/clear.vp gives
+// quv::quv_cg_arl_clear_vp_with_userbase).
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -115,21 +118,92 @@ bool Parse(const std::string& source, std::istream& in, Parsed* out) {
     return true;
 }
 
-// get_ + the path with '/' and '.' as '_' + _data.
-std::string FunctionName(const std::string& path) {
-    std::string name = "get_";
+// The path with '/' and '.' as '_'.
+std::string FlatName(const std::string& path) {
+    std::string name;
     for (char c : path) name += (c == '/' || c == '.') ? '_' : c;
-    return name + "_data";
+    return name;
+}
+
+// get_ + the flat path + _data.
+std::string FunctionName(const std::string& path) {
+    return "get_" + FlatName(path) + "_data";
+}
+
+bool WriteWrapper(const Parsed& parsed, const std::string& function, std::ostream& out) {
+    const std::string cls = FlatName(parsed.path) + "_with_userbase";
+    std::string members, setters, init, setup, samplers;
+    size_t sampler_count = 0;
+    for (const ProgramParameter& p : parsed.content.parameters) {
+        if (p.category == 0) continue;
+        std::string type;
+        if (p.category == 2) {
+            type = "graph::arl::TextureRef";
+            init += "        _" + p.name + ".init_sampler(\"" + p.name + "\");\n";
+            samplers += "        if (capacity > " + std::to_string(sampler_count) + ") out[" +
+                        std::to_string(sampler_count) + "] = &_" + p.name + ";\n";
+            ++sampler_count;
+        } else if (p.type == ParameterType::kMat4) {
+            type = "math::matrix";
+        } else if (p.type == ParameterType::kVec4) {
+            type = "math::v4";
+        } else {
+            std::fprintf(stderr, "kivshaderc: %s: wrappers take vec4, mat4 and sampler only\n",
+                         p.name.c_str());
+            return false;
+        }
+        if (p.category != 2) init += "        _" + p.name + ".init(\"" + p.name + "\", -2, 0);\n";
+        members += "    graph::arl::ShaderParameter<" + type + "> _" + p.name + "{m_setup_data};\n";
+        setters +=
+            "    void " + p.name + "(const " + type + "& value) { _" + p.name + ".set(value); }\n";
+        setup += "        _" + p.name + ".setup();\n";
+    }
+    const bool fragment = parsed.content.fragment;
+    out << "// Made by kivshaderc from " << parsed.path << "; not to be edited.\n"
+        << "#pragma once\n\n#include \"graphics/arl/gxm/shader_interface.h\"\n\n"
+        << "void " << function << "(const unsigned char*& data_out, unsigned& size_out);\n\n"
+        << "namespace quv {\n\ntemplate <class U>\nclass " << cls
+        << " : public graph::arl::ShaderInterfaceBase, public U {\npublic:\n"
+        << members << "\n"
+        << "    static constexpr bool "
+        << (fragment ? "is_a_fragment_shader_class" : "is_a_vertex_shader_class")
+        << "() { return true; }\n"
+        << setters << "    void init() override {\n"
+        << init << "    }\n"
+        << "    void setup() override {\n"
+        << setup << "    }\n"
+        << "    const char* get_path() const override { return \"" << parsed.path << "\"; }\n"
+        << "    const unsigned char* get_embedded_data_start() const override {\n"
+        << "        const unsigned char* data;\n        unsigned size;\n        " << function
+        << "(data, size);\n        return data;\n    }\n"
+        << "    unsigned get_embedded_data_size() const override {\n"
+        << "        const unsigned char* data;\n        unsigned size;\n        " << function
+        << "(data, size);\n        return size;\n    }\n"
+        << "    size_t get_samplers(graph::arl::ShaderParameter<graph::arl::TextureRef>** out,\n"
+        << "                        size_t capacity) override {\n"
+        << (sampler_count ? samplers : "        (void)out;\n        (void)capacity;\n")
+        << "        return "
+        << (sampler_count ? "capacity < " + std::to_string(sampler_count) +
+                                " ? capacity : " + std::to_string(sampler_count)
+                          : "0")
+        << ";\n    }\n"
+        << "};\n\nusing " << FlatName(parsed.path) << " = " << cls
+        << "<graph::arl::EmptyBaseClass>;\n\n}  // namespace quv\n";
+    return bool(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string source, output, binary_output, function;
+    std::string source, output, binary_output, function, wrapper_output;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "-o" || arg == "--bin" || arg == "--function") && i + 1 < argc) {
-            (arg == "-o" ? output : arg == "--bin" ? binary_output : function) = argv[++i];
+        if ((arg == "-o" || arg == "--bin" || arg == "--function" || arg == "--wrapper") &&
+            i + 1 < argc) {
+            (arg == "-o"          ? output
+             : arg == "--bin"     ? binary_output
+             : arg == "--wrapper" ? wrapper_output
+                                  : function) = argv[++i];
         } else if (source.empty() && arg[0] != '-') {
             source = arg;
         } else {
@@ -137,9 +211,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (source.empty() || (output.empty() && binary_output.empty())) {
+    if (source.empty() || (output.empty() && binary_output.empty() && wrapper_output.empty())) {
         std::fprintf(stderr,
-                     "usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME]\n");
+                     "usage: kivshaderc SOURCE.kvs -o OUT.cpp [--bin OUT.bin] [--function NAME] "
+                     "[--wrapper OUT.h]\n");
         return 2;
     }
     std::ifstream in(source);
@@ -155,8 +230,15 @@ int main(int argc, char** argv) {
         bin.write(reinterpret_cast<const char*>(binary.data()), std::streamsize(binary.size()));
         if (!bin) return 1;
     }
+    if (function.empty()) function = FunctionName(parsed.path);
+    if (!wrapper_output.empty()) {
+        std::ofstream header(wrapper_output);
+        if (!header || !WriteWrapper(parsed, function, header)) {
+            std::fprintf(stderr, "kivshaderc: cannot write %s\n", wrapper_output.c_str());
+            return 1;
+        }
+    }
     if (!output.empty()) {
-        if (function.empty()) function = FunctionName(parsed.path);
         std::ofstream cpp(output);
         cpp << "// Made by kivshaderc from " << parsed.path << "; not to be edited.\n";
         cpp << "void " << function << "(const unsigned char*& data_out, unsigned& size_out) {\n";

@@ -119,15 +119,21 @@ CxmlAttr Typed(const std::string& name, const std::string& kind, const std::stri
     return CxmlAttr::String(name, v);
 }
 
-CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
+// The type a value names as its prefix, or empty.
+std::string TypePrefix(const std::string& v) {
     static const char* kinds[] = {"int",    "float", "string", "wstring", "hash",     "ints",
                                   "floats", "id",    "idref",  "idhash",  "idhashref"};
     const size_t colon = v.find(':');
-    if (colon != std::string::npos) {
-        const std::string kind = v.substr(0, colon);
-        for (const char* k : kinds)
-            if (kind == k) return Typed(name, kind, v.substr(colon + 1), ctx);
-    }
+    if (colon == std::string::npos) return "";
+    const std::string kind = v.substr(0, colon);
+    for (const char* k : kinds)
+        if (kind == k) return kind;
+    return "";
+}
+
+CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
+    if (const std::string kind = TypePrefix(v); !kind.empty())
+        return Typed(name, kind, v.substr(kind.size() + 1), ctx);
     if (name == "id") return CxmlAttr::IDHash(name, IdHash(v, ctx));
     // Widget references, and vectors whose values may be written without a decimal point.
     static const std::set<std::string> references = {"style", "texture", "label"};
@@ -148,7 +154,21 @@ CxmlAttr Inferred(const std::string& name, const std::string& v, Context& ctx) {
 
 CxmlNode Generic(const pugi::xml_node& x, Context& ctx) {
     CxmlNode n{x.name()};
-    for (const auto& a : x.attributes()) n.attrs.push_back(Inferred(a.name(), a.value(), ctx));
+    // A value naming the id of one of the element's children refers to that child by hash (the
+    // draw-object sets of a style); the id of a resolution entry is the hash of the screen
+    // resolution it holds values for.
+    std::set<std::string> child_ids;
+    for (const auto& c : x.children())
+        if (c.type() == pugi::node_element && c.attribute("id"))
+            child_ids.insert(c.attribute("id").value());
+    const bool resolution = std::string(x.name()) == "resolution";
+    for (const auto& a : x.attributes()) {
+        const std::string name = a.name();
+        const bool hash = TypePrefix(a.value()).empty() &&
+                          (name == "id" ? resolution : child_ids.count(a.value()) != 0);
+        n.attrs.push_back(hash ? Typed(name, "hash", a.value(), ctx)
+                               : Inferred(name, a.value(), ctx));
+    }
     for (const auto& c : x.children())
         if (c.type() == pugi::node_element) n.Add(Generic(c, ctx));
     return n;

@@ -7,7 +7,8 @@
 // a prefix, "id" is an identifier hash (the "id" of a locale is its language code), "src",
 // "left" and "right" of table entries are files embedded from paths relative to the resource
 // text, "src" of a string is its wide text, "style", "texture" and "label" are identifier-hash
-// references, "pos", "size", "rot" and "color" are float lists, and any other value is an
+// references, "pos", "size", "rot" and "color" are float lists, a value equal to the "id" of a
+// child of its element and the "id" of a "resolution" element are hashes, and any other value is an
 // integer, a float, a list of either separated by commas, or else a string. A hash value written
 // "#" and 8 hexadecimal digits is taken as the hash itself rather than the hash of a text.
 #pragma once

@@ -27,11 +27,22 @@ typedef struct KivNpMailDialogParam {
     uint8_t reserved[56];
 } KivNpMailDialogParam;
 
+/* The result block's first word: the button that ended the dialog. */
+#define KIV_NP_MAIL_DIALOG_BUTTON_NONE 0   /* ended by the system (the script's "dialog finish") */
+#define KIV_NP_MAIL_DIALOG_BUTTON_OK 1     /* Send (mode 1) or Open (mode 2) */
+#define KIV_NP_MAIL_DIALOG_BUTTON_CANCEL 2 /* Cancel (mode 1) or Close (mode 2) */
+
 typedef struct KivNpMailDialogResult {
-    KivInt32 result; /* 0: the dialog ended normally */
-    KivInt32 words[8];
+    KivInt32 button; /* a KIV_NP_MAIL_DIALOG_BUTTON_ value */
+    KivInt32 mode;   /* the mode it was started with */
+    KivInt32 detail; /* mode 1: characters in the Body line; mode 2: the chosen message, from 0 */
+    KivInt32 reserved[6];
 } KivNpMailDialogResult;
 
+/* Opens the dialog; from then on it takes the pad (the program's reads see no buttons, and
+   buttons held when it ends stay hidden until released), front-panel taps and, while its
+   Body line is written, the keyboard's text. The confirm button is cross, or circle when
+   the setting KIV_ENTER_BUTTON is "circle"; the other of the two cancels. */
 KivInt32 kivNpMailDialogInit(const KivNpMailDialogParam* param);
 /* A KIV_COMMON_DIALOG_STATUS_ value. */
 KivInt32 kivNpMailDialogGetStatus(void);

@@ -53,6 +53,39 @@ void kivTestCaptureConsole(KivInt32 on);
    of the whole text, of which at most size - 1 bytes are copied. */
 KivSize kivTestTakeConsole(char* text, KivSize size);
 
+/* Counts of GPU library calls since the last reset, with the arguments of the last draw. */
+typedef struct KivTestGxmCounters {
+    KivUInt32 draws; /* kivGxmDraw and kivGxmDrawInstanced */
+    KivUInt32 lastPrimitive;
+    KivUInt32 lastIndexCount;
+    const void* lastIndexData;
+    KivUInt32 vertexProgramsCreated;
+    KivUInt32 fragmentProgramsCreated;
+    KivUInt32 vertexUniformReserves;
+    KivUInt32 fragmentUniformReserves;
+    KivUInt32 scenesBegun;
+    KivUInt32 scenesEnded;
+} KivTestGxmCounters;
+
+void kivTestGetGxmCounters(KivTestGxmCounters* out);
+void kivTestResetGxmCounters(void);
+
+/* While `error` (a negative code) is not 0, every pad read fails with it; 0 ends that. */
+void kivTestSetPadReadError(KivInt32 error);
+
+/* Moves the virtual system time (KIV_CLOCK=virtual) forward by `micros`, as between frames;
+   no effect on the real clock. */
+void kivTestAdvanceClock(KivUInt64 micros);
+
+/* Lets only `bytes` more bytes be written to files on `device` ("savedata0"): the write
+   that crosses the budget comes up short, later ones fail with KIV_IO_ERROR_NO_SPACE. A
+   negative count lifts the budget; kivTestReset lifts all. 0 or KIV_TEST_ERROR_INVALID. */
+KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes);
+
+/* Audio frames played (or written) by all output ports since the start or kivTestReset,
+   which also closes the KIV_AUDIO WAV file so that the next port opens it afresh. */
+KivUInt64 kivTestAudioFramesPlayed(void);
+
 KIV_EXTERN_C_END
 
 #endif

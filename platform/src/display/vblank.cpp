@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "appmgr/events.h"
+#include "commondialog/mail_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "display/screen.h"
@@ -39,6 +40,7 @@ void RunOneLocked(VblankState& s) {
     clock::AdvanceVirtual(clock::kFrameMicros);
     LatchPending();
     script::DispatchUpTo(frame);
+    commondialog::TakeInput();  // before sampling: what the dialog takes, the program misses
     input::SampleAll(static_cast<uint32_t>(clock::NowMicros()));
     appmgr::OnFrame(frame);
     PresentInWindow();

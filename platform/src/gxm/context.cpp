@@ -1,5 +1,6 @@
 // Contexts: creation, bindings, render state and default uniform buffers.
 #include "gxm/context.h"
+#include "gxm/test_counters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace {
 
 int ReserveUniforms(KivGxmContext* context, bool vertex, void** buffer) {
     if (!context || !buffer) return KIV_GXM_ERROR_INVALID_POINTER;
+    ++(vertex ? kivhost::gxm::Counters().vertexUniformReserves
+              : kivhost::gxm::Counters().fragmentUniformReserves);
     const KivGxmProgram* program =
         vertex ? (context->vertex_program ? context->vertex_program->program.get() : nullptr)
                : (context->fragment_program ? context->fragment_program->program.get() : nullptr);

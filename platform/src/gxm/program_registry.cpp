@@ -1,5 +1,6 @@
 // Registration, lookup and inspection of programs; creation of patched programs.
 #include "gxm/program_registry.h"
+#include "gxm/test_counters.h"
 
 #include <atomic>
 #include <cstdio>
@@ -164,6 +165,7 @@ int kivGxmShaderPatcherCreateVertexProgram(KivGxmShaderPatcher* patcher,
     created->attributes.assign(attributes, attributes + attributeCount);
     created->streams.assign(streams, streams + streamCount);
     *vertexProgram = created;
+    ++kivhost::gxm::Counters().vertexProgramsCreated;
     return 0;
 }
 
@@ -186,6 +188,7 @@ int kivGxmShaderPatcherCreateFragmentProgram(KivGxmShaderPatcher* patcher,
     created->blend_enabled = blendInfo && (blendInfo->colorFunc != KIV_GXM_BLEND_FUNC_NONE ||
                                            blendInfo->alphaFunc != KIV_GXM_BLEND_FUNC_NONE);
     *fragmentProgram = created;
+    ++kivhost::gxm::Counters().fragmentProgramsCreated;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "gxm/context.h"
 #include "gxm/memory_map.h"
 #include "gxm/render_target.h"
+#include "gxm/test_counters.h"
 
 extern "C" {
 
@@ -14,6 +15,7 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
                      const KivGxmColorSurface* colorSurface,
                      const KivGxmDepthStencilSurface* depthStencil) {
     if (!context || !scene || !scene->renderTarget) return KIV_GXM_ERROR_INVALID_POINTER;
+    ++kivhost::gxm::Counters().scenesBegun;
     if (context->scene.active) return KIV_GXM_ERROR_WITHIN_SCENE;
     if (!kivhost::gxm::MakeCurrent()) return KIV_GXM_ERROR_UNINITIALIZED;
     if (colorSurface && !kivhost::gxm::GpuMayAccess(
@@ -65,6 +67,7 @@ int kivGxmEndScene(KivGxmContext* context, const KivGxmNotification* vertexNotif
                    const KivGxmNotification* fragmentNotification) {
     if (!context) return KIV_GXM_ERROR_INVALID_POINTER;
     if (!context->scene.active) return KIV_GXM_ERROR_NOT_WITHIN_SCENE;
+    ++kivhost::gxm::Counters().scenesEnded;
     auto& open = context->scene;
     if (open.has_color) context->surfaces.ReadBack(open.target, open.color);
     open.active = false;

@@ -11,10 +11,18 @@ void PressButtons(uint32_t bits);
 void ReleaseButtons(uint32_t bits);
 void SetButtons(uint32_t bits);
 void SetStick(int stick, uint8_t x, uint8_t y);
+// While `error` is not 0 every pad read fails with it.
+void SetPadReadError(int32_t error);
 
 // Touch: panel 0 front, 1 rear; finger 0-7; screen pixels of the 960x544 screen.
 void TouchDown(int port, int finger, int x, int y);
 void TouchUp(int port, int finger);
+
+// What the system's own dialogs read and take: the buttons held now; the first finger down
+// on a panel in screen pixels (false when none); buttons kept out of the program's samples.
+uint32_t HeldButtons();
+bool FirstFinger(int port, int* x, int* y);
+void TakeButtons(uint32_t bits);
 
 void SetAcceleration(const float xyz[3]);
 void SetAngularVelocity(const float xyz[3]);

@@ -20,6 +20,8 @@ struct PadState {
     uint8_t stick[2][2] = {{kCentre, kCentre}, {kCentre, kCentre}};
     int mode = KIV_CTRL_MODE_DIGITAL;
     bool intercept = false;
+    uint32_t taken = 0;  // kept from the program by a system dialog
+    KivInt32 read_error = 0;  // set by tests: every read fails with it
     SampleRing<KivCtrlData> samples;
 };
 
@@ -32,7 +34,7 @@ void SampleLocked(PadState& p, uint32_t micros) {
     KivCtrlData d;
     std::memset(&d, 0, sizeof d);
     d.TimeStamp = micros;
-    d.Buttons = p.intercept ? 0 : p.buttons;
+    d.Buttons = p.intercept ? 0 : p.buttons & ~p.taken;
     bool analog = p.mode == KIV_CTRL_MODE_ANALOG;
     d.Lx = analog ? p.stick[0][0] : kCentre;
     d.Ly = analog ? p.stick[0][1] : kCentre;
@@ -57,6 +59,7 @@ KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool cons
     session::EnsureStarted();
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
+    if (p.read_error != 0) return p.read_error;
     if (!consume) return static_cast<KivInt32>(p.samples.Peek(data, count));
     size_t n = p.samples.Read(data, count);
     if (n == 0) {
@@ -91,6 +94,21 @@ void SetStick(int stick, uint8_t x, uint8_t y) {
     Pad().stick[stick & 1][1] = y;
 }
 
+uint32_t HeldButtons() {
+    std::lock_guard lock(Pad().mutex);
+    return Pad().buttons;
+}
+
+void TakeButtons(uint32_t bits) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().taken = bits;
+}
+
+void SetPadReadError(int32_t error) {
+    std::lock_guard lock(Pad().mutex);
+    Pad().read_error = error;
+}
+
 void SamplePad(uint32_t micros) {
     std::lock_guard lock(Pad().mutex);
     SampleLocked(Pad(), micros);
@@ -103,6 +121,8 @@ void ResetPad() {
     p.stick[0][0] = p.stick[0][1] = p.stick[1][0] = p.stick[1][1] = kCentre;
     p.mode = KIV_CTRL_MODE_DIGITAL;
     p.intercept = false;
+    p.taken = 0;
+    p.read_error = 0;
     p.samples.Clear();
 }
 

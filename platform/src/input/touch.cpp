@@ -115,6 +115,17 @@ void TouchUp(int port, int finger) {
     State().panels[port & 1].fingers[finger & (kFingers - 1)].down = false;
 }
 
+bool FirstFinger(int port, int* x, int* y) {
+    std::lock_guard lock(State().mutex);
+    for (const Finger& f : State().panels[port & 1].fingers)
+        if (f.down) {
+            *x = f.x / 2;
+            *y = f.y / 2;
+            return true;
+        }
+    return false;
+}
+
 void SampleTouch(uint32_t micros) {
     std::lock_guard lock(State().mutex);
     for (Panel& p : State().panels) {

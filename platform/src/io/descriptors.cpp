@@ -26,6 +26,7 @@ Table& TheTable() {
 
 Handle::~Handle() {
     if (dir) closedir(dir);
+    if (fd >= 0 && durable && written) fsync(fd);
     if (fd >= 0) close(fd);
 }
 

@@ -6,14 +6,18 @@
 #include <dirent.h>
 
 #include <memory>
+#include <string>
 
 namespace kivhost::io {
 
 struct Handle {
     enum class Kind { kFile, kDirectory, kConsole };
     Kind kind = Kind::kFile;
-    int fd = -1;         // host descriptor of a file
-    DIR* dir = nullptr;  // host stream of a directory
+    int fd = -1;           // host descriptor of a file
+    DIR* dir = nullptr;    // host stream of a directory
+    std::string device;    // device of a file, for write budgets
+    bool durable = false;  // flushed to the disk at close once written
+    bool written = false;
     ~Handle();
 };
 

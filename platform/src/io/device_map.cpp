@@ -15,6 +15,8 @@
 namespace kivhost::io {
 namespace {
 
+constexpr char kSaveDataDevice[] = "savedata0";
+
 struct Bindings {
     std::mutex lock;
     std::map<std::string, std::string> folders;
@@ -41,6 +43,8 @@ std::string DeviceFolder(const std::string& device) {
         auto it = b.folders.find(device);
         if (it != b.folders.end()) return it->second;
     }
+    // The save-data store is reached only through a mounted save, never as a whole.
+    if (device == kSaveDataDevice) return "";
     std::string folder = RunRoot() + "/" + device;
     struct stat st;
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
@@ -63,6 +67,14 @@ bool Within(const std::string& path, const std::string& folder) {
 
 bool HasDevice(const char* path) {
     return path && DeviceLength(path) > 0;
+}
+
+std::string DeviceName(const char* path) {
+    return path ? std::string(path, DeviceLength(path)) : std::string();
+}
+
+bool IsDurableDevice(const std::string& device) {
+    return device == kSaveDataDevice;
 }
 
 bool IsConsole(const char* path) {

@@ -1,8 +1,8 @@
 // Device paths ("app0:dir/file") to host paths. A device is the folder of its name under
 // the run root unless another folder is bound to it (the save-data service binds
-// "savedata0" while it is mounted). Either '/' or '\' separates folders; "." and ".." are
-// resolved by name, and a path whose ".." or symbolic links would leave the device folder
-// is refused as not found.
+// "savedata0" while it is mounted; that device has no folder of its own). Either '/' or '\'
+// separates folders; "." and ".." are resolved by name, and a path whose ".." or symbolic links
+// would leave the device folder is refused as not found.
 #pragma once
 
 #include <string>
@@ -18,6 +18,13 @@ bool IsConsole(const char* path);
 // The host path of a device path: 0, KIV_IO_ERROR_NO_DEVICE for a device that is not
 // there, KIV_IO_ERROR_NOT_FOUND for a path that leaves its device folder.
 int ResolvePath(const char* path, std::string* host_path);
+
+// The device name of a path (before its colon), or an empty string.
+std::string DeviceName(const char* path);
+
+// True for devices whose written files must survive a crash: a file written there is
+// flushed to the disk when closed, and its folder after a rename into it.
+bool IsDurableDevice(const std::string& device);
 
 // Binds a device name (without the colon) to a host folder, replacing any binding.
 void BindDevice(const std::string& device, const std::string& folder);

@@ -12,6 +12,7 @@
 #include "io/device_map.h"
 #include "io/stat_convert.h"
 #include "io/tty.h"
+#include "io/write_budget.h"
 #include "rtc/calendar.h"
 
 using namespace kivhost::io;
@@ -61,6 +62,15 @@ mode_t HostCreateMode(KivIoMode mode) {
     return (mode & KIV_S_IXUSR) ? 0755 : 0644;
 }
 
+// Flushes the folder entry of a renamed file, so that the new name survives a crash.
+void SyncFolderOf(const std::string& host_path) {
+    std::string folder = host_path.substr(0, host_path.find_last_of('/'));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
 std::shared_ptr<Handle> FileHandle(int fd) {
     auto handle = FindHandle(fd);
     return handle && handle->kind != Handle::Kind::kDirectory ? handle : nullptr;
@@ -86,6 +96,8 @@ int kivIoOpen(const char* path, int flags, KivIoMode mode) {
     if (handle->fd < 0) return ErrnoCode();
     struct stat st;
     if (fstat(handle->fd, &st) == 0 && S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
+    handle->device = DeviceName(path);
+    handle->durable = IsDurableDevice(handle->device);
     return AddHandle(handle);
 }
 
@@ -115,7 +127,10 @@ int kivIoWrite(int fd, const void* buf, KivSize nbytes) {
         kivhost::tty::Write(static_cast<const char*>(buf), nbytes);
         return int(nbytes);
     }
-    ssize_t n = Retry([&] { return ::write(handle->fd, buf, nbytes); });
+    size_t allowed = TakeWriteBudget(handle->device, nbytes);
+    if (allowed == 0 && nbytes > 0) return KIV_IO_ERROR_NO_SPACE;
+    ssize_t n = Retry([&] { return ::write(handle->fd, buf, allowed); });
+    if (n > 0) handle->written = true;
     return n < 0 ? ErrnoCode() : int(n);
 }
 
@@ -156,7 +171,9 @@ int kivIoRename(const char* oldPath, const char* newPath) {
     if (rc < 0) return rc;
     rc = ResolvePath(newPath, &to);
     if (rc < 0) return rc;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrnoCode();
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoCode();
+    if (IsDurableDevice(DeviceName(newPath))) SyncFolderOf(to);
+    return 0;
 }
 
 int kivIoMkdir(const char* path, KivIoMode mode) {

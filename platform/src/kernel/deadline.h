@@ -15,8 +15,9 @@ class Deadline {
 public:
     explicit Deadline(KivUsec* timeout)
         : timeout_(timeout),
-          end_(std::chrono::steady_clock::now() +
-               std::chrono::microseconds(timeout ? *timeout : 0)) {}
+          // Without a limit the clock is not read: untimed waits are the common fast path.
+          end_(timeout ? std::chrono::steady_clock::now() + std::chrono::microseconds(*timeout)
+                       : std::chrono::steady_clock::time_point()) {}
     ~Deadline() { WriteBackRemaining(); }
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;

@@ -1,5 +1,8 @@
 // Memory blocks: anonymous mappings whose base has the requested alignment. The mapping
-// is made larger by the alignment and the unaligned ends are given back.
+// is made larger by the alignment and the unaligned ends are given back. Blocks come from
+// the low-address heap when it has room: the reader turns them into pool arenas, whose
+// bookkeeping keeps addresses in 32-bit words.
+#include <kiv/clib.h>
 #include <kiv/kernel.h>
 #include <sys/mman.h>
 
@@ -16,7 +19,12 @@ class MemBlock : public KernelObject {
 public:
     MemBlock(const char* name, void* base, KivSize size)
         : KernelObject(name), base(base), size(size) {}
-    ~MemBlock() override { munmap(base, size); }
+    ~MemBlock() override {
+        if (kivClibLowOwns(base))
+            kivClibLowFree(base);
+        else
+            munmap(base, size);
+    }
 
     void* const base;
     const KivSize size;
@@ -68,7 +76,8 @@ KivUID kivKernelAllocMemBlock(const char* name, KivUInt32 type, KivSize size,
         if (!IsPowerOfTwo(opt->alignment)) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
         if (opt->alignment > alignment) alignment = opt->alignment;
     }
-    void* base = MapAligned(size, alignment);
+    void* base = kivClibLowAlloc(size, alignment);
+    if (!base) base = MapAligned(size, alignment);
     if (!base) return KIV_KERNEL_ERROR_NO_MEMORY;
     return Register(Kind::kMemBlock, std::make_shared<MemBlock>(name, base, size));
 }

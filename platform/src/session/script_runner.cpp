@@ -68,6 +68,7 @@ void Apply(const Event& e) {
                 input::SetAngularVelocity(e.vector);
             break;
         case Verb::Ime: {
+            if (commondialog::TakeKeyboard(e.word, e.text)) break;
             ImeHandler handler;
             {
                 std::lock_guard lock(State().mutex);

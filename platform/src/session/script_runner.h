@@ -21,7 +21,8 @@ void DispatchUpTo(uint64_t frame);
 void Apply(const Event& event);
 
 // Where "ime" events go (the script's, and the window's typed text and Enter key): the
-// keyboard service stand-in registers itself here. Without a handler they are dropped.
+// keyboard service stand-in registers itself here. Without a handler they are dropped. A
+// system dialog whose text line is being written takes them first.
 using ImeHandler = std::function<void(const std::string& action, const std::string& text)>;
 void SetImeHandler(ImeHandler handler);
 

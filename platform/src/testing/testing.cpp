@@ -7,9 +7,14 @@
 #include "appmgr/call_log.h"
 #include "appmgr/events.h"
 #include "appmgr/launcher.h"
+#include "audio/output_port.h"
+#include "audio/wav_file.h"
+#include "core/clock.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "input/devices.h"
 #include "io/tty.h"
+#include "io/write_budget.h"
 #include "session/script_runner.h"
 #include "session/session.h"
 
@@ -33,6 +38,19 @@ extern "C" {
 void kivTestReset(void) {
     session::Reset();
     appmgr::ClearRecordedCalls();
+    io::ClearWriteBudgets();
+    audio::CloseWavFile();
+    audio::ResetFramesPlayed();
+}
+
+KivUInt64 kivTestAudioFramesPlayed(void) {
+    return audio::FramesPlayed();
+}
+
+KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes) {
+    if (!device || !*device) return KIV_TEST_ERROR_INVALID;
+    io::SetWriteBudget(device, bytes);
+    return 0;
 }
 
 KivInt32 kivTestInput(const char* command) {
@@ -43,6 +61,15 @@ KivInt32 kivTestInput(const char* command) {
     if (!script::ParseCommand(command, e, error)) return KIV_TEST_ERROR_INVALID;
     script::Apply(e);
     return 0;
+}
+
+void kivTestSetPadReadError(KivInt32 error) {
+    session::EnsureStarted();
+    input::SetPadReadError(error);
+}
+
+void kivTestAdvanceClock(KivUInt64 micros) {
+    clock::AdvanceVirtual(micros);
 }
 
 KivInt32 kivTestLoadScript(const char* text, char* error, KivSize errorSize) {

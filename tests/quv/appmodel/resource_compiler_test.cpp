@@ -132,6 +132,31 @@ TEST(ResourceCompiler, EmbedsFilesAndTypesAttributes) {
     EXPECT_EQ(debug_name, "page_a");
 }
 
+// A style names its draw-object sets by the ids of its children, and a layout's resolution
+// entries carry the hash of their screen resolution: both compile to hashes.
+TEST(ResourceCompiler, TypesChildReferencesAndResolutionIdsAsHashes) {
+    const std::string rco = Compile(R"(<body><styletable>
+  <style_plane id="st" bg_obj="st_bg" other="not_a_child" kept="string:st_bg">
+    <planeobj id="st_bg"/>
+  </style_plane>
+  <layout_hint id="lay"><resolution id="reso_a" pos="1, 2, 3"/></layout_hint>
+</styletable></body>)");
+    ResourceObj rsc(rco.c_str(), quv::Locale_EN, &kOption);
+    ASSERT_EQ(rsc.GetLoadStatus(), 0);
+    quv::cxml::Element style, layout;
+    ASSERT_EQ(rsc.GetStyle(HashIdentifier("st"), style), 0);
+    ASSERT_EQ(rsc.GetStyle(HashIdentifier("lay"), layout), 0);
+    uint32_t hash = 0;
+    const char* text = nullptr;
+    uint32_t len = 0;
+    EXPECT_EQ(quv::cxml::util::GetHash(style, "bg_obj", &hash), 0);
+    EXPECT_EQ(hash, HashIdentifier("st_bg"));
+    EXPECT_EQ(quv::cxml::util::GetString(style, "other", &text, &len), 0);
+    EXPECT_EQ(quv::cxml::util::GetString(style, "kept", &text, &len), 0);
+    EXPECT_EQ(quv::cxml::util::GetHash(layout.GetFirstChild(), "id", &hash), 0);
+    EXPECT_EQ(hash, HashIdentifier("reso_a"));
+}
+
 TEST(ResourceCompiler, ReportsUnreadableInput) {
     EXPECT_NE(kiv::rcc::CompileResource("/nonexistent/in.xml").error, "");
     const std::string text =

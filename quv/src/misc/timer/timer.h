@@ -96,6 +96,8 @@ public:
     static void InitTickUnit(float tick_unit);
     static void SetCurrTickInterval(float tick_interval) { s_tick_interval = tick_interval; }
     static float GetCurrTickInterval() { return s_tick_interval; }
+    // Seconds per tick.
+    static float GetTickUnit() { return s_tick_unit; }
 
     void InitTimer(float total, int32_t func, int32_t repeat, int32_t rep_count,
                    const float* param);

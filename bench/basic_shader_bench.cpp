@@ -1,0 +1,165 @@
+// 1,000 rectangles a frame into a 960x544 texture target: through the GPU layer's basic shader
+// (each rectangle its own vertex array and colour, uniforms written by the shader objects, one
+// draw each, read-back at the end of the scene) against the same rectangles in raw GLES as the
+// GPU library benchmark draws them (one program; a uniform update, the rectangle's vertices
+// and an indexed draw each; then the same read-back).
+#include <benchmark/benchmark.h>
+#include <kiv/gxm.h>
+
+#include <GLES3/gl32.h>
+
+#include <string>
+#include <vector>
+
+#include "gles_compile.h"
+#include "graphics/arl/gxm/arl_instance.h"
+#include "graphics/drawobj/basic_shader.h"
+#include "graphics/graphmem/graph_mem.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+namespace arl = quv::graph::arl;
+constexpr int kWidth = 960, kHeight = 544, kRects = 1000;
+
+// Corners (x, y, z, u, v, nx, ny, nz) of 0.1-wide rectangles on a 40 x 25 grid, four a
+// rectangle in strip order.
+struct Vertex {
+    float x, y, z, u, v, nx, ny, nz;
+};
+
+std::vector<Vertex> RectVertices() {
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < kRects; ++i) {
+        const float x = -1.0f + 0.04f * float(i % 40), y = -1.0f + 0.08f * float(i / 40 % 25);
+        vertices.insert(vertices.end(), {{x, y, 0, 0, 0, 0, 0, 1},
+                                         {x + 0.1f, y, 0, 1, 0, 0, 0, 1},
+                                         {x, y + 0.1f, 0, 0, 1, 0, 0, 1},
+                                         {x + 0.1f, y + 0.1f, 0, 1, 1, 0, 0, 1}});
+    }
+    return vertices;
+}
+
+void BM_BasicShaderRects(benchmark::State& state) {
+    if (kivGxmInitialize(0x1000000) != 0) {
+        state.SkipWithError("the GPU library cannot start");
+        return;
+    }
+    quv::GraphMem::Init(32 * 1024 * 1024, 0);
+    arl::ArlInstance::Initialize({0x200000});
+    {
+        arl::ArlInstance& gl = arl::Gl();
+        quv::common::SharedPtr<arl::Texture2D> target(new arl::Texture2D(gl.GetDefaultAllocator()));
+        target->allocBuffer2D({{kWidth, kHeight}, ImageMode_RGBA8888, 1}, {});
+        arl::FrameBufferObject fbo;
+        fbo.PrepareRenderTarget(kWidth, kHeight);
+        fbo.AttachTexture(arl::COLOR_ATTACHMENT0, target, 0);
+        gl.m_fbo.Push();
+        gl.m_fbo.Bind(&fbo);
+        const auto spec = gl.Get(arl::VertexArraySpec::POSITION_3F_TEXCOORD0_2F_NORMAL_3F,
+                                 arl::SOURCE_INDEX_USHORT);
+        const std::vector<Vertex> vertices = RectVertices();
+        std::vector<arl::VertexArray> rects;
+        for (int i = 0; i < kRects; ++i)
+            rects.emplace_back(gl.GetDefaultAllocator(), spec, &vertices[4 * i], 4);
+        quv::graph::BasicShader shader;
+        quv::graph::ShaderDrawArg arg;
+        arg.vertexCount = 4;
+        arg.arrayCount = 1;
+        for (auto _ : state) {
+            gl.BeginScene();
+            for (int i = 0; i < kRects; ++i) {
+                arg.pVertexArrays = &rects[i];
+                gl.m_cached.m_current_color = {0.001f * float(i % 7), 0.5f, 1.0f, 1.0f};
+                shader.Draw(arg);
+            }
+            gl.EndScene(nullptr);
+            benchmark::DoNotOptimize(static_cast<uint8_t*>(target->Address())[0]);
+        }
+        gl.m_fbo.Pop();
+    }
+    arl::ArlInstance::Finalize();
+    quv::GraphMem::Exit();
+    kivGxmTerminate();
+}
+
+void BM_RawGlesRects(benchmark::State& state) {
+    // The library only opens the EGL context; everything else is plain GLES.
+    if (kivGxmInitialize(0x1000000) != 0) {
+        state.SkipWithError("EGL cannot start");
+        return;
+    }
+    const std::string header = "#version 320 es\nprecision highp float;\n";
+    const GLuint program = glCreateProgram();
+    const GLuint vs = kiv_bench::CompileGles(
+        GL_VERTEX_SHADER, header +
+                              "layout(location = 0) in vec3 in_pos;\nuniform mat4 MVP;\n"
+                              "uniform vec4 Color;\nout vec4 v_color;\n"
+                              "void main() { gl_Position = MVP * vec4(in_pos, 1.0); "
+                              "v_color = Color; }\n");
+    const GLuint fs = kiv_bench::CompileGles(
+        GL_FRAGMENT_SHADER, header +
+                                "in vec4 v_color;\nlayout(location = 0) out vec4 o;\n"
+                                "void main() { o = v_color; }\n");
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    const GLint mvp = glGetUniformLocation(program, "MVP");
+    const GLint colour = glGetUniformLocation(program, "Color");
+    GLuint target = 0, framebuffer = 0, vao = 0, vbo = 0, ibo = 0;
+    glGenTextures(1, &target);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kWidth, kHeight);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    const uint16_t indices[4] = {0, 1, 2, 3};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    const std::vector<Vertex> vertices = RectVertices();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<uint32_t> frame(kWidth * kHeight);
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kWidth, kHeight);
+        glUseProgram(program);
+        for (int i = 0; i < kRects; ++i) {
+            const float c[4] = {0.001f * float(i % 7), 0.5f, 1.0f, 1.0f};
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
+            glUniform4fv(colour, 1, c);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), &vertices[4 * i], GL_STREAM_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+            glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        benchmark::DoNotOptimize(frame[0]);
+    }
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &target);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    kivGxmTerminate();
+}
+
+BENCHMARK(BM_BasicShaderRects)
+    ->Name("rects_960x544/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_RawGlesRects)
+    ->Name("rects_960x544/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+KIV_BENCH_MAIN_WITH_RATIOS()

@@ -1,0 +1,72 @@
+#include "apputil/param_file.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace kivhost::apputil {
+namespace {
+
+constexpr char kDigestKey[] = "secure_id_sha256";
+
+// At most `size` bytes of a fixed text field, which need not be terminated.
+std::string FieldText(const char* field, size_t size) {
+    return std::string(field, strnlen(field, size));
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SecureIdDigest(const uint8_t* secure_id) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(secure_id, KIV_APPUTIL_SECURE_ID_SIZE, digest, &length, EVP_sha256(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& digest) {
+    std::ostringstream out;
+    out << "title=" << Escape(FieldText(param.title, sizeof param.title)) << "\n"
+        << "subtitle=" << Escape(FieldText(param.subtitle, sizeof param.subtitle)) << "\n"
+        << "detail=" << Escape(FieldText(param.detail, sizeof param.detail)) << "\n"
+        << "attribute=" << param.attribute << "\n"
+        << kDigestKey << "=" << digest << "\n";
+    return out.str();
+}
+
+bool ReadIdDigest(const std::string& text, std::string* digest) {
+    std::istringstream in(text);
+    std::string line;
+    const std::string prefix = std::string(kDigestKey) + "=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            *digest = line.substr(prefix.size());
+            return !digest->empty();
+        }
+    }
+    return false;
+}
+
+}  // namespace kivhost::apputil

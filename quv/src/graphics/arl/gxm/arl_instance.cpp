@@ -1,0 +1,159 @@
+// The GPU layer instance: start-up, shut-down, viewport and scissor, and scenes.
+#include "graphics/arl/gxm/arl_instance.h"
+
+#include "std/stdc++/kiv_quv_malloc.h"
+#include "std/stdc/kiv_quv_stdio.h"
+
+namespace quv::graph::arl {
+namespace {
+
+ArlInstance* arl_instance = nullptr;
+quv::common::EnumFlag<TemporaryInitCheckFlag, unsigned int> s_init_check_flag;
+
+void* PatcherHostAlloc(uint32_t size) {
+    return kiv_quv_malloc(size);
+}
+void PatcherHostFree(void* p) {
+    kiv_quv_free(p);
+}
+
+}  // namespace
+
+quv::common::EnumFlag<TemporaryInitCheckFlag, unsigned int>& GetTemporaryInitCheckFlag() {
+    return s_init_check_flag;
+}
+
+ArlInstance& Gl() {
+    return *arl_instance;
+}
+bool HasInstance() {
+    return arl_instance != nullptr;
+}
+
+quv::common::SharedPtr<ShaderPatcher> GetPatcher(ArlInstance& gl) {
+    return gl._patcher;
+}
+
+namespace glwrap_internal {
+
+quv::common::SharedPtr<VertexArraySpec> VertexArrayBase::Get(VertexArraySpec::Predefined p,
+                                                             IndexSource src) {
+    if (p >= VertexArraySpec::NUM_PREDEFINED || src >= kIndexSources) return {};
+    auto& entry = m_spec_table[p][src];
+    if (!entry) {
+        entry = quv::common::SharedPtr<VertexArraySpec>(new VertexArraySpec(src));
+        if (entry) entry->attribInfo(p, 0);
+    }
+    return entry;
+}
+
+}  // namespace glwrap_internal
+
+void ArlInstance::Initialize(const InitOption& option) {
+    arl_instance = new ArlInstance;
+    // Set first: initialisation reaches the instance through Gl().
+    if (arl_instance) arl_instance->initialize(option);
+}
+
+void ArlInstance::Finalize() {
+    if (!arl_instance) return;
+    arl_instance->finalize();
+    delete arl_instance;
+    arl_instance = nullptr;
+}
+
+ArlInstance::~ArlInstance() {
+    _debug_vram_allocator.reset();
+    _default_vram_allocator.reset();
+}
+
+void ArlInstance::initialize(const InitOption& option) {
+    int32_t n = option.display_list_size;
+    if (n < kMinDisplayListSize) {
+        kiv_quv_printf("arl: display_list_size 0x%X is below 0x%X; using 0x%X\n", unsigned(n),
+                       unsigned(kMinDisplayListSize), unsigned(kFallbackDisplayListSize));
+        n = kFallbackDisplayListSize;
+    }
+    const uint32_t q = uint32_t(n / 4);
+    m_context_params = {};
+    m_context_params.vdmRingBufferSize = 0x20000;
+    m_context_params.vertexRingBufferSize = 3 * q - 0x24000;
+    m_context_params.fragmentRingBufferSize = q;
+    m_context_params.fragmentUsseRingBufferSize = 0x4000;
+    m_context_params.notificationRegionSize = 64;
+    m_raw_context = nullptr;
+    kivGxmCreateContext(&m_context_params, &m_raw_context);
+
+    KivGxmShaderPatcherParams params{PatcherHostAlloc, PatcherHostFree};
+    KivGxmShaderPatcher* patcher = nullptr;
+    kivGxmShaderPatcherCreate(&params, &patcher);
+    _patcher = quv::common::SharedPtr<ShaderPatcher>(new ShaderPatcher{patcher});
+
+    _default_vram_allocator = quv::common::SharedPtr<VramAllocator>(new VramAllocator("default"));
+    _debug_vram_allocator = quv::common::SharedPtr<VramAllocator>(new VramAllocator("debug"));
+    m_clear_base.reset(new glwrap_internal::ClearBase);
+    m_default_index_array.reset(MakeDefaultIndexArray(_default_vram_allocator));
+    m_line_index_array.reset(new LineIndexArray(_default_vram_allocator));
+    s_init_check_flag.Set(CHECK_FLAG_ARL_INITIALIZE);
+    // The second set replaces the first: the default textures end on the "debug" allocator.
+    DefaultTexturesBase::initialize(_default_vram_allocator);
+    DefaultTexturesBase::initialize(_debug_vram_allocator);
+    g_notifications_area = m_raw_context ? kivGxmGetNotificationRegion(m_raw_context) : nullptr;
+}
+
+void ArlInstance::finalize() {
+    if (m_raw_context) kivGxmFinish(m_raw_context);
+    m_begin_data.clear();
+    DefaultTexturesBase::finalize();
+    s_init_check_flag.Clear(CHECK_FLAG_ARL_INITIALIZE);
+    m_default_index_array.reset();
+    m_line_index_array.reset();
+    m_clear_base.reset();
+    for (auto& row : m_spec_table)
+        for (auto& spec : row) spec.reset();
+    _default_vram_allocator.reset();
+    _debug_vram_allocator.reset();
+    if (_patcher) kivGxmShaderPatcherDestroy(_patcher->_raw_patcher);
+    _patcher.reset();
+    if (m_raw_context) kivGxmDestroyContext(m_raw_context);
+    m_raw_context = nullptr;
+    g_notifications_area = nullptr;
+}
+
+void ArlInstance::Viewport(int x, int y, int w, int h) {
+    _stack.top()._viewport = {x, y, w, h};
+}
+
+void ArlInstance::Scissor(int x, int y, int w, int h) {
+    _stack.top()._scissor = {x, y, w, h};
+}
+
+void ArlInstance::PopViewport() {
+    _stack.pop();
+    const Data top = _stack.top();
+    Viewport(top._viewport.m_x, top._viewport.m_y, top._viewport.m_w, top._viewport.m_h);
+    Scissor(top._scissor.m_x, top._scissor.m_y, top._scissor.m_w, top._scissor.m_h);
+}
+
+void ArlInstance::BeginScene() {
+    m_begin_scene_active = true;
+    FrameBufferObject* fbo = m_begin_data.m_fbo;
+    if (!fbo) return;
+    KivGxmScene scene{0, fbo->m_render_target, nullptr, {}};
+    kivGxmBeginScene(m_raw_context, &scene, fbo->GetRawColorSurface(),
+                     fbo->GetRawDepthStencilSurface());
+}
+
+void ArlInstance::EndScene(NotificationObject* n) {
+    m_begin_scene_active = false;
+    if (n) {
+        const bool notify = n->Valid();
+        kivGxmEndScene(m_raw_context, notify ? &n->mVertexNotification : nullptr,
+                       notify ? &n->mFragmentNotification : nullptr);
+        n->Wait();
+    } else if (m_begin_data.m_fbo) {
+        kivGxmEndScene(m_raw_context, nullptr, nullptr);
+    }
+}
+
+}  // namespace quv::graph::arl

@@ -1,0 +1,149 @@
+// Render stages: draw calls (a sort key and a stored callable) collected between draw passes,
+// their order, and the order of stages.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "common/function1.h"
+
+namespace quv::graph {
+
+class SortKey {
+public:
+    // z in bits 8 to 31 of the second word (its top 8 bits dropped).
+    SortKey& z(unsigned z) {
+        _data2 = (_data2 & 0xFFu) | (z << 8);
+        return *this;
+    }
+    bool operator<(const SortKey& o) const {
+        return _data1 < o._data1 || (_data1 == o._data1 && _data2 < o._data2);
+    }
+
+    uint32_t _data1 = 0;
+    uint32_t _data2 = 0;
+};
+
+enum RenderStageFlagsBits : unsigned {
+    RENDER_STAGE_AUTO_BEGIN_END_SCENE = 0,
+    RENDER_STAGE_PERMANENT_CALLBACKS = 1,
+    RENDER_STAGE_NO_SORT = 2,
+    RENDER_STAGE_STABLE_SORT = 3,
+};
+
+template <class Key>
+class TypedRenderStage {
+public:
+    enum Status : uint32_t { INIT = 0, VISIBLE = 1, HIDDEN = 2, DISCARDED = 3 };
+
+    // The callable interface of a draw call.
+    class Base {
+    public:
+        virtual ~Base() = default;
+        virtual void Call() = 0;
+    };
+
+    struct DrawCall {
+        Key m_sortkey;
+        Base* m_callable;
+    };
+
+    // `storage_bytes`: room for the callables of one draw pass; more goes into further blocks
+    // of the same size (or of the callable's size when larger), so placed callables never move.
+    TypedRenderStage(uint32_t priority, size_t storage_bytes)
+        : _priority(priority), m_block_bytes(storage_bytes ? storage_bytes : 1) {}
+    ~TypedRenderStage() { Reset(); }
+    TypedRenderStage(const TypedRenderStage&) = delete;
+    TypedRenderStage& operator=(const TypedRenderStage&) = delete;
+
+    // Adds `f(&arg_copy)` under `key`; nothing while the stage is not visible.
+    template <class Arg>
+    void Add(Key key, void (*f)(Arg*), const Arg& arg) {
+        if (_status != VISIBLE) return;
+        using Callable = quv::common::Function1<Base, void, Arg, true>;
+        void* at = Place(sizeof(Callable), alignof(Callable));
+        if (!at) return;
+        Base* callable = new (at) Callable(f, arg);
+        if (_draw_calls.size() == _draw_calls.capacity())
+            _draw_calls.reserve(_draw_calls.size() + 10);
+        _draw_calls.push_back({key, callable});
+    }
+
+    // Ascending key order, unless the stage asks for none.
+    void Sort();
+    void CallAll() {
+        for (DrawCall& c : _draw_calls) c.m_callable->Call();
+    }
+    // Destroys the callables and empties the storage.
+    void Reset();
+
+    static bool Less(const TypedRenderStage& a, const TypedRenderStage& b) {
+        return a._priority < b._priority;
+    }
+
+    const std::vector<DrawCall>& draw_calls() const { return _draw_calls; }
+    size_t used_bytes() const { return _buf_pos; }
+    size_t block_count() const { return m_blocks.size(); }
+
+    uint32_t _priority;
+    Status _status = VISIBLE;
+    unsigned _flags = 0;
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size;
+        size_t used;
+    };
+    void* Place(size_t size, size_t align);
+
+    size_t m_block_bytes;
+    std::vector<Block> m_blocks;
+    size_t _buf_pos = 0;
+    std::vector<DrawCall> _draw_calls;
+};
+
+template <class Key>
+void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
+    if (!m_blocks.empty()) {
+        Block& b = m_blocks.back();
+        const size_t at = (b.used + align - 1) / align * align;
+        if (at + size <= b.size) {
+            b.used = at + size;
+            _buf_pos += size;
+            return b.bytes.get() + at;
+        }
+    }
+    const size_t bytes = size + align > m_block_bytes ? size + align : m_block_bytes;
+    std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]);
+    if (!fresh) return nullptr;
+    unsigned char* base = fresh.get();
+    const size_t offset = (align - reinterpret_cast<uintptr_t>(base) % align) % align;
+    m_blocks.push_back({std::move(fresh), bytes, offset + size});
+    _buf_pos += size;
+    return base + offset;
+}
+
+template <class Key>
+void TypedRenderStage<Key>::Sort() {
+    if ((_flags >> RENDER_STAGE_NO_SORT) & 1u) return;
+    std::stable_sort(
+        _draw_calls.begin(), _draw_calls.end(),
+        [](const DrawCall& a, const DrawCall& b) { return a.m_sortkey < b.m_sortkey; });
+}
+
+template <class Key>
+void TypedRenderStage<Key>::Reset() {
+    for (DrawCall& c : _draw_calls) c.m_callable->~Base();
+    _draw_calls.clear();
+    m_blocks.clear();
+    _buf_pos = 0;
+}
+
+using RenderStage = TypedRenderStage<SortKey>;
+
+}  // namespace quv::graph

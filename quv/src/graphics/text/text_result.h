@@ -1,0 +1,20 @@
+// Result codes of the text system.
+#pragma once
+
+namespace quv::graph {
+
+enum : int {
+    TextResult_Ok = 0,
+    // The object is not ready for the call (no style, no picture memory, nothing drawn).
+    TextResult_Error = static_cast<int>(0x80AF2300),
+    // Memory for a record could not be had.
+    TextResult_NoMemory = static_cast<int>(0x80AF2301),
+    // An index or range outside the text, or an attribute of another value type.
+    TextResult_InvalidArg = static_cast<int>(0x80AF2302),
+    // The call changed nothing: a result, not a failure.
+    TextResult_NoChange = static_cast<int>(0x80AF2305),
+    // The rasteriser does not offer the operation.
+    TextResult_NotSupported = static_cast<int>(0x80AF23FE),
+};
+
+}  // namespace quv::graph

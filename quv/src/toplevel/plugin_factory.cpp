@@ -1,0 +1,102 @@
+// The program-wide factory registry and the plugin start-up and shutdown hooks.
+#include "toplevel/plugin.h"
+
+namespace quv {
+namespace {
+
+// Constructed on first use, so that registrations made during static initialisation find it,
+// and destroyed at exit.
+WFactorys& FactoryTable() {
+    static WFactorys table;
+    return table;
+}
+
+WFactorysDrawObj& FactoryDrawObjTable() {
+    static WFactorysDrawObj table;
+    return table;
+}
+
+quv::string NameOf(const char* name) {
+    return name != nullptr ? quv::string(name) : quv::string();
+}
+
+template <typename Table>
+const typename Table::mapped_type* Find(const Table& table, const char* name) {
+    if (name == nullptr) return nullptr;
+    const auto found = table.find(name);
+    return found != table.end() ? &found->second : nullptr;
+}
+
+// The result of the record's creator `creator`, or null.
+template <typename Table, typename Creator, typename... Args>
+auto Call(const Table& table, const char* name, Creator creator, Args... args)
+    -> decltype((Find(table, name)->*creator)(args...)) {
+    const auto* record = Find(table, name);
+    if (record == nullptr || record->*creator == nullptr) return nullptr;
+    return (record->*creator)(args...);
+}
+
+}  // namespace
+
+ui::Scene* Plugin::s_debug_visual_scene = nullptr;
+
+void Plugin::RegistFactoryTable(const char* name, ui::FactoryFuncTable handler) {
+    FactoryTable()[NameOf(name)] = handler;
+}
+
+void Plugin::RemoveFactoryTable(const char* name) {
+    FactoryTable().erase(NameOf(name));
+}
+
+void Plugin::RegistFactoryDrawObj(const char* name, ui::FactoryFuncDrawObj handler) {
+    FactoryDrawObjTable()[NameOf(name)] = handler;
+}
+
+void Plugin::RemoveFactoryDrawObj(const char* name) {
+    FactoryDrawObjTable().erase(NameOf(name));
+}
+
+const WFactorys* Plugin::GetWFactoryTable() {
+    return &FactoryTable();
+}
+
+ui::Widget* Plugin::CallFactoryWidget(const char* name, ui::Widget* parent) {
+    return Call(FactoryTable(), name, &ui::FactoryFuncTable::m_factory_widget, parent);
+}
+
+ui::WidgetParam* Plugin::CallFactoryWidgetParam(const char* name) {
+    return Call(FactoryTable(), name, &ui::FactoryFuncTable::m_factory_param);
+}
+
+ui::WidgetLayoutParam* Plugin::CallFactoryLayout(const char* name) {
+    return Call(FactoryTable(), name, &ui::FactoryFuncTable::m_factory_layout);
+}
+
+ui::WidgetStyleParam* Plugin::CallFactoryStyle(const char* name) {
+    return Call(FactoryTable(), name, &ui::FactoryFuncTable::m_factory_style);
+}
+
+ui::WidgetHandlerParam* Plugin::CallFactoryHandler(const char* name) {
+    return Call(FactoryTable(), name, &ui::FactoryFuncTable::m_factory_handler);
+}
+
+graph::DrawObj* Plugin::CallFactoryDrawObj(const char* name) {
+    return Call(FactoryDrawObjTable(), name, &ui::FactoryFuncDrawObj::m_factory_drawobj);
+}
+
+graph::DrawObjParam* Plugin::CallFactoryDrawObjParam(const char* name) {
+    return Call(FactoryDrawObjTable(), name, &ui::FactoryFuncDrawObj::m_factory_objparam);
+}
+
+void Plugin::Init() {
+    // The "debug_visual" scene (priority 15, with a camera of draw order 1) is made here, once,
+    // when s_debug_visual_scene is still null; scenes and cameras come with the widget set.
+}
+
+void Plugin::End() {
+    // Page debug editing registers the panel drawing with the debug overlay and keeps a focus
+    // state; both are released here. Until a page is put into parameter editing there is
+    // nothing registered and nothing to release.
+}
+
+}  // namespace quv

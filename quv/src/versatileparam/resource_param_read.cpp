@@ -1,0 +1,188 @@
+// Reading a resource parameter list's fields from the attributes and children of a CXML element.
+#include <cstring>
+
+#include "math/vector.h"
+#include "resource/cxml/library/cxml_util.h"
+#include "std/stdc/kiv_quv_stdio.h"
+#include "toplevel/idparam.h"
+#include "versatileparam/resolution_data.h"
+#include "versatileparam/resource_param.h"
+#include "versatileparam/versatile_param.h"
+
+namespace quv {
+namespace {
+
+namespace util = cxml::util;
+
+// Integer vectors take the values the array has and 0 for the rest.
+void ReadInts(const cxml::Element& element, const char* name, int32_t* out, uint32_t n) {
+    const int32_t* values = nullptr;
+    uint32_t count = 0;
+    if (util::GetIntArray(element, name, &values, &count) < 0) return;
+    for (uint32_t k = 0; k < n; ++k) out[k] = count > k ? values[k] : 0;
+}
+
+// Float vectors take the values the array has and keep the rest.
+template <typename Vec>
+void ReadFloats(const cxml::Element& element, const char* name, Vec* out, uint32_t n) {
+    const float* values = nullptr;
+    uint32_t count = 0;
+    if (util::GetFloatArray(element, name, &values, &count) < 0) return;
+    for (uint32_t k = 0; k < n && k < count; ++k) out->mVec[k] = values[k];
+}
+
+void ReadHash(const cxml::Element& element, const char* name, IDParam* id) {
+    uint32_t value = 0;
+    if (util::GetHash(element, name, &value) >= 0) id->m_idhash = value;
+}
+
+void ReadIDHashRef(const cxml::Element& element, const char* name, IDParam* id) {
+    uint32_t value = 0;
+    cxml::Element entity;
+    if (util::GetIDHashRef(element, name, &value, &entity) >= 0) id->m_idhash = value;
+}
+
+// Entry i comes from child i: its "id" hash and its float array named like the field. A child
+// without an id ends the walk; one without the array is marked failed and passed over. The walk
+// never goes past the array's capacity.
+void ReadResolutionArray(const cxml::Element& element, const ResourceParam::SemanticParam& field) {
+    auto* entries = static_cast<ui::ResolutionData*>(field.param_addr);
+    if (entries == nullptr) return;
+    uint32_t i = 0;
+    for (cxml::Element child = element.GetFirstChild(); child && i < field.param_count;
+         child = child.GetNextSibling(), ++i) {
+        uint32_t hash = 0;
+        if (util::GetHash(child, "id", &hash) < 0) {
+            entries[i].m_id = 0;
+            return;
+        }
+        const float* values = nullptr;
+        uint32_t count = 0;
+        if (util::GetFloatArray(child, field.param_name, &values, &count) < 0) {
+            entries[i].m_id = 0;
+            continue;
+        }
+        entries[i].m_id = hash;
+        for (uint32_t k = 0; k < 3 && k < count; ++k) entries[i].m_data[k] = values[k];
+    }
+}
+
+bool NameEquals(const char* a, const char* b) {
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj* resource,
+                         ReadType type) {
+    if (type == READTYPE_FROM_PARAMLIST) {
+        for (const SemanticParam& field : m_param_list) ReadParam(element, field, resource);
+        return true;
+    }
+    if (type != READTYPE_FROM_XMLATTRIBUTE) return false;
+    const uint32_t count = element.NumAttribute();
+    for (uint32_t a = 0; a < count && !m_param_list.empty(); ++a) {
+        cxml::Attribute attr;
+        if (element.GetAttribute(static_cast<int32_t>(a), &attr) < 0) continue;
+        const SemanticParam& first = m_param_list.front();
+        if (first.param_type == SEMANTIC_RESOARRAY) {
+            ReadParam(element, first, resource);
+            continue;
+        }
+        const char* name = attr.GetName();
+        for (const SemanticParam& field : m_param_list) {
+            if (NameEquals(field.param_name, name)) {
+                ReadParam(element, field, resource);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam& field,
+                              resource::ResourceObj*) {
+    const char* name = field.param_name;
+    void* addr = field.param_addr;
+    switch (field.param_type) {
+        case SEMANTIC_INT:
+            util::GetInt(element, name, static_cast<int32_t*>(addr));
+            break;
+        case SEMANTIC_INT2:
+        case SEMANTIC_INT3:
+        case SEMANTIC_INT4:
+            ReadInts(element, name, static_cast<int32_t*>(addr),
+                     static_cast<uint32_t>(field.param_type - SEMANTIC_INT2 + 2));
+            break;
+        case SEMANTIC_FLOAT:
+            util::GetFloat(element, name, static_cast<float*>(addr));
+            break;
+        case SEMANTIC_VEC2:
+            ReadFloats(element, name, static_cast<math::v2*>(addr), 2);
+            break;
+        case SEMANTIC_VEC3:
+            ReadFloats(element, name, static_cast<math::v3*>(addr), 3);
+            break;
+        case SEMANTIC_VEC4:
+            ReadFloats(element, name, static_cast<math::v4*>(addr), 4);
+            break;
+        case SEMANTIC_BOOL: {
+            int32_t value = 0;
+            if (util::GetInt(element, name, &value) < 0) break;
+            if (value == 1 || value == 0) *static_cast<bool*>(addr) = value == 1;
+            break;
+        }
+        case SEMANTIC_STRING: {
+            const char* text = nullptr;
+            uint32_t length = 0;
+            if (util::GetString(element, name, &text, &length) >= 0)
+                *static_cast<const char**>(addr) = text;
+            break;
+        }
+        case SEMANTIC_HASH:
+        case SEMANTIC_WIDGETREF:
+            ReadHash(element, name, static_cast<IDParam*>(addr));
+            break;
+        case SEMANTIC_IDREF: {
+            const char* text = nullptr;
+            cxml::Element entity;
+            if (util::GetIDRef(element, name, &text, &entity) < 0) break;
+            auto* id = static_cast<IDParam*>(addr);
+            id->m_id = text != nullptr ? text : "";
+            id->m_idhash = IDParam::ID2IDHash(id->m_id);
+            break;
+        }
+        case SEMANTIC_IDHASHREF:
+        case SEMANTIC_STYLEREF:
+        case SEMANTIC_LABELREF:
+        case SEMANTIC_TEXTUREREF:
+            ReadIDHashRef(element, name, static_cast<IDParam*>(addr));
+            break;
+        case SEMANTIC_STRINGREF: {
+            const char* text = nullptr;
+            uint32_t length = 0;
+            if (util::GetString(element, name, &text, &length) < 0) break;
+            auto* nested = static_cast<VersatileParam*>(addr);
+            nested->m_id.m_id = text;
+            nested->m_id.m_idhash = IDParam::ID2IDHash(nested->m_id.m_id);
+            *nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", text);
+            break;
+        }
+        case SEMANTIC_HASHREF: {
+            uint32_t value = 0;
+            if (util::GetHash(element, name, &value) < 0) break;
+            auto* nested = static_cast<VersatileParam*>(addr);
+            nested->m_id.m_idhash = value;
+            *nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", value);
+            break;
+        }
+        case SEMANTIC_RESOARRAY:
+            ReadResolutionArray(element, field);
+            break;
+        default:
+            kiv_quv_printf("param_type is invalid in %s\n", "ReadParam");
+            break;
+    }
+}
+
+}  // namespace quv

@@ -1,0 +1,175 @@
+// The environment's frame: the event loop with its routing by mode and the modal check, the
+// pre- and post-update passes, the scene order, the touch regions, resolution changes and
+// termination.
+#include <cmath>
+
+#include "misc/inputdevice/touchscreen/touchscreen.h"
+#include "widget/core/environment.h"
+#include "widget/core/widget.h"
+
+namespace quv::ui {
+
+namespace {
+
+constexpr float kResolutionChangeMs = 500.0f;
+
+bool IsPointOrTouch(const Event& e) {
+    return (e.GetType() & (EV_POINT | EV_TOUCH)) != 0;
+}
+
+}  // namespace
+
+void Environment::EventLoop() {
+    Event e;
+    for (;;) {
+        if (EventDoPopFront(e) != 0 && EventSubPopFront(e) != 0 && m_ev_queue.PopFront(e) != 0) {
+            Widget::SetBaseDestroyCount(2);
+            return;
+        }
+        if (e.IsDispatch()) {
+            uint32_t record = e.GetDetail() >> 28;
+            Widget* focused = GetFocusedWidget(record < MAX_FOCUS ? static_cast<int>(record) : 0);
+            if (!focused) continue;
+            e.Term();
+            focused->EventExecDispatch(&e);
+        } else if (e.IsBroadcast() && !m_scenes_onupdate.empty()) {
+            // Front-most scene first; the first that takes the event ends the visit.
+            for (auto it = m_scenes_onupdate.rbegin(); it != m_scenes_onupdate.rend(); ++it) {
+                Event copy = e;
+                if ((*it)->EventExecBroadcast(&copy) > 0) break;
+            }
+            if (IsPointOrTouch(e)) UpdateModalClose(e);
+        } else if (e.IsBroadcast()) {
+            continue;
+        } else if (e.IsDirect()) {
+            if (auto* w = static_cast<Widget*>(e.GetTarget())) w->EventExecDirect(&e);
+        } else if (e.IsDo()) {
+            if (auto* w = static_cast<Widget*>(e.GetTarget())) w->EventExecDo(&e);
+        }
+    }
+}
+
+void Environment::UpdateModalClose(const Event& e) {
+    if (m_map_modal_info.empty()) return;
+    uint32_t slot = e.GetDetail() & 0xF;
+    if (slot < MAX_TOUCH)
+        for (const GrabInfo& g : m_grab_info)
+            if (g.m_grabbed_widget && (g.m_touch_binded & (1u << slot))) return;  // grabbed
+    for (auto& [key, modal] : m_map_modal_info) {
+        Widget* w = modal.m_widget;
+        if (!w->m_activated || w->m_show_a_sum < 0.95f) continue;
+        if (IsHitStackParent(w)) return;  // the touch is on the modal widget
+        Event copy = e;
+        uint32_t code = e.GetType();
+        if (code == EV_POINT_PRESS || code == EV_TOUCH_PRESS)
+            w->DoEvent(Handler::CB_MODAL_PRESS_OUTSIDE, &copy);
+        else if (code == EV_POINT_RELEASE || code == EV_TOUCH_RELEASE)
+            w->DoEvent(Handler::CB_MODAL_RELEASE_OUTSIDE, &copy);
+        if (modal.m_type == MODAL_VALID_OUTSIDE) continue;
+        // Nothing behind an invalid-outside modal widget gets the touch.
+        ClearHitStack();
+        EventSubClear();
+        if (slot < MAX_TOUCH) m_hit_info[slot].zero();
+        return;
+    }
+}
+
+void Environment::UpdateRestructScene() {
+    if (!m_dirty_scene_struct) return;
+    m_scenes_onupdate.clear();
+    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it)
+        for (Widget* scene : it->second->m_children) m_scenes_onupdate.push_back(scene);
+    m_dirty_scene_struct = false;
+}
+
+void Environment::OnUpdatePre() {
+    for (int i = 0; i < MAX_TOUCH; ++i) m_hit_info_pre[i] = m_hit_info[i];
+    Widget::UpdateRestruct();
+    for (auto it = m_map_root_widget.begin(); it != m_map_root_widget.end();) {
+        Widget* root = it->second;
+        Widget::UpdateDestroy(root);
+        if (root->m_children.empty()) {
+            delete root;
+            it = m_map_root_widget.erase(it);
+            m_dirty_scene_struct = true;
+        } else {
+            ++it;
+        }
+    }
+    Widget::SetBaseDestroyCount(1);
+    UpdateRestructScene();
+    UpdateChangeResolution();
+    for (Widget* scene : m_scenes_onupdate) scene->OnUpdate();
+}
+
+void Environment::OnUpdatePost() {
+    UpdateRestructScene();
+    for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
+    OnUpdateTouchDeviceRegion();
+}
+
+void Environment::OnUpdateTouchDeviceRegion() {
+    if (m_hit_region_entry == 0 && m_hit_region_pre == 0) return;
+    for (uint32_t i = 0; i < MAX_REGION; ++i) {
+        if (m_hit_region_entry & (1u << i)) {
+            math::rect clip = m_hit_region_widget[i]->CalcClipRect();
+            inputdevice::touchscreen::SetRegion(0, i, &clip);
+            inputdevice::touchscreen::ActivateRegion(0, i, true);
+        } else if (m_hit_region_pre & (1u << i)) {
+            inputdevice::touchscreen::ActivateRegion(0, i, false);
+        }
+    }
+    m_hit_region_pre = m_hit_region_entry;
+}
+
+void Environment::UpdateChangeResolution() {
+    if (m_resolution_timer) {
+        if (!m_resolution_timer->IsFinished()) {
+            m_resolution_timer->DoTick();
+            return;
+        }
+        delete m_resolution_timer;
+        m_resolution_timer = nullptr;
+        EventPushBack(Event(EV_SYSTEM_RESOLUTION, Event::MODE_BROADCAST, Event::ROUTE_TERM, 0, 1,
+                            static_cast<int32_t>(m_resolution_id), 0, 0));
+    }
+    int32_t next = m_resolution_next;
+    if (next < 0) return;
+    m_resolution_next = -1;
+    if (!m_resolution_info || static_cast<uint32_t>(next) == m_resolution_id) return;
+    const ResolutionInfo* row = GetResolutionInfo(static_cast<uint32_t>(next));
+    if (!row) return;
+    uint32_t previous = m_resolution_id;
+    m_resolution_id = static_cast<uint32_t>(next);
+    m_resolution_curr = row;
+    m_roll_mode = m_roll_mode_next;
+    EventPushBack(Event(EV_SYSTEM_RESOLUTION, Event::MODE_BROADCAST, Event::ROUTE_TERM, 0, 0, next,
+                        static_cast<int32_t>(previous), static_cast<int32_t>(kResolutionChangeMs)));
+    m_resolution_timer = new Timer(kResolutionChangeMs);
+}
+
+bool Environment::IsTermAvailable() const {
+    return m_map_root_widget.empty() && m_term_requested;
+}
+
+void Environment::RequestTerm() {
+    if (IsTermAvailable()) return;
+    m_ev_doevent.clear();
+    m_ev_subrouting.clear();
+    m_ev_queue.Clear();
+    for (auto& entry : m_map_root_widget)
+        for (Widget* scene : std::list<Widget*>(entry.second->m_children)) scene->DestroyWidget();
+    m_term_requested = true;
+}
+
+bool Environment::Term() {
+    Widget::SetBaseDestroyCount(2);
+    RequestTerm();
+    while (!IsTermAvailable()) {
+        OnUpdatePre();
+        OnUpdatePost();
+    }
+    return true;
+}
+
+}  // namespace quv::ui

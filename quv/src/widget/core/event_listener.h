@@ -1,0 +1,84 @@
+// Event listeners and the per-callback-id list a handler runs them from.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+namespace quv::ui {
+
+class Handler;
+class Event;
+
+using HandlerCB = void (*)(int32_t id, Handler* self, Event* e, void* data);
+
+class EventListener {
+public:
+    EventListener() : m_killed(0), m_autodelete(0) {}
+    virtual ~EventListener() = default;
+    EventListener(const EventListener&) = delete;
+    EventListener& operator=(const EventListener&) = delete;
+
+    virtual int32_t Do(int32_t id, Handler* self, Event* e) { return 0; }
+    virtual HandlerCB GetFunc() const { return nullptr; }
+
+    bool IsKilled() const { return m_killed != 0; }
+    void Kill() { m_killed = 1; }
+    bool IsAutoDelete() const { return m_autodelete != 0; }
+    void SetAutoDelete(bool on) { m_autodelete = on ? 1 : 0; }
+
+    uint8_t m_killed : 1;
+    uint8_t m_autodelete : 1;
+};
+
+// Calls a plain function with its user data; always auto-delete.
+class EventCBListener : public EventListener {
+public:
+    EventCBListener(HandlerCB func, void* data) : m_func(func), m_data(data) {
+        SetAutoDelete(true);
+    }
+    int32_t Do(int32_t id, Handler* self, Event* e) override;
+    HandlerCB GetFunc() const override { return m_func; }
+
+    HandlerCB m_func;
+    void* m_data;
+};
+
+// The listeners of one callback id, in call order. Removal while the list runs only marks the
+// listener killed; the marked are freed when the outermost run ends, so a callback may remove
+// itself or others, or run the same list again, without freeing a node a walk stands on.
+class EventListenerList {
+public:
+    EventListenerList() = default;
+    virtual ~EventListenerList();
+    EventListenerList(const EventListenerList&) = delete;
+    EventListenerList& operator=(const EventListenerList&) = delete;
+
+    // -1 when `l` is already in the list (null may be added any number of times).
+    int Add(EventListener* l);
+    int AddFront(EventListener* l);
+    int Do(int32_t id, Handler* self, Event* e);
+    int Del(EventListener* l);
+    int DelAll();
+    EventListener* Find(EventListener* l) const;
+    EventListener* Find(HandlerCB func) const;
+    // Drops null and killed entries (freeing the killed auto-delete ones); true when the list
+    // is now empty.
+    bool UpdateKill();
+
+    int Size() const { return static_cast<int>(m_list.size()); }
+    bool IsOnExec() const { return m_on_exec != 0; }
+
+    // The running part of Do, shared with Handler::DoEvent: depth counting and the final
+    // clean-up of the outermost run.
+    void BeginExec() { ++m_on_exec; }
+    void EndExec();
+    void RunListeners(int32_t id, Handler* self, Event* e);
+
+private:
+    static void Destroy(EventListener* l);
+
+    std::list<EventListener*> m_list;
+    int32_t m_on_exec = 0;  // depth of nested runs
+};
+
+}  // namespace quv::ui

@@ -1,0 +1,249 @@
+// Widget construction, type test, states, alpha, destruction and rebirth.
+#include "widget/core/widget.h"
+
+#include <algorithm>
+
+#include "misc/inputdevice/gesture_listener.h"
+#include "widget/core/environment.h"
+
+namespace quv::ui {
+
+const char* const Widget::m_widget_type = "widget_base";
+int32_t Widget::s_instance_count = 0;
+int32_t Widget::s_base_destroy_count = 1;
+int32_t Widget::s_destroying_count = 0;
+
+std::list<Widget::RestructInfo>& Widget::RestructList() {
+    static std::list<RestructInfo> s_list_restruct;
+    return s_list_restruct;
+}
+
+Widget::Widget(Widget* parent, CreateParam* param) : Handler(DEFAULT_EVENT_ENABLE) {
+    InitCreateParam(param);
+    if (parent)
+        SetParent_core(parent, nullptr);
+    else
+        m_update_flag = 0;
+    ChangeState(STATE_INIT, -1);
+    SetFocuser(new Focuser(&focuser_space_analysys, nullptr));
+    ++s_instance_count;
+}
+
+Widget::~Widget() {
+    // Each child's destructor unlinks it from this list.
+    while (!m_children.empty()) delete m_children.front();
+    NotifyLayoutAll();
+    if (m_parent) m_parent->RemoveChild(this);
+    delete m_layouter;
+    delete m_focuser;
+    for (auto& entry : m_map_a_listener) delete entry.second;
+    m_map_a_listener.clear();
+    // Requests queued by callbacks of a tick that never finished.
+    for (PendingAnimOp& op : m_pending_anim) delete op.listener;
+    for (UserData*& u : m_user_data2) {
+        delete u;
+        u = nullptr;
+    }
+    delete m_resolution_timer_next;
+    delete m_resolution_timer;
+    delete[] m_pos_array;
+    delete[] m_size_array;
+    delete[] m_rot_array;
+    --s_instance_count;
+}
+
+void Widget::InitCreateParam(const CreateParam* param) {
+    if (!param) return;
+    m_parent_protected = param->m_parent_protected;
+    m_under_template = param->m_under_template;
+}
+
+void Widget::SetFocuser(Focuser* focuser) {
+    delete m_focuser;
+    m_focuser = focuser;
+    if (m_focuser) m_focuser->BindWidget(this);
+}
+
+void Widget::EnableFocusEvent(bool on) {
+    bool was = IsFocusEnabled();
+    Handler::EnableFocusEvent(on);
+    if (was != on && m_parent) m_parent->CountFocusEnableChildren(on ? 1 : -1);
+}
+
+uint32_t Widget::ChangeState(uint32_t state, int32_t ev_type) {
+    if (state == m_state || m_state == STATE_TERM) return 0;
+    uint32_t old = m_state;
+    m_state = state;
+    if (m_parent) {
+        if (old == STATE_PREPARE)
+            m_parent->CountPrepareChildren(-1);
+        else if (state == STATE_PREPARE)
+            m_parent->CountPrepareChildren(1);
+    }
+    if (ev_type < 0) {
+        switch (state) {
+            case STATE_READY:
+                ev_type = EV_STATE_READY;
+                break;
+            case STATE_INIT:
+                ev_type = EV_STATE_INIT;
+                break;
+            case STATE_TERM:
+                ev_type = EV_STATE_TERM;
+                break;
+            case STATE_PREPARE:
+                ev_type = EV_STATE_PREPARE;
+                break;
+            default:
+                ev_type = 0;
+                break;
+        }
+    }
+    if (m_env && ev_type > 0)
+        m_env->EventPushBack(
+            Event(static_cast<uint32_t>(ev_type), this, Event::ROUTE_TERM, 0, 0, 0, 0, 0));
+    return 0;
+}
+
+namespace {
+
+// Adds `diff` to a 16-bit counter up the parent chain, stopping after a root or a scene.
+template <class Field>
+void CountUp(Widget* w, int32_t diff, Field field) {
+    for (; w; w = w->m_parent) {
+        uint16_t& counter = w->*field;
+        counter = static_cast<uint16_t>(std::clamp<int32_t>(counter + diff, 0, 0xFFFF));
+        if (!w->m_parent || w->m_scene == w) break;
+    }
+}
+
+}  // namespace
+
+void Widget::CountPrepareChildren(int32_t diff) {
+    CountUp(this, diff, &Widget::m_prepare_children);
+}
+
+void Widget::CountFocusEnableChildren(int32_t diff) {
+    CountUp(this, diff, &Widget::m_focusenable_children);
+}
+
+void Widget::SetShowAlpha(float alpha, bool recursive) {
+    if (alpha >= 0) m_show_alpha = std::min(alpha, 1.0f);
+    m_show_a_sum = m_show_alpha * (m_parent ? m_parent->m_show_a_sum : 1.0f);
+    if (recursive)
+        for (Widget* c : m_children) c->SetShowAlpha(-1, true);
+}
+
+int32_t Widget::SetMetaAlpha_core(float alpha) {
+    // Children that overwrite take the new value through their own setter, which ends their
+    // own meta-alpha animations.
+    if (alpha >= 0) m_meta_alpha = std::min(alpha, 1.0f);
+    bool inherit = (m_meta_a_mode & META_A_INHERIT_SUM) && m_parent;
+    m_meta_a_sum = m_meta_alpha * (inherit ? m_parent->m_meta_a_sum : 1.0f);
+    for (Widget* c : m_children) {
+        if (c->m_meta_a_mode & META_A_INHERIT_OVERWRITE)
+            c->SetMetaAlpha(alpha, nullptr, ANIM_META_ALPHA, 0, 0.0f, nullptr, nullptr);
+        else
+            c->SetMetaAlpha_core(-1.0f);
+    }
+    return 0;
+}
+
+void Widget::NotifyLayoutDirty(uint32_t notify) {
+    if (!(notify & m_notify_layout_mode & 0xFF) || !(notify & m_notify_layout_mode & 0xFF00))
+        return;
+    if (m_parent) MarkLayouterDirty(m_parent);
+    if (notify & LAYOUT_FACTOR_SIZE) MarkLayouterDirty(this);
+}
+
+void Widget::NotifyLayoutAll() {
+    if (!(m_notify_layout_mode & 0xFF) || !(m_notify_layout_mode & 0xFF00)) return;
+    MarkLayouterDirty(m_parent);
+    MarkLayouterDirty(this);
+}
+
+void Widget::SetUpdateParam(uint32_t flag) {
+    if (flag != UPDATE_MATRIX_LOCAL && flag != UPDATE_MATRIX_WORLD) return;
+    if (flag & m_update_flag) return;
+    if (flag == UPDATE_MATRIX_LOCAL) {
+        m_update_flag |= UPDATE_MATRIX_LOCAL;
+        if (m_update_flag & UPDATE_MATRIX_WORLD) return;
+    }
+    m_update_flag |= UPDATE_MATRIX_WORLD;
+    for (Widget* c : m_children) c->SetUpdateParam(UPDATE_MATRIX_WORLD);
+}
+
+int32_t Widget::SetModal(uint32_t state) {
+    if (!m_env) return -1;
+    if (state == m_modal_state) return 0;
+    if (state == MODAL_INVALID_OUTSIDE || state == MODAL_VALID_OUTSIDE) {
+        m_modal_state = static_cast<uint8_t>(state);
+        return m_env->RegisterModalWidget(this, state);
+    }
+    if (state == MODAL_OFF) {
+        m_modal_state = MODAL_OFF;
+        return m_env->ReleaseModalWidget(this);
+    }
+    return -1;
+}
+
+void Widget::RemoveDeleteCallback(DeleteCB func, void* data) {
+    for (auto it = m_list_delete_cb.begin(); it != m_list_delete_cb.end(); ++it) {
+        if (it->func == func && it->data == data) {
+            m_list_delete_cb.erase(it);
+            return;
+        }
+    }
+}
+
+void Widget::DestroyWidget() {
+    if (IsDestroy() || m_on_destroy < 0) return;
+    m_on_destroy = -1;
+    for (Widget* c : std::vector<Widget*>(m_children.begin(), m_children.end())) c->DestroyWidget();
+    NotifyLayoutAll();
+    ChangeState(STATE_TERM, -1);
+    if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
+    if (m_event_enable & (EV_GESTURE_SINGLE | EV_GESTURE_MULTI))
+        inputdevice::GestureListener::DelUserDataList(this);
+    detach_environment();
+    // A callback may add or remove entries (a group member unhooking itself): walk a snapshot
+    // and skip the entries removed meanwhile.
+    std::vector<DeleteCBInfo> snapshot = m_list_delete_cb;
+    for (const DeleteCBInfo& cb : snapshot) {
+        bool still = std::any_of(
+            m_list_delete_cb.begin(), m_list_delete_cb.end(),
+            [&](const DeleteCBInfo& e) { return e.func == cb.func && e.data == cb.data; });
+        if (still && cb.func) cb.func(this, cb.data);
+    }
+    m_on_destroy = s_base_destroy_count;
+    ++s_destroying_count;
+}
+
+void Widget::RebirthWidget(bool recursive) {
+    if (!IsDestroy()) return;
+    m_on_destroy = 0;
+    if (m_parent) m_parent->RebirthWidget(false);
+    if (recursive)
+        for (Widget* c : m_children) c->RebirthWidget(false);
+    ChangeState(STATE_INIT, -1);
+    NotifyLayoutAll();
+    --s_destroying_count;
+}
+
+bool Widget::UpdateDestroy(Widget* w) {
+    for (auto it = w->m_children.begin(); it != w->m_children.end();) {
+        Widget* c = *it++;  // the child may unlink itself
+        UpdateDestroy(c);
+    }
+    if (!w->IsDestroy()) return false;
+    if (--w->m_on_destroy > 0) return false;
+    if (!w->m_children.empty()) {
+        w->m_on_destroy = 1;  // tried again on the next pass
+        return false;
+    }
+    --s_destroying_count;
+    delete w;
+    return true;
+}
+
+}  // namespace quv::ui

@@ -1,0 +1,684 @@
+// The base of every widget: an event handler placed in a tree (parent, ordered children,
+// scene, environment) with a life state, show and meta alpha, focus participation and a
+// transform. Tree changes may be made at once (the _core operations) or queued for the next
+// pre-update.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
+
+#include "math/hux/matrix.h"
+#include "math/hux/quaternion.h"
+#include "math/rect.h"
+#include "math/vector.h"
+#include "toplevel/idparam.h"
+#include "widget/core/anim_listener.h"
+#include "widget/core/handler.h"
+#include "widget/core/layouter.h"
+
+namespace quv::ui {
+
+class Environment;
+struct FocusInfo;
+
+class Widget : public Handler {
+public:
+    enum : uint32_t { DEFAULT_EVENT_ENABLE = 0x5300 };
+
+    struct CreateParam {
+        uint32_t m_create_drawobj : 1;
+        uint32_t m_parent_protected : 1;
+        uint32_t m_under_template : 1;
+        uint32_t reserved : 29;
+    };
+    using DeleteCB = void (*)(Widget* w, void* data);
+    struct DeleteCBInfo {
+        DeleteCB func;
+        void* data;
+    };
+    class UserData {
+    public:
+        virtual ~UserData() = default;
+    };
+    // A deferred tree change, applied by the restructure pass.
+    struct RestructInfo {
+        Widget* m_parent;
+        Widget* m_new_sibling;
+        Widget* m_tgt_sibling;
+        int32_t m_reorder_flag;
+    };
+    using w_list_t = std::list<Widget*>;
+
+    enum State : uint32_t {
+        STATE_READY = 0,
+        STATE_INIT = 1,
+        STATE_TERM = 2,
+        STATE_PREPARE = 3,
+        STATE_EXT = 4,
+    };
+    enum : int32_t { FIND_RECURSIVE = 0, FIND_RECURSIVE_DIRECT = 1, FIND_DIRECT_ONLY = 2 };
+    enum : int32_t {
+        REORDER_NONE = 0,
+        REORDER_BEHIND = 1,
+        REORDER_FORWARD = 2,
+        REORDER_BEHIND_ONE_STEP = 3,
+        REORDER_FORWARD_ONE_STEP = 4,
+        REORDER_BEHIND_MOST = 5,
+        REORDER_FORWARD_MOST = 6,
+    };
+    enum DrawOrder : uint32_t { DRAW_ORDER_SIBLINGS_FIRST = 0, DRAW_ORDER_CHILDREN_FIRST = 1 };
+    enum : uint32_t {
+        ZSORT_MIN = 0,
+        ZSORT_NORMAL = 0,
+        ZSORT_TOP = 1,
+        ZSORT_BOTTOM = 2,
+        ZSORT_TOP_MOST = 3,
+        ZSORT_BOTTOM_MOST = 4,
+        ZSORT_MAX = 5,
+    };
+    enum : uint32_t { AXIS_FLIP_NONE = 0, AXIS_FLIP_X = 1, AXIS_FLIP_Y = 2, AXIS_FLIP_Z = 4 };
+    enum : uint32_t { UPDATE_MATRIX_LOCAL = 1, UPDATE_MATRIX_WORLD = 2, UPDATE_DRAW_REGION = 4 };
+    enum : uint32_t { ROTATE_ORDER_YXZ = 0, ROTATE_ORDER_ZYX = 1, ROTATE_ORDER_XYZ = 2 };
+    enum : int32_t { OBJ_ROOT = 0 };
+    enum SetFocusMode : uint32_t { FOCUS_DIRECT = 0, FOCUS_SEARCH_CHILDREN = 1 };
+    enum : uint32_t {
+        ANIM_MOVE = 0x10000,
+        ANIM_COLOR = 0x10001,
+        ANIM_SHOW_ALPHA = 0x10002,
+        ANIM_META_ALPHA = 0x10003,
+        ANIM_SIZE = 0x10004,
+        ANIM_SCALE = 0x10005,
+        ANIM_ROT = 0x10006,
+        ANIM_QUAT = 0x10007,
+        ANIM_ALIGN = 0x10008,
+        ANIM_ORIGIN = 0x10009,
+        ANIM_ANCHOR = 0x1000A,
+        ANIM_CROP = 0x1000B,
+        ANIM_WIDGET_EXT = 0x1000C,
+        ANIM_WIDGET_EXTMAX = 0x1FFFF,
+        ANIM_OBJ = 0x20000,
+        ANIM_OBJ_MOVE = 0x20100,
+        ANIM_OBJ_SIZE = 0x20200,
+        ANIM_OBJ_COLOR = 0x20300,
+        ANIM_OBJ_ROT = 0x20400,
+        ANIM_OBJ_TEX_ANIM = 0x20500,
+        ANIM_OBJ_EXT = 0x20F00,
+        ANIM_WIDGET_RESERVED = 0xFF0000,
+        ANIM_OPTION_LOOP = 0x10000000,
+        ANIM_OPTION_RESERVED = 0xFF000000,
+    };
+    enum : uint32_t {
+        TIMER_QUEUE_PUSH = 0,
+        TIMER_QUEUE_CLEAR = 1,
+        TIMER_QUEUE_CLEARALL = 2,
+        TIMER_QUEUE_FRONT = 3,
+        TIMER_QUEUE_MASK = 0xFF,
+        TIMER_SLOT_MAIN = 0,
+        TIMER_SLOT_ADD = 0x100,
+        TIMER_SLOT_CURVE = 0x200,
+        TIMER_SLOT_MASK = 0xFF00,
+    };
+    enum : int32_t { GET_CURRENT = 0, GET_ANIMTARGET = 1, GET_ANIMNEXT = 2 };
+    enum : int32_t { META_A_INHERIT_SUM = 1, META_A_INHERIT_OVERWRITE = 2 };
+    enum : uint32_t {
+        LAYOUT_NOEFFECT = 0,
+        LAYOUT_FACTOR_NONE = 0,
+        LAYOUT_FACTOR_POS = 1,
+        LAYOUT_FACTOR_SIZE = 2,
+        LAYOUT_FACTOR_SCALE = 4,
+        LAYOUT_FACTOR_ROT = 8,
+        LAYOUT_FACTOR_QUAT = 8,
+        LAYOUT_FACTOR_ALIGN = 0x10,
+        LAYOUT_FACTOR_ORIGIN = 0x20,
+        LAYOUT_FACTOR_ANCHOR = 0x40,
+        LAYOUT_FACTOR_ALL = 0xFF,
+        LAYOUT_NOTIFY_NONE = 0,
+        LAYOUT_NOTIFY_ON_MODIFY = 0x100,
+        LAYOUT_NOTIFY_RUN_ANIM = 0x200,
+        LAYOUT_NOTIFY_RUN_DRAG = 0x400,
+        LAYOUT_NOTIFY_END_DRAG = 0x800,
+        LAYOUT_NOTIFY_ALL = 0xFF00,
+    };
+    enum : uint32_t {
+        ANIMATOR_NOEFFECT = 0,
+        ANIMATOR_FACTOR_NONE = 0,
+        ANIMATOR_FACTOR_SIZE = 2,
+        ANIMATOR_FACTOR_ALL = 0xFF,
+        ANIMATOR_NOTIFY_NONE = 0,
+        ANIMATOR_NOTIFY_ON_MODIFY = 0x100,
+        ANIMATOR_NOTIFY_RUN_ANIM = 0x200,
+        ANIMATOR_NOTIFY_RUN_DRAG = 0x400,
+        ANIMATOR_NOTIFY_END_DRAG = 0x800,
+        ANIMATOR_NOTIFY_STATE_CHANGE = 0x1000,
+        ANIMATOR_NOTIFY_ALL = 0xFF00,
+    };
+    enum : uint32_t {
+        HIT_FIND_WITH_CHILDREN = 0,
+        HIT_FIND_WO_CHILDREN = 1,
+        HIT_DETECT_BOX = 0,
+        HIT_DETECT_SPHERE = 1,
+        HIT_DETECT_PASSTHROUGH = 2,
+        HIT_DETECT_ALWAYSFAIL = 3,
+        HIT_BOX_ADJUST_SIZE = 0,
+        HIT_BOX_ADJUST_SIZE_DIFF = 1,
+        HIT_BOX_ADJUST_SIZE_SCALE = 2,
+        HIT_BOX_MANUAL = 3,
+    };
+    enum : uint32_t {
+        GESTURE_TYPE_TAP = 1,
+        GESTURE_TYPE_MULTI_TAP = 2,
+        GESTURE_TYPE_LONG_PRESS = 4,
+        GESTURE_TYPE_LONG_PRESS_REPEAT = 8,
+        GESTURE_TYPE_DRAG = 0x10,
+        GESTURE_TYPE_DRAG_PINCH = 0x20,
+        GESTURE_TYPE_REGION_TRACK = 0x40,
+        GESTURE_TYPE_MOCHI = 0x80,
+    };
+    enum : uint32_t {
+        GRAB_MANUAL = 0,
+        GRAB_AUTO_WITH_PRESS = 1,
+        GRAB_AUTO_WITH_PRESSOVER = 2,
+        DRAG_OFF = 0,
+        DRAG_MOVE = 0x100,
+        DRAG_MOVE_PLANE_PARENT_XY = 0x101,
+        DRAG_MOVE_PLANE_SCENE_XY = 0x102,
+        DRAG_MOVE_PLANE_SCREEN_XY = 0x103,
+        DRAG_MOVE_LINE_PARENT_X = 0x104,
+        DRAG_MOVE_LINE_PARENT_Y = 0x105,
+        DRAG_MOVE_LINE_PARENT_Z = 0x106,
+        DRAG_MOVE_LINE_SCENE_X = 0x107,
+        DRAG_MOVE_LINE_SCENE_Y = 0x108,
+        DRAG_MOVE_LINE_SCENE_Z = 0x109,
+        DRAG_RESIZE = 0x200,
+        DRAG_RESIZE_X = 0x201,
+        DRAG_RESIZE_Y = 0x202,
+        DRAG_RESIZE_Z = 0x203,
+        DRAG_RESIZE_XY = 0x204,
+        DRAG_RESIZE_XYZ = 0x205,
+        DRAG_RESIZE_XYZ_KEEPASPECT = 0x206,
+        DRAG_ROTATE = 0x400,
+        DRAG_MANUAL = 0x1000,
+        PINCH_OFF = 0,
+        PINCH_RESIZE = 0x100,
+        PINCH_RESIZE_XY = 0x100,
+        PINCH_RESIZE_X = 0x101,
+        PINCH_RESIZE_Y = 0x102,
+        PINCH_RESIZE_KEEPASPECT = 0x200,
+        PINCH_RESIZE_XY_KEEPASPECT = 0x200,
+        PINCH_ROTATE = 0x400,
+        PINCH_ROTATE_Z = 0x400,
+        PINCH_RESIZE_ROTATE = 0x800,
+        PINCH_RESIZE_XY_ROTATE_Z = 0x800,
+        PINCH_MANUAL = 0x1000,
+    };
+    enum : uint32_t { MODAL_INVALID_OUTSIDE = 0, MODAL_VALID_OUTSIDE = 1, MODAL_OFF = 2 };
+    enum : uint32_t {
+        ALIGN_NONE = 0,
+        ALIGN_CENTER = 0,
+        ALIGN_MINUS = 1,
+        ALIGN_PLUS = 2,
+        ALIGN_LEFT = 1,
+        ALIGN_RIGHT = 2,
+        ALIGN_BOTTOM = 1,
+        ALIGN_TOP = 2,
+        ALIGN_FAR = 1,
+        ALIGN_NEAR = 2,
+        ALIGN_MANUAL = 3,
+        ALIGN_EXT = 4,
+        ORIGIN_NONE = 0,
+        ORIGIN_CENTER = 0,
+        ORIGIN_MINUS = 1,
+        ORIGIN_PLUS = 2,
+        ORIGIN_LEFT = 1,
+        ORIGIN_RIGHT = 2,
+        ORIGIN_BOTTOM = 1,
+        ORIGIN_TOP = 2,
+        ORIGIN_FAR = 1,
+        ORIGIN_NEAR = 2,
+        ORIGIN_MANUAL = 3,
+        ORIGIN_EXT = 4,
+        ANCHOR_CENTER = 0,
+        ANCHOR_MINUS = 1,
+        ANCHOR_PLUS = 2,
+        ANCHOR_LEFT = 1,
+        ANCHOR_RIGHT = 2,
+        ANCHOR_BOTTOM = 1,
+        ANCHOR_TOP = 2,
+        ANCHOR_FAR = 1,
+        ANCHOR_NEAR = 2,
+        ANCHOR_MANUAL = 3,
+        ANCHOR_PARENT_ORIGIN = 4,
+        ANCHOR_NONE = 4,
+        ANCHOR_EXT = 5,
+        ADJUST_NONE = 0,
+        ADJUST_PARENT = 1,
+        ADJUST_CONTENT = 2,
+        ADJUST_CONTENT_ASPECT = 3,
+        ADJUST_SCREEN = 4,
+    };
+
+    explicit Widget(Widget* parent = nullptr, CreateParam* param = nullptr);
+    ~Widget() override;
+
+    // Type test by type-name pointer, never by text.
+    static const char* TypeName() { return m_widget_type; }
+    virtual bool IsInherit(const char* type_name) const { return type_name == m_widget_type; }
+    virtual const char* GetTypeName() const { return m_widget_type; }
+    void InitCreateParam(const CreateParam* param);
+
+    bool IsDestroy() const override { return m_on_destroy > 0; }
+    // Listener calls go through the environment's do-event list, except ids of the immediate
+    // range, which run at once.
+    int32_t DoEvent(int32_t id, Event* e) override;
+    // An unconsumed direction key moves the focus when nobody listens for the move.
+    int32_t HandleFocusSwitchEvent(Event* e) override;
+    // The event loop's entry points (point and touch routing through the hit stack and grabs
+    // is the touch side's; here such events run the widget's own handler).
+    virtual int32_t EventExecDispatch(Event* e);
+    virtual int32_t EventExecBroadcast(Event* e);
+    virtual int32_t EventExecDirect(Event* e);
+    int32_t EventExecDo(Event* e);
+    void EnableFocusEvent(bool on) override;
+    bool IsFocusEnabled() const { return (m_event_enable & EV_FOCUS) != 0; }
+
+    // States, alpha, destruction (one update pass later) and rebirth.
+    virtual void DestroyWidget();
+    virtual void RebirthWidget(bool recursive);
+    virtual uint32_t CheckState() { return m_state; }
+    virtual uint32_t ChangeState(uint32_t state, int32_t ev_type);
+    void CountPrepareChildren(int32_t diff);
+    void CountFocusEnableChildren(int32_t diff);
+    void SetShowAlpha(float alpha, bool recursive);
+    int32_t SetMetaAlpha_core(float alpha);
+    void NotifyLayoutDirty(uint32_t notify);
+    void SetUpdateParam(uint32_t flag);
+    int32_t SetModal(uint32_t state);
+    void AddDeleteCallback(DeleteCB func, void* data) { m_list_delete_cb.push_back({func, data}); }
+    void RemoveDeleteCallback(DeleteCB func, void* data);
+    // One step of the destroy pass over this subtree, children first; true when this widget was
+    // deleted.
+    static bool UpdateDestroy(Widget* w);
+
+    // Tree.
+    virtual int32_t SetScene_core(Widget* scene);
+    virtual bool RemoveChild(Widget* obj);
+    virtual void RegisterChild(Widget* obj, Widget* sibling);
+    virtual bool ReorderChild(Widget* obj, Widget* sibling);
+    virtual Widget* GetInternalWidget() { return this; }
+    int32_t SetParent_core(Widget* parent, Widget* sibling);
+    int32_t SetEnvironment(Environment* env);
+    int32_t SetBehind_core(Widget* target);
+    int32_t SetForward_core(Widget* target);
+    int32_t SetBehindOneStep_core();
+    int32_t SetForwardOneStep_core();
+    int32_t SetBehindMost_core();
+    int32_t SetForwardMost_core();
+    int32_t SetParent(Widget* parent, Widget* sibling, int32_t flag);
+    int32_t SetBehind(Widget* target);
+    int32_t SetForward(Widget* target);
+    // Applies the queued tree changes in order, then empties the list.
+    static void UpdateRestruct();
+    Widget* FindChild(const IDParam& id_name, int32_t option);
+    Widget* FindChild(Widget* obj, int32_t option);
+    Widget* GetChild(int32_t num) const;
+    int32_t RegisterDispatchTarget(Widget* target, bool recursive);
+    int32_t RemoveDispatchTarget(Widget* target);
+    Widget* GetDispatchTarget() const { return m_dispatch_target; }
+    Widget* GetParent() const { return m_parent; }
+    Widget* GetScene() const { return m_scene; }
+    Environment* GetEnvironment() const { return m_env; }
+    // True when `w` is this widget or one of its ancestors.
+    bool IsSelfOrAncestor(const Widget* w) const;
+
+    // Frame passes: the update pass over the subtree (own work, children, timers, animations,
+    // layout, state) and the post-update pass (matrices, parents before children).
+    virtual void Update() {}
+    void OnUpdate();
+    void OnUpdatePost();
+    virtual void UpdateAfterChildren() {}
+    virtual void UpdatePost() {}
+    void UpdateLayout();
+    // Boxes: the hit box and the axis-aligned extent of a turned box.
+    math::v4 GetHitBoxSize(int32_t opt);
+    math::v4 GetHitBoxCenter();
+    // Without a camera: size 0 at the world position.
+    math::rect CalcClipRect();
+    math::rect CalcHitRect();
+    static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
+    math::v4 GetSizeBound(int32_t opt, Widget* ref);
+
+    // Focus.
+    int32_t SetFocus(uint32_t mode, int32_t id);
+    int32_t ReleaseFocus();
+    Widget* SearchFocusCandidate(Focuser::Hint* hint);
+    Widget* focus_search_routing(const FocusInfo* focus_info, Focuser::Hint* hint,
+                                 bool self_children);
+    Widget* focus_search_sibling(const FocusInfo* focus_info, Focuser::Hint* hint,
+                                 Widget* focus_sibling_root);
+    int32_t FocuserCalcScore(const FocusInfo* focus_info, Focuser::Hint* hint,
+                             Widget* focus_sibling_root, w_list_i* begin_i, w_list_i* end_i,
+                             w_list_i* self_i, w_list_i* focus_sibling_i);
+    void SetFocuser(Focuser* focuser);
+
+    // Transform: local T(flipped pos) R(quat) S(scale) under the parent frame that the anchor
+    // codes choose. The values an animation will leave (GET_ANIMTARGET, GET_ANIMNEXT) are the
+    // current ones until animation queues exist.
+    const math::matrix& UpdateMatrix();
+    const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
+    const math::matrix& GetWorldInvMatrix() {
+        UpdateMatrix();
+        return m_inv_world_matrix;
+    }
+    const math::matrix& GetLocalMatrix() {
+        UpdateMatrix();
+        return m_local_matrix;
+    }
+    math::v4 GetWorldPos() { return UpdateMatrix().w(); }
+    // The world matrix moved to the origin point.
+    math::matrix GetWorldMatrixOrigin();
+    int32_t SetPos_core(const math::v4& v, uint32_t notify_layout);
+    int32_t SetRot_core(const math::v4& v, int32_t option, uint32_t notify_layout);
+    int32_t SetQuat_core(const math::quaternion& q, uint32_t notify_layout);
+    int32_t SetScale_core(const math::v4& v, uint32_t notify_layout);
+    int32_t SetSize_core(const math::v4& v, uint32_t notify_layout);
+    virtual int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout);
+    virtual void UpdateSize() {}
+    math::v4 GetPos(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetPosCenter(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetRot(int32_t opt, Widget* ref, const math::v4& off_rot, int option);
+    math::quaternion GetQuat(int32_t opt, Widget* ref, const math::quaternion& off_quat);
+    const math::v4& GetScale(int32_t opt);
+    const math::v4& GetSize(int32_t opt);
+    bool IsAligned() const;
+    // Places the centre on `v` at once.
+    int32_t SetPosCenter(const math::v4& v);
+    // Turns the widget so that its +z axis points at `ref_pos` (parent frame), +y towards
+    // `up_pos` ((0, 1, 0) when up_pos.w is -1).
+    int32_t LookAt(const math::v4& ref_pos, const math::v4& up_pos);
+    int32_t LookAt(Widget* ref, const math::v4& off, Widget* ref_up, const math::v4& off2);
+    int32_t SetPosture(const math::v4& eye2, const math::v4& up2, Widget* ref);
+    bool HasOrigin() const;
+
+    // Alignment, origin, anchor and adjusted sizes.
+    virtual math::v4 calc_align_offset(const math::v4& size, const math::v4& aoffs, uint32_t ax,
+                                       uint32_t ay, uint32_t az);
+    virtual math::v4 calc_origin_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
+                                        uint32_t ay, uint32_t az);
+    // Evaluated on the parent, with the parent's size.
+    virtual math::v4 calc_anchor_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
+                                        uint32_t ay, uint32_t az);
+    math::v4 GetAlignOffsetToCenter(int32_t opt);
+    math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
+    math::v4 GetOriginOffset(int32_t) const { return m_origin_offs; }
+    math::v4 GetAnchorOffset(int32_t) const { return m_anchor_offs; }
+    // With a timer the offset animates to the codes' value (earlier animations of it dropped).
+    int32_t SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
+    virtual int32_t SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
+    virtual int32_t SetAnchor(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
+    int32_t SetAlignOffset_core(const math::v4& offs, uint32_t notify_layout);
+    int32_t SetOriginOffset_core(const math::v4& offs, uint32_t notify_layout);
+    int32_t SetAnchorOffset_core(const math::v4& offs, uint32_t notify_layout);
+    virtual void GetOrigin(uint32_t& x, uint32_t& y, uint32_t& z) const {
+        x = m_origin_x, y = m_origin_y, z = m_origin_z;
+    }
+    virtual void GetAnchor(uint32_t& x, uint32_t& y, uint32_t& z) const {
+        x = m_anchor_x, y = m_anchor_y, z = m_anchor_z;
+    }
+    int32_t SetAdjust(uint32_t ax, uint32_t ay, uint32_t az);
+    virtual void UpdateAdjustSize() {}
+    virtual void UpdateAdjustChildSize(Widget* child);
+
+    // Animation queues by key: the animation id, its options in the top byte.
+    using AnimMap = std::map<int32_t, AnimQueue*>;
+    AnimQueue* FindAnim(int32_t id);
+    int32_t SetAnimListener(int32_t id, AnimListener* listener, int32_t option);
+    // `delay` in seconds.
+    int32_t SetAnimListener_withDelay(int32_t id, AnimListener* listener, float delay, int32_t opt);
+    int32_t KillAnimType(int32_t type);
+    int32_t KillAnim(int32_t id);
+    void PauseAnim(bool recursive);
+    void StartAnim(bool recursive);
+    // Ticks every queue once; the update pass calls it each frame.
+    void UpdateAnim();
+
+    // Animated setters: a null timer sets at once, a timer animates (the widget owns it).
+    int32_t SetPos(const math::v4& pos, Timer* t = nullptr, int32_t id = ANIM_MOVE, int32_t opt = 0,
+                   float delay = 0.0f, AnimCB cb_fin = nullptr, void* usrdata = nullptr);
+    int32_t SetSize(const math::v4& size, Timer* t = nullptr, int32_t id = ANIM_SIZE,
+                    int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                    void* usrdata = nullptr);
+    int32_t SetScale(const math::v4& scale, Timer* t = nullptr, int32_t id = ANIM_SCALE,
+                     int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                     void* usrdata = nullptr);
+    int32_t SetRot(const math::v4& rot, int option, Timer* t = nullptr, int32_t id = ANIM_ROT,
+                   int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                   void* usrdata = nullptr);
+    int32_t SetQuat(const math::quaternion& quat, Timer* t = nullptr, int32_t id = ANIM_QUAT,
+                    int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                    void* usrdata = nullptr);
+    int32_t SetColor(const math::v4& col, Timer* t = nullptr, int32_t id = ANIM_COLOR,
+                     int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                     void* usrdata = nullptr);
+    int32_t SetColor32(uint32_t col, Timer* t = nullptr, int32_t id = ANIM_COLOR, int32_t opt = 0,
+                       float delay = 0.0f, AnimCB cb_fin = nullptr, void* usrdata = nullptr);
+    uint32_t GetColor32() const;
+    int32_t Show(Timer* t, bool children, int32_t id = ANIM_SHOW_ALPHA, int32_t opt = 0,
+                 float delay = 0.0f, AnimCB cb_fin = nullptr);
+    int32_t Hide(Timer* t, bool children, int32_t id = ANIM_SHOW_ALPHA, int32_t opt = 0,
+                 float delay = 0.0f, AnimCB cb_fin = nullptr);
+    int32_t SetMetaAlpha(float alpha, Timer* t = nullptr, int32_t id = ANIM_META_ALPHA,
+                         int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                         void* usrdata = nullptr);
+    int32_t SetAlignOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ALIGN,
+                           int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                           void* usrdata = nullptr);
+    int32_t SetOriginOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ORIGIN,
+                            int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                            void* usrdata = nullptr);
+    int32_t SetAnchorOffset(const math::v4& offs, Timer* t = nullptr, int32_t id = ANIM_ANCHOR,
+                            int32_t opt = 0, float delay = 0.0f, AnimCB cb_fin = nullptr,
+                            void* usrdata = nullptr);
+    // Stores the colour with each component clamped to 0..1.
+    virtual int32_t SetColor_core(const math::v4& col);
+    // Sets m_activated on the widget and its whole subtree.
+    void set_activate(bool on);
+
+    // Per-resolution positions, sizes and rotations, and resolution morphs.
+    const ResolutionData* get_resolution_data(const ResolutionData* array, uint32_t size,
+                                              uint32_t id) const;
+    ResolutionData* get_resolution_data_local(ResolutionData* array, uint32_t size,
+                                              uint32_t id) const;
+    int32_t get_resolution_data2(const ResolutionData* array, uint32_t size, uint32_t id0,
+                                 uint32_t id1, const ResolutionData** data0,
+                                 const ResolutionData** data1) const;
+    // The record of property `type` (ANIM_MOVE, ANIM_SIZE, ANIM_ROT) for resolution `id`.
+    const ResolutionData* ResolutionRecord(uint32_t type, uint32_t id) const;
+    void SetResolutionPos_core(const ResolutionData* data, int32_t num);
+    void SetResolutionSize_core(const ResolutionData* data, int32_t num);
+    void SetResolutionRot_core(const ResolutionData* data, int32_t num);
+    int32_t SetPos(const ResolutionData* array, uint32_t num, Timer* t, int32_t id, int32_t opt,
+                   float delay, AnimCB cb_fin, void* usrdata);
+    int32_t SetSize(const ResolutionData* array, uint32_t num, Timer* t, int32_t id, int32_t opt,
+                    float delay, AnimCB cb_fin, void* usrdata);
+    int32_t SetRot(const ResolutionData* array, uint32_t num, int option, Timer* t, int32_t id,
+                   int32_t opt, float delay, AnimCB cb_fin, void* usrdata);
+    int32_t ResetResolution(uint32_t id, bool recursive, bool changedata);
+    // Owns `t`; each descendant gets a timer of its own with the same settings.
+    int32_t MorphResolution(uint32_t id, Timer* t, bool recursive);
+    bool IsMorphResolution(uint32_t& next, uint32_t& pre, float& time, float& value);
+    void UpdateResolutionTimer();
+    // Whether this widget, as a scene, takes per-resolution data for `id`; a scene without
+    // resolution-act records takes all.
+    virtual bool IsResolutionActMorph(int32_t id) const { return true; }
+
+    static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
+    static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
+    static int32_t GetInstanceCount() { return s_instance_count; }
+    static int32_t GetDestroyingCount() { return s_destroying_count; }
+
+    IDParam m_name;
+    uint32_t m_state = STATE_READY;
+    int32_t m_on_destroy = 0;
+    void* m_user_data[2] = {nullptr, nullptr};
+    UserData* m_user_data2[2] = {nullptr, nullptr};
+    Environment* m_env = nullptr;
+    Widget* m_parent = nullptr;
+    Widget* m_scene = nullptr;  // a scene's own m_scene is itself
+    Widget* m_dispatch_target = nullptr;
+    w_list_t m_children;
+    uint16_t m_prepare_children = 0;
+    uint16_t m_focusenable_children = 0;
+    uint8_t m_pause_timer = 0;
+    uint8_t m_pause_anim = 0;
+    bool m_focused : 1 = false;
+    bool m_focus_search_auto : 1 = true;
+    bool m_focus_search_wo_self : 1 = false;
+    bool m_focus_search_wo_children : 1 = false;
+    bool m_focus_search_wo_parent : 1 = false;
+    bool m_focus_search_wo_sibling : 1 = false;
+    bool m_behind_children : 1 = true;
+    bool m_parent_protected : 1 = false;
+    bool m_under_template : 1 = false;
+    bool m_enable_debugfocus : 1 = true;
+    bool m_clip : 1 = false;
+    bool m_activated : 1 = true;
+    bool m_touch_device_region : 1 = false;
+    bool m_touch_enable_front : 1 = true;
+    bool m_touch_enable_back : 1 = false;
+    uint16_t m_sort_mode = 0;
+    uint16_t m_axis_flip = AXIS_FLIP_NONE;
+    uint16_t m_update_flag = UPDATE_MATRIX_LOCAL | UPDATE_MATRIX_WORLD;
+    uint32_t m_gesture_enable = 0;
+    float m_show_alpha = 1.0f;
+    float m_show_a_sum = 1.0f;
+    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
+    float m_meta_alpha = 1.0f;
+    float m_meta_a_sum = 1.0f;
+    math::v4 m_color = math::v4(1, 1, 1, 1);
+    math::v4 m_pos = math::v4(0, 0, 0, 1);
+    math::v4 m_scale = math::v4(1, 1, 1, 0);
+    math::quaternion m_local_quat;
+    math::quaternion m_world_quat;
+    math::matrix m_local_matrix = math::matrix::Identity();
+    math::matrix m_world_matrix = math::matrix::Identity();
+    math::matrix m_inv_world_matrix = math::matrix::Identity();
+    math::v4 m_size = math::v4(0, 0, 0, 0);
+    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
+    int32_t m_resolution_id = -1;
+    int32_t m_resolution_id_pre = -1;
+    int32_t m_resolution_id_next = -1;
+    uint8_t m_modal_state = MODAL_OFF;
+    int8_t m_grabbed = -1;
+    int8_t m_dragged = -1;
+    int8_t m_pinched = -1;
+    uint8_t m_align_x : 4 = ALIGN_NONE;
+    uint8_t m_align_y : 4 = ALIGN_NONE;
+    uint8_t m_align_z : 4 = ALIGN_NONE;
+    uint8_t m_origin_x : 4 = ORIGIN_NONE;
+    uint8_t m_origin_y : 4 = ORIGIN_NONE;
+    uint8_t m_origin_z : 4 = ORIGIN_NONE;
+    uint8_t m_anchor_x : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_anchor_y : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_anchor_z : 4 = ANCHOR_PARENT_ORIGIN;
+    uint8_t m_adjust_x : 4 = ADJUST_NONE;
+    uint8_t m_adjust_y : 4 = ADJUST_NONE;
+    uint8_t m_adjust_z : 4 = ADJUST_NONE;
+    math::v4 m_align_offs = math::v4(0, 0, 0, 0);
+    math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
+    math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
+    Layouter* m_layouter = nullptr;
+    Focuser* m_focuser = nullptr;
+    uint16_t m_notify_layout_mode =
+        LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
+    uint16_t m_notify_animator_mode = 0xFFFF;
+    std::vector<DeleteCBInfo> m_list_delete_cb;
+    uint16_t m_drag_mode = DRAG_OFF;
+    Timer* m_resolution_timer = nullptr;
+    Timer* m_resolution_timer_next = nullptr;
+    ResolutionData* m_pos_array = nullptr;
+    ResolutionData* m_size_array = nullptr;
+    ResolutionData* m_rot_array = nullptr;
+    uint8_t m_pos_array_num = 0;
+    uint8_t m_size_array_num = 0;
+    uint8_t m_rot_array_num = 0;
+    math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
+    math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
+    uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
+    AnimMap m_map_a_listener;
+
+protected:
+    static const char* const m_widget_type;
+
+private:
+    // While the queues tick, removals only mark listeners killed and the queue changes wait
+    // here, in call order, until the tick is over: a finish callback may end or replace the
+    // animations of its own widget.
+    struct PendingAnimOp {
+        enum Kind { KILL_TYPE, KILL_ID, SET } kind;
+        int32_t id;
+        AnimListener* listener;
+        int32_t option;
+    };
+    bool RefusedWhileDragged(Timer* t);
+    // The key of an animated setter: an id with a type byte selects the setter's own type.
+    static int32_t AnimKey(int32_t id, uint32_t type);
+    int32_t QueueV4(int32_t id, uint32_t type, Timer* t, const math::v4& from, const math::v4& to,
+                    AnimPropertyV4* prop, int32_t opt, float delay, AnimCB cb_fin, void* data);
+    int32_t ApplyAnimListener(int32_t id, AnimListener* listener, int32_t option);
+    // The animated form of SetAlign, SetOrigin and SetAnchor.
+    int32_t QueueOffsetAnim(uint32_t type, Timer* t, const math::v4& from, const math::v4& to,
+                            AnimPropertyV4* prop);
+    // The origin and anchor offsets: set at once or animated from the field's value.
+    int32_t SetOffsetField(math::v4& field, uint32_t type, AnimPropertyV4* prop,
+                           const math::v4& offs, Timer* t, int32_t id, int32_t opt, float delay,
+                           AnimCB cb_fin, void* usrdata);
+    int32_t ShowHide(Timer* t, bool children, bool show, int32_t id, int32_t opt, float delay,
+                     AnimCB cb_fin);
+    math::v4* AnimTarget(uint32_t type, int32_t opt);
+    bool m_anim_ticking = false;
+    bool SceneMorphs(int32_t id) const { return m_scene && m_scene->IsResolutionActMorph(id); }
+    // The array of a property and its count.
+    ResolutionData*& ResolutionArray(uint32_t type, uint8_t*& count);
+    void FreeResolutionArray(uint32_t type);
+    int32_t SetResolutionArray(uint32_t type, const ResolutionData* array, uint32_t num, Timer* t,
+                               int32_t id, int32_t opt, float delay, AnimCB cb_fin, void* usrdata,
+                               int option);
+    // The screen-adjusted size of a scene for the resolution row of `id`.
+    bool ScreenSize(uint32_t id, math::v4& size);
+    std::vector<PendingAnimOp> m_pending_anim;
+
+    void NotifyLayoutAll();
+    static void MarkLayouterDirty(Widget* w) {
+        if (w && w->m_layouter) w->m_layouter->SetDirty(1);
+    }
+    int32_t PrepareContribution() const {
+        return m_prepare_children + (m_state == STATE_PREPARE ? 1 : 0);
+    }
+    int32_t FocusContribution() const {
+        return m_focusenable_children + (IsFocusEnabled() ? 1 : 0);
+    }
+    // The child of `parent` that holds `target` (target itself or an ancestor), or null.
+    static Widget* ContainingChild(Widget* parent, Widget* target);
+    void detach_environment();
+    w_list_t::iterator Find(Widget* child);
+
+    static int32_t s_instance_count;
+    static int32_t s_base_destroy_count;
+    static int32_t s_destroying_count;
+    static std::list<RestructInfo>& RestructList();
+};
+
+// The rotation whose +z is `eye` and whose +y lies in the plane of `eye` and `up` (w of both
+// set to 0). A zero direction, or an up parallel to it, leaves `quat` as it was.
+void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat);
+
+// The default focus score of `self` (see Widget::focus_search_sibling): nearest in the key's
+// direction, 0 to 510; -255 on the wrong side.
+int32_t focuser_space_analysys(Focuser* focuser, Widget* self, void* usrdata,
+                               const FocusInfo* focus_info, Focuser::Hint* hint,
+                               Widget* focus_sibling_root, w_list_i* begin_i, w_list_i* end_i,
+                               w_list_i* self_i, w_list_i* focus_sibling_i);
+
+}  // namespace quv::ui

@@ -1,0 +1,112 @@
+// Shared pieces of the memory library tests: a recording error callback with scripted
+// answers, a fixture that resets the library's globals, and low-address arenas.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <kiv/clib.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "memory/memory_master.h"
+#include "memory/memory_pager_default.h"
+#include "memory/memory_pool_bootstrap.h"
+#include "memory/memory_pool_template.h"
+#include "memory/memory_system.h"
+
+namespace memory_test {
+
+struct Message {
+    Memory::MemorySeverity severity;
+    Memory::MemoryErrorReason reason;
+    Memory::MemoryInformation info;
+    int attempt;
+    std::string text;
+};
+
+// Records every message; answers from a script, then with the default answer.
+struct Recorder {
+    static std::vector<Message>& Messages() {
+        static std::vector<Message> messages;
+        return messages;
+    }
+    static std::deque<Memory::MemoryErrorResponse>& Answers() {
+        static std::deque<Memory::MemoryErrorResponse> answers;
+        return answers;
+    }
+    static Memory::MemoryErrorResponse& DefaultAnswer() {
+        static Memory::MemoryErrorResponse answer = Memory::kMemoryErrorResponseNone;
+        return answer;
+    }
+    static Memory::MemoryErrorResponse Callback(Memory::MemorySeverity severity,
+                                                Memory::MemoryErrorReason reason,
+                                                const Memory::MemoryInformation& info, int attempt,
+                                                const char* text) {
+        Messages().push_back({severity, reason, info, attempt, text ? text : ""});
+        if (Answers().empty()) return DefaultAnswer();
+        Memory::MemoryErrorResponse answer = Answers().front();
+        Answers().pop_front();
+        return answer;
+    }
+    static void Reset() {
+        Messages().clear();
+        Answers().clear();
+        DefaultAnswer() = Memory::kMemoryErrorResponseNone;
+    }
+    // Every recorded text, one after the other.
+    static std::string Texts() {
+        std::string all;
+        for (const Message& m : Messages()) all += m.text;
+        return all;
+    }
+};
+
+// A block of the low-address heap, given back at the end of the test.
+class LowArena {
+public:
+    explicit LowArena(unsigned size) : m_size(size), m_base(kivClibLowAlloc(size, 0)) {}
+    ~LowArena() { kivClibLowFree(m_base); }
+    void* Base() const { return m_base; }
+    unsigned Size() const { return m_size; }
+
+private:
+    unsigned m_size;
+    void* m_base;
+};
+
+// Resets the library's globals before and after each test.
+class MemoryLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
+
+    static void ResetGlobals() {
+        if (Memory::MemoryMaster* master = Memory::g_pMemoryMaster.Peek()) {
+            Memory::g_pMemoryMaster.Set(nullptr);
+            master->DecrementReference();
+        }
+        Memory::g_pDefaultErrorReportingObject = nullptr;
+        Memory::g_pDefaultPager = nullptr;
+        Memory::g_pMemorySystemCallback = nullptr;
+        MemorySetAllocationCallbacks(nullptr, nullptr, nullptr, nullptr);
+        MemorySetBootstrapCallbacks(nullptr, nullptr, nullptr);
+        Memory::g_memorySystem.m_debugError = false;
+        Memory::g_memorySystem.m_pageSize = 0x1000;
+        Recorder::Reset();
+    }
+
+    // A default pool over one caller arena, activated, reporting to the recorder.
+    static Memory::MemoryPoolDefault* NewPool(const LowArena& arena, unsigned index = 1) {
+        auto* pool = new Memory::MemoryPoolDefault;
+        pool->SetName("Test");
+        pool->SetObjectID(7);
+        pool->SetObjectIndex(index);
+        pool->SetMemoryErrorCallback(Recorder::Callback);
+        pool->AddArena(arena.Base(), arena.Size(), 0);
+        pool->Activate();
+        return pool;
+    }
+};
+
+}  // namespace memory_test

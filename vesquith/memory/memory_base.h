@@ -1,0 +1,158 @@
+// The root interface of every memory-library object, its general implementation, and the
+// lock policy of pools and pagers.
+#pragma once
+
+#include <kiv/types.h>
+
+#include <atomic>
+
+#include "memory/memory_bootstrap.h"
+#include "memory/memory_messages.h"
+
+namespace Memory {
+
+// Reference counting, naming, identity, flags, locking and error reporting.
+class MemoryBaseAbstract : public MemoryNewBootstrap {
+public:
+    virtual ~MemoryBaseAbstract() {}
+    virtual void IncrementReference() = 0;
+    virtual void DecrementReference() = 0;
+    virtual const char* GetName() const = 0;
+    virtual bool SetName(const char* name) = 0;
+    virtual bool MatchName(const char* name) = 0;
+    virtual unsigned GetObjectID() const = 0;
+    virtual bool SetObjectID(unsigned id) = 0;
+    virtual unsigned GetObjectIndex() const = 0;
+    virtual bool SetObjectIndex(unsigned index) = 0;
+    virtual const char* GetTypeName() = 0;
+    virtual bool MatchClass(const char* typeName) = 0;
+    virtual MemoryBaseAbstract* CreateInstance() = 0;
+    virtual unsigned GetFlags() const = 0;
+    virtual bool SetFlags(unsigned flags) = 0;
+    virtual bool IsFlag(unsigned flags) const = 0;
+    virtual bool SetFlag(unsigned flags, bool on) = 0;
+    virtual bool Lock() = 0;
+    virtual bool Poll() = 0;
+    virtual bool Unlock() = 0;
+    virtual MemoryErrorResponse MemoryError(MemorySeverity severity, MemoryErrorReason reason,
+                                            const MemoryInformation& info, int attempt,
+                                            const char* text) = 0;
+    virtual MemoryErrorResponse FormatMemoryError(MemorySeverity severity, MemoryErrorReason reason,
+                                                  const MemoryInformation& info, int attempt,
+                                                  const char* format, ...) = 0;
+    virtual MemoryErrorResponse FormattedMessage(MemorySeverity severity, const char* format,
+                                                 ...) = 0;
+    virtual MemoryErrorCallback GetMemoryErrorCallback() = 0;
+    virtual bool SetMemoryErrorCallback(MemoryErrorCallback callback) = 0;
+};
+
+// Where messages of messagers without a callback go (Memory master, or the first object).
+extern MemoryBaseAbstract* g_pDefaultErrorReportingObject;
+
+// A name owned by its object, copied with the bootstrap allocation.
+class MemoryName {
+public:
+    ~MemoryName() { Clear(); }
+    const char* Get() const { return m_name ? m_name : ""; }
+    bool Set(const char* name);
+    bool Match(const char* name) const;
+    void Clear();
+
+private:
+    char* m_name = nullptr;
+};
+
+// The general-purpose implementation: the base of the master and of contexts.
+class MemoryBaseVirtual : public MemoryBaseAbstract {
+public:
+    MemoryBaseVirtual();
+    ~MemoryBaseVirtual() override;
+
+    void IncrementReference() override { ++m_referenceCount; }
+    void DecrementReference() override;
+    const char* GetName() const override { return m_name.Get(); }
+    bool SetName(const char* name) override { return m_name.Set(name); }
+    bool MatchName(const char* name) override { return m_name.Match(name); }
+    unsigned GetObjectID() const override { return m_objectId; }
+    bool SetObjectID(unsigned id) override {
+        m_objectId = id;
+        return true;
+    }
+    unsigned GetObjectIndex() const override { return m_objectIndex; }
+    bool SetObjectIndex(unsigned index) override {
+        m_objectIndex = index;
+        return true;
+    }
+    const char* GetTypeName() override { return "MemoryBaseVirtual"; }
+    bool MatchClass(const char* typeName) override;
+    MemoryBaseAbstract* CreateInstance() override { return new MemoryBaseVirtual; }
+    unsigned GetFlags() const override { return m_flags; }
+    bool SetFlags(unsigned flags) override;
+    bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
+    bool SetFlag(unsigned flags, bool on) override;
+    bool Lock() override { return false; }
+    bool Poll() override { return false; }
+    bool Unlock() override { return false; }
+    MemoryErrorResponse MemoryError(MemorySeverity severity, MemoryErrorReason reason,
+                                    const MemoryInformation& info, int attempt,
+                                    const char* text) override;
+    MemoryErrorResponse FormatMemoryError(MemorySeverity severity, MemoryErrorReason reason,
+                                          const MemoryInformation& info, int attempt,
+                                          const char* format, ...) override;
+    MemoryErrorResponse FormattedMessage(MemorySeverity severity, const char* format, ...) override;
+    MemoryErrorCallback GetMemoryErrorCallback() override { return m_messager.m_callback; }
+    bool SetMemoryErrorCallback(MemoryErrorCallback callback) override;
+
+    unsigned GetReferenceCount() const { return m_referenceCount; }
+
+protected:
+    unsigned m_referenceCount = 1;
+    MemoryName m_name;
+    unsigned m_objectId = kMemoryNoID;
+    unsigned m_objectIndex = 0xFFFFFFFFu;
+    unsigned m_flags = 0;
+    MemoryMessager m_messager;
+};
+
+// The lock of pools and pagers: a binary semaphore "MemoryLock", not re-entrant. An
+// uncontended lock and unlock only count in `m_holders`; the semaphore is waited on and
+// signalled only when another thread holds or wants the lock.
+class MemoryLock {
+public:
+    MemoryLock() = default;
+    MemoryLock(const MemoryLock&) = delete;
+    MemoryLock& operator=(const MemoryLock&) = delete;
+
+    bool Activate();
+    bool Deactivate();
+    bool Lock();
+    bool Poll();
+    bool Unlock();
+    bool IsActive() const { return m_semaphore > 0; }
+
+    unsigned m_flags = kMemoryPoolUseLock;
+    KivUID m_semaphore = 0;
+
+private:
+    std::atomic<int> m_holders{0};  // the holder and the waiters
+};
+
+// Holds a MemoryLock for a scope; a lock without a semaphore does nothing.
+class MemoryLockHold {
+public:
+    explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~MemoryLockHold() { m_lock.Unlock(); }
+    MemoryLockHold(const MemoryLockHold&) = delete;
+    MemoryLockHold& operator=(const MemoryLockHold&) = delete;
+
+private:
+    MemoryLock& m_lock;
+};
+
+// The lock policy of the library's internal lists: does nothing.
+struct MemoryLockEmpty {
+    bool Lock() { return true; }
+    bool Unlock() { return true; }
+};
+
+}  // namespace Memory
