@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gles_compile.h"
+#include "gles_scene.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/drawobj/basic_shader.h"
 #include "graphics/graphmem/graph_mem.h"
@@ -89,65 +89,28 @@ void BM_RawGlesRects(benchmark::State& state) {
         state.SkipWithError("EGL cannot start");
         return;
     }
-    const std::string header = "#version 320 es\nprecision highp float;\n";
-    const GLuint program = glCreateProgram();
-    const GLuint vs = kiv_bench::CompileGles(
-        GL_VERTEX_SHADER, header +
-                              "layout(location = 0) in vec3 in_pos;\nuniform mat4 MVP;\n"
-                              "uniform vec4 Color;\nout vec4 v_color;\n"
-                              "void main() { gl_Position = MVP * vec4(in_pos, 1.0); "
-                              "v_color = Color; }\n");
-    const GLuint fs = kiv_bench::CompileGles(
-        GL_FRAGMENT_SHADER, header +
-                                "in vec4 v_color;\nlayout(location = 0) out vec4 o;\n"
-                                "void main() { o = v_color; }\n");
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    const GLint mvp = glGetUniformLocation(program, "MVP");
-    const GLint colour = glGetUniformLocation(program, "Color");
-    GLuint target = 0, framebuffer = 0, vao = 0, vbo = 0, ibo = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kWidth, kHeight);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    const uint16_t indices[4] = {0, 1, 2, 3};
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-    const std::vector<Vertex> vertices = RectVertices();
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, kWidth, kHeight);
-        glUseProgram(program);
-        for (int i = 0; i < kRects; ++i) {
-            const float c[4] = {0.001f * float(i % 7), 0.5f, 1.0f, 1.0f};
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
-            glUniform4fv(colour, 1, c);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), &vertices[4 * i], GL_STREAM_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
+    {
+        kiv_bench::GlesScene scene(kWidth, kHeight,
+                                   "layout(location = 0) in vec3 in_pos;\nuniform mat4 MVP;\n"
+                                   "uniform vec4 Color;\nout vec4 v_color;\n"
+                                   "void main() { gl_Position = MVP * vec4(in_pos, 1.0); "
+                                   "v_color = Color; }\n",
+                                   "in vec4 v_color;\nlayout(location = 0) out vec4 o;\n"
+                                   "void main() { o = v_color; }\n");
+        const GLint mvp = scene.Uniform("MVP"), colour = scene.Uniform("Color");
+        const std::vector<Vertex> vertices = RectVertices();
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        for (auto _ : state) {
+            scene.BeginFrame();
+            for (int i = 0; i < kRects; ++i) {
+                const float c[4] = {0.001f * float(i % 7), 0.5f, 1.0f, 1.0f};
+                glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
+                glUniform4fv(colour, 1, c);
+                scene.DrawQuad(&vertices[4 * i], sizeof(Vertex), 3);
+            }
+            benchmark::DoNotOptimize(scene.ReadBack()[0]);
         }
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-        benchmark::DoNotOptimize(frame[0]);
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &target);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     kivGxmTerminate();
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gles_compile.h"
+#include "gles_scene.h"
 #include "gxm/program_format.h"
 #include "ratio_reporter.h"
 
@@ -145,68 +145,34 @@ void BM_RawGlesQuads(benchmark::State& state) {
         state.SkipWithError("EGL cannot start");
         return;
     }
-    const std::string header = "#version 320 es\nprecision highp float;\n";
-    const GLuint program = glCreateProgram();
-    const GLuint vs =
-        kiv_bench::CompileGles(GL_VERTEX_SHADER, header +
-                                                     "layout(location = 0) in vec4 in_pos;\n"
-                                                     "uniform vec4 Offset;\n" +
-                                                     kVertexBody);
-    const GLuint fs = kiv_bench::CompileGles(
-        GL_FRAGMENT_SHADER, header + "uniform highp sampler2D Tex;\n" + kFragmentBody);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    const GLint offset_location = glGetUniformLocation(program, "Offset");
-    GLuint target = 0, framebuffer = 0, texture = 0, vao = 0, vbo = 0, ibo = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kWidth, kHeight);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    const auto texels = TextureTexels();
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    const uint16_t indices[4] = {0, 1, 2, 3};
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-    const auto vertices = QuadVertices();
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, kWidth, kHeight);
-        glUseProgram(program);
+    {
+        kiv_bench::GlesScene scene(
+            kWidth, kHeight,
+            std::string("layout(location = 0) in vec4 in_pos;\nuniform vec4 Offset;\n") +
+                kVertexBody,
+            std::string("uniform highp sampler2D Tex;\n") + kFragmentBody);
+        const GLint offset_location = scene.Uniform("Offset");
+        const auto texels = TextureTexels();
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        for (uint32_t i = 0; i < kQuads; ++i) {
-            const float offset[4] = {0.001f * float(i % 7), 0, 0, 0};
-            glUniform4fv(offset_location, 1, offset);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), &vertices[i * 4], GL_STREAM_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const auto vertices = QuadVertices();
+        for (auto _ : state) {
+            scene.BeginFrame();
+            glBindTexture(GL_TEXTURE_2D, texture);
+            for (uint32_t i = 0; i < kQuads; ++i) {
+                const float offset[4] = {0.001f * float(i % 7), 0, 0, 0};
+                glUniform4fv(offset_location, 1, offset);
+                scene.DrawQuad(&vertices[i * 4], sizeof(Vertex), 4);
+            }
+            benchmark::DoNotOptimize(scene.ReadBack()[0]);
         }
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-        benchmark::DoNotOptimize(frame[0]);
+        glDeleteTextures(1, &texture);
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &target);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     kivGxmTerminate();
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gpu_fixture.h"
 #include "graphics/drawobj/basic_shader.h"
+#include "graphics/surface/surface.h"
 
 namespace quv_graphics_test {
 namespace {
@@ -129,6 +131,60 @@ TEST_F(PixelTest, LitRectMatchesTheCpuReference) {
         EXPECT_TRUE(PixelNear(target.At(2, 2), {0, 0, 0, 255}));
     }
     EXPECT_EQ(shader.lighting_rect_pair()->frag().params()._Eye._value, v4(0, 0, 2, 1));
+}
+
+TEST_F(PixelTest, TexturedRectsSampleTheSurfaceInTheirRegionUnlitAndLit) {
+    arl::ArlInstance& gl = arl::Gl();
+    std::vector<unsigned char> memory(1 << 20);
+    quv::graph::SurfacePool pool(memory.data(), memory.size(), "Pixels");
+    // 4 x 4 texels: two red columns, then two blue ones; the page is 8 texels wide.
+    quv::graph::SurfacePtr texture(
+        new quv::graph::Surface(&pool, 4, 4, ImageMode_RGBA8888, ImageOrder_Linear));
+    auto* texels = static_cast<uint32_t*>(texture->Lock(0));
+    ASSERT_NE(texels, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texels[y * 8 + x] = x < 2 ? 0xFF0000FFu : 0xFFFF0000u;
+    texture->Unlock();
+    texture->SetMinFilter(quv::graph::NEAREST);
+    texture->SetMagFilter(quv::graph::NEAREST);
+    OffscreenTarget target(64, 64);
+    quv::graph::BasicShader shader;
+    arl::VertexArray quad = Quad();
+    const v4 region(0, 0, 1, 1);
+    quv::graph::Light light;
+    light.SetPos({0, 0, 1, 0});
+    light.SetAmbientColor({0.2f, 0.2f, 0.2f, 1});
+    light.SetLambertColor({0.5f, 0.5f, 0.5f, 1});
+    quv::graph::Material material;
+    gl._view.Translate(v3(0, 0, -2));
+    gl._projection.Scale(v3(1, 1, 0.1f));
+    gl._model.Scale(v3(2, 2, 1));  // the quad covers the target
+    gl.m_cached.m_current_color = {1, 1, 1, 1};
+    for (bool lit : {false, true}) {
+        SCOPED_TRACE(lit);
+        quv::graph::ShaderDrawArg arg = QuadArg(quad);
+        arg.pTextures = &texture;
+        arg.textureCount = 1;
+        arg.pTextureRegion = &region;
+        if (lit) {
+            arg.pLight = &light;
+            arg.pMaterial = &material;
+        }
+        gl.BeginScene();
+        ASSERT_EQ(shader.Draw(arg), 0);
+        gl.EndScene(nullptr);
+        const uint8_t level = lit ? Byte(0.7f) : 255;
+        EXPECT_TRUE(PixelNear(target.At(8, 32), {level, 0, 0, 255}));
+        EXPECT_TRUE(PixelNear(target.At(56, 32), {0, 0, level, 255}));
+    }
+    EXPECT_NE(shader.image_pair(), nullptr);
+    EXPECT_NE(shader.lighting_image_pair(), nullptr);
+    EXPECT_EQ(shader.image_pair()->vert().params()._Dim._value, v4(0.5f, 1, 0, 0));
+    // Without a region the textured draw falls back to the untextured path.
+    quv::graph::ShaderDrawArg plain = QuadArg(quad);
+    plain.pTextures = &texture;
+    EXPECT_EQ(shader.Draw(plain), 0);
+    EXPECT_NE(shader.rect_pair(), nullptr);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ void CheckProgram(const char* path, bool fragment, size_t samplers) {
     ASSERT_NE(program.m_raw_shader, 0u);
     wrapper.m_setup_data.m_registered_shader_ptr = &program;
     wrapper.init();
-    if (samplers) EXPECT_EQ(out[0]->m_tex_unit, 0);
+    if (samplers) {
+        EXPECT_EQ(out[0]->m_tex_unit, 0);
+    }
 }
 
 TEST_F(ShaderTest, TheEmbeddedProgramsCarryTheirPathsKindsAndPaddedSizes) {

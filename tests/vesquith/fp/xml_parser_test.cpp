@@ -66,6 +66,17 @@ TEST_F(XmlParserTest, IntoAndOutOfElementResumeAfterTheElementLeft) {
     EXPECT_STREQ(parser_.GetTagName(), "ui");
     ASSERT_TRUE(parser_.FindNextChildElement(nullptr));
     EXPECT_STREQ(parser_.GetChildTagName(), "empty");
+    ASSERT_TRUE(parser_.FindChildElement("item"));  // circular: wraps to the first item
+    ASSERT_TRUE(parser_.FindChildAttribute("id"));
+    EXPECT_STREQ(parser_.GetChildAttributeValue(), "3");
+    ASSERT_TRUE(parser_.FindChildElement("item"));
+    ASSERT_TRUE(parser_.FindChildAttribute("id"));
+    EXPECT_STREQ(parser_.GetChildAttributeValue(), "1");
+    ASSERT_TRUE(parser_.FindChildElement("item"));
+    ASSERT_TRUE(parser_.FindChildAttribute("id"));
+    EXPECT_STREQ(parser_.GetChildAttributeValue(), "2");
+    ASSERT_TRUE(parser_.FindNextChildElement(nullptr));
+    EXPECT_STREQ(parser_.GetChildTagName(), "empty");  // after the item that was left
     EXPECT_EQ(parser_.GetChildDataText(), nullptr);
     ASSERT_TRUE(parser_.IntoElement());
     EXPECT_FALSE(parser_.FindNextChildElement(nullptr));

@@ -40,16 +40,44 @@ void DrawArrays(Pair& pair, const ShaderDrawArg& arg) {
     pair.end();
 }
 
+// The texture of a textured draw, made the active texture; null for an untextured one.
+Surface* Textured(const ShaderDrawArg& arg) {
+    return arg.pTextures && *arg.pTextures && arg.pTextureRegion ? arg.pTextures->get() : nullptr;
+}
+
+// Texture region and the share of the texture the picture covers; then the sampler.
+template <class Vertex, class Fragment>
+void SetImageParameters(Vertex& vp, Fragment& fp, const ShaderDrawArg& arg) {
+    const SurfacePtr& surface = *arg.pTextures;
+    surface->Texturize(0, 0.0f, 0.0f, 1.0f, 1.0f);
+    vp.UVTransform(*arg.pTextureRegion);
+    vp.Dim(quv::math::v4(surface->m_factor_u, surface->m_factor_v, 0.0f, 0.0f));
+    fp.ColorMap(arl::TextureRef(surface));
+}
+
+template <class Fragment>
+void SetLightingParameters(Fragment& fp, const ShaderDrawArg& arg) {
+    // The viewer's position: the translation of the inverse view.
+    fp.Eye(arl::Gl()._view.Inverse().w());
+    fp.MaterialPack(arg.pMaterial->m_material);
+    fp.LightingMiscPack(arg.pLight->m_lightingMisc);
+    fp.SpotLightPack(arg.pLight->m_spotLight);
+}
+
 }  // namespace
 
 BasicShader::~BasicShader() {
     delete m_pRectShaderPair;
+    delete m_pImageShaderPair;
     delete m_pLightingRectShaderPair;
+    delete m_pLightingImageShaderPair;
 }
 
 int32_t BasicShader::Draw(const ShaderDrawArg& arg) {
-    if (arg.pLight && arg.pMaterial) return DrawLightingRect(arg);
-    return DrawRect(arg);
+    const bool textured = Textured(arg) != nullptr;
+    if (arg.pLight && arg.pMaterial)
+        return textured ? DrawLightingImage(arg) : DrawLightingRect(arg);
+    return textured ? DrawImage(arg) : DrawRect(arg);
 }
 
 int32_t BasicShader::DrawRect(const ShaderDrawArg& arg) {
@@ -69,13 +97,35 @@ int32_t BasicShader::DrawLightingRect(const ShaderDrawArg& arg) {
     vp.Model(gl._model.Top());
     vp.ModelViewProjection(gl.GetMVP());
     vp.Color(gl.m_cached.m_current_color);
-    auto& fp = m_pLightingRectShaderPair->frag().params();
-    // The viewer's position: the translation of the inverse view.
-    fp.Eye(gl._view.Inverse().w());
-    fp.MaterialPack(arg.pMaterial->m_material);
-    fp.LightingMiscPack(arg.pLight->m_lightingMisc);
-    fp.SpotLightPack(arg.pLight->m_spotLight);
+    SetLightingParameters(m_pLightingRectShaderPair->frag().params(), arg);
     DrawArrays(*m_pLightingRectShaderPair, arg);
+    return 0;
+}
+
+int32_t BasicShader::DrawImage(const ShaderDrawArg& arg) {
+    if (!Textured(arg)) return DrawRect(arg);
+    if (!EnsurePair(m_pImageShaderPair, arg)) return kErrorNoShader;
+    arl::ArlInstance& gl = arl::Gl();
+    auto& vp = m_pImageShaderPair->vert().params();
+    vp.ModelViewProjection(gl.GetMVP());
+    vp.Color(gl.m_cached.m_current_color);
+    SetImageParameters(vp, m_pImageShaderPair->frag().params(), arg);
+    DrawArrays(*m_pImageShaderPair, arg);
+    return 0;
+}
+
+int32_t BasicShader::DrawLightingImage(const ShaderDrawArg& arg) {
+    if (!Textured(arg) || !arg.pLight || !arg.pMaterial) return Draw(arg);
+    if (!EnsurePair(m_pLightingImageShaderPair, arg)) return kErrorNoShader;
+    arl::ArlInstance& gl = arl::Gl();
+    auto& vp = m_pLightingImageShaderPair->vert().params();
+    vp.Model(gl._model.Top());
+    vp.ModelViewProjection(gl.GetMVP());
+    vp.Color(gl.m_cached.m_current_color);
+    auto& fp = m_pLightingImageShaderPair->frag().params();
+    SetImageParameters(vp, fp, arg);
+    SetLightingParameters(fp, arg);
+    DrawArrays(*m_pLightingImageShaderPair, arg);
     return 0;
 }
 

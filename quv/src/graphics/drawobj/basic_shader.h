@@ -2,17 +2,18 @@
 // textured, unlit or lit, through the embedded basic programs.
 #pragma once
 
+#include "cg/drawobj/basic_image_fp.h"
+#include "cg/drawobj/basic_image_vp.h"
+#include "cg/drawobj/basic_lighting_image_fp.h"
+#include "cg/drawobj/basic_lighting_image_vp.h"
 #include "cg/drawobj/basic_lighting_rect_fp.h"
 #include "cg/drawobj/basic_lighting_rect_vp.h"
 #include "cg/drawobj/basic_rect_fp.h"
 #include "cg/drawobj/basic_rect_vp.h"
-#include "common/intrusive_ptr.h"
 #include "graphics/arl/gxm/light_material.h"
 #include "graphics/arl/gxm/shader_object.h"
 
 namespace quv::graph {
-
-class Surface;
 
 struct ShaderDrawArg {
     virtual ~ShaderDrawArg() = default;
@@ -20,7 +21,7 @@ struct ShaderDrawArg {
     arl::VertexArray* pVertexArrays = nullptr;
     uint32_t vertexCount = 0;
     uint32_t arrayCount = 0;
-    const quv::intrusive_ptr<Surface>* pTextures = nullptr;
+    const SurfacePtr* pTextures = nullptr;
     uint32_t textureCount = 0;
     const quv::math::v4* pTextureRegion = nullptr;
     Light* pLight = nullptr;
@@ -41,6 +42,10 @@ public:
 
     using RectPair =
         arl::TypedShaderPair<quv::quv_cg_drawobj_basic_rect_vp, quv::quv_cg_drawobj_basic_rect_fp>;
+    using ImagePair = arl::TypedShaderPair<quv::quv_cg_drawobj_basic_image_vp,
+                                           quv::quv_cg_drawobj_basic_image_fp>;
+    using LightingImagePair = arl::TypedShaderPair<quv::quv_cg_drawobj_basic_lighting_image_vp,
+                                                   quv::quv_cg_drawobj_basic_lighting_image_fp>;
     using LightingRectPair = arl::TypedShaderPair<quv::quv_cg_drawobj_basic_lighting_rect_vp,
                                                   quv::quv_cg_drawobj_basic_lighting_rect_fp>;
 
@@ -49,17 +54,24 @@ public:
     BasicShader(const BasicShader&) = delete;
     BasicShader& operator=(const BasicShader&) = delete;
 
-    // Lit when both a light and a material are given.
+    // Lit when both a light and a material are given; textured when the first texture and a
+    // texture region are given.
     int32_t Draw(const ShaderDrawArg& arg) override;
     int32_t DrawRect(const ShaderDrawArg& arg);
+    int32_t DrawImage(const ShaderDrawArg& arg);
     int32_t DrawLightingRect(const ShaderDrawArg& arg);
+    int32_t DrawLightingImage(const ShaderDrawArg& arg);
 
     RectPair* rect_pair() const { return m_pRectShaderPair; }
+    ImagePair* image_pair() const { return m_pImageShaderPair; }
     LightingRectPair* lighting_rect_pair() const { return m_pLightingRectShaderPair; }
+    LightingImagePair* lighting_image_pair() const { return m_pLightingImageShaderPair; }
 
 private:
     RectPair* m_pRectShaderPair = nullptr;
+    ImagePair* m_pImageShaderPair = nullptr;
     LightingRectPair* m_pLightingRectShaderPair = nullptr;
+    LightingImagePair* m_pLightingImageShaderPair = nullptr;
 };
 
 }  // namespace quv::graph

@@ -144,6 +144,44 @@ void TypedRenderStage<Key>::Reset() {
     _buf_pos = 0;
 }
 
+// The render stages of a frame, in ascending priority.
+template <class Key>
+class TypedDrawEnv {
+public:
+    using Stage = TypedRenderStage<Key>;
+
+    // A new visible stage with room for `storage_bytes` of callables a block.
+    Stage* CreateStage(uint32_t priority, size_t storage_bytes) {
+        auto stage = std::make_unique<Stage>(priority, storage_bytes);
+        Stage* raw = stage.get();
+        auto at = std::upper_bound(
+            m_stages.begin(), m_stages.end(), raw,
+            [](const Stage* a, const std::unique_ptr<Stage>& b) { return Stage::Less(*a, *b); });
+        m_stages.insert(at, std::move(stage));
+        return raw;
+    }
+    void RemoveStage(Stage* stage) {
+        m_stages.erase(
+            std::remove_if(m_stages.begin(), m_stages.end(),
+                           [stage](const std::unique_ptr<Stage>& s) { return s.get() == stage; }),
+            m_stages.end());
+    }
+    // Sorts and runs every visible stage's calls, then empties the stages.
+    void DrawAll() {
+        for (auto& stage : m_stages) {
+            if (stage->_status != Stage::VISIBLE) continue;
+            stage->Sort();
+            stage->CallAll();
+            stage->Reset();
+        }
+    }
+    const std::vector<std::unique_ptr<Stage>>& Stages() const { return m_stages; }
+
+private:
+    std::vector<std::unique_ptr<Stage>> m_stages;
+};
+
 using RenderStage = TypedRenderStage<SortKey>;
+using DrawEnv = TypedDrawEnv<SortKey>;
 
 }  // namespace quv::graph

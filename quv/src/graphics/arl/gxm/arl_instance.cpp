@@ -1,6 +1,8 @@
 // The GPU layer instance: start-up, shut-down, viewport and scissor, and scenes.
 #include "graphics/arl/gxm/arl_instance.h"
 
+#include "graphics/surface/screen_surface.h"
+
 #include "std/stdc++/kiv_quv_malloc.h"
 #include "std/stdc/kiv_quv_stdio.h"
 
@@ -94,6 +96,7 @@ void ArlInstance::initialize(const InitOption& option) {
     m_clear_base.reset(new glwrap_internal::ClearBase);
     m_default_index_array.reset(MakeDefaultIndexArray(_default_vram_allocator));
     m_line_index_array.reset(new LineIndexArray(_default_vram_allocator));
+    m_framebuffer_copy.reset(new glwrap_internal::FrameBufferCopy);
     s_init_check_flag.Set(CHECK_FLAG_ARL_INITIALIZE);
     // The second set replaces the first: the default textures end on the "debug" allocator.
     DefaultTexturesBase::initialize(_default_vram_allocator);
@@ -109,6 +112,7 @@ void ArlInstance::finalize() {
     m_default_index_array.reset();
     m_line_index_array.reset();
     m_clear_base.reset();
+    m_framebuffer_copy.reset();
     for (auto& row : m_spec_table)
         for (auto& spec : row) spec.reset();
     _default_vram_allocator.reset();
@@ -120,12 +124,62 @@ void ArlInstance::finalize() {
     g_notifications_area = nullptr;
 }
 
+namespace {
+
+// The render-target surface behind a scene surface, null for texture surfaces.
+ScreenSurface* AsScreen(const SurfacePtr& surface) {
+    if (!surface || surface->m_surf_type == Surface::TypeTexture) return nullptr;
+    return static_cast<ScreenSurface*>(surface.get());
+}
+
+// Sets the clip of the scene surface's active page; the rectangle's origin is at the bottom.
+void Clip(const SurfacePtr& surface, int x, int y, int w, int h) {
+    ScreenSurface* screen = AsScreen(surface);
+    if (!screen) return;
+    KivGxmColorSurface* record = screen->GetRawColorSurface(screen->GetActivePage());
+    if (!record) return;
+    const int height = screen->m_height;
+    kivGxmColorSurfaceSetClip(record, uint32_t(x), uint32_t(height - (y + h)), uint32_t(x + w),
+                              uint32_t(height - y));
+}
+
+}  // namespace
+
 void ArlInstance::Viewport(int x, int y, int w, int h) {
+    Clip(m_begin_data.m_surf, x, y, w, h);
     _stack.top()._viewport = {x, y, w, h};
 }
 
 void ArlInstance::Scissor(int x, int y, int w, int h) {
+    Clip(m_begin_data.m_surf, x, y, w, h);
     _stack.top()._scissor = {x, y, w, h};
+}
+
+SurfaceFlags ArlInstance::GetFrameBufferSurfaceFlags() const {
+    const SurfacePtr surface = m_begin_data.m_surf;
+    if (!surface) return {};
+    const SurfaceFlagsBits layout = surface->m_order == ImageOrder_Swizzle ? COLOR_SURFACE_SWIZZLED
+                                    : surface->m_order == ImageOrder_Tiled ? COLOR_SURFACE_TILED
+                                                                           : COLOR_SURFACE_LINEAR;
+    return SurfaceFlags(COLOR_SURFACE) | layout | COLOR_SURFACE_SCALE_NONE;
+}
+
+quv::math::v2i ArlInstance::GetFrameBufferSize() const {
+    const SurfacePtr surface = m_begin_data.m_surf;
+    if (!surface) return {0, 0};
+    return {surface->m_width, surface->m_height};
+}
+
+quv::math::v2i ArlInstance::GetFrameBufferInternalSize() const {
+    const SurfacePtr surface = m_begin_data.m_surf;
+    const unsigned bpp = surface ? BytesPerPixel(surface->m_format) : 0;
+    if (!bpp) return {0, 0};
+    return {int(unsigned(surface->m_stride) / bpp), surface->m_height};
+}
+
+ImageMode ArlInstance::GetFrameBufferFormat() const {
+    const SurfacePtr surface = m_begin_data.m_surf;
+    return surface ? surface->m_format : ImageMode_NONE;
 }
 
 void ArlInstance::PopViewport() {
@@ -138,10 +192,13 @@ void ArlInstance::PopViewport() {
 void ArlInstance::BeginScene() {
     m_begin_scene_active = true;
     FrameBufferObject* fbo = m_begin_data.m_fbo;
-    if (!fbo) return;
-    KivGxmScene scene{0, fbo->m_render_target, nullptr, {}};
-    kivGxmBeginScene(m_raw_context, &scene, fbo->GetRawColorSurface(),
-                     fbo->GetRawDepthStencilSurface());
+    if (fbo) {
+        KivGxmScene scene{0, fbo->m_render_target, nullptr, {}};
+        kivGxmBeginScene(m_raw_context, &scene, fbo->GetRawColorSurface(),
+                         fbo->GetRawDepthStencilSurface());
+    } else if (ScreenSurface* screen = AsScreen(m_begin_data.m_surf)) {
+        screen->Begin();
+    }
 }
 
 void ArlInstance::EndScene(NotificationObject* n) {
@@ -153,6 +210,8 @@ void ArlInstance::EndScene(NotificationObject* n) {
         n->Wait();
     } else if (m_begin_data.m_fbo) {
         kivGxmEndScene(m_raw_context, nullptr, nullptr);
+    } else if (ScreenSurface* screen = AsScreen(m_begin_data.m_surf)) {
+        screen->End();
     }
 }
 

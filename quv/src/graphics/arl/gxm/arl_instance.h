@@ -6,11 +6,13 @@
 
 #include "graphics/arl/gxm/clear.h"
 #include "graphics/arl/gxm/default_textures.h"
+#include "graphics/arl/gxm/frame_buffer_copy.h"
 #include "graphics/arl/gxm/frame_buffer_object.h"
 #include "graphics/arl/gxm/notification.h"
 #include "graphics/arl/gxm/shader_object.h"
 #include "graphics/arl/gxm/transform_stack.h"
 #include "graphics/arl/gxm/vertex_array.h"
+#include "graphics/surface/surface.h"
 
 namespace quv::graph::arl {
 
@@ -108,8 +110,12 @@ public:
         int32_t display_list_size = 0x200000;
     };
     struct BeginData {
+        SurfacePtr m_surf;
         FrameBufferObject* m_fbo = nullptr;
-        void clear() { m_fbo = nullptr; }
+        void clear() {
+            m_surf = nullptr;
+            m_fbo = nullptr;
+        }
     };
     // Ring sizes come out of display_list_size; below this the vertex ring would be negative.
     static constexpr int32_t kMinDisplayListSize = 0x30000;
@@ -124,6 +130,16 @@ public:
     static void Finalize();
 
     glwrap_internal::ClearBase* get_clear_base() const { return m_clear_base.get(); }
+    glwrap_internal::FrameBufferCopy* get_framebuffer_copy() const {
+        return m_framebuffer_copy.get();
+    }
+    // Copies the page last shown of the scene surface into level 0 of `tex`.
+    void CopyTexImage2D(quv::common::SharedPtr<Texture2D> tex, int level, int x, int y,
+                        unsigned width, unsigned height) {
+        if (m_framebuffer_copy)
+            m_framebuffer_copy->CopyTexImage2D(*this, std::move(tex), TEXTURE_2D, level, {x, y},
+                                               {int(width), int(height)});
+    }
     IndexArray* get_default_index_array() const { return m_default_index_array.get(); }
     IndexArray* get_line_index_array() const { return m_line_index_array.get(); }
     KivGxmContext* GetRawContext() const { return m_raw_context; }
@@ -137,6 +153,13 @@ public:
     // Drops the top entry (never the last) and re-applies the new top's viewport and scissor.
     void PopViewport();
     void SetSceneData(FrameBufferObject* fbo) { m_begin_data.m_fbo = fbo; }
+    void SetSceneData(const SurfacePtr& surface) { m_begin_data.m_surf = surface; }
+    SurfacePtr GetCurrentSurface() const { return m_begin_data.m_surf; }
+    // Queries on the scene surface; zeros without one (or for modes without a pixel size).
+    SurfaceFlags GetFrameBufferSurfaceFlags() const;
+    quv::math::v2i GetFrameBufferSize() const;
+    quv::math::v2i GetFrameBufferInternalSize() const;
+    ImageMode GetFrameBufferFormat() const;
     void BeginScene();
     // With a notification object that holds its labels the scene ends with both notifications
     // and waits for them.
@@ -159,6 +182,7 @@ public:
     BeginData m_begin_data;
     bool m_begin_scene_active = false;
     std::unique_ptr<glwrap_internal::ClearBase> m_clear_base;
+    std::unique_ptr<glwrap_internal::FrameBufferCopy> m_framebuffer_copy;
     std::unique_ptr<IndexArray> m_default_index_array;
     std::unique_ptr<LineIndexArray> m_line_index_array;
     cached_states m_cached;

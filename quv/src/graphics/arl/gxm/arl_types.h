@@ -7,59 +7,7 @@
 
 #include "math/vector.h"
 
-#if __has_include("misc/image/image/image_types.h")
 #include "misc/image/image/image_types.h"
-#else
-// The image layer's pixel modes and orders, until that layer is part of the build.
-enum ImageMode : int32_t {
-    ImageMode_NONE = -1,
-    ImageMode_XBGR0565 = 0,
-    ImageMode_ABGR1555 = 1,
-    ImageMode_ABGR4444 = 2,
-    ImageMode_ABGR8888 = 3,
-    ImageMode_RGBA8888 = 4,
-    ImageMode_ARGB8888 = 5,
-    ImageMode_BGRA8888 = 6,
-    ImageMode_WZYX16FP = 7,
-    ImageMode_WZYX32FP = 8,
-    ImageMode_XCRYCB8888 = 9,
-    ImageMode_CRYCBX8888 = 10,
-    ImageMode_XCRYCB16FP = 11,
-    ImageMode_RGBX16INT = 12,
-    ImageMode_CRYCBX16INT = 13,
-    ImageMode_A8 = 14,
-    ImageMode_L8 = 15,
-    ImageMode_DXT1 = 16,
-    ImageMode_DXT2 = 17,
-    ImageMode_DXT3 = 18,
-    ImageMode_DXT4 = 19,
-    ImageMode_DXT5 = 20,
-    ImageMode_index4 = 21,
-    ImageMode_index8 = 22,
-    ImageMode_index16 = 23,
-    ImageMode_index32 = 24,
-    ImageMode_BGR888 = 25,
-    ImageMode_RGB888 = 26,
-    ImageMode_YUV420P2 = 27,
-    ImageMode_YUV420P3 = 28,
-    ImageMode_PVRT2BPP = 29,
-    ImageMode_PVRT4BPP = 30,
-    ImageMode_PVRTII2BPP = 31,
-    ImageMode_PVRTII4BPP = 32,
-    ImageMode_depth16 = 100,
-    ImageMode_depth32 = 101,
-    ImageMode_A16FP = 102,
-    ImageMode_A32FP = 103,
-};
-
-enum ImageOrder : int32_t {
-    ImageOrder_NONE = 0,
-    ImageOrder_Linear = 1,
-    ImageOrder_Normal = 1,
-    ImageOrder_Swizzle = 2,
-    ImageOrder_Tiled = 3,
-};
-#endif
 
 namespace quv::common {
 

@@ -44,8 +44,12 @@ void ShaderParameter<TextureRef>::setup() {
         ++m_unused_warn_count;
         return;
     }
-    if (_value._tex && m_tex_unit >= 0)
+    if (m_tex_unit < 0) return;
+    if (_value._tex) {
         _value._tex->_internal_bind(m_setup_data.m_raw_context, unsigned(m_tex_unit));
+    } else if (_value._surf) {
+        _value._surf->_internal_bind(m_setup_data.m_raw_context, unsigned(m_tex_unit));
+    }
 }
 
 template <>
@@ -54,8 +58,9 @@ void ShaderParameter<TextureRef>::GetSamplerInfo(SamplerInfo& info) const {
         info.m_tex_unit = UNREFERENCED_SAMPLER;
         return;
     }
-    info.m_format =
-        _value._tex ? _value._tex->GetRawTextureFormat() : KIV_GXM_TEXTURE_FORMAT_U8_1RRR;
+    info.m_format = _value._tex    ? _value._tex->GetRawTextureFormat()
+                    : _value._surf ? _value._surf->GetRawTextureFormat()
+                                   : KIV_GXM_TEXTURE_FORMAT_U8_1RRR;
     info.m_tex_unit = m_tex_unit;
 }
 

@@ -6,17 +6,26 @@
 
 #include "graphics/arl/gxm/shader_keys.h"
 #include "graphics/arl/gxm/texture_object.h"
+#include "graphics/surface/surface.h"
 #include "math/hux/matrix.h"
 
 namespace quv::graph::arl {
 
 struct EmptyBaseClass {};
 
-// A texture bound to a sampler parameter.
+// A texture bound to a sampler parameter: a GPU-layer texture or a surface's active page.
 struct TextureRef {
     TextureRef() = default;
     TextureRef(quv::common::SharedPtr<Texture2D> tex) : _tex(std::move(tex)) {}
+    TextureRef(SurfacePtr surf) : _surf(std::move(surf)) {}
+    // Replaces the value by a surface (the texture is released).
+    TextureRef& operator=(const SurfacePtr& surf) {
+        _surf = surf;
+        _tex.reset();
+        return *this;
+    }
     quv::common::SharedPtr<Texture2D> _tex;
+    SurfacePtr _surf;
 };
 
 struct ShaderParameterSetupData {

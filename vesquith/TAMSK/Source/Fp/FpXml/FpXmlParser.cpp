@@ -265,7 +265,8 @@ void FpXmlParser::RePatchTagNames() {
 // a circular search restarts once at the region start and ends back at `start`. When `start`
 // is the current node itself, it is stepped over first and examined last.
 char* FpXmlParser::FindNodeInternal(int kinds, const char* name, int searchDepth, char* regionStart,
-                                    char* start, bool startIsCurrent, bool circular) {
+                                    char* start, bool startIsCurrent, bool circular,
+                                    char** regionEnd) {
     char* p = start;
     int depth = searchDepth;
     bool wrapped = false;
@@ -277,6 +278,7 @@ char* FpXmlParser::FindNodeInternal(int kinds, const char* name, int searchDepth
             last = true;
         }
         if (!last && (p >= m_dataEnd || depth < searchDepth)) {
+            if (!wrapped && depth < searchDepth) *regionEnd = p;  // just after the parent's end tag
             if (!circular || wrapped) return nullptr;
             wrapped = true;
             p = regionStart;
@@ -340,8 +342,12 @@ bool FpXmlParser::FindNode(NodeType kinds, const char* name, bool child, bool ne
     if (!start || !regionStart) return false;
 
     DePatchTagNames();
-    char* found = FindNodeInternal(kinds, name, depth, regionStart, start, onCurrent, !next);
+    char* regionEnd = nullptr;
+    char* found =
+        FindNodeInternal(kinds, name, depth, regionStart, start, onCurrent, !next, &regionEnd);
     RePatchTagNames();
+    // Where the parent ends is now known: a later search after it need not step over it again.
+    if (regionEnd && parent && !parent->nodeEnd) parent->nodeEnd = regionEnd;
     if (!found) return false;
 
     Context& target = m_contexts[depth];

@@ -137,7 +137,7 @@ public:
 
 private:
     char* FindNodeInternal(int kinds, const char* name, int depth, char* regionStart, char* start,
-                           bool startIsCurrent, bool circular);
+                           bool startIsCurrent, bool circular, char** regionEnd);
     void DePatchTagNames();
     void RePatchTagNames();
     static int GetNodeBaseType(const char* node, const char* end);

@@ -328,6 +328,16 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
         if (m_read >= m_size || (m_buffer[m_read] != '"' && m_buffer[m_read] != '\''))
             return badAttribute();
         const char quote = m_buffer[m_read++];
+        // A value without references is moved as one block.
+        const char* from = m_buffer + m_read;
+        const auto* closing =
+            static_cast<const char*>(std::memchr(from, quote, size_t(m_size - m_read)));
+        if (closing && !std::memchr(from, '&', size_t(closing - from))) {
+            const int length = int(closing - from);
+            std::memmove(m_buffer + m_write, from, size_t(length));
+            m_write += length;
+            m_read += length;
+        }
         while (m_read < m_size && m_buffer[m_read] != quote) {
             if (m_buffer[m_read] != '&')
                 m_buffer[m_write++] = m_buffer[m_read++];
