@@ -19,7 +19,7 @@
 
 // The program's C-heap size setting, which the memory manager reads.
 extern "C" KivUInt32 kivLibcHeapSize;
-KivUInt32 kivLibcHeapSize = 0x8000000;
+KivUInt32 kivLibcHeapSize = 0x8000000;  // shared by the test program
 
 using archive_test::Noise;
 using archive_test::Text;

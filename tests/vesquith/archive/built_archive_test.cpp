@@ -1,0 +1,98 @@
+// The archives kivlodex wrote at build time: the comic folder and its nested media archive
+// mount from host0 and give every file back byte for byte; the UI archive built into the
+// program mounts from memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Archive/Lodex.h"
+#include "Archive/SyncLodexLoader.h"
+#include "Memory/Allocator.h"
+#include "Memory/MemManager.h"
+#include "archive_test_data.h"
+#include "memory/memory_master.h"
+
+extern const unsigned char g_lodexUiArchive[];
+extern const unsigned int g_lodexUiArchive_size;
+
+using NUK::Lodex::Lodex;
+
+namespace {
+
+class BuiltArchiveTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        manager.reset();
+        if (Memory::MemoryMaster* master = Memory::g_pMemoryMaster.Peek()) {
+            Memory::g_pMemoryMaster.Set(nullptr);
+            master->DecrementReference();
+        }
+        Memory::g_pDefaultErrorReportingObject = nullptr;
+    }
+
+    // Every file under the folder loads from the archive as it is on disk.
+    void ExpectFolder(LodexHandle& handle, const std::filesystem::path& folder) {
+        kivlodex::Bytes manifest;
+        int files = 0;
+        for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!item.is_regular_file()) continue;
+            std::string name = std::filesystem::relative(item.path(), folder).generic_string();
+            SCOPED_TRACE(name);
+            std::ifstream in(item.path(), std::ios::binary);
+            kivlodex::Bytes expected{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+            unsigned size = 0;
+            void* data = SyncLodexLoader::LoadHandle(handle, name.c_str(), &size, &allocator);
+            ASSERT_NE(data, nullptr);
+            EXPECT_TRUE(kivlodex::Bytes(static_cast<uint8_t*>(data),
+                                        static_cast<uint8_t*>(data) + size) == expected);
+            allocator.Free(data);
+            ++files;
+        }
+        EXPECT_GT(files, 1);
+    }
+
+    std::unique_ptr<MemManager> manager = std::make_unique<MemManager>();
+    Allocator allocator{"BuiltArchiveTest"};
+};
+
+TEST_F(BuiltArchiveTest, ComicFromHost0AndItsNestedMediaArchive) {
+    FsStreamer file;
+    int size = 0;
+    ASSERT_TRUE(file.Open(0, "lodex/comic.lodex", 1, &size));
+    Lodex::Request request("host0:lodex/comic.lodex", nullptr, 0);
+    request.m_streamer = &file;
+    LodexHandle comic;
+    ASSERT_EQ(SyncLodexLoader::OpenArchive(request, comic), SyncLodexLoader::kAllOk);
+    ExpectFolder(comic, KIV_LODEX_DATA "/comic");
+    Lodex::Request inner("media.lodex", nullptr, 0);
+    inner.m_parent = comic;
+    inner.m_streamer = &file;
+    LodexHandle media;
+    ASSERT_EQ(SyncLodexLoader::OpenArchive(inner, media), SyncLodexLoader::kAllOk);
+    ExpectFolder(media, KIV_LODEX_DATA "/media");
+}
+
+TEST_F(BuiltArchiveTest, UiArchiveInsideTheProgramAndTheOtherLayout) {
+    Lodex::Request request("ui", nullptr, 0);
+    request.LoadFromMemory(const_cast<char*>(reinterpret_cast<const char*>(g_lodexUiArchive)),
+                           g_lodexUiArchive_size);
+    LodexHandle ui;
+    ASSERT_EQ(SyncLodexLoader::OpenArchive(request, ui), SyncLodexLoader::kAllOk);
+    ExpectFolder(ui, KIV_LODEX_DATA "/media");
+
+    FsStreamer file;
+    int size = 0;
+    ASSERT_TRUE(file.Open(0, "lodex/sorted-upper-v1.lodex", 1, &size));
+    Lodex::Request other("other", nullptr, 0);
+    other.m_streamer = &file;
+    LodexHandle handle;
+    ASSERT_EQ(SyncLodexLoader::OpenArchive(other, handle), SyncLodexLoader::kAllOk);
+    EXPECT_TRUE(handle->GetParser()->isSorted());
+    ExpectFolder(handle, KIV_LODEX_DATA "/comic");
+    EXPECT_NE(handle->Contains("COMIC.BIN"), nullptr);
+}
+
+}  // namespace
