@@ -180,9 +180,12 @@ TEST(LodexBlocks, LastBlockStoredOrCompressedByItsEntryAndStoredWhole) {
         ASSERT_TRUE(parsed.parser->findNthBlockOfFile(parsed.toc, entry, &context, c.n, &size,
                                                       &offset, &compressed));
         EXPECT_EQ(compressed, c.compressed);
-        if (c.size) EXPECT_EQ(size, c.size);
-        if (std::string(c.name) == "whole")
+        if (c.size) {
+            EXPECT_EQ(size, c.size);
+        }
+        if (std::string(c.name) == "whole") {
             EXPECT_EQ(offset, parsed.parser->getFileOffset(parsed.toc, entry) + 2000);
+        }
     }
     // The file after a stored-whole one still counts its blocks from the right neighbours.
     uint32_t count = 0;

@@ -107,7 +107,9 @@ void ExpectEveryFile(LodexHandle& handle, const std::vector<kivlodex::File>& fil
         bool loaded = (test->*load)(handle, file.name, &bytes, &found);
         EXPECT_TRUE(found);
         EXPECT_EQ(loaded, !file.bytes.empty());
-        if (loaded) EXPECT_TRUE(bytes == file.bytes);
+        if (loaded) {
+            EXPECT_TRUE(bytes == file.bytes);
+        }
     }
     bool found = true;
     kivlodex::Bytes bytes;
@@ -240,12 +242,12 @@ TEST_F(LodexLoadTest, DamagedArchivesFailCleanly) {
             SCOPED_TRACE(file.name);
             kivlodex::Bytes loaded;
             bool ok = LoadBytes(handle, file.name, &loaded);
-            if (c.failing && file.name == c.failing)
-                EXPECT_FALSE(ok);
-            else
-                EXPECT_TRUE(ok && loaded == file.bytes);
+            bool damaged = c.failing && file.name == c.failing;
+            EXPECT_EQ(ok && loaded == file.bytes, !damaged);
         }
-        if (c.report) EXPECT_TRUE(Reported(c.report));
+        if (c.report) {
+            EXPECT_TRUE(Reported(c.report));
+        }
     }
 }
 
@@ -266,7 +268,9 @@ TEST_F(LodexLoadTest, TruncatedArchivesLoadNothingPastTheirEnd) {
         if (MountMemory(bytes, handle) != SyncLodexLoader::kAllOk) continue;
         kivlodex::Bytes loaded;
         EXPECT_FALSE(LoadBytes(handle, "b.bin", &loaded));
-        if (cut < whole.size() / 2 + 1) EXPECT_FALSE(LoadBytes(handle, "a.bin", &loaded));
+        if (cut < whole.size() / 2 + 1) {
+            EXPECT_FALSE(LoadBytes(handle, "a.bin", &loaded));
+        }
     }
 }
 

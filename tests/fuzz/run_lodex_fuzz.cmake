@@ -1,0 +1,28 @@
+# Builds the packed archive fuzz target with clang's libFuzzer and runs it for a bounded number
+# of inputs over the archives kivlodex wrote into the run root.
+# Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS.
+find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+if(NOT CLANGXX)
+    message("clang++ is not installed: the archive fuzz target is skipped")
+    return()
+endif()
+set(archive ${SOURCE_DIR}/vesquith/ViewerEngine/Archive)
+set(out ${BINARY_DIR}/vesquith_lodex_fuzz)
+execute_process(
+    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=all -I${SOURCE_DIR}/vesquith/ViewerEngine
+            ${SOURCE_DIR}/tests/fuzz/vesquith_lodex_fuzz.cpp ${archive}/ArchiveParser.cpp
+            ${archive}/MD5.cpp ${archive}/ZlibGlue.cpp -lz -o ${out}
+    RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+    message(FATAL_ERROR "the archive fuzz target did not build")
+endif()
+set(work ${BINARY_DIR}/vesquith_lodex_fuzz_corpus)
+file(REMOVE_RECURSE ${work})
+file(COPY ${CORPUS}/ DESTINATION ${work})
+execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_lodex_
+                        -max_len=400000 ${work}
+                RESULT_VARIABLE fuzzed)
+if(NOT fuzzed EQUAL 0)
+    message(FATAL_ERROR "the archive fuzz target found a fault")
+endif()
