@@ -81,39 +81,96 @@ void MD5::finalize() {
     m_finalized = true;
 }
 
+// The four rounds unrolled: each step mixes one word with its constant and shift.
+#define MD5_STEP(f, a, b, c, d, x, t, s) \
+    a += f(b, c, d) + (x) + (t);         \
+    a = RotateLeft(a, s) + b
+#define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+
 void MD5::transform(unsigned char const* block) {
-    uint32_t word[16];
+    uint32_t w[16];
     for (int i = 0; i < 16; ++i)
-        word[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
-                  uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
+        w[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
+               uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) & 15;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) & 15;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) & 15;
-        }
-        uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + RotateLeft(a + f + kSine[i] + word[g], kShift[i]);
-        a = next;
-    }
+    MD5_STEP(MD5_F, a, b, c, d, w[0], kSine[0], kShift[0]);
+    MD5_STEP(MD5_F, d, a, b, c, w[1], kSine[1], kShift[1]);
+    MD5_STEP(MD5_F, c, d, a, b, w[2], kSine[2], kShift[2]);
+    MD5_STEP(MD5_F, b, c, d, a, w[3], kSine[3], kShift[3]);
+    MD5_STEP(MD5_F, a, b, c, d, w[4], kSine[4], kShift[4]);
+    MD5_STEP(MD5_F, d, a, b, c, w[5], kSine[5], kShift[5]);
+    MD5_STEP(MD5_F, c, d, a, b, w[6], kSine[6], kShift[6]);
+    MD5_STEP(MD5_F, b, c, d, a, w[7], kSine[7], kShift[7]);
+    MD5_STEP(MD5_F, a, b, c, d, w[8], kSine[8], kShift[8]);
+    MD5_STEP(MD5_F, d, a, b, c, w[9], kSine[9], kShift[9]);
+    MD5_STEP(MD5_F, c, d, a, b, w[10], kSine[10], kShift[10]);
+    MD5_STEP(MD5_F, b, c, d, a, w[11], kSine[11], kShift[11]);
+    MD5_STEP(MD5_F, a, b, c, d, w[12], kSine[12], kShift[12]);
+    MD5_STEP(MD5_F, d, a, b, c, w[13], kSine[13], kShift[13]);
+    MD5_STEP(MD5_F, c, d, a, b, w[14], kSine[14], kShift[14]);
+    MD5_STEP(MD5_F, b, c, d, a, w[15], kSine[15], kShift[15]);
+    MD5_STEP(MD5_G, a, b, c, d, w[1], kSine[16], kShift[16]);
+    MD5_STEP(MD5_G, d, a, b, c, w[6], kSine[17], kShift[17]);
+    MD5_STEP(MD5_G, c, d, a, b, w[11], kSine[18], kShift[18]);
+    MD5_STEP(MD5_G, b, c, d, a, w[0], kSine[19], kShift[19]);
+    MD5_STEP(MD5_G, a, b, c, d, w[5], kSine[20], kShift[20]);
+    MD5_STEP(MD5_G, d, a, b, c, w[10], kSine[21], kShift[21]);
+    MD5_STEP(MD5_G, c, d, a, b, w[15], kSine[22], kShift[22]);
+    MD5_STEP(MD5_G, b, c, d, a, w[4], kSine[23], kShift[23]);
+    MD5_STEP(MD5_G, a, b, c, d, w[9], kSine[24], kShift[24]);
+    MD5_STEP(MD5_G, d, a, b, c, w[14], kSine[25], kShift[25]);
+    MD5_STEP(MD5_G, c, d, a, b, w[3], kSine[26], kShift[26]);
+    MD5_STEP(MD5_G, b, c, d, a, w[8], kSine[27], kShift[27]);
+    MD5_STEP(MD5_G, a, b, c, d, w[13], kSine[28], kShift[28]);
+    MD5_STEP(MD5_G, d, a, b, c, w[2], kSine[29], kShift[29]);
+    MD5_STEP(MD5_G, c, d, a, b, w[7], kSine[30], kShift[30]);
+    MD5_STEP(MD5_G, b, c, d, a, w[12], kSine[31], kShift[31]);
+    MD5_STEP(MD5_H, a, b, c, d, w[5], kSine[32], kShift[32]);
+    MD5_STEP(MD5_H, d, a, b, c, w[8], kSine[33], kShift[33]);
+    MD5_STEP(MD5_H, c, d, a, b, w[11], kSine[34], kShift[34]);
+    MD5_STEP(MD5_H, b, c, d, a, w[14], kSine[35], kShift[35]);
+    MD5_STEP(MD5_H, a, b, c, d, w[1], kSine[36], kShift[36]);
+    MD5_STEP(MD5_H, d, a, b, c, w[4], kSine[37], kShift[37]);
+    MD5_STEP(MD5_H, c, d, a, b, w[7], kSine[38], kShift[38]);
+    MD5_STEP(MD5_H, b, c, d, a, w[10], kSine[39], kShift[39]);
+    MD5_STEP(MD5_H, a, b, c, d, w[13], kSine[40], kShift[40]);
+    MD5_STEP(MD5_H, d, a, b, c, w[0], kSine[41], kShift[41]);
+    MD5_STEP(MD5_H, c, d, a, b, w[3], kSine[42], kShift[42]);
+    MD5_STEP(MD5_H, b, c, d, a, w[6], kSine[43], kShift[43]);
+    MD5_STEP(MD5_H, a, b, c, d, w[9], kSine[44], kShift[44]);
+    MD5_STEP(MD5_H, d, a, b, c, w[12], kSine[45], kShift[45]);
+    MD5_STEP(MD5_H, c, d, a, b, w[15], kSine[46], kShift[46]);
+    MD5_STEP(MD5_H, b, c, d, a, w[2], kSine[47], kShift[47]);
+    MD5_STEP(MD5_I, a, b, c, d, w[0], kSine[48], kShift[48]);
+    MD5_STEP(MD5_I, d, a, b, c, w[7], kSine[49], kShift[49]);
+    MD5_STEP(MD5_I, c, d, a, b, w[14], kSine[50], kShift[50]);
+    MD5_STEP(MD5_I, b, c, d, a, w[5], kSine[51], kShift[51]);
+    MD5_STEP(MD5_I, a, b, c, d, w[12], kSine[52], kShift[52]);
+    MD5_STEP(MD5_I, d, a, b, c, w[3], kSine[53], kShift[53]);
+    MD5_STEP(MD5_I, c, d, a, b, w[10], kSine[54], kShift[54]);
+    MD5_STEP(MD5_I, b, c, d, a, w[1], kSine[55], kShift[55]);
+    MD5_STEP(MD5_I, a, b, c, d, w[8], kSine[56], kShift[56]);
+    MD5_STEP(MD5_I, d, a, b, c, w[15], kSine[57], kShift[57]);
+    MD5_STEP(MD5_I, c, d, a, b, w[6], kSine[58], kShift[58]);
+    MD5_STEP(MD5_I, b, c, d, a, w[13], kSine[59], kShift[59]);
+    MD5_STEP(MD5_I, a, b, c, d, w[4], kSine[60], kShift[60]);
+    MD5_STEP(MD5_I, d, a, b, c, w[11], kSine[61], kShift[61]);
+    MD5_STEP(MD5_I, c, d, a, b, w[2], kSine[62], kShift[62]);
+    MD5_STEP(MD5_I, b, c, d, a, w[9], kSine[63], kShift[63]);
     m_state[0] += a;
     m_state[1] += b;
     m_state[2] += c;
     m_state[3] += d;
 }
+
+#undef MD5_STEP
+#undef MD5_F
+#undef MD5_G
+#undef MD5_H
+#undef MD5_I
 
 }  // namespace Lodex
 }  // namespace NUK
