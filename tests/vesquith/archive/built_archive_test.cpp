@@ -12,7 +12,7 @@
 #include "Memory/Allocator.h"
 #include "Memory/MemManager.h"
 #include "archive_test_data.h"
-#include "memory/memory_master.h"
+#include "engine_memory_fixture.h"
 
 extern const unsigned char g_lodexUiArchive[];
 extern const unsigned int g_lodexUiArchive_size;
@@ -21,17 +21,8 @@ using NUK::Lodex::Lodex;
 
 namespace {
 
-class BuiltArchiveTest : public ::testing::Test {
+class BuiltArchiveTest : public archive_test::EngineMemoryFixture {
 protected:
-    void TearDown() override {
-        manager.reset();
-        if (Memory::MemoryMaster* master = Memory::g_pMemoryMaster.Peek()) {
-            Memory::g_pMemoryMaster.Set(nullptr);
-            master->DecrementReference();
-        }
-        Memory::g_pDefaultErrorReportingObject = nullptr;
-    }
-
     // Every file under the folder loads from the archive as it is on disk.
     void ExpectFolder(LodexHandle& handle, const std::filesystem::path& folder) {
         kivlodex::Bytes manifest;
@@ -54,7 +45,6 @@ protected:
         EXPECT_GT(files, 1);
     }
 
-    std::unique_ptr<MemManager> manager = std::make_unique<MemManager>();
     Allocator allocator{"BuiltArchiveTest"};
 };
 

@@ -15,7 +15,7 @@
 #include "Memory/MemManager.h"
 #include "archive_test_data.h"
 #include "common/device_folder.h"
-#include "memory/memory_master.h"
+#include "engine_memory_fixture.h"
 
 // The program's C-heap size setting, which the memory manager reads.
 extern "C" KivUInt32 kivLibcHeapSize;
@@ -52,7 +52,7 @@ std::vector<kivlodex::File> Comic() {
             {"tail.bin", Text(140000, 6)}};
 }
 
-class LodexTest : public ::testing::Test {
+class LodexTest : public archive_test::EngineMemoryFixture {
 protected:
     void SetUp() override {
         g_reports.clear();
@@ -60,12 +60,7 @@ protected:
     }
     void TearDown() override {
         FwBaseAssertCtrl::ms_pHandler = FwBaseAssertCtrl::DefaultHandler;
-        manager.reset();
-        if (Memory::MemoryMaster* master = Memory::g_pMemoryMaster.Peek()) {
-            Memory::g_pMemoryMaster.Set(nullptr);
-            master->DecrementReference();
-        }
-        Memory::g_pDefaultErrorReportingObject = nullptr;
+        EngineMemoryFixture::TearDown();
     }
 
     int MountMemory(kivlodex::Bytes& bytes, LodexHandle& handle) {
@@ -91,7 +86,6 @@ protected:
         return true;
     }
 
-    std::unique_ptr<MemManager> manager = std::make_unique<MemManager>();
     Allocator allocator{"LodexTest"};
 };
 

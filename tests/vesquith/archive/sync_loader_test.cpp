@@ -10,7 +10,7 @@
 #include "Memory/MemManager.h"
 #include "Resources/SyncLoader.h"
 #include "common/device_folder.h"
-#include "memory/memory_master.h"
+#include "engine_memory_fixture.h"
 
 namespace {
 
@@ -33,18 +33,7 @@ private:
     bool m_refuse;
 };
 
-class SyncLoaderTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        manager.reset();
-        if (Memory::MemoryMaster* master = Memory::g_pMemoryMaster.Peek()) {
-            Memory::g_pMemoryMaster.Set(nullptr);
-            master->DecrementReference();
-        }
-        Memory::g_pDefaultErrorReportingObject = nullptr;
-    }
-    std::unique_ptr<MemManager> manager = std::make_unique<MemManager>();
-};
+class SyncLoaderTest : public archive_test::EngineMemoryFixture {};
 
 TEST_F(SyncLoaderTest, WholeFilesAndTheirFailures) {
     FileServerStack servers;
