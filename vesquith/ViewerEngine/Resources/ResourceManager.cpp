@@ -5,6 +5,8 @@
 #include <new>
 
 #include "Fp/FwMem.h"
+#include "Os/Thread.h"
+#include "Resources/AsyncLoader.h"
 
 Resource* ResourceManager::NewRecord(Resource::State state) {
     Allocator* records = m_recordAllocators.Get();
@@ -39,11 +41,12 @@ Resource** ResourceManager::CreateForLoad(Resource::Callback callback, void* use
     return new (cell) Resource*(resource);
 }
 
-void ResourceManager::Complete(Resource** holder, char* data, unsigned int size) {
+void ResourceManager::Complete(Resource** holder, char* data, unsigned int size, bool fromLoader) {
     Resource* resource = *holder;
     resource->m_data = data;
     resource->m_size = size;
     resource->m_state.store(Resource::kArrived, std::memory_order_release);
+    if (fromLoader) Thread::Delay(1000);
     if (resource->m_callback) resource->m_callback(resource->m_user);
     resource->m_archiveRequestId = -1;
     // The final state is written before the holder lets go of its reference.
@@ -54,7 +57,24 @@ void ResourceManager::Complete(Resource** holder, char* data, unsigned int size)
 }
 
 void ResourceManager::LoadArcMgrCallback(int, bool, char* data, unsigned int size, void* holder) {
-    Complete(static_cast<Resource**>(holder), data, size);
+    Complete(static_cast<Resource**>(holder), data, size, false);
+}
+
+void ResourceManager::LoadCompleteCallBack(char* data, unsigned int size, uintptr_t holder) {
+    Complete(reinterpret_cast<Resource**>(holder), data, size, true);
+}
+
+ResourcePtr ResourceManager::Request(char const* path, int priority, Resource::Callback callback,
+                                     unsigned int user) {
+    Resource** holder = CreateForLoad(callback, nullptr);
+    if (!holder) return ResourcePtr();
+    (*holder)->m_user = user;
+    ResourcePtr resource(*holder);
+    AsyncLoader* loader = AsyncLoader::ms_pSingleton;
+    if (!loader || !loader->Load(path, resource->m_dataAllocator, priority, LoadCompleteCallBack,
+                                 reinterpret_cast<uintptr_t>(holder)))
+        Complete(holder, nullptr, 0, false);  // refused: failed at once, its callback runs
+    return resource;
 }
 
 void ResourceManager::ReplaceUnderlyingData(ResourcePtr& resource, char* data, unsigned int size,
