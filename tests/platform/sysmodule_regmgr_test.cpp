@@ -73,4 +73,36 @@ TEST(RegMgr, SettingsFileFillsWhatTheEnvironmentLeavesOpen) {
     std::remove(path.c_str());
 }
 
+TEST(RegMgr, ParentalCodeIsFourDigitsFromTheSettingsFileOnly) {
+    const std::string path =
+        ::testing::TempDir() + "regmgr_parental_" + std::to_string(getpid()) + ".txt";
+    setenv("KIV_SYSTEM_PARAMS", path.c_str(), 1);
+    setenv("parental_code", "1111", 1);  // the environment never sets it
+    struct Case {
+        const char* file;
+        int result;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"lang=1\nparental_code=0472\n", 0, "0472"},
+        {"parental_code=047\n", KIV_REGMGR_ERROR_NOT_SET, "...."},
+        {"parental_code=04721\n", KIV_REGMGR_ERROR_NOT_SET, "...."},
+        {"parental_code=04a2\n", KIV_REGMGR_ERROR_NOT_SET, "...."},
+        {"lang=1\n", KIV_REGMGR_ERROR_NOT_SET, "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(path) << c.file;
+        char code[4] = {'.', '.', '.', '.'};
+        EXPECT_EQ(kivRegMgrGetParentalCode(code), c.result);
+        EXPECT_EQ(std::string(code, 4), c.code);
+    }
+    std::remove(path.c_str());
+    char code[4];
+    EXPECT_EQ(kivRegMgrGetParentalCode(code), KIV_REGMGR_ERROR_NOT_SET);  // no file at all
+    EXPECT_EQ(kivRegMgrGetParentalCode(nullptr), KIV_REGMGR_ERROR_INVALID_POINTER);
+    unsetenv("parental_code");
+    unsetenv("KIV_SYSTEM_PARAMS");
+}
+
 }  // namespace

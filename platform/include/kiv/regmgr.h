@@ -1,5 +1,6 @@
 /* System parameters. On this host they come from the settings KIV_LANG, KIV_DATEFMT and
- * KIV_TIMEFMT; each defaults to 0. */
+ * KIV_TIMEFMT or the settings file; each defaults to 0. The parental access code comes from
+ * the settings file alone. */
 #ifndef KIV_REGMGR_H
 #define KIV_REGMGR_H
 
@@ -16,6 +17,12 @@ KIV_EXTERN_C_BEGIN
 #define KIV_REGMGR_PARAM_TIME_FORMAT 3
 
 int kivRegMgrSystemParamGetInt(int id, int* value);
+
+/* The parental-control access code: the settings file's "parental_code=" line, four decimal
+ * digits copied into code[0..3] (no terminator). Only the file sets it, never the environment;
+ * KIV_REGMGR_ERROR_NOT_SET when the file has no such line or the value is not four digits. */
+#define KIV_REGMGR_ERROR_NOT_SET ((int32_t)0x80082003)
+int kivRegMgrGetParentalCode(char code[4]);
 
 KIV_EXTERN_C_END
 

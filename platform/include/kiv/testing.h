@@ -86,6 +86,18 @@ KivInt32 kivTestFailWritesAfter(const char* device, KivInt64 bytes);
    which also closes the KIV_AUDIO WAV file so that the next port opens it afresh. */
 KivUInt64 kivTestAudioFramesPlayed(void);
 
+/* One debug-font print (kivDbgFontPrint) waiting for the frame to be shown. */
+typedef struct KivTestDbgFontPrint {
+    KivInt32 x;
+    KivInt32 y;
+    KivUInt32 colour;
+    char text[128]; /* terminated */
+} KivTestDbgFontPrint;
+
+/* Takes the waiting debug-font prints, oldest first, and empties the queue; copies at most
+   `capacity` of them and returns how many were copied. */
+KivUInt32 kivTestTakeDbgFontPrints(KivTestDbgFontPrint* out, KivUInt32 capacity);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -1,6 +1,7 @@
 // System parameters: the environment (KIV_LANG, KIV_DATEFMT, KIV_TIMEFMT) first, then the
 // settings file (KIV_SYSTEM_PARAMS, by default "system_params.txt" in the run root, with lines
-// such as "lang=1"), then the default 0.
+// such as "lang=1"), then the default 0. The parental access code ("parental_code=") is read
+// from the settings file only.
 #include <kiv/regmgr.h>
 
 #include <cstdlib>
@@ -16,8 +17,8 @@ struct Param {
     const char* file_key;
 };
 
-// The value of `key` in the settings file, if the file names it with a number.
-bool FromSettingsFile(const char* key, int* value) {
+// The text after "key=" on the settings file's first line for `key`.
+bool SettingsFileLine(const char* key, std::string* text) {
     const std::string path =
         kivhost::Setting("KIV_SYSTEM_PARAMS", (kivhost::RunRoot() + "/system_params.txt").c_str());
     std::ifstream file(path);
@@ -25,14 +26,21 @@ bool FromSettingsFile(const char* key, int* value) {
     const std::string prefix = std::string(key) + "=";
     while (std::getline(file, line)) {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        const char* text = line.c_str() + prefix.size();
-        char* end = nullptr;
-        long parsed = std::strtol(text, &end, 0);
-        if (end == text || *end != '\0') return false;
-        *value = int(parsed);
+        *text = line.substr(prefix.size());
         return true;
     }
     return false;
+}
+
+// The value of `key` in the settings file, if the file names it with a number.
+bool FromSettingsFile(const char* key, int* value) {
+    std::string text;
+    if (!SettingsFileLine(key, &text)) return false;
+    char* end = nullptr;
+    long parsed = std::strtol(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end != '\0') return false;
+    *value = int(parsed);
+    return true;
 }
 
 }  // namespace
@@ -62,6 +70,17 @@ int kivRegMgrSystemParamGetInt(int id, int* value) {
     } else if (!FromSettingsFile(param.file_key, value)) {
         *value = 0;
     }
+    return 0;
+}
+
+int kivRegMgrGetParentalCode(char code[4]) {
+    if (!code) return KIV_REGMGR_ERROR_INVALID_POINTER;
+    std::string text;
+    if (!SettingsFileLine("parental_code", &text) || text.size() != 4)
+        return KIV_REGMGR_ERROR_NOT_SET;
+    for (char digit : text)
+        if (digit < '0' || digit > '9') return KIV_REGMGR_ERROR_NOT_SET;
+    text.copy(code, 4);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // Engine OS wrappers: the thread table, sleeping and waking, locks, dates and small utilities.
 #include <gtest/gtest.h>
+#include <kiv/dbgfont.h>
+#include <kiv/testing.h>
 
 #include <atomic>
 #include <cstring>
@@ -193,6 +195,32 @@ TEST(UtilsTest, ColoursPackAbgrAndClamp) {
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(b, 0.0f);
     EXPECT_FLOAT_EQ(r, 1.0f);
+}
+
+TEST(UtilsTest, PrintAtQueuesDebugTextAtScreenFractions) {
+    KivTestDbgFontPrint prints[KIV_DBGFONT_QUEUE_SIZE + 1];
+    kivTestTakeDbgFontPrints(prints, KIV_DBGFONT_QUEUE_SIZE);  // start empty
+    const std::string longText(200, 'x');
+    Utils::PrintAt(0.5f, 0.25f, 0xFF00FF00u, "fps 60");
+    Utils::PrintAt(0.999f, 0.999f, 1u, longText.c_str());  // truncated, not rounded
+    Utils::PrintAt(0.0f, 1.0f, 2u, "");
+    ASSERT_EQ(kivTestTakeDbgFontPrints(prints, KIV_DBGFONT_QUEUE_SIZE), 3u);
+    EXPECT_EQ(prints[0].x, 240);
+    EXPECT_EQ(prints[0].y, 68);
+    EXPECT_EQ(prints[0].colour, 0xFF00FF00u);
+    EXPECT_STREQ(prints[0].text, "fps 60");
+    EXPECT_EQ(prints[1].x, 479);
+    EXPECT_EQ(prints[1].y, 271);
+    EXPECT_EQ(std::string(prints[1].text), longText.substr(0, KIV_DBGFONT_TEXT_SIZE - 1));
+    EXPECT_EQ(prints[2].y, 272);
+    EXPECT_EQ(kivTestTakeDbgFontPrints(prints, KIV_DBGFONT_QUEUE_SIZE), 0u);  // taken
+    // A full queue refuses further prints instead of growing; a null text is refused.
+    for (int i = 0; i < KIV_DBGFONT_QUEUE_SIZE; ++i) ASSERT_EQ(kivDbgFontPrint(i, 0, 0, "a"), 0);
+    EXPECT_EQ(kivDbgFontPrint(0, 0, 0, "b"), KIV_DBGFONT_ERROR_QUEUE_FULL);
+    EXPECT_EQ(kivDbgFontPrint(0, 0, 0, nullptr), KIV_DBGFONT_ERROR_INVALID_POINTER);
+    EXPECT_EQ(kivTestTakeDbgFontPrints(prints, KIV_DBGFONT_QUEUE_SIZE + 1),
+              unsigned(KIV_DBGFONT_QUEUE_SIZE));
+    EXPECT_EQ(prints[KIV_DBGFONT_QUEUE_SIZE - 1].x, KIV_DBGFONT_QUEUE_SIZE - 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Utils: grouped decimal formatting and ABGR packing.
 #include "Os/Utils.h"
 
+#include <kiv/dbgfont.h>
+
 #include <cstring>
 
 uint32_t Utils::CalcTimeDiff(uint32_t start, uint32_t end) {
@@ -32,6 +34,18 @@ char* Utils::Format(char* buffer, unsigned size, int64_t value) {
         buffer[--pos] = '-';
     }
     return buffer + pos;
+}
+
+namespace {
+
+// The screen the engine lays out on, in pixels.
+constexpr float kScreenWidth = 480.0f;
+constexpr float kScreenHeight = 272.0f;
+
+}  // namespace
+
+void Utils::PrintAt(float x, float y, uint32_t colour, const char* text) {
+    kivDbgFontPrint(int32_t(x * kScreenWidth), int32_t(y * kScreenHeight), colour, text);
 }
 
 int Utils::ConvertUtf16ToUtf8(char*, const uint16_t*, int) {

@@ -1,4 +1,4 @@
-// Small utilities of the engine: time differences, grouped numbers, packed colours.
+// Small utilities of the engine: time differences, grouped numbers, debug text, packed colours.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@ public:
     // The value right-aligned at the buffer's end with "," between groups of three digits;
     // "ERR" (cut to the buffer) when it does not fit. Never writes past size bytes.
     static char* Format(char* buffer, unsigned size, int64_t value);
+    // Debug text at (x, y) given as fractions of the screen, queued for the frame.
+    static void PrintAt(float x, float y, uint32_t colour, const char* text);
     static int ConvertUtf16ToUtf8(char* destination, const uint16_t* source, int length);
 
     // Colours are 32-bit ABGR: alpha in the top byte, red in the low byte.

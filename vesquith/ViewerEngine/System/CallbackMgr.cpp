@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Fp/FwMem.h"
+#include "Kernel/AppKernel.h"
 
 template <class Function>
 bool CallbackMgr::List<Function>::Add(Function function, unsigned int user) {
@@ -16,7 +17,7 @@ bool CallbackMgr::List<Function>::Add(Function function, unsigned int user) {
             FwMem::CallAllocCallback(unsigned(grown * sizeof(Entry)), 16, nullptr, 0));
         if (!larger) return false;
         if (count) std::memcpy(larger, entries, size_t(count) * sizeof(Entry));
-        FwMem::CallFreeCallback(entries);
+        if (entries) FwMem::CallFreeCallback(entries);
         entries = larger;
         capacity = grown;
     }
@@ -82,6 +83,11 @@ void CallbackMgr::Update() {
     if (m_holdSwitch != holdSwitch)
         for (int i = 0; i < m_holdSwitchCbs.count; ++i)
             m_holdSwitchCbs.entries[i].function(m_holdSwitch, m_holdSwitchCbs.entries[i].user);
+}
+
+void CallbackMgr::ExitGame() {
+    m_gameExitAsked = true;
+    if (AppKernel* kernel = AppKernel::ms_pSingleton) kernel->Quit();
 }
 
 void CallbackMgr::ExitGameNow() {

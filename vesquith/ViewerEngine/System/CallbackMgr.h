@@ -30,7 +30,7 @@ public:
 
     void Update();
     // Asks the kernel to leave its frame loop after the current frame.
-    void ExitGame() { m_gameExitAsked = true; }
+    void ExitGame();
     bool IsGameExitAsked() const { return m_gameExitAsked; }
     [[noreturn]] static void ExitGameNow();
 

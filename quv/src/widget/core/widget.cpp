@@ -26,6 +26,8 @@ Widget::Widget(Widget* parent, CreateParam* param) : Handler(DEFAULT_EVENT_ENABL
         m_update_flag = 0;
     ChangeState(STATE_INIT, -1);
     SetFocuser(new Focuser(&focuser_space_analysys, nullptr));
+    SetDragMode(DRAG_OFF);
+    SetPinchMode(PINCH_OFF);
     ++s_instance_count;
 }
 
@@ -205,6 +207,9 @@ void Widget::DestroyWidget() {
     if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
     if (m_event_enable & (EV_GESTURE_SINGLE | EV_GESTURE_MULTI))
         inputdevice::GestureListener::DelUserDataList(this);
+    // Every finger lets go and the grab record is freed while the widget still lives; the end
+    // events are delivered before the destroy pass frees it.
+    if (IsGrabbed()) GrabRelease_core(-1, false);
     detach_environment();
     // A callback may add or remove entries (a group member unhooking itself): walk a snapshot
     // and skip the entries removed meanwhile.

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
 #include "math/rect.h"
 #include "math/vector.h"
+#include "misc/inputdevice/gesture_listener.h"
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
@@ -22,6 +24,10 @@ namespace quv::ui {
 
 class Environment;
 struct FocusInfo;
+struct HitInfo;
+struct TouchInfo;
+struct DragInfo;
+struct GrabInfo;
 
 class Widget : public Handler {
 public:
@@ -154,6 +160,8 @@ public:
         ANIMATOR_NOTIFY_STATE_CHANGE = 0x1000,
         ANIMATOR_NOTIFY_ALL = 0xFF00,
     };
+    // Scene debug modes that widgets read.
+    enum : uint32_t { DEBUG_OFF = 0, DEBUG_AUTH_LAYOUT = 2 };
     enum : uint32_t {
         HIT_FIND_WITH_CHILDREN = 0,
         HIT_FIND_WO_CHILDREN = 1,
@@ -274,6 +282,11 @@ public:
     int32_t DoEvent(int32_t id, Event* e) override;
     // An unconsumed direction key moves the focus when nobody listens for the move.
     int32_t HandleFocusSwitchEvent(Event* e) override;
+    // A press arms the widget's gestures for its touch slot or pad port, then the handler runs.
+    int32_t HandleTouchEvent(Event* e) override;
+    int32_t HandleKeycodeEvent(Event* e) override;
+    // Makes the widget a hardware touch region; the environment's result when switched on.
+    int32_t SetTouchDeviceRegion(bool on_off);
     // The event loop's entry points (point and touch routing through the hit stack and grabs
     // is the touch side's; here such events run the widget's own handler).
     virtual int32_t EventExecDispatch(Event* e);
@@ -348,6 +361,105 @@ public:
     math::rect CalcHitRect();
     static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
     math::v4 GetSizeBound(int32_t opt, Widget* ref);
+
+    // Hit detection against a line from the camera through the touch point on the focus plane:
+    // 0 miss, 1 hit with the event's category enabled in e_mask, 2 hit without it.
+    int32_t HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const math::v4& touch_p,
+                           const math::v4& cam_p, HitInfo* h_info);
+    // 1 hit, 0 miss, -1 when the line crosses the box but meets no near face within range.
+    int32_t CalcHitBoxToLine(const math::v4& box, const math::v4& cam_p, const math::v4& touch_p,
+                             HitInfo* h_info);
+    float CalcDistPointToLine(const math::v4& point, const math::v4& cam_p, const math::v4& touch_p,
+                              HitInfo* h_info);
+    static float CalcDistPointToPlane(const math::v4& point, const math::v4& plane_p,
+                                      const math::v4& plane_n, int32_t normalized);
+    // 1 with the intersection recorded, -1 for a parallel line or no record.
+    int32_t CalcHitLineToPlane(const math::v4& cam_p, const math::v4& line_p,
+                               const math::v4& plane_p, const math::v4& plane_n, HitInfo* h_info);
+    static float CalcDistLineToLine(const math::v4& p1, const math::v4& v1, const math::v4& p2,
+                                    const math::v4& v2, math::v4* pa1, math::v4* pa2);
+
+    // Grab, drag and pinch: a touch takes hold of the widget, its first finger drags it and a
+    // second finger pinches it. Modes store default limits when none exist yet.
+    void SetDragMode(uint32_t mode);
+    void SetPinchMode(uint32_t mode);
+    void SetDragMin(float x, float y, float z) { set_minmax(m_drag_minmax, 0, x, y, z); }
+    void SetDragMax(float x, float y, float z) { set_minmax(m_drag_minmax, 3, x, y, z); }
+    void GetDragMin(math::v4& out) const { out = get_minmax(m_drag_minmax.get(), 0); }
+    void GetDragMax(math::v4& out) const { out = get_minmax(m_drag_minmax.get(), 3); }
+    void SetPinchMin(float x, float y, float z) { set_minmax(m_pinch_minmax, 0, x, y, z); }
+    void SetPinchMax(float x, float y, float z) { set_minmax(m_pinch_minmax, 3, x, y, z); }
+    void GetPinchMin(math::v4& out) const { out = get_minmax(m_pinch_minmax.get(), 0); }
+    void GetPinchMax(math::v4& out) const { out = get_minmax(m_pinch_minmax.get(), 3); }
+    bool IsGrabbed() const { return m_grabbed >= 0; }
+    bool IsDragged() const { return m_dragged >= 0; }
+    bool IsPinched() const { return m_pinched >= 0; }
+    int32_t Grab_core(int32_t touch_id, TouchInfo* t_info, HitInfo* h_info);
+    int32_t GrabRelease_core(int32_t touch_id, bool is_abort);
+    int32_t Drag_core(int32_t touch_id, TouchInfo* t_info, HitInfo* h_info, DragInfo* d_info);
+    int32_t DragRelease_core(int32_t touch_id, bool is_abort);
+    int32_t Drag(int32_t touch_id);
+    int32_t RenewDragInfo(int32_t id, const DragInfo* dinfo);
+    int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
+    // Called when the grab starts (false) and when it ends (the abort flag).
+    virtual void UpdateGrab(bool) {}
+    // Touch routing: forward copies down to the topmost hit and back copies up, appended to the
+    // environment's sub-routing list; a grabbed widget receives its slot's events wherever the
+    // touch is; hover events when the hit widget changes; the grab, drag and pinch steps.
+    int32_t HitDetectRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
+                             TouchInfo* t_info, HitInfo* h_info);
+    int32_t GrabEventRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
+                             TouchInfo* t_info, HitInfo* h_info);
+    int32_t RenewHitInfo(Event* e, int touch_id, HitInfo* h_new, HitInfo* h_old, bool subevent);
+    int32_t HandleGrabEventEx(Event* e, TouchInfo* t_info, HitInfo* h_info);
+
+    // Gesture listeners of the widget, made on demand per pad port or touch slot and attached to
+    // the environment's input listeners; the public forms also hand the main one a parameter.
+    void apply_pad_gesture_mask(uint32_t port_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_pad_gesture_tap(uint32_t port_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_pad_gesture_longpress(uint32_t port_id, uint32_t type);
+    void apply_touch_gesture_mask(uint32_t port_id, uint32_t touch_id, uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_tap(uint32_t port_id, uint32_t touch_id,
+                                                            const math::rect& widget_region,
+                                                            uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_longpress(uint32_t port_id,
+                                                                  uint32_t touch_id,
+                                                                  const math::rect& widget_region,
+                                                                  uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_regiontrack(uint32_t port_id,
+                                                                    uint32_t touch_id,
+                                                                    const math::rect& widget_region,
+                                                                    uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_mochi(uint32_t port_id, uint32_t touch_id,
+                                                              const math::rect& widget_region,
+                                                              uint32_t type);
+    inputdevice::GestureListenerPtr apply_touch_gesture_dragpinch(uint32_t port_id,
+                                                                  uint32_t touch_id,
+                                                                  const math::rect& widget_region,
+                                                                  uint32_t type);
+    inputdevice::GestureListenerPtr ApplyPadGesture(uint32_t port_id, uint32_t type,
+                                                    const inputdevice::GestureParam* param);
+    inputdevice::GestureListenerPtr ApplyTouchGesture(uint32_t port_id, uint32_t touch_id,
+                                                      uint32_t type,
+                                                      const inputdevice::GestureParam* param);
+    void remove_pad_gesture_mask(uint32_t port_id, uint32_t type);
+    void remove_touch_gesture_mask(uint32_t port_id, uint32_t touch_id, uint32_t type);
+
+    // Drag and pinch steps, one per touch update: the adjust operations fill the drag plane or
+    // line of `dinfo`, the steps move, resize or turn the widget; 1 when the limits clamped.
+    int32_t AdjustDragPlane(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    int32_t AdjustDragLine(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    int32_t AdjustPinchPlane(uint32_t mode, GrabInfo* ginfo, TouchInfo* tinfo, DragInfo* dinfo);
+    virtual int32_t DoDragMove(GrabInfo* ginfo, TouchInfo* tinfo, float rate, math::v3* clamped);
+    virtual int32_t DoDragResize(GrabInfo* ginfo, TouchInfo* tinfo);
+    virtual int32_t DoDragRotate(GrabInfo* ginfo, TouchInfo* tinfo);
+    int32_t DoPinchMove(GrabInfo* ginfo, TouchInfo* tinfo, math::v3* clamped);
+    // The debug mode of the widget's scene; DEBUG_OFF without a scene. A scene answers for
+    // its widgets.
+    virtual uint32_t GetSceneDebugMode();
+    // The position of the camera that looks at the widget's scene; false without one. A scene
+    // with a camera answers for its widgets.
+    virtual bool GetCameraPosition(math::v4* out);
 
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
@@ -606,12 +718,43 @@ public:
     math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
     math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
     uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
+    uint8_t m_hit_detect_mode = HIT_DETECT_BOX;
+    uint8_t m_hit_detect_b_mode = HIT_DETECT_BOX;
+    uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
+    uint8_t m_grab_mode = GRAB_MANUAL;
+    uint16_t m_pinch_mode = PINCH_OFF;
+    uint8_t m_drag_quantize_x = 0;
+    uint8_t m_drag_quantize_y = 0;
+    uint8_t m_drag_quantize_z = 0;
+    // Minimum x, y, z then maximum x, y, z, or null.
+    std::unique_ptr<float[]> m_drag_minmax;
+    std::unique_ptr<float[]> m_pinch_minmax;
     AnimMap m_map_a_listener;
 
 protected:
     static const char* const m_widget_type;
 
 private:
+    static void set_minmax(std::unique_ptr<float[]>& array, int at, float x, float y, float z);
+    static math::v4 get_minmax(const float* array, int at);
+    // Drops the pending sub-routed events and puts a gesture event for this widget at the
+    // front of the queue.
+    void post_gesture_front(uint32_t type, uint32_t detail);
+    struct HitModes;
+    HitModes hit_modes();
+    // A gesture leak with the leftover movement to each ancestor up to the scene.
+    void post_to_ancestors(uint32_t type, const math::v3& rest);
+    // The environment's input listener for pad gestures, or for touch port 0 or 1; null
+    // without environment or for another port.
+    inputdevice::InputGestureListener* pad_gesture_input() const;
+    inputdevice::InputGestureListener* touch_gesture_input(uint32_t port_id) const;
+    // The drag step's value shaping: steps per axis, and the drag limits (true when clamped).
+    math::v4 quantize_drag(const math::v4& v) const;
+    bool clamp_drag(math::v4& v) const;
+    // The plane parallel to the parent's x-y plane through the grabbed point of `h`.
+    void plane_parent_xy(const HitInfo& h, DragInfo* dinfo);
+    // In the layout debug mode, the current resolution's entry of `array` takes `v`.
+    void write_back_layout(ResolutionData* array, uint32_t num, const math::v4& v);
     // While the queues tick, removals only mark listeners killed and the queue changes wait
     // here, in call order, until the tick is over: a finish callback may end or replace the
     // animations of its own widget.
@@ -673,6 +816,8 @@ private:
 // The rotation whose +z is `eye` and whose +y lies in the plane of `eye` and `up` (w of both
 // set to 0). A zero direction, or an up parallel to it, leaves `quat` as it was.
 void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat);
+// The look-at frame of `eye` and `up` as a matrix (columns x, y, z and the origin).
+void calc_lookat_mat(math::v4& eye, math::v4& up, math::matrix& _mat);
 
 // The default focus score of `self` (see Widget::focus_search_sibling): nearest in the key's
 // direction, 0 to 510; -255 on the wrong side.

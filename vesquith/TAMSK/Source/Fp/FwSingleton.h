@@ -12,6 +12,8 @@ public:
     public:
         operator T*() const { return m_base ? static_cast<T*>(m_base) : nullptr; }
         T* operator->() const { return *this; }
+        // Whether an instance is registered, without converting it (also while it is built).
+        explicit operator bool() const { return m_base != nullptr; }
         Pointer& operator=(std::nullptr_t) {
             m_base = nullptr;
             return *this;

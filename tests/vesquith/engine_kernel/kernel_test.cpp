@@ -1,0 +1,368 @@
+// The engine kernel over the process hooks: singleton order, start-up checks, the frame's
+// steps, frame time, the exit paths and failed singleton allocations.
+#include <gtest/gtest.h>
+#include <kiv/appmgr.h>
+#include <kiv/testing.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Fp/FwMem.h"
+#include "Fs/DirParser.h"
+#include "Fs/FileManager.h"
+#include "Fs/FileServerStack.h"
+#include "Kernel/AppKernel.h"
+#include "Kernel/AppMain.h"
+#include "Kernel/MnbDataHandler.h"
+#include "Kernel/Shells/ArchiveManager.h"
+#include "Kernel/Shells/AsyncLoader.h"
+#include "Kernel/Shells/FontManager.h"
+#include "Kernel/Shells/Graphics.h"
+#include "Kernel/Shells/Input.h"
+#include "Kernel/Shells/MusicLibManager.h"
+#include "Kernel/Shells/ResourceManager.h"
+#include "Kernel/Shells/SaveDataMgr.h"
+#include "Kernel/Shells/SoundManager.h"
+#include "Kernel/Shells/SyncLoader.h"
+#include "Kernel/Shells/TextureCache.h"
+#include "Kernel/Shells/TextureDecoder.h"
+#include "Kernel/Shells/TextureManager.h"
+#include "Kernel/Shells/Touch.h"
+#include "Memory/MemManager.h"
+#include "Memory/NukMemAllocatorWrapper.h"
+#include "Os/Thread.h"
+#include "System/CallbackMgr.h"
+#include "System/Network.h"
+#include "System/ParentalControlMgr.h"
+#include "System/PowerSave.h"
+#include "Task/TaskAllocator.h"
+#include "Task/TaskManager.h"
+
+namespace {
+
+// Frame times are exact under the virtual clock; it is chosen before any static reads it.
+struct VirtualClock {
+    VirtualClock() { setenv("KIV_CLOCK", "virtual", 1); }
+} g_virtualClock __attribute__((init_priority(100)));
+
+}  // namespace
+
+// What the application asks of the C heap, and the process hooks as it has them: pre-main
+// ahead of ordinary statics.
+extern "C" KivUInt32 kivLibcHeapSize;
+KivUInt32 kivLibcHeapSize = 0x8000000;
+AppMain g_appMain __attribute__((init_priority(101)));
+
+namespace {
+
+struct Singleton {
+    const char* name;
+    bool (*exists)();
+};
+
+// Asked while a shell is being made or destroyed, so the instance is not converted.
+template <class T>
+bool Exists() {
+    return bool(FwSingleton<T>::ms_pSingleton);
+}
+
+// Singletons 2 to 24 in creation order.
+const Singleton kSingletons[] = {
+    {"NukMemAllocatorWrapper", Exists<NukMemAllocatorWrapper>},
+    {"TextureCache", Exists<TextureCache>},
+    {"Graphics", Exists<Graphics>},
+    {"FileServerStack", Exists<FileServerStack>},
+    {"DirParser", Exists<DirParser>},
+    {"FileManager", Exists<FileManager>},
+    {"MnbDataHandler", Exists<MnbDataHandler>},
+    {"SyncLoader", Exists<SyncLoader>},
+    {"AsyncLoader", Exists<AsyncLoader>},
+    {"ArchiveManager", Exists<ArchiveManager>},
+    {"ResourceManager", Exists<ResourceManager>},
+    {"TextureDecoder", Exists<TextureDecoder>},
+    {"TextureManager", Exists<TextureManager>},
+    {"FontManager", Exists<FontManager>},
+    {"Input", Exists<Input>},
+    {"Touch", Exists<Touch>},
+    {"SoundManager", Exists<SoundManager>},
+    {"MusicLibManager", Exists<MusicLibManager>},
+    {"SaveDataMgr", Exists<SaveDataMgr>},
+    {"ParentalControlMgr", Exists<ParentalControlMgr>},
+    {"PowerSave", Exists<PowerSave>},
+    {"Network", Exists<Network>},
+    {"TaskManager", Exists<TaskManager>},
+};
+constexpr int kSingletonCount = int(sizeof kSingletons / sizeof kSingletons[0]);
+
+// One character a singleton of the table: '1' where it exists.
+std::string ExistingSingletons() {
+    std::string mask;
+    for (const Singleton& singleton : kSingletons) mask += singleton.exists() ? '1' : '0';
+    return mask;
+}
+
+int IndexOf(const std::string& name) {
+    for (int i = 0; i < kSingletonCount; ++i)
+        if (name == kSingletons[i].name) return i;
+    return -1;
+}
+
+// What the shells and the module did, "Service.step;" each.
+std::string g_log;
+// The table's state at each shell's creation and deletion.
+std::vector<std::pair<std::string, std::string>> g_snapshots;
+// The service whose Initialise answers false, if any.
+std::string g_failingService;
+// The shell event after which the next FwMem allocation fails.
+std::string g_failAfter;
+bool g_failNextAllocation = false;
+
+bool Watch(const char* service, const char* step) {
+    const std::string event = std::string(service) + "." + step;
+    if (step == std::string("create") || step == std::string("delete"))
+        g_snapshots.emplace_back(event, ExistingSingletons());
+    else
+        g_log += event + ";";
+    // The network is ended first at teardown: it no longer comes up when the save data ends.
+    if (event == "SaveDataMgr.Terminate" && !Network::ms_pSingleton->IfUp())
+        g_log += "(network ended);";
+    if (event == g_failAfter) g_failNextAllocation = true;
+    return service != g_failingService;
+}
+
+FwMemConfig g_routedConfig;
+void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
+    if (g_failNextAllocation) {
+        g_failNextAllocation = false;
+        return nullptr;
+    }
+    return g_routedConfig.m_allocCallback(size, alignment, file, line);
+}
+
+void OnCardEvent(int, unsigned) {
+    g_log += "CardEvent;";
+}
+
+class RecordingModule : public AppModule {
+public:
+    explicit RecordingModule(int exitFrame) : m_exitFrame(exitFrame) {}
+    void Init() override {
+        g_log += "Init;";
+        if (m_onInit) m_onInit();
+    }
+    void Run() override {
+        ++m_frames;
+        g_log += "Run;";
+        if (m_onRun) m_onRun(m_frames);
+        if (m_frames == m_exitFrame) CallbackMgr::ms_pSingleton->ExitGame();
+    }
+    void Shutdown() override { g_log += "Shutdown;"; }
+
+    int m_exitFrame;
+    int m_frames = 0;
+    std::function<void()> m_onInit;
+    std::function<void(int frame)> m_onRun;
+};
+
+class KernelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(MemManager::ms_pSingleton, nullptr);  // made before main
+        ASSERT_NE(CallbackMgr::ms_pSingleton, nullptr);
+        g_log.clear();
+        g_snapshots.clear();
+        g_failingService.clear();
+        g_failAfter.clear();
+        g_failNextAllocation = false;
+        g_routedConfig = FwMem::ms_memConfig;
+        FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
+        ServiceShell::ms_watcher = Watch;
+    }
+    void TearDown() override {
+        ServiceShell::ms_watcher = nullptr;
+        FwMem::ms_memConfig = g_routedConfig;
+        EXPECT_EQ(ExistingSingletons(), std::string(kSingletonCount, '0'));
+        EXPECT_EQ(AppKernel::ms_pSingleton, nullptr);
+    }
+};
+
+const char kStartAndTerminate[] =
+    "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;Touch.Initialise;"
+    "SaveDataMgr.Initialise;";
+const char kTerminations[] =
+    "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
+    "TextureDecoder.Terminate;Graphics.Terminate;";
+const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;SaveDataMgr.Update;";
+
+TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
+    RecordingModule module(1);
+    std::string duringInit;
+    module.m_onInit = [&] {
+        duringInit = ExistingSingletons();
+        EXPECT_EQ(AppKernel::ms_pSingleton->GetFrameTime(), 0.0f);
+        EXPECT_EQ(AsyncLoader::ms_pSingleton->GetLoader(), SyncLoader::ms_pSingleton);
+        const Allocator* loads = SyncLoader::ms_pSingleton->GetDefaultAllocator();
+        EXPECT_STREQ(loads->GetName(), "DefaultLoadAllocator");
+        EXPECT_EQ(loads->GetPool(), nullptr);
+    };
+    {
+        AppKernel kernel(&module);
+        EXPECT_EQ(AppKernel::ms_pSingleton, &kernel);
+        EXPECT_EQ(g_log, std::string(kStartAndTerminate) + "Init;" + kFrame + "Shutdown;");
+        g_log.clear();
+    }
+    EXPECT_EQ(duringInit, std::string(kSingletonCount, '1'));
+    EXPECT_EQ(g_log, kTerminations);
+    // Each shell sees exactly the singletons before it (and itself), at creation and deletion.
+    std::vector<std::string> created, deleted;
+    for (const auto& [event, mask] : g_snapshots) {
+        SCOPED_TRACE(event);
+        const std::string service = event.substr(0, event.find('.'));
+        const int index = IndexOf(service);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(mask,
+                  std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
+        (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
+    }
+    ASSERT_EQ(created.size(), 14u);
+    EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
+}
+
+TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
+    struct Case {
+        const char* failing;      // the shell that answers false
+        const char* failAfter;    // or: the allocation after this event fails
+        const char* initialised;  // the checks that ran
+    };
+    const Case cases[] = {
+        {"Graphics", "", "Graphics.Initialise;"},
+        {"TextureDecoder", "", "Graphics.Initialise;TextureDecoder.Initialise;"},
+        {"Input", "", "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"},
+        {"Touch", "",
+         "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"
+         "Touch.Initialise;"},
+        {"SaveDataMgr", "", kStartAndTerminate},
+        // The network's start-up fails when it cannot allocate its platform half.
+        {"", "SaveDataMgr.Initialise", kStartAndTerminate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + c.failAfter);
+        g_log.clear();
+        g_failingService = c.failing;
+        g_failAfter = c.failAfter;
+        RecordingModule module(1);
+        {
+            AppKernel kernel(&module);
+            EXPECT_EQ(g_log, c.initialised);  // no Init, no frame, no Shutdown
+            g_log.clear();
+        }
+        EXPECT_EQ(module.m_frames, 0);
+        EXPECT_EQ(g_log, kTerminations);
+        EXPECT_EQ(ExistingSingletons(), std::string(kSingletonCount, '0'));
+    }
+}
+
+TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
+    struct Case {
+        const char* failAfter;  // the next singleton's allocation fails
+        int missing;            // its index in the table
+        const char* terminations;
+    };
+    const Case cases[] = {
+        {"TextureCache.create", IndexOf("Graphics"),
+         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
+         "TextureDecoder.Terminate;"},
+        {"SaveDataMgr.create", IndexOf("ParentalControlMgr"), kTerminations},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAfter);
+        g_log.clear();
+        g_failAfter = c.failAfter;
+        RecordingModule module(1);
+        {
+            AppKernel kernel(&module);
+            std::string expected(kSingletonCount, '1');
+            expected[c.missing] = '0';
+            EXPECT_EQ(ExistingSingletons(), expected);
+            EXPECT_EQ(g_log, "");  // not one check, no Init
+            g_log.clear();
+        }
+        EXPECT_EQ(g_log, c.terminations);
+    }
+}
+
+// A task whose Terminate, run by TaskManager::Update, shows where that step falls.
+class LoggingTask : public TaskBase {
+public:
+    explicit LoggingTask(std::atomic<bool>& ran) : m_ran(ran) {}
+    void Run() override { m_ran = true; }
+    void Cancel() override {}
+    void Terminate() override { g_log += "TaskFinished;"; }
+
+private:
+    std::atomic<bool>& m_ran;
+};
+
+TEST_F(KernelTest, TheTenStepsOfAFrameRunInOrder) {
+    RecordingModule module(2);
+    std::atomic<bool> ran{false};
+    module.m_onInit = [&] {
+        TaskManager* tasks = TaskManager::ms_pSingleton;
+        ASSERT_NE(tasks->IssueTask(TaskAllocator::New<LoggingTask>(ran), 0), 0u);
+        // Done once it has run and the worker is idle again (it is busy until then).
+        while (!ran || tasks->IsWorkerBusy()) Thread::Delay(100);
+    };
+    module.m_onRun = [](int frame) {
+        if (frame == 1) CallbackMgr::ms_pSingleton->RecordKxEvent(1);
+    };
+    CallbackMgr::ms_pSingleton->AddKxUserCb(OnCardEvent, 0);
+    {
+        AppKernel kernel(&module);
+        EXPECT_EQ(g_log, std::string(kStartAndTerminate) +
+                             "Init;"
+                             "Graphics.BeginFrame;TaskFinished;Run;CardEvent;Graphics.EndFrame;"
+                             "SaveDataMgr.Update;" +
+                             kFrame + "Shutdown;");
+    }
+    EXPECT_EQ(module.m_frames, 2);
+}
+
+TEST_F(KernelTest, FrameTimeIsTheLastFramesDurationInMilliseconds) {
+    RecordingModule module(3);
+    std::vector<float> seen;
+    module.m_onRun = [&](int frame) {
+        seen.push_back(AppKernel::ms_pSingleton->GetFrameTime());
+        kivTestAdvanceClock(2500u * unsigned(frame));
+    };
+    AppKernel kernel(&module);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 2.5f, 5.0f}));
+    EXPECT_FLOAT_EQ(kernel.GetFrameTime(), 7.5f);
+}
+
+void OnExit(unsigned) {
+    g_log += "ExitCallback;";
+}
+
+TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
+    setenv("KIV_FRAMES", "5", 1);
+    kivTestReset();  // the frame limit is read afresh
+    RecordingModule module(0);
+    // The host counts frames by the display's vertical blanks; the graphics stand-in shows
+    // none, so the module steps one a frame.
+    module.m_onRun = [](int) { kivTestStepVblanks(1); };
+    CallbackMgr::ms_pSingleton->AddExitUserCb(OnExit, 0);
+    {
+        AppKernel kernel(&module);
+        // The request arrives in frame 5; frame 6 takes it and completes.
+        EXPECT_EQ(module.m_frames, 6);
+        EXPECT_NE(g_log.find("Run;ExitCallback;Graphics.EndFrame;SaveDataMgr.Update;Shutdown;"),
+                  std::string::npos);
+    }
+    unsetenv("KIV_FRAMES");
+    kivTestReset();
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// AppKernel: singleton order, start-up checks, the frame loop and the reverse teardown.
+#include "Kernel/AppKernel.h"
+
+#include <kiv/kernel.h>
+
+#include <new>
+
+#include "Fp/FwMem.h"
+#include "Fs/DirParser.h"
+#include "Fs/FileManager.h"
+#include "Fs/FileServerStack.h"
+#include "Kernel/MnbDataHandler.h"
+#include "Kernel/Shells/ArchiveManager.h"
+#include "Kernel/Shells/AsyncLoader.h"
+#include "Kernel/Shells/FontManager.h"
+#include "Kernel/Shells/Graphics.h"
+#include "Kernel/Shells/Input.h"
+#include "Kernel/Shells/MusicLibManager.h"
+#include "Kernel/Shells/ResourceManager.h"
+#include "Kernel/Shells/SaveDataMgr.h"
+#include "Kernel/Shells/SoundManager.h"
+#include "Kernel/Shells/SyncLoader.h"
+#include "Kernel/Shells/TextureCache.h"
+#include "Kernel/Shells/TextureDecoder.h"
+#include "Kernel/Shells/TextureManager.h"
+#include "Kernel/Shells/Touch.h"
+#include "Memory/NukMemAllocatorWrapper.h"
+#include "Os/Mutex.h"
+#include "Os/Utils.h"
+#include "System/CallbackMgr.h"
+#include "System/Network.h"
+#include "System/ParentalControlMgr.h"
+#include "System/PowerSave.h"
+#include "Task/TaskManager.h"
+
+namespace {
+
+// Each singleton's block comes from FwMem; the object is built only when there is one.
+template <class T, class... Args>
+bool Create(Args... args) {
+    void* block = FwMem::CallAllocCallback(unsigned(sizeof(T)), 16, nullptr, 0);
+    if (!block) return false;
+    new (block) T(args...);
+    return true;
+}
+
+template <class T>
+void Delete() {
+    T* object = FwSingleton<T>::ms_pSingleton;
+    if (!object) return;
+    object->~T();
+    FwMem::CallFreeCallback(object);
+    FwSingleton<T>::ms_pSingleton = nullptr;
+}
+
+}  // namespace
+
+AppKernel::AppKernel(AppModule* module) {
+    CreateSingletons();
+    Run(module);
+}
+
+AppKernel::~AppKernel() {
+    TerminateServices();
+    DeleteSingletons();
+    ms_pSingleton = nullptr;
+}
+
+void AppKernel::CreateSingletons() {
+    bool created = Create<NukMemAllocatorWrapper>();
+    created &= Create<TextureCache>();
+    created &= Create<Graphics>();
+    created &= Create<FileServerStack>();
+    created &= Create<DirParser>();
+    created &= Create<FileManager>();
+    created &= Create<MnbDataHandler>();
+    created &= Create<SyncLoader>();
+    // The asynchronous loader reads through the synchronous one (null if that is missing).
+    created &= Create<AsyncLoader>(static_cast<SyncLoader*>(SyncLoader::ms_pSingleton));
+    created &= Create<ArchiveManager>();
+    created &= Create<ResourceManager>();
+    created &= Create<TextureDecoder>();
+    created &= Create<TextureManager>();
+    created &= Create<FontManager>();
+    created &= Create<Input>();
+    created &= Create<Touch>();
+    created &= Create<SoundManager>();
+    created &= Create<MusicLibManager>();
+    created &= Create<SaveDataMgr>();
+    created &= Create<ParentalControlMgr>();
+    created &= Create<PowerSave>();
+    created &= Create<Network>();
+    created &= Create<TaskManager>();
+    m_singletonMissing = !created;
+}
+
+void AppKernel::DeleteSingletons() {
+    Delete<TaskManager>();
+    Delete<Network>();
+    Delete<PowerSave>();
+    Delete<ParentalControlMgr>();
+    Delete<SaveDataMgr>();
+    Delete<MusicLibManager>();
+    Delete<SoundManager>();
+    Delete<Touch>();
+    Delete<Input>();
+    Delete<FontManager>();
+    Delete<TextureManager>();
+    Delete<TextureDecoder>();
+    Delete<ResourceManager>();
+    Delete<ArchiveManager>();
+    Delete<AsyncLoader>();
+    Delete<SyncLoader>();
+    Delete<MnbDataHandler>();
+    Delete<FileManager>();
+    Delete<DirParser>();
+    Delete<FileServerStack>();
+    Delete<Graphics>();
+    Delete<TextureCache>();
+    Delete<NukMemAllocatorWrapper>();
+}
+
+bool AppKernel::StartServices() {
+    if (m_singletonMissing) return false;
+    return Graphics::ms_pSingleton->Initialise() && TextureDecoder::ms_pSingleton->Initialise() &&
+           Input::ms_pSingleton->Initialise() && Touch::ms_pSingleton->Initialise() &&
+           SaveDataMgr::ms_pSingleton->Initialise() && Network::ms_pSingleton->Initialise();
+}
+
+void AppKernel::TerminateServices() {
+    // Every service that exists is ended, whether or not start-up reached it.
+    if (Network* network = Network::ms_pSingleton) network->Terminate();
+    if (SaveDataMgr* saveData = SaveDataMgr::ms_pSingleton) saveData->Terminate();
+    if (Touch* touch = Touch::ms_pSingleton) touch->Terminate();
+    if (Input* input = Input::ms_pSingleton) input->Terminate();
+    if (TextureDecoder* decoder = TextureDecoder::ms_pSingleton) decoder->Terminate();
+    if (Graphics* graphics = Graphics::ms_pSingleton) graphics->Terminate();
+}
+
+void AppKernel::Run(AppModule* module) {
+    m_module = module;
+    if (!StartServices()) return;
+    module->Init();
+    CallbackMgr::ms_pSingleton->SetMainLoopStarted();
+    do {
+        RunFrame(module);
+    } while (!m_quit);
+    module->Shutdown();
+    m_module = nullptr;
+}
+
+void AppKernel::RunFrame(AppModule* module) {
+    const uint32_t start = kivKernelGetSystemTimeLow();
+    Cpu::CacheWriteBackAll();
+    Graphics::ms_pSingleton->BeginFrame();
+    TaskManager::ms_pSingleton->Update();
+    module->Run();
+    CallbackMgr::ms_pSingleton->Update();
+    Graphics::ms_pSingleton->EndFrame();
+    SaveDataMgr::ms_pSingleton->Update();
+    const uint32_t end = kivKernelGetSystemTimeLow();
+    m_frameTime = float(Utils::CalcTimeDiff(start, end)) * 0.001f;
+}

@@ -1,0 +1,10 @@
+// The application module the kernel runs: set up once, one step a frame, shut down once.
+#pragma once
+
+class AppModule {
+public:
+    virtual ~AppModule() {}
+    virtual void Init() = 0;
+    virtual void Run() = 0;
+    virtual void Shutdown() = 0;
+};
