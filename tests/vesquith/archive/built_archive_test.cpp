@@ -45,17 +45,22 @@ protected:
         EXPECT_GT(files, 1);
     }
 
+    // Mounts an archive of host0: on the streamer, which must outlive the handle.
+    static int MountFile(const char* path, FsStreamer& file, LodexHandle& handle) {
+        int size = 0;
+        if (!file.Open(0, path, 1, &size)) return -1;
+        Lodex::Request request(path, nullptr, 0);
+        request.m_streamer = &file;
+        return SyncLodexLoader::OpenArchive(request, handle);
+    }
+
     Allocator allocator{"BuiltArchiveTest"};
 };
 
 TEST_F(BuiltArchiveTest, ComicFromHost0AndItsNestedMediaArchive) {
     FsStreamer file;
-    int size = 0;
-    ASSERT_TRUE(file.Open(0, "lodex/comic.lodex", 1, &size));
-    Lodex::Request request("host0:lodex/comic.lodex", nullptr, 0);
-    request.m_streamer = &file;
     LodexHandle comic;
-    ASSERT_EQ(SyncLodexLoader::OpenArchive(request, comic), SyncLodexLoader::kAllOk);
+    ASSERT_EQ(MountFile("lodex/comic.lodex", file, comic), SyncLodexLoader::kAllOk);
     ExpectFolder(comic, KIV_LODEX_DATA "/comic");
     Lodex::Request inner("media.lodex", nullptr, 0);
     inner.m_parent = comic;
@@ -74,12 +79,8 @@ TEST_F(BuiltArchiveTest, UiArchiveInsideTheProgramAndTheOtherLayout) {
     ExpectFolder(ui, KIV_LODEX_DATA "/media");
 
     FsStreamer file;
-    int size = 0;
-    ASSERT_TRUE(file.Open(0, "lodex/sorted-upper-v1.lodex", 1, &size));
-    Lodex::Request other("other", nullptr, 0);
-    other.m_streamer = &file;
     LodexHandle handle;
-    ASSERT_EQ(SyncLodexLoader::OpenArchive(other, handle), SyncLodexLoader::kAllOk);
+    ASSERT_EQ(MountFile("lodex/sorted-upper-v1.lodex", file, handle), SyncLodexLoader::kAllOk);
     EXPECT_TRUE(handle->GetParser()->isSorted());
     ExpectFolder(handle, KIV_LODEX_DATA "/comic");
     EXPECT_NE(handle->Contains("COMIC.BIN"), nullptr);
