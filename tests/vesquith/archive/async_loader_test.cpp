@@ -21,11 +21,12 @@ namespace {
 // Records the paths it is asked for; the first load waits until the gate opens.
 class GatedLoader : public SyncLoader {
 public:
-    void* LoadFs(FileServerStack::FileServerType, char const* path, unsigned int* size,
+    void* LoadFs(FileServerStack::FileServerType type, char const* path, unsigned int* size,
                  Allocator*) override {
         {
             std::lock_guard<std::mutex> lock(mutex);
             served.push_back(path);
+            types.push_back(type);
         }
         while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         *size = 0;
@@ -41,6 +42,7 @@ public:
     std::atomic<bool> open{false};
     std::mutex mutex;
     std::vector<std::string> served;
+    std::vector<FileServerStack::FileServerType> types;
 };
 
 struct Calls {
@@ -152,6 +154,23 @@ TEST_F(AsyncLoaderTest, LoadsQueuedOnTheLoaderThread) {
     while (loader.IsBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(g_refused, 1);
     loader.CancelAndFlushAllLoads();
+}
+
+TEST_F(AsyncLoaderTest, AQueuedLoadReadsOnTheServerCurrentWhenQueued) {
+    FileServerStack servers;
+    servers.PushFileServerType(0);
+    auto loader = HeldLoader();
+    servers.PushFileServerType(5);
+    ASSERT_TRUE(loader->Load("save", nullptr, 0, Count, uintptr_t(&calls)));
+    servers.PopFileServerType();
+    ASSERT_TRUE(loader->Load("host", nullptr, 0, Count, uintptr_t(&calls)));
+    gated.open = true;
+    gated.WaitServed(3);
+    loader->CancelAndFlushAllLoads();
+    std::lock_guard<std::mutex> lock(gated.mutex);
+    EXPECT_EQ(gated.served[1], "save");
+    EXPECT_EQ(gated.types[1], 5);
+    EXPECT_EQ(gated.types[2], 0);
 }
 
 std::atomic<int> g_resourceCalls{0};
