@@ -6,13 +6,18 @@ if(NOT CLANGXX)
     message("clang++ is not installed: the archive fuzz target is skipped")
     return()
 endif()
-set(archive ${SOURCE_DIR}/vesquith/ViewerEngine/Archive)
+set(engine ${SOURCE_DIR}/vesquith/ViewerEngine)
+set(base ${SOURCE_DIR}/vesquith/TAMSK/Source)
+file(GLOB archive ${engine}/Archive/*.cpp)
 set(out ${BINARY_DIR}/vesquith_lodex_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${SOURCE_DIR}/vesquith/ViewerEngine
-            ${SOURCE_DIR}/tests/fuzz/vesquith_lodex_fuzz.cpp ${archive}/ArchiveParser.cpp
-            ${archive}/MD5.cpp ${archive}/ZlibGlue.cpp -lz -o ${out}
+            -fno-sanitize-recover=all -I${engine} -I${SOURCE_DIR}/vesquith -I${base}
+            -I${SOURCE_DIR}/platform/include
+            ${SOURCE_DIR}/tests/fuzz/vesquith_lodex_fuzz.cpp
+            ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${archive} ${engine}/Fs/Streamer.cpp
+            ${engine}/Memory/Allocator.cpp ${base}/Fp/FwBaseAssert.cpp ${base}/Fp/FwString.cpp
+            ${base}/Fp/FwCrc.cpp -lz -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "the archive fuzz target did not build")

@@ -1,14 +1,21 @@
 // Fuzz target: any bytes as a packed archive held in memory: header rules, the manifest and
-// fixed names looked up, every file's block walk, regions and each block inflated.
+// fixed names looked up, every file's block walk, regions and each block inflated; then the
+// bytes mounted as a memory archive, the fixed names loaded and a nested "media.lodex" mounted.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "Archive/ArchiveParser.h"
+#include "Archive/Lodex.h"
+#include "Archive/SyncLodexLoader.h"
 #include "Archive/ZlibGlue.h"
+#include "Fp/FwBaseAssert.h"
+#include "Memory/Allocator.h"
+#include "Memory/MemManager.h"
 
 using namespace NUK::Lodex;
+using NUK::Lodex::Lodex;
 
 namespace {
 
@@ -43,10 +50,44 @@ void WalkFile(const ArchiveParser& parser, const uint8_t* data, size_t size,
     }
 }
 
+constexpr const char* kNames[] = {"Comic.bin", "metadata.xml", "media1.bin", "media.lodex",
+                                  "S0M0X0Y0.sdx1"};
+
+bool Quiet(const char*, const char*, const char*, int) {
+    return false;
+}
+
+void LoadNames(LodexHandle& handle) {
+    Allocator allocator("fuzz");
+    for (const char* name : kNames) {
+        unsigned size = 0;
+        if (void* file = SyncLodexLoader::LoadHandle(handle, name, &size, &allocator))
+            allocator.Free(file);
+    }
+}
+
+// The bytes mounted from memory, every fixed name loaded, and the nested archive mounted.
+void Mount(const uint8_t* data, size_t size) {
+    static MemManager manager;
+    FwBaseAssertCtrl::ms_pHandler = Quiet;
+    std::vector<char> image(data, data + size);
+    Lodex::Request request("fuzz", nullptr, 0);
+    request.LoadFromMemory(image.data(), unsigned(image.size()));
+    LodexHandle handle;
+    if (SyncLodexLoader::OpenArchive(request, handle) != SyncLodexLoader::kAllOk) return;
+    LoadNames(handle);
+    Lodex::Request inner("media.lodex", nullptr, 0);
+    inner.m_parent = handle;
+    inner.m_streamer = handle->GetStreamer();
+    LodexHandle media;
+    if (SyncLodexLoader::OpenArchive(inner, media) == SyncLodexLoader::kAllOk) LoadNames(media);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kHeaderSize) return 0;
+    Mount(data, size);
     ArchiveParser parser(reinterpret_cast<const ArchiveHeader*>(data));
     if (!parser.isReadable() || parser.getTOCOffset() > size ||
         parser.getTOCLength() > size - parser.getTOCOffset())
@@ -55,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> toc(data + parser.getTOCOffset(),
                                    data + parser.getTOCOffset() + parser.getTOCLength());
     if (!parser.getManifestEntry(toc.data())) return 0;
-    for (const char* name :
-         {"Comic.bin", "metadata.xml", "media1.bin", "media.lodex", "S0M0X0Y0.sdx1"})
+    for (const char* name : kNames)
         if (const TOCEntry* entry = parser.lookupFileEntry(toc.data(), name))
             WalkFile(parser, data, size, toc.data(), entry);
     for (uint32_t i = 0; i < parser.getTOCEntryCount() && i < 32; ++i)

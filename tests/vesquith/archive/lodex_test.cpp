@@ -268,6 +268,47 @@ TEST_F(LodexLoadTest, TruncatedArchivesLoadNothingPastTheirEnd) {
     }
 }
 
+// Counts the allocations asked of it.
+class CountingAllocator : public Allocator {
+public:
+    void* Alloc(int size, int alignment) override {
+        ++count;
+        return Allocator::Alloc(size, alignment);
+    }
+    int count = 0;
+};
+
+TEST_F(LodexLoadTest, ImpossibleClaimsAreRefusedBeforeAnyAllocation) {
+    kivlodex::Bytes content = Text(1000);
+    kivlodex::Bytes block = kivlodex::ZlibBlock(content.data(), content.size());
+    struct Case {
+        const char* what;
+        uint64_t size;  // the size the entry claims
+        size_t cut;     // bytes cut from the archive's end
+    } cases[] = {{"more than its blocks hold", 3000000, 0},
+                 {"blocks past the end of the stream", 1000, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivlodex::Layout layout;
+        layout.blockSize = 65536;
+        layout.entries.push_back({kivlodex::Digest{}, 0, 0, 0});
+        layout.entries.push_back({kivlodex::NameDigest("f", false), 0, c.size, 0});
+        layout.table = {block.size()};
+        layout.data = block;
+        kivlodex::Bytes bytes = kivlodex::Serialize(layout);
+        bytes.resize(bytes.size() - c.cut);
+        LodexHandle handle;
+        ASSERT_EQ(MountMemory(bytes, handle), SyncLodexLoader::kAllOk);
+        CountingAllocator counting;
+        unsigned size = 5;
+        bool found = false;
+        EXPECT_EQ(handle->Load(handle->GetStreamer(), "f", &counting, &size, &found), nullptr);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(counting.count, 0);
+    }
+}
+
 TEST_F(LodexLoadTest, NestedArchivesStoredOrCompressed) {
     std::vector<kivlodex::File> files = Comic();
     std::vector<kivlodex::File> inner = {{"page.sdx1", Text(70000, 5)}, {"note.txt", Noise(300)}};

@@ -241,6 +241,12 @@ void* Lodex::Load(IStreamer* streamer, char const* name, Allocator* allocator, u
     unsigned int fileSize = unsigned(m_parser->getFileSize(m_toc, entry));
     unsigned long long base = GetOffsetFromUltimateParent();
     unsigned long long fileOffset = m_parser->getFileOffset(m_toc, entry);
+    // A file that claims more than its blocks can hold, or blocks past the end of the stream,
+    // is refused before its buffer is allocated.
+    unsigned long long streamSize = streamer ? streamer->GetFileSize() : 0;
+    if (uint64_t(blocks) * m_parser->getBlockSize() < fileSize ||
+        (streamSize != 0 && base + fileOffset + stored > streamSize))
+        return nullptr;
 
     if (stored == fileSize) {
         char* dest = static_cast<char*>(allocator->Alloc(int(fileSize), 64));
