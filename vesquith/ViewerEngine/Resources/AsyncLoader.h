@@ -56,6 +56,7 @@ public:
     // rooms[1] and rooms[2] are clamped to rooms[0], which is the number of items.
     void Resize(int rooms[kPriorities]);
     bool IsBusy() const { return m_busy.load(); }
+    ISyncLoader* GetLoader() const { return m_loader; }
 
 private:
     static int ThreadEntry(void* self);

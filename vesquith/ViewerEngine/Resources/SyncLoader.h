@@ -1,6 +1,7 @@
 // ISyncLoader and SyncLoader: whole files from a file server into a buffer, synchronously.
 #pragma once
 
+#include "Fp/FwSingleton.h"
 #include "Fs/FileServerStack.h"
 #include "Memory/Allocator.h"
 
@@ -22,7 +23,8 @@ protected:
     Allocator m_defaultAllocator;
 };
 
-class SyncLoader : public ISyncLoader {
+// The engine's loader: one instance, made by the kernel.
+class SyncLoader : public ISyncLoader, public FwSingleton<SyncLoader> {
 public:
     SyncLoader() : ISyncLoader("DefaultLoadAllocator") {}
     ~SyncLoader() override {}
