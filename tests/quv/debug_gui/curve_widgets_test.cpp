@@ -45,8 +45,12 @@ TEST(NormalizedHermiteCurveTest, RootsRangeAndDegenerateCurves) {
         SCOPED_TRACE(row.name);
         const NormalizedHermiteCurve n(row.params);
         EXPECT_EQ(int(n.m_roots[0].m_valid) + int(n.m_roots[1].m_valid), row.valid_roots);
-        if (row.valid_roots > 0) EXPECT_NEAR(n.m_roots[0].m_value.f(), row.r0, 1e-5f);
-        if (row.valid_roots > 1) EXPECT_NEAR(n.m_roots[1].m_value.f(), row.r1, 1e-5f);
+        if (row.valid_roots > 0) {
+            EXPECT_NEAR(n.m_roots[0].m_value.f(), row.r0, 1e-5f);
+        }
+        if (row.valid_roots > 1) {
+            EXPECT_NEAR(n.m_roots[1].m_value.f(), row.r1, 1e-5f);
+        }
         EXPECT_NEAR(n.m_min.extract_y(), row.min_y, 1e-5f);
         EXPECT_NEAR(n.m_max.extract_y(), row.max_y, 1e-5f);
         EXPECT_NEAR(n.m_height_rcp.f(), row.height_rcp, 1e-3f);
