@@ -36,7 +36,8 @@ protected:
     // The vertices the call put into the immediate array this frame.
     static std::vector<DrawHelpers::Vertex> Submitted(const std::function<void()>& call) {
         auto& imm = H().GetVertexArrayImm();
-        imm.draw(arl::LINES, 0, nullptr);  // settles the frame's half before measuring
+        const DrawHelpers::Vertex none[1] = {DrawHelpers::Vertex(v2(0, 0), v4(0))};
+        imm.draw(arl::LINES, 0, none);  // settles the frame's half before measuring
         const size_t before = imm.offset();
         call();
         const size_t after = imm.offset();

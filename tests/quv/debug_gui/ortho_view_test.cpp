@@ -50,7 +50,9 @@ protected:
     template <typename F>
     static std::vector<v4> Lines(F call) {
         auto& imm = quv::graph::GetDrawHelpers().GetVertexArrayImm();
-        imm.draw(arl::LINES, 0, nullptr);
+        const quv::graph::DrawHelpers::Vertex none[1] = {
+            quv::graph::DrawHelpers::Vertex(v2(0, 0), v4(0))};
+        imm.draw(arl::LINES, 0, none);  // settles the frame's half before measuring
         const size_t before = imm.offset();
         call();
         const size_t after = imm.offset();
