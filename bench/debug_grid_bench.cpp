@@ -9,8 +9,8 @@
 
 #include "debug_gui/grid.h"
 #include "debug_gui/helpers.h"
+#include "gpu_layer_scope.h"
 #include "graphics/arl/gxm/arl_instance.h"
-#include "graphics/graphmem/graph_mem.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -34,26 +34,19 @@ public:
 };
 
 void BM_Grid(benchmark::State& state) {
-    if (kivGxmInitialize(0x1000000) != 0) {
+    kiv_bench::GpuLayerScope gpu;
+    if (!gpu.ok()) {
         state.SkipWithError("the GPU library cannot start");
         return;
     }
-    quv::GraphMem::Init(32 * 1024 * 1024, 0);
-    arl::ArlInstance::Initialize({0x200000});
-    {
-        arl::ArlInstance& gl = arl::Gl();
-        const auto spec = gl.Get(DrawHelpers::SPECS, arl::SOURCE_INDEX_USHORT);
-        Sphere f;
-        for (auto _ : state) {
-            quv::graph::Grid<DrawHelpers::Vertex> grid({kWidth, kRows}, spec,
-                                                       gl.GetDefaultAllocator());
-            grid.eval(&f);
-            benchmark::DoNotOptimize(grid.m_vertices.Address());
-        }
+    arl::ArlInstance& gl = arl::Gl();
+    const auto spec = gl.Get(DrawHelpers::SPECS, arl::SOURCE_INDEX_USHORT);
+    Sphere f;
+    for (auto _ : state) {
+        quv::graph::Grid<DrawHelpers::Vertex> grid({kWidth, kRows}, spec, gl.GetDefaultAllocator());
+        grid.eval(&f);
+        benchmark::DoNotOptimize(grid.m_vertices.Address());
     }
-    arl::ArlInstance::Finalize();
-    quv::GraphMem::Exit();
-    kivGxmTerminate();
 }
 
 void BM_PlainLoop(benchmark::State& state) {

@@ -13,8 +13,8 @@
 #include "common/frame_count.h"
 #include "debug_gui/helpers.h"
 #include "gles_scene.h"
+#include "gpu_layer_scope.h"
 #include "graphics/arl/gxm/arl_instance.h"
-#include "graphics/graphmem/graph_mem.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -29,48 +29,34 @@ v2 Place(int i) {
 }
 
 void BM_Helpers(benchmark::State& state) {
-    if (kivGxmInitialize(0x1000000) != 0) {
+    kiv_bench::GpuLayerScope gpu;
+    if (!gpu.ok()) {
         state.SkipWithError("the GPU library cannot start");
         return;
     }
-    quv::GraphMem::Init(32 * 1024 * 1024, 0);
-    arl::ArlInstance::Initialize({0x200000});
-    {
-        arl::ArlInstance& gl = arl::Gl();
-        quv::common::SharedPtr<arl::Texture2D> target(new arl::Texture2D(gl.GetDefaultAllocator()));
-        target->allocBuffer2D({{kWidth, kHeight}, ImageMode_RGBA8888, 1}, {});
-        arl::FrameBufferObject fbo;
-        fbo.PrepareRenderTarget(kWidth, kHeight);
-        fbo.AttachTexture(arl::COLOR_ATTACHMENT0, target, 0);
-        gl.m_fbo.Push();
-        gl.m_fbo.Bind(&fbo);
-        gl.Viewport(0, 0, kWidth, kHeight);
-        gl.ProjectionMatrix().Load(quv::math::matrix::Ortho(0, kWidth, 0, kHeight, -1, 1));
-        auto& h = quv::graph::GetDrawHelpers();
-        for (auto _ : state) {
-            gl.BeginScene();
-            for (int f = 0; f < kFrames; ++f) {
-                quv::common::internal::IncrFrameCount();
-                // One program binding for the frame's primitives, as callers drawing many do.
-                h.ShaderPush();
-                for (int i = 0; i < kEachPerFrame; ++i) {
-                    const v2 p = Place(i + f * kEachPerFrame);
-                    h.DrawSegment(p, p + v2(10, 5));
-                    h.DrawCircle(p, 8, 24, 1);
-                    h.DrawBox(v4(p, v2(0, 1)), v4(p + v2(6, 6), v2(0, 1)));
-                    h.DrawDisk(p, 4, 24);
-                }
-                h.ShaderPop();
+    kiv_bench::TextureTarget target(kWidth, kHeight);
+    arl::ArlInstance& gl = arl::Gl();
+    gl.ProjectionMatrix().Load(quv::math::matrix::Ortho(0, kWidth, 0, kHeight, -1, 1));
+    auto& h = quv::graph::GetDrawHelpers();
+    for (auto _ : state) {
+        gl.BeginScene();
+        for (int f = 0; f < kFrames; ++f) {
+            quv::common::internal::IncrFrameCount();
+            // One program binding for the frame's primitives, as callers drawing many do.
+            h.ShaderPush();
+            for (int i = 0; i < kEachPerFrame; ++i) {
+                const v2 p = Place(i + f * kEachPerFrame);
+                h.DrawSegment(p, p + v2(10, 5));
+                h.DrawCircle(p, 8, 24, 1);
+                h.DrawBox(v4(p, v2(0, 1)), v4(p + v2(6, 6), v2(0, 1)));
+                h.DrawDisk(p, 4, 24);
             }
-            gl.EndScene(nullptr);
-            benchmark::DoNotOptimize(static_cast<uint8_t*>(target->Address())[0]);
+            h.ShaderPop();
         }
-        quv::graph::DestroyDrawHelpers();
-        gl.m_fbo.Pop();
+        gl.EndScene(nullptr);
+        benchmark::DoNotOptimize(target.FirstByte());
     }
-    arl::ArlInstance::Finalize();
-    quv::GraphMem::Exit();
-    kivGxmTerminate();
+    quv::graph::DestroyDrawHelpers();
 }
 
 struct Vertex {
