@@ -265,5 +265,46 @@ TEST_F(HelpersTest, ViewTangentCircleNeedsTheEyeOutsideTheSphere) {
     gl.ViewMatrix().Pop();
 }
 
+TEST_F(HelpersTest, FilledBoundsReachThePixelsInTheCurrentColour) {
+    OffscreenTarget target(64, 64);
+    arl::ArlInstance& gl = arl::Gl();
+    gl.Viewport(0, 0, 64, 64);
+    gl.ProjectionMatrix().Push();
+    gl.ProjectionMatrix().Load(matrix::Ortho(0, 64, 0, 64, -1, 1));
+    gl.ClearColor({0, 0, 1, 1});
+    gl.BeginScene();
+    gl.Clear(4);
+    gl.m_cached.m_current_color = v4(1, 0, 0, 1);
+    H().DrawBounds(Bounds2(v2(8, 8), v2(24, 24)), true);
+    gl.EndScene(nullptr);
+    gl.ProjectionMatrix().Pop();
+    const uint8_t* in = target.At(16, 64 - 16);
+    EXPECT_EQ(in[0], 255);
+    EXPECT_EQ(in[1], 0);
+    EXPECT_EQ(target.At(40, 64 - 40)[0], 0);  // outside keeps the clear colour
+    EXPECT_EQ(target.At(40, 64 - 40)[2], 255);
+}
+
+TEST_F(HelpersTest, TripodsColourEachAxis) {
+    struct Row {
+        bool nice;
+        size_t vertices;
+    } rows[] = {{false, 6}, {true, 240}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nice);
+        arl::ArlInstance& gl = arl::Gl();
+        gl.m_cached.m_current_color = v4(1);
+        EXPECT_EQ(Submitted([&] { H().DrawCoordinateSystem(2.0f, row.nice); }).size(),
+                  row.vertices);
+        ExpectNear(H().GetShaderPair()->vert().params()._Color._value, quv::graph::BLUE);
+        EXPECT_FALSE(gl.m_cached.m_blend_enabled);
+        EXPECT_TRUE(gl.m_cached.m_front_depth_write_enabled);
+        EXPECT_EQ(gl.ModelMatrix().Size(), 1u);
+        if (row.nice) {
+            EXPECT_EQ(gl.m_cached.m_current_color, quv::graph::BLUE);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quv_graphics_test
