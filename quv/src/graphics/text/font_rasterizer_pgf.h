@@ -95,7 +95,12 @@ public:
     int ClearStyle() override;
     int GetInfo(FontInfo& infoOut) override;
     int GetMetrics(char16_t code, FontMetrics& metricsOut) override;
+    int GetSurface(TextSurfaceCache* pSurfCache, int width, int height, const char16_t* pChars,
+                   uint32_t len, uint32_t key, intrusive_ptr<Surface>& pSurfOut,
+                   bool& grayScaleOut) override;
 
+    // Draws the run into page 0 of the surface, as DrawRun.
+    int DrawString(const char16_t* pChars, uint32_t len, const intrusive_ptr<Surface>& pSurf);
     // Draws the run into a cleared 8-bit coverage page: the first glyph's bitmap at the left
     // edge, none left of it, baselines m_ascender64 below the top. The last library result, or
     // TextResult_Error when no character reached the library.
