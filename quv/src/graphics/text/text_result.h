@@ -11,6 +11,8 @@ enum : int {
     TextResult_NoMemory = static_cast<int>(0x80AF2301),
     // An index or range outside the text, or an attribute of another value type.
     TextResult_InvalidArg = static_cast<int>(0x80AF2302),
+    // The layout is busy (queued, being updated) or its results are not valid yet.
+    TextResult_NotReady = static_cast<int>(0x80AF2303),
     // The call changed nothing: a result, not a failure.
     TextResult_NoChange = static_cast<int>(0x80AF2305),
     // The rasteriser does not offer the operation.
