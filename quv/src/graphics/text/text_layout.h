@@ -159,8 +159,32 @@ public:
     int ClearState(int state);
     int Invalidate();
 
+    // Caret, selection and hit tests over the line records of the last update. Calls that
+    // need the geometry answer TextResult_NotReady while it is invalid or being computed.
     // The index limited to the caret's movable range.
     uint32_t RoundCaretIndex(uint32_t index) const;
+    int SetCaretIndex(uint32_t index);
+    int GetCaretIndex(uint32_t& indexOut) const;
+    int SetCaretMovableRange(uint32_t index, uint32_t len);
+    int GetCaretMovableRange(uint32_t& indexOut, uint32_t& lenOut) const;
+    int SetSelectionRange(uint32_t index, uint32_t len);
+    int GetSelectionRange(uint32_t& indexOut, uint32_t& lenOut) const;
+    uint32_t HitTestLine(float y) const;
+    uint32_t HitTestChar(uint32_t line, float x, bool checkLineEnd) const;
+    int HitTestChar(const math::v2& pos, uint32_t& indexOut) const;
+    int GetNextUpHit(uint32_t index, uint32_t& nextIndexOut) const;
+    int GetNextDownHit(uint32_t index, uint32_t& nextIndexOut) const;
+    int GetNextLeftHit(uint32_t index, uint32_t& nextIndexOut) const;
+    int GetNextRightHit(uint32_t index, uint32_t& nextIndexOut) const;
+    int MoveCaretUp();
+    int MoveCaretDown();
+    int MoveCaretLeft();
+    int MoveCaretRight();
+    int SetCaretPos(const math::v2& pos);
+    int SetSelectionPos(const math::v2& startPos, const math::v2& endPos);
+    // Hand caret and selection to the text graphics; 0.
+    int UpdateCaret();
+    int UpdateSelection();
     // Invalidates as a change of the box does: 7 with WordWrap or Ellipsis, else 6.
     int UpdateSize();
 
@@ -191,6 +215,17 @@ private:
     void UpdateVisiblePos();
     void UpdateVisibleSize();
     int AfterStyleChange(int result);
+    bool GeometryValid() const {
+        return (State() & (TextLayoutState_InvalidGeometry | TextLayoutState_UpdatingGeometry)) ==
+               0;
+    }
+    uint32_t LineFirstIndex(uint32_t line) const;
+    uint32_t LineEndIndex(uint32_t line) const;
+    // The line of a caret index, or false when the index or its line does not exist.
+    bool LineOf(uint32_t index, uint32_t& lineOut) const;
+    math::v2 CharPoint(uint32_t index) const;
+    using NextHit = int (TextLayout::*)(uint32_t, uint32_t&) const;
+    int MoveCaret(NextHit next);
 };
 
 }  // namespace quv::graph
