@@ -153,12 +153,17 @@ std::vector<uint8_t> EdgeFont() {
     return pgfgen::Write(font).bytes;
 }
 
-TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) {
-    std::vector<uint8_t> bytes = EdgeFont();
+// The Latin font becomes the memory image, which must outlive its use.
+void UseLatinImage(const std::vector<uint8_t>& bytes) {
     quv::graph::FontRasterizerPgfFontData data;
     data.pLatinAddr = bytes.data();
     data.latinSize = static_cast<uint32_t>(bytes.size());
     FontRasterizerPgf::SetFontData(data);
+}
+
+TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) {
+    const std::vector<uint8_t> bytes = EdgeFont();
+    UseLatinImage(bytes);
     FontRasterizerPgf ras("");
     ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
     FontInfo info;
@@ -180,11 +185,8 @@ TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) 
 }
 
 TEST_F(FontRasterizerTest, PicturesAreDrawnOnceIntoTheCacheAsCoverageMasks) {
-    std::vector<uint8_t> bytes = EdgeFont();
-    quv::graph::FontRasterizerPgfFontData data;
-    data.pLatinAddr = bytes.data();
-    data.latinSize = static_cast<uint32_t>(bytes.size());
-    FontRasterizerPgf::SetFontData(data);
+    const std::vector<uint8_t> bytes = EdgeFont();
+    UseLatinImage(bytes);
     FontRasterizerPgf ras("pgf");
     ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
     quv::graph::TextSurfaceCache cache(nullptr, 64 * 1024, "KivQuvTextSurfaceCache");
