@@ -7,6 +7,7 @@
 #include "graphics/text/text_graphics_arl.h"
 #include "graphics/text/text_layout.h"
 #include "graphics/text/text_result.h"
+#include "hand_layout.h"
 
 namespace {
 
@@ -22,27 +23,13 @@ class CaretTest : public ::testing::Test {
 public:
     CaretTest() : graph_(new TextGraphicsArl), layout_(SharedPtr<TextGraphics>(graph_)) {
         layout_.SetString(u"ab\ncd");
-        // Index: 0 a, 1 b, 2 break, 3 c, 4 d, 5 end of text.
-        const float xs[] = {0, 10, 20, 0, 10, 20};
-        layout_.m_charInfosSize = 6;
-        layout_.m_charInfos = new TextLayout::CharInfo[6];
-        for (uint32_t i = 0; i < 6; ++i) {
-            layout_.m_charInfos[i].x = xs[i];
-            layout_.m_charInfos[i].line = i < 3 ? 0 : 1;
-        }
-        AddLine(v4(0, 0, 25, 20), 0, 3);   // the frame reaches past the break
-        AddLine(v4(0, 20, 20, 20), 3, 3);  // the end of the text counts with the last item
+        // Index: 0 a, 1 b, 2 break, 3 c, 4 d, 5 end of text; the end counts with the last item,
+        // and the first line's frame reaches past the break.
+        texttest::LayOutByHand(
+            layout_, {0, 10, 20, 0, 10, 20}, {0, 0, 0, 1, 1, 1},
+            {{v4(0, 0, 25, 20), {{0, 3, 25, 20}}}, {v4(0, 20, 20, 20), {{3, 3, 20, 20}}}});
         layout_.ClearState(0xFFFF);
         layout_.m_caretIndex = 0;
-    }
-    void AddLine(const v4& frame, uint32_t index, uint32_t len) {
-        auto* line = new TextLayout::LineInfo;
-        line->m_frame = frame;
-        auto* item = new TextLayout::LineInfo::ItemInfo;
-        item->kiv_quv_index = index;
-        item->len = len;
-        line->m_itemInfos.push_back(item);
-        layout_.m_lineInfos.push_back(line);
     }
     TextGraphicsArl* graph_;
     TextLayout layout_;

@@ -103,6 +103,20 @@ public:
         int16_t flag = AttributeFlag_Kinsoku;
     };
 
+    // The private input of one update on the text thread.
+    class UpdateArg {
+    public:
+        virtual ~UpdateArg() = default;
+        FontRasterizer* pFontRas = nullptr;
+        FontRasterizer* pEmojiRas = nullptr;
+        TextSurfaceCache* pSurfCache = nullptr;
+        Attribute attr;
+        AttributedString* pAttrStr = nullptr;  // owned by the update
+    };
+
+    static constexpr float c_graphFrameMarginX = 64.0f;
+    static constexpr float c_graphFrameMarginY = 64.0f;
+
     explicit TextLayout(const common::SharedPtr<TextGraphics>& pGraph);
     TextLayout(const TextStyle& style, const common::SharedPtr<TextGraphics>& pGraph);
     TextLayout(const AttributedString& attrStr, const common::SharedPtr<TextGraphics>& pGraph);
@@ -182,6 +196,19 @@ public:
     int MoveCaretRight();
     int SetCaretPos(const math::v2& pos);
     int SetSelectionPos(const math::v2& startPos, const math::v2& endPos);
+    // The geometry pass places the lines in the box by the alignments; the graphics pass gives
+    // the items within the visible frame (widened by the margins) their pictures. 0, or
+    // TextResult_Aborted when the owner withdrew the layout.
+    int UpdateGeometry(const UpdateArg& arg);
+    int UpdateGraphics(const UpdateArg& arg);
+    // Queries of the last update, for the owner's thread; TextResult_NotReady while the data
+    // they need is invalid or being recomputed.
+    int GetBounds(math::v2& boundsOut) const;
+    int GetLineCount(uint32_t& countOut) const;
+    int GetCharInfo(uint32_t index, TextLayoutCharInfo& charInfoOut) const;
+    // Moves one character's picture by pos from its laid-out place (CharPrimitive only).
+    int SetCharPos(uint32_t index, const math::v2& pos);
+
     // Hand caret and selection to the text graphics; 0.
     int UpdateCaret();
     int UpdateSelection();
@@ -224,6 +251,11 @@ private:
     // The line of a caret index, or false when the index or its line does not exist.
     bool LineOf(uint32_t index, uint32_t& lineOut) const;
     math::v2 CharPoint(uint32_t index) const;
+    bool Aborted() const { return (State() & TextLayoutState_Abort) != 0; }
+    // One line of the graphics pass; the first failing rasteriser or graphics result.
+    int UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const math::v4& graphFrame,
+                           const char16_t* pChars);
+    math::v4 ItemRect(const LineInfo& line, const LineInfo::ItemInfo& item) const;
     using NextHit = int (TextLayout::*)(uint32_t, uint32_t&) const;
     int MoveCaret(NextHit next);
 };

@@ -13,6 +13,8 @@ enum : int {
     TextResult_InvalidArg = static_cast<int>(0x80AF2302),
     // The layout is busy (queued, being updated) or its results are not valid yet.
     TextResult_NotReady = static_cast<int>(0x80AF2303),
+    // The owner withdrew the layout: all work on it stops.
+    TextResult_Aborted = static_cast<int>(0x80AF2304),
     // The call changed nothing: a result, not a failure.
     TextResult_NoChange = static_cast<int>(0x80AF2305),
     // The rasteriser does not offer the operation.
