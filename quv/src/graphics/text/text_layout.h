@@ -196,6 +196,25 @@ public:
     int MoveCaretRight();
     int SetCaretPos(const math::v2& pos);
     int SetSelectionPos(const math::v2& startPos, const math::v2& endPos);
+    static constexpr char16_t c_breakChar = 0x000A;
+    static constexpr char16_t c_nullChar = 0x0000;
+    static constexpr char16_t c_maskChar = 0x002A;
+    static constexpr char16_t c_ellipsisChar = 0x002E;
+    static constexpr uint32_t c_ellipsisLen = 3;
+    static constexpr float c_maxItemWidth = 512.0f;
+
+    // The text thread's work on the layout: the passes its Invalid bits ask for, on a private
+    // copy of the attributes and the text; the layout's own rasterisers and cache win.
+    int Update(FontRasterizer* pFontRas, FontRasterizer* pEmojiRas, TextSurfaceCache* pSurfCache);
+    // Measures the characters, breaks them into lines and groups them into items.
+    int UpdateLayout(const UpdateArg& arg);
+    static int GetMetrics(const UpdateArg& arg, char16_t code, float x, bool mask,
+                          const FontInfo& info, FontMetrics& metricsOut, bool& emojiOut);
+    // A line may end after `code` / begin with `code`.
+    static bool IsLineBreak(const UpdateArg& arg, char16_t code);
+    static bool IsLineHead(const UpdateArg& arg, char16_t code);
+    static bool SearchChar(char16_t code, const char16_t* pChars, uint32_t size);
+
     // The geometry pass places the lines in the box by the alignments; the graphics pass gives
     // the items within the visible frame (widened by the margins) their pictures. 0, or
     // TextResult_Aborted when the owner withdrew the layout.
@@ -251,6 +270,26 @@ private:
     // The line of a caret index, or false when the index or its line does not exist.
     bool LineOf(uint32_t index, uint32_t& lineOut) const;
     math::v2 CharPoint(uint32_t index) const;
+    // The layout pass's pieces (Update's private work on the records).
+    int CharStep(const UpdateArg& arg, struct LayoutCursor& cur, const char16_t* pChars);
+    int AddItemInfo(const UpdateArg& arg, uint32_t line, float y, float lineHeight,
+                    float leftBearing, const FontMetrics& metrics, uint32_t index, uint32_t len,
+                    const common::SharedPtr<TextStyle>& pStyle, bool emoji);
+    int FindBreakLine(const UpdateArg& arg, uint32_t line, float& lineHeight, uint32_t& index,
+                      uint32_t& len, const char16_t* pChars,
+                      const common::SharedPtr<TextStyle>& pStyle);
+    int FindBreakInLine(const UpdateArg& arg, LineInfo& line, float& lineHeight, uint32_t& index,
+                        uint32_t& len, const char16_t* pChars,
+                        const common::SharedPtr<TextStyle>& pStyle);
+    int AddEllipsis(const UpdateArg& arg, LineInfo& line);
+    void AddLineItem(LineInfo& line, LineInfo::ItemInfo* item);
+    void UpdateLineFrame(LineInfo& line);
+    bool IsBreakBetween(const UpdateArg& arg, char16_t a, char16_t b) const {
+        return IsLineBreak(arg, a) && IsLineHead(arg, b);
+    }
+    int CreateCharInfo(uint32_t len);
+    void DeleteCharInfo();
+    void DeleteLineInfo();
     bool Aborted() const { return (State() & TextLayoutState_Abort) != 0; }
     // One line of the graphics pass; the first failing rasteriser or graphics result.
     int UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const math::v4& graphFrame,

@@ -15,6 +15,8 @@ enum : int {
     TextResult_NotReady = static_cast<int>(0x80AF2303),
     // The owner withdrew the layout: all work on it stops.
     TextResult_Aborted = static_cast<int>(0x80AF2304),
+    // Internal to the layout pass: nothing more fits below an ellipsis; counts as success.
+    TextResult_EllipsisStop = static_cast<int>(0x80AF2380),
     // The call changed nothing: a result, not a failure.
     TextResult_NoChange = static_cast<int>(0x80AF2305),
     // The rasteriser does not offer the operation.
