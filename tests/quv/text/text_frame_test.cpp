@@ -16,6 +16,7 @@
 #include "graphics/text/text_layout.h"
 #include "graphics/text/text_queue.h"
 #include "graphics/text/text_util.h"
+#include "settled.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ using quv::math::v4;
 using L = quv::graph::TextLayoutAttribute;
 
 constexpr int kWidth = 480, kHeight = 272;
-
-bool Settled(const quv::graph::TextLayout& layout) {
-    for (int i = 0; i < 400; ++i) {
-        int state = 0;
-        layout.GetState(state);
-        if (!(state & 0x377)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
     ASSERT_EQ(kivGxmInitialize(0x1000000), 0);
@@ -73,7 +64,7 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
         layout->SetLayoutAttribute(L::TextLayoutAttribute_Ellipsis, true);
         layout->SetLayoutAttribute(L::TextLayoutAttribute_VisibleSize, v2(400, 80));
         quv::graph::textutil::GetQueue()->AddLayout(layout);
-        ASSERT_TRUE(Settled(*layout));
+        ASSERT_TRUE(texttest::Settled(*layout));
         ASSERT_EQ(layout->SetSelectionRange(7, 6), 0);
         ASSERT_EQ(layout->SetCaretIndex(16), 0);
         graph->SetCaretVisible(true);

@@ -10,6 +10,7 @@
 #include "graphics/text/text_layout.h"
 #include "graphics/text/text_queue.h"
 #include "graphics/text/text_util.h"
+#include "settled.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ using quv::graph::TextGraphicsArl;
 using quv::graph::TextLayout;
 namespace textutil = quv::graph::textutil;
 using L = quv::graph::TextLayoutAttribute;
-
-constexpr int kBusy = quv::graph::TextLayoutState_Invalid | quv::graph::TextLayoutState_Updating |
-                      quv::graph::TextLayoutState_Queuing | quv::graph::TextLayoutState_Waiting;
-
-// Waits (up to two seconds) until the text thread has brought the layout up to date.
-bool Settled(const TextLayout& layout) {
-    for (int i = 0; i < 400; ++i) {
-        int state = 0;
-        layout.GetState(state);
-        if (!(state & kBusy)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 SharedPtr<TextLayout> NewLayout(TextGraphicsArl*& graph, const std::u16string& text) {
     graph = new TextGraphicsArl;
@@ -61,7 +48,7 @@ TEST(TextSystemTest, TheThreadLaysOutQueuedLayoutsAlsoAfterALocaleChange) {
     TextGraphicsArl* graph = nullptr;
     SharedPtr<TextLayout> layout = NewLayout(graph, u"Hello \u65e5\u672c");
     textutil::GetQueue()->AddLayout(layout);
-    ASSERT_TRUE(Settled(*layout));
+    ASSERT_TRUE(texttest::Settled(*layout));
     graph->Update();
     ASSERT_FALSE(graph->m_graphItems.empty());
     for (auto* item : graph->m_graphItems) EXPECT_TRUE(item->pSurf);
@@ -80,7 +67,7 @@ TEST(TextSystemTest, TheThreadLaysOutQueuedLayoutsAlsoAfterALocaleChange) {
     later->GetState(state);
     EXPECT_EQ(state & quv::graph::TextLayoutState_Queuing, quv::graph::TextLayoutState_Queuing);
     EXPECT_EQ(textutil::GetQueue(), queue);  // restarts the thread
-    ASSERT_TRUE(Settled(*later));
+    ASSERT_TRUE(texttest::Settled(*later));
     second->Update();
     EXPECT_FALSE(second->m_graphItems.empty());
     layout = later = SharedPtr<TextLayout>();
