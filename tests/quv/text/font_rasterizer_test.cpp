@@ -223,4 +223,19 @@ TEST_F(FontRasterizerTest, PicturesAreDrawnOnceIntoTheCacheAsCoverageMasks) {
     EXPECT_EQ(cache.GetItemCount(), 2u);
 }
 
+// Metrics are remembered per character for the opened fonts only: a new size measures anew.
+TEST_F(FontRasterizerTest, RememberedMetricsFollowTheStyle) {
+    FontRasterizerPgf ras("");
+    FontMetrics small, large, again;
+    ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', small), 0);
+    ASSERT_EQ(ras.SetStyle(MakeStyle(20)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', large), 0);
+    EXPECT_GT(large.advance, small.advance * 1.5f);
+    ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', again), 0);
+    EXPECT_EQ(again.advance, small.advance);
+    EXPECT_EQ(again.info.scale, small.info.scale);
+}
+
 }  // namespace

@@ -246,6 +246,7 @@ int FontRasterizerPgf::UpdateStyle() {
 }
 
 int FontRasterizerPgf::CloseFonts() {
+    m_metricsCache.clear();
     for (common::SharedPtr<OpenedFont>& font : m_pOpenedFonts) {
         if (font) --font->m_users;
         font.reset();
@@ -329,6 +330,17 @@ KivFont_t_fontId FontRasterizerPgf::FontFor(char16_t code) const {
 int FontRasterizerPgf::GetMetrics(char16_t code, FontMetrics& metricsOut) {
     if (!m_pStyle) return TextResult_Error;
     UpdateStyle();
+    // Streamed fonts read a glyph record from the file per call: layouts ask again and again.
+    if (m_metricsLocale != s_locale) {
+        m_metricsCache.clear();
+        m_metricsLocale = s_locale;
+    }
+    const auto cached = m_metricsCache.find(code);
+    if (cached != m_metricsCache.end()) {
+        metricsOut = cached->second;
+        return 0;
+    }
+    bool measured = true;
     if (IsControl(code)) {
         metricsOut.ascender = metricsOut.leftBearing = metricsOut.rightBearing = 0;
         metricsOut.advance = 0;
@@ -342,8 +354,12 @@ int FontRasterizerPgf::GetMetrics(char16_t code, FontMetrics& metricsOut) {
             (info.bitmapLeft + static_cast<int32_t>(info.bitmapWidth)) * m_scale;
         metricsOut.advance =
             static_cast<float>(info.glyphMetrics.horizontalAdvance64) / (1 << c_fracBits) * m_scale;
+    } else {
+        measured = false;  // no font for it: the caller's values stay, nothing to remember
     }
-    return GetInfo(metricsOut.info);
+    const int result = GetInfo(metricsOut.info);
+    if (result == 0 && measured) m_metricsCache[code] = metricsOut;
+    return result;
 }
 
 int FontRasterizerPgf::GetSurface(TextSurfaceCache* pSurfCache, int width, int height,

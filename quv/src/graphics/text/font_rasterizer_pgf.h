@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "graphics/pgf_font/kivfont.h"
 #include "graphics/text/font_rasterizer.h"
@@ -119,6 +120,9 @@ public:
     int32_t m_ascender64 = 0;
     float m_scale = 1.0f;
     common::SharedPtr<OpenedFont> m_pOpenedFonts[FontType_Max];
+    // Metrics of the opened fonts by character, for the locale that chose the fonts.
+    std::unordered_map<char16_t, FontMetrics> m_metricsCache;
+    Locale m_metricsLocale = Locale_JP;
 
     static void* s_pHeapAddr;
     static memory::HeapAllocator* s_pHeapAllocator;
