@@ -1,6 +1,7 @@
 // End to end: mixed Latin, Japanese and emoji text with wrap, ellipsis, a selection and a caret,
 // laid out by the text system's thread with the run root's fonts and drawn headless through the
-// basic shader, matches its golden frame (remade with KIV_GXM_UPDATE_GOLDEN=1).
+// basic shader, matches its golden frame, also after a locale change (remade with
+// KIV_GXM_UPDATE_GOLDEN=1).
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
@@ -40,7 +41,7 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
     quv::graph::textutil::InitParam tparam;
     tparam.text_pool_size = 2 << 20;
     ASSERT_EQ(quv::graph::textutil::Init(tparam), 0);
-    std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
+    std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4), again(frame.size());
     {
         arl::ArlInstance& gl = arl::Gl();
         quv::graph::SurfacePtr display(new quv::graph::DisplaySurface(
@@ -74,26 +75,39 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
         ASSERT_EQ(layout->GetLineCount(lines), 0);
         EXPECT_GE(lines, 2u);
 
-        gl._projection.Load(quv::math::matrix::Ortho(0, kWidth, 0, kHeight, -1, 1));
-        gl.SetSceneData(display);
-        gl.ClearColor({0.1f, 0.1f, 0.2f, 1});
-        gl.BeginScene();
-        gl.Clear(4);
-        // The draw object's blending: alpha over what is there.
-        arl::cached_states& c = gl.m_cached;
-        c.m_blend_enabled = true;
-        KivGxmBlendInfo& b = c.m_blend_info.m_raw;
-        b.colorFunc = b.alphaFunc = KIV_GXM_BLEND_FUNC_ADD;
-        b.colorSrc = KIV_GXM_BLEND_FACTOR_SRC_ALPHA;
-        b.colorDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-        b.alphaSrc = KIV_GXM_BLEND_FACTOR_ONE;
-        b.alphaDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-        graph->Draw(quv::math::matrix::Translation(quv::math::v3(kWidth / 2, kHeight / 2, 0)),
-                    v4(1), nullptr, nullptr, quv::gutil::GetDefaultShader().get());
-        gl.EndScene(nullptr);
-        display->Swap();
-        uint32_t w = 0, h = 0;
-        ASSERT_EQ(kivTestCopyShownFrame(frame.data(), frame.size(), &w, &h), 0);
+        // One frame of the text graphics, drawn as the text draw object would.
+        auto drawFrame = [&](std::vector<uint8_t>& out) {
+            gl._projection.Load(quv::math::matrix::Ortho(0, kWidth, 0, kHeight, -1, 1));
+            gl.SetSceneData(display);
+            gl.ClearColor({0.1f, 0.1f, 0.2f, 1});
+            gl.BeginScene();
+            gl.Clear(4);
+            // The draw object's blending: alpha over what is there.
+            arl::cached_states& c = gl.m_cached;
+            c.m_blend_enabled = true;
+            KivGxmBlendInfo& b = c.m_blend_info.m_raw;
+            b.colorFunc = b.alphaFunc = KIV_GXM_BLEND_FUNC_ADD;
+            b.colorSrc = KIV_GXM_BLEND_FACTOR_SRC_ALPHA;
+            b.colorDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+            b.alphaSrc = KIV_GXM_BLEND_FACTOR_ONE;
+            b.alphaDst = KIV_GXM_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+            graph->Draw(quv::math::matrix::Translation(quv::math::v3(kWidth / 2, kHeight / 2, 0)),
+                        v4(1), nullptr, nullptr, quv::gutil::GetDefaultShader().get());
+            gl.EndScene(nullptr);
+            display->Swap();
+            uint32_t w = 0, h = 0;
+            return kivTestCopyShownFrame(out.data(), out.size(), &w, &h);
+        };
+        ASSERT_EQ(drawFrame(frame), 0);
+
+        // After a locale change the thread restarts and the cache is empty: laid out and drawn
+        // again, the text looks the same.
+        EXPECT_EQ(quv::graph::textutil::SetLocale(quv::Locale_JP), 0);
+        layout->Invalidate();
+        quv::graph::textutil::GetQueue()->AddLayout(layout);
+        ASSERT_TRUE(texttest::Settled(*layout));
+        graph->Update();
+        ASSERT_EQ(drawFrame(again), 0);
         gl.m_begin_data.clear();
         layout = SharedPtr<quv::graph::TextLayout>();
     }
@@ -105,6 +119,8 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
     EXPECT_TRUE(kivtest::MatchesGoldenFrame(std::string(KIV_TEXT_TEST_DATA) + "/text_frame.png",
                                             frame.data(), kWidth, kHeight, 6));
     if (kivtest::UpdatingGoldenFrames()) GTEST_SKIP() << "golden frame written";
+    EXPECT_TRUE(kivtest::MatchesGoldenFrame(std::string(KIV_TEXT_TEST_DATA) + "/text_frame.png",
+                                            again.data(), kWidth, kHeight, 6));
 }
 
 }  // namespace
