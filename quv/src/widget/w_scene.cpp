@@ -230,14 +230,4 @@ int32_t Scene::HandleSystemEvent(Event* e) {
     return 0;
 }
 
-void Scene::SetDebugMode(unsigned mode) {
-    if (mode == m_debug_mode) return;
-    if (m_debug_mode == DEBUG_AUTH_HIDEALL) SetShowAlpha(m_debug_showalpha_restore, true);
-    if (mode == DEBUG_AUTH_HIDEALL) {
-        m_debug_showalpha_restore = m_show_alpha;
-        SetShowAlpha(0.0f, true);
-    }
-    m_debug_mode = mode;
-}
-
 }  // namespace quv::ui

@@ -68,8 +68,16 @@ public:
     bool IsResolutionActMorph(int32_t id) const override;
     int GetResolutionSize(int& w, int& h);
 
+    // Page layout debug tools: hide-all, and the layout mode with its cube around the focus.
     void SetDebugMode(unsigned mode);
     unsigned GetDebugMode() const { return m_debug_mode; }
+    void SetDebugFocus(Widget* widget);
+    Widget* GetDebugFocus() const { return m_debug_focus; }
+    Widget* GetDebugCube() const { return m_debug_cube; }
+    Widget* GetDebugCubeHandle() const { return m_debug_cube_child; }
+    void SetDebugFocusFunc(DebugFocusCB func) { m_debug_focus_func = func; }
+    void UpdateDebugCube();
+    void UpdateAdjustSize() override;
     uint32_t GetSceneDebugMode() override { return m_debug_mode; }
     bool GetCameraPosition(math::v4* out) override;
 
@@ -90,9 +98,21 @@ protected:
     int m_reso_act_num = 0;
     graph::RenderStage* m_renderstage = nullptr;
     unsigned m_debug_mode = DEBUG_OFF;
+    Widget* m_debug_focus = nullptr;
+    Widget* m_debug_cube = nullptr;
+    Widget* m_debug_cube_child = nullptr;
+    unsigned m_debug_grab_restore = 0, m_debug_drag_restore = 0, m_debug_hitfind_restore = 0;
+    unsigned m_debug_quant_x = 1, m_debug_quant_y = 1, m_debug_quant_z = 1;
+    unsigned m_debug_quant_x_restore = 0, m_debug_quant_y_restore = 0, m_debug_quant_z_restore = 0;
     float m_debug_showalpha_restore = 1.0f;
+    DebugFocusCB m_debug_focus_func = nullptr;
 
 private:
+    // The focus's own grab, drag, hit-find and quantize settings: saved, or given back.
+    void SaveFocusSettings(Widget* w);
+    void RestoreFocusSettings(Widget* w);
+    void DestroyDebugCube();
+    void CreateDebugCube();
     // The first row for `id`, or null.
     const ResolutionAct* FindAct(int id) const;
 };
