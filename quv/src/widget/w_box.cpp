@@ -290,8 +290,7 @@ void Box::AdjustChildrenSize(bool after_children_onupdate) {
         next_x != m_children_adjust_x_state ? mode_x : CHILDREN_ADJUST_NONE;
     const ChildrenAdjust pass_y =
         next_y != m_children_adjust_y_state ? mode_y : CHILDREN_ADJUST_NONE;
-    const w_list_t children = m_children;
-    for (Widget* c : children)
+    for (Widget* c : m_children)
         if (IsLaidOut(c)) AdjustChildSize(c, max_size, total, n, fit_x, fit_y, pass_x, pass_y);
     m_children_adjust_x_state = next_x;
     m_children_adjust_y_state = next_y;
@@ -600,8 +599,7 @@ uint32_t Pick(uint32_t box_align, uint32_t own) {
 
 void BoxLayouter::AlignChildren() {
     const Box::LayoutVars& v = m_box->GetLayoutVars();
-    const Widget::w_list_t children = m_box->m_children;
-    for (Widget* c : children) {
+    for (Widget* c : m_box->m_children) {
         if (!Box::IsLaidOut(c)) continue;
         c->SetAlign(Pick(v.children_align_x, c->m_align_x), Pick(v.children_align_y, c->m_align_y),
                     c->m_align_z, nullptr);
@@ -616,8 +614,7 @@ void BoxLayouter::VerticalLayout() {
     float cursor = oy == Widget::ORIGIN_BOTTOM ? total.at(1)
                    : oy == Widget::ORIGIN_TOP  ? 0.0f
                                                : total.at(1) / 2;
-    const Widget::w_list_t children = m_box->m_children;
-    for (Widget* c : children) {
+    for (Widget* c : m_box->m_children) {
         if (!Box::IsLaidOut(c)) continue;
         if (c->m_anchor_y != Widget::ANCHOR_PARENT_ORIGIN)
             c->SetAnchor(c->m_anchor_x, Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_z, nullptr);
@@ -639,8 +636,7 @@ void BoxLayouter::HorizontalLayout() {
     float cursor = ox == Widget::ORIGIN_LEFT    ? 0.0f
                    : ox == Widget::ORIGIN_RIGHT ? -total.at(0)
                                                 : -total.at(0) / 2;
-    const Widget::w_list_t children = m_box->m_children;
-    for (Widget* c : children) {
+    for (Widget* c : m_box->m_children) {
         if (!Box::IsLaidOut(c)) continue;
         if (c->m_anchor_x != Widget::ANCHOR_PARENT_ORIGIN)
             c->SetAnchor(Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_y, c->m_anchor_z, nullptr);

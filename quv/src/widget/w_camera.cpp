@@ -173,9 +173,7 @@ bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
             sub.m_depth_peak = std::max(sub.m_depth_curr, info.m_depth_peak);
         }
         bool child_clipped = false;
-        // A child's draw may restructure nothing, but it may change show alpha: walk a copy.
-        const w_list_t children = root->m_children;
-        for (Widget* child : children) {
+        for (Widget* child : root->m_children) {
             sub.m_depth_obj = 0;
             if (sort_objs(child, sub, order)) child_clipped = true;
             sub.m_depth_sibling += 1;
