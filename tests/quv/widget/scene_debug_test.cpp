@@ -69,5 +69,15 @@ TEST_F(SceneFixture, CubeFramesTheFocusAndTheHandleResizesIt) {
     }
 }
 
+TEST_F(SceneFixture, LeavingLayoutModeDropsTheCubesQueuedReorders) {
+    Scene* s = MakeScene();
+    Widget* focus = new Widget(s, nullptr);
+    s->SetDebugMode(Scene::DEBUG_AUTH_LAYOUT);
+    s->SetDebugFocus(focus);  // queues the cube in front of the focus
+    s->SetDebugMode(Scene::DEBUG_OFF);
+    Widget::UpdateRestruct();             // must not reach the destroyed cube
+    EXPECT_EQ(s->m_children.size(), 2u);  // the camera and the focus
+}
+
 }  // namespace
 }  // namespace quv_widget_test
