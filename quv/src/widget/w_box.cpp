@@ -104,30 +104,28 @@ void Box::SetLayoutType(LayoutType type) {
     m_layout_type = type;
 }
 
-void Box::SetChildrenAdjustX(ChildrenAdjust mode, float width) {
-    bool changed = mode != m_children_adjust_x;
-    m_children_adjust_x = mode;
-    if (width != m_children_width) {
+void Box::SetChildrenAdjust(ChildrenAdjust mode, float extent, ChildrenAdjust& mode_field,
+                            float& extent_field, ChildrenAdjustState& state) {
+    bool changed = mode != mode_field;
+    mode_field = mode;
+    if (extent != extent_field) {
         if (mode == CHILDREN_ADJUST_FIXED) changed = true;
-        m_children_width = width;
+        extent_field = extent;
     }
     if (!changed) return;
-    m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    state = CHILDREN_ADJUST_INIT;
     MarkDirty();
     ChangeState(STATE_PREPARE, -1);
 }
 
+void Box::SetChildrenAdjustX(ChildrenAdjust mode, float width) {
+    SetChildrenAdjust(mode, width, m_children_adjust_x, m_children_width,
+                      m_children_adjust_x_state);
+}
+
 void Box::SetChildrenAdjustY(ChildrenAdjust mode, float height) {
-    bool changed = mode != m_children_adjust_y;
-    m_children_adjust_y = mode;
-    if (height != m_children_height) {
-        if (mode == CHILDREN_ADJUST_FIXED) changed = true;
-        m_children_height = height;
-    }
-    if (!changed) return;
-    m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
-    MarkDirty();
-    ChangeState(STATE_PREPARE, -1);
+    SetChildrenAdjust(mode, height, m_children_adjust_y, m_children_height,
+                      m_children_adjust_y_state);
 }
 
 void Box::GetChildrenAdjustX(ChildrenAdjust* mode, float* width) const {

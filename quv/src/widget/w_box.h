@@ -123,6 +123,9 @@ protected:
     void MarkDirty() {
         if (m_layouter) m_layouter->SetDirty(1);
     }
+    // One axis of SetChildrenAdjustX / SetChildrenAdjustY.
+    void SetChildrenAdjust(ChildrenAdjust mode, float extent, ChildrenAdjust& mode_field,
+                           float& extent_field, ChildrenAdjustState& state);
     bool IsLayouterDirty() const { return m_layouter && m_layouter->IsDirty(1); }
     // The margin sums (left + right, top + bottom) and the margins' centre shift.
     math::v4 MarginSum() const;
