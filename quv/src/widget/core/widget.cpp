@@ -34,6 +34,10 @@ Widget::Widget(Widget* parent, CreateParam* param) : Handler(DEFAULT_EVENT_ENABL
 Widget::~Widget() {
     // Each child's destructor unlinks it from this list.
     while (!m_children.empty()) delete m_children.front();
+    // Deferred tree changes that name this widget would otherwise reach it after it is gone.
+    RestructList().remove_if([this](const RestructInfo& r) {
+        return r.m_new_sibling == this || r.m_parent == this || r.m_tgt_sibling == this;
+    });
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
     delete m_layouter;

@@ -20,6 +20,10 @@
 #include "widget/core/handler.h"
 #include "widget/core/layouter.h"
 
+namespace quv::graph {
+struct DrawInfo;
+}
+
 namespace quv::ui {
 
 class Environment;
@@ -352,6 +356,9 @@ public:
     void OnUpdatePost();
     virtual void UpdateAfterChildren() {}
     virtual void UpdatePost() {}
+    // Hands the widget's draw calls to the collecting render stage; a camera calls it for every
+    // visible widget it does not cull.
+    virtual void OnDraw(graph::DrawInfo&) {}
     void UpdateLayout();
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);

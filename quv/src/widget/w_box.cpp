@@ -1,0 +1,651 @@
+// The box widget and its manual, vertical and horizontal layouters.
+#include "widget/w_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace quv::ui {
+
+using math::v4;
+
+const char* const Box::m_widget_type = "box";
+
+const Box::LayoutVars Box::LAYOUT_VARS_INITAL_VALUE = {v4(0, 0, 0, 0),
+                                                       v4(FLT_MAX_SAFE, FLT_MAX_SAFE, 0, 0),
+                                                       SPACE_ADJUST_NONE,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       ALIGN_MANUAL,
+                                                       ALIGN_MANUAL,
+                                                       true,
+                                                       true};
+
+namespace {
+
+const v4 kZero(0, 0, 0, 0);
+constexpr uint32_t kBoxEventCategories = 0xF7E0;  // every category but focus
+constexpr uint32_t kNotifySize = 0xFF02;
+constexpr uint32_t kNotifyPos = 0xFF01;
+
+bool SizedFromOutside(uint32_t adjust, bool only_for_adjust_none) {
+    return adjust == Widget::ADJUST_NONE ||
+           (adjust == Widget::ADJUST_PARENT && !only_for_adjust_none);
+}
+bool ContentSized(uint32_t adjust) {
+    return adjust == Widget::ADJUST_CONTENT || adjust == Widget::ADJUST_CONTENT_ASPECT;
+}
+// A children-adjust value outside the known ones acts as none.
+Box::ChildrenAdjust Known(Box::ChildrenAdjust mode) {
+    return mode <= Box::MAX_CHILDREN_ADJUST ? mode : Box::CHILDREN_ADJUST_NONE;
+}
+v4 Max(const v4& a, const v4& b) {
+    return v4(std::max(a.at(0), b.at(0)), std::max(a.at(1), b.at(1)), std::max(a.at(2), b.at(2)),
+              std::max(a.at(3), b.at(3)));
+}
+v4 Min(const v4& a, const v4& b) {
+    return v4(std::min(a.at(0), b.at(0)), std::min(a.at(1), b.at(1)), std::min(a.at(2), b.at(2)),
+              std::min(a.at(3), b.at(3)));
+}
+
+class ManualLayouter : public BoxLayouter {
+public:
+    void DoLayout() override { AlignChildren(); }
+};
+class VerticalLayouter : public BoxLayouter {
+public:
+    void DoLayout() override { VerticalLayout(); }
+};
+class HorizontalLayouter : public BoxLayouter {
+public:
+    void DoLayout() override { HorizontalLayout(); }
+};
+
+}  // namespace
+
+Box::Box(Widget* parent, CreateParam* param) : Plane(parent, param) {
+    EnableEvent(kBoxEventCategories);
+    m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
+    m_hit_detect_mode = HIT_DETECT_PASSTHROUGH;
+    m_hit_detect_b_mode = HIT_DETECT_PASSTHROUGH;
+    m_grab_mode = GRAB_MANUAL;
+    SetOrigin(ORIGIN_CENTER, ORIGIN_CENTER, ORIGIN_CENTER, nullptr);
+    SetAdjust(ADJUST_CONTENT, ADJUST_CONTENT, ADJUST_CONTENT);
+    SetLayoutType(LAYOUT_MANUAL);
+    Hide(nullptr, false);
+}
+
+Box::~Box() = default;
+
+Widget* FactoryBox(Widget* parent) {
+    return new (std::nothrow) Box(parent, nullptr);
+}
+
+void Box::SetLayoutType(LayoutType type) {
+    if (type == m_layout_type && m_layouter) return;
+    BoxLayouter* fresh = nullptr;
+    switch (type) {
+        case LAYOUT_VERTICAL:
+            fresh = new (std::nothrow) VerticalLayouter;
+            break;
+        case LAYOUT_HORIZONTAL:
+            fresh = new (std::nothrow) HorizontalLayouter;
+            break;
+        default:
+            fresh = new (std::nothrow) ManualLayouter;
+            break;
+    }
+    delete m_layouter;
+    m_layouter = fresh;
+    if (fresh) fresh->BindWidget(this);
+    m_layout_type = type;
+}
+
+void Box::SetChildrenAdjust(ChildrenAdjust mode, float extent, ChildrenAdjust& mode_field,
+                            float& extent_field, ChildrenAdjustState& state) {
+    bool changed = mode != mode_field;
+    mode_field = mode;
+    if (extent != extent_field) {
+        if (mode == CHILDREN_ADJUST_FIXED) changed = true;
+        extent_field = extent;
+    }
+    if (!changed) return;
+    state = CHILDREN_ADJUST_INIT;
+    MarkDirty();
+    ChangeState(STATE_PREPARE, -1);
+}
+
+void Box::SetChildrenAdjustX(ChildrenAdjust mode, float width) {
+    SetChildrenAdjust(mode, width, m_children_adjust_x, m_children_width,
+                      m_children_adjust_x_state);
+}
+
+void Box::SetChildrenAdjustY(ChildrenAdjust mode, float height) {
+    SetChildrenAdjust(mode, height, m_children_adjust_y, m_children_height,
+                      m_children_adjust_y_state);
+}
+
+void Box::GetChildrenAdjustX(ChildrenAdjust* mode, float* width) const {
+    if (mode) *mode = m_children_adjust_x;
+    if (width) *width = m_children_width;
+}
+
+void Box::GetChildrenAdjustY(ChildrenAdjust* mode, float* height) const {
+    if (mode) *mode = m_children_adjust_y;
+    if (height) *height = m_children_height;
+}
+
+void Box::SetLayoutVars(const LayoutVars& v) {
+    const LayoutVars& o = m_layout_vars;
+    const bool margin_x = v.left_margin != o.left_margin || v.right_margin != o.right_margin;
+    const bool margin_y = v.top_margin != o.top_margin || v.bottom_margin != o.bottom_margin;
+    const bool bound_x = v.boundary_mode_x != o.boundary_mode_x;
+    const bool bound_y = v.boundary_mode_y != o.boundary_mode_y;
+    const bool space = v.space != o.space;
+    const bool any = !(v.min_size == o.min_size) || !(v.max_size == o.max_size) ||
+                     v.space_adjust != o.space_adjust || space || margin_x || margin_y ||
+                     v.children_align_x != o.children_align_x ||
+                     v.children_align_y != o.children_align_y || bound_x || bound_y;
+    if (any) {
+        m_layout_vars = v;
+        MarkDirty();
+        ChangeState(STATE_PREPARE, -1);
+    }
+    const bool horizontal = m_layout_type == LAYOUT_HORIZONTAL;
+    const bool vertical = m_layout_type == LAYOUT_VERTICAL;
+    if (m_children_adjust_x == CHILDREN_ADJUST_FIT &&
+        (margin_x || (!horizontal && bound_x) || (horizontal && space)))
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y == CHILDREN_ADJUST_FIT &&
+        (margin_y || (!vertical && bound_y) || (vertical && space)))
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+}
+
+void Box::SetChildPos(Widget* w, v4 pos) {
+    if (m_set_child_pos_func) {
+        m_set_child_pos_func(this, w, pos);
+        return;
+    }
+    w->SetPos_core(pos, kNotifyPos);
+}
+
+void Box::AddToExclusiveList(Widget* w) {
+    if (!w || w->m_parent_protected) return;
+    w->m_parent_protected = true;
+    MarkDirty();
+}
+
+void Box::DeleteFromExclusiveList(Widget* w) {
+    if (!w || !w->m_parent_protected) return;
+    w->m_parent_protected = false;
+    MarkDirty();
+}
+
+v4 Box::MarginSum() const {
+    const LayoutVars& v = m_layout_vars;
+    return v4(v.left_margin + v.right_margin, v.top_margin + v.bottom_margin, 0, 0);
+}
+
+v4 Box::MarginShift() const {
+    const LayoutVars& v = m_layout_vars;
+    return v4((v.right_margin - v.left_margin) / 2, (v.top_margin - v.bottom_margin) / 2, 0, 0);
+}
+
+void Box::UpdateLayoutSizePre(bool only_for_adjust_none) {
+    v4 layout = m_layout_size;
+    const LayoutVars& v = m_layout_vars;
+    if (SizedFromOutside(m_adjust_x, only_for_adjust_none))
+        layout.set_at(0, m_size.at(0) - v.right_margin - v.left_margin);
+    if (SizedFromOutside(m_adjust_y, only_for_adjust_none))
+        layout.set_at(1, m_size.at(1) - v.top_margin - v.bottom_margin);
+    if (!(layout == m_layout_size)) {
+        m_layout_size = layout;
+        MarkDirty();
+    }
+}
+
+void Box::Update() {
+    Plane::Update();
+    UpdateLayoutSizePre(false);
+    if (m_children_adjust_x == CHILDREN_ADJUST_NONE)
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y == CHILDREN_ADJUST_NONE)
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+    AdjustChildrenSize(false);
+}
+
+void Box::UpdateAfterChildren() {
+    if (IsDestroy()) return;
+    auto reset_if = [](ChildrenAdjustState& state, ChildrenAdjust mode, auto pred) {
+        if (state == CHILDREN_ADJUST_DONE && pred(Known(mode))) state = CHILDREN_ADJUST_INIT;
+    };
+    if (m_prepare_children > 0) {
+        auto content_max = [](ChildrenAdjust m) { return m == CHILDREN_ADJUST_CONTENT_MAX; };
+        reset_if(m_children_adjust_x_state, m_children_adjust_x, content_max);
+        reset_if(m_children_adjust_y_state, m_children_adjust_y, content_max);
+        MarkDirty();
+    }
+    if (IsLayouterDirty()) {
+        auto refit = [](ChildrenAdjust m) {
+            return m == CHILDREN_ADJUST_FIT || m == CHILDREN_ADJUST_MAX ||
+                   m == CHILDREN_ADJUST_NONE;
+        };
+        reset_if(m_children_adjust_x_state, m_children_adjust_x, refit);
+        reset_if(m_children_adjust_y_state, m_children_adjust_y, refit);
+    }
+    AdjustChildrenSize(true);
+}
+
+Box::ChildrenAdjustState Box::GetNextAdjustChildrenState(bool after_children_onupdate,
+                                                         ChildrenAdjustState state,
+                                                         ChildrenAdjust mode) const {
+    const bool ready = after_children_onupdate && m_prepare_children == 0;
+    switch (Known(mode)) {
+        case CHILDREN_ADJUST_CONTENT_MAX:
+            if (state == CHILDREN_ADJUST_INIT) return CHILDREN_ADJUST_WAIT;
+            if (state == CHILDREN_ADJUST_WAIT) return ready ? CHILDREN_ADJUST_SET : state;
+            if (state == CHILDREN_ADJUST_SET) return ready ? CHILDREN_ADJUST_DONE : state;
+            return state;
+        case CHILDREN_ADJUST_MAX:
+            if (state == CHILDREN_ADJUST_INIT) return ready ? CHILDREN_ADJUST_SET : state;
+            if (state == CHILDREN_ADJUST_SET) return ready ? CHILDREN_ADJUST_DONE : state;
+            return state;
+        default:
+            return CHILDREN_ADJUST_DONE;
+    }
+}
+
+void Box::AdjustChildrenSize(bool after_children_onupdate) {
+    const ChildrenAdjustState next_x = GetNextAdjustChildrenState(
+        after_children_onupdate, m_children_adjust_x_state, m_children_adjust_x);
+    const ChildrenAdjustState next_y = GetNextAdjustChildrenState(
+        after_children_onupdate, m_children_adjust_y_state, m_children_adjust_y);
+    if (next_x == m_children_adjust_x_state && next_y == m_children_adjust_y_state) return;
+    const ChildrenAdjust mode_x = Known(m_children_adjust_x), mode_y = Known(m_children_adjust_y);
+    v4 max_size = kZero, total = kZero;
+    uint32_t n = 0, fit_x = 0, fit_y = 0;
+    for (Widget* c : m_children) {
+        if (!IsLaidOut(c)) continue;
+        if (after_children_onupdate && (c->FindAnim(ANIM_MOVE) || c->FindAnim(ANIM_SIZE)))
+            m_anim_in_progress = true;
+        v4 s = c->GetSize(GET_CURRENT);
+        if (c->m_adjust_x == ADJUST_PARENT || mode_x == CHILDREN_ADJUST_FIT) {
+            s.set_at(0, 0);
+            ++fit_x;
+        }
+        if (c->m_adjust_y == ADJUST_PARENT || mode_y == CHILDREN_ADJUST_FIT) {
+            s.set_at(1, 0);
+            ++fit_y;
+        }
+        max_size = Max(max_size, s);
+        total = total + s;
+        ++n;
+    }
+    const ChildrenAdjust pass_x =
+        next_x != m_children_adjust_x_state ? mode_x : CHILDREN_ADJUST_NONE;
+    const ChildrenAdjust pass_y =
+        next_y != m_children_adjust_y_state ? mode_y : CHILDREN_ADJUST_NONE;
+    for (Widget* c : m_children)
+        if (IsLaidOut(c)) AdjustChildSize(c, max_size, total, n, fit_x, fit_y, pass_x, pass_y);
+    m_children_adjust_x_state = next_x;
+    m_children_adjust_y_state = next_y;
+}
+
+float Box::GetFitSize(uint32_t align, float pos, float box_size, float box_origin_offset,
+                      float margin1_size, float margin2_size) const {
+    const float line1 = box_origin_offset - box_size / 2 + margin1_size;
+    const float line2 = box_origin_offset + box_size / 2 - margin2_size;
+    switch (align) {
+        case 0:
+            return 2 * std::min(pos - line1, line2 - pos);
+        case 1:
+            return line2 - pos;
+        case 2:
+            return pos - line1;
+        default:
+            return box_size;
+    }
+}
+
+void Box::AdjustChildSize(Widget* w, const v4& max_child_size, const v4& total_child_size,
+                          uint32_t num_children, uint32_t num_fit_children_x,
+                          uint32_t num_fit_children_y, ChildrenAdjust children_adjust_x,
+                          ChildrenAdjust children_adjust_y) {
+    v4 new_size = w->GetSize(GET_CURRENT);
+    const v4 pos = w->GetPos(GET_CURRENT, nullptr, kZero);
+    const uint32_t adjust[2] = {w->m_adjust_x, w->m_adjust_y};
+    uint32_t new_adjust[2] = {adjust[0], adjust[1]};
+    const uint32_t align[2] = {w->m_align_x, w->m_align_y};
+    const uint32_t anchor[2] = {w->m_anchor_x, w->m_anchor_y};
+    const ChildrenAdjust modes[2] = {children_adjust_x, children_adjust_y};
+    const ChildrenAdjustState states[2] = {m_children_adjust_x_state, m_children_adjust_y_state};
+    const float fixed[2] = {m_children_width, m_children_height};
+    const uint32_t fits[2] = {num_fit_children_x, num_fit_children_y};
+    const uint32_t own_adjust[2] = {m_adjust_x, m_adjust_y};
+    const LayoutType stack_type[2] = {LAYOUT_HORIZONTAL, LAYOUT_VERTICAL};
+    const float margin1[2] = {m_layout_vars.left_margin, m_layout_vars.bottom_margin};
+    const float margin2[2] = {m_layout_vars.right_margin, m_layout_vars.top_margin};
+    for (int axis = 0; axis < 2; ++axis) {
+        bool fit_child = adjust[axis] == ADJUST_PARENT;
+        if (!fit_child) {
+            switch (modes[axis]) {
+                case CHILDREN_ADJUST_CONTENT_MAX:
+                    if (states[axis] == CHILDREN_ADJUST_INIT) {
+                        new_adjust[axis] = ADJUST_CONTENT;
+                    } else if (states[axis] == CHILDREN_ADJUST_WAIT) {
+                        new_size.set_at(axis, max_child_size.at(axis));
+                        new_adjust[axis] = ADJUST_NONE;
+                    }
+                    break;
+                case CHILDREN_ADJUST_FIXED:
+                    new_size.set_at(axis, fixed[axis]);
+                    new_adjust[axis] = ADJUST_NONE;
+                    break;
+                case CHILDREN_ADJUST_FIT:
+                    fit_child = true;
+                    break;
+                case CHILDREN_ADJUST_MAX:
+                    if (states[axis] == CHILDREN_ADJUST_INIT) {
+                        new_size.set_at(axis, max_child_size.at(axis));
+                        new_adjust[axis] = ADJUST_NONE;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!fit_child || ContentSized(own_adjust[axis])) continue;
+        const bool stacked = m_layout_type == stack_type[axis];
+        if (stacked && m_layout_vars.space_adjust == SPACE_ADJUST_FIT) continue;
+        if (stacked) {
+            float room = m_layout_size.at(axis) - total_child_size.at(axis);
+            if (fits[axis] != 0)
+                room = (room - m_layout_vars.space * static_cast<float>(num_children - 1)) /
+                       static_cast<float>(fits[axis]);
+            new_size.set_at(axis, room);
+        } else {
+            const float origin = anchor[axis] == ANCHOR_PARENT_ORIGIN
+                                     ? m_origin_offs.at(axis)
+                                     : w->GetAnchorOffset(GET_CURRENT).at(axis);
+            new_size.set_at(axis, GetFitSize(align[axis], pos.at(axis), m_size.at(axis), origin,
+                                             margin1[axis], margin2[axis]));
+        }
+    }
+    if (new_adjust[0] != adjust[0] || new_adjust[1] != adjust[1])
+        w->SetAdjust(new_adjust[0], new_adjust[1], w->m_adjust_z);
+    new_size = Max(new_size, kZero);
+    if (!(new_size == w->GetSize(GET_CURRENT))) w->SetSize_core_force(new_size, kNotifySize);
+}
+
+void Box::UpdateAdjustSize() {
+    if (m_adjust_x == m_old_adjust_x && m_adjust_y == m_old_adjust_y) return;
+    m_old_adjust_x = m_adjust_x;
+    m_old_adjust_y = m_adjust_y;
+    if (m_children_adjust_x == CHILDREN_ADJUST_FIT)
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y == CHILDREN_ADJUST_FIT)
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+    MarkDirty();
+}
+
+void Box::UpdateAdjustChildSize(Widget* child) {
+    if (child && child->m_parent_protected) Widget::UpdateAdjustChildSize(child);
+}
+
+void Box::UpdateSize() {
+    graph::DrawObj::EnterSafety();
+    Plane::UpdateSize();
+    graph::DrawObj::FinishSafety();
+    if (m_children_adjust_x == CHILDREN_ADJUST_FIT)
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y == CHILDREN_ADJUST_FIT)
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+}
+
+int32_t Box::SetSize_core_force(const v4& v, uint32_t notify_layout) {
+    // The minimum wins where the two bounds cross.
+    const v4 s = Max(Min(v, m_layout_vars.max_size), m_layout_vars.min_size);
+    return Widget::SetSize_core_force(s, notify_layout);
+}
+
+void Box::GetBoundary(v4* size, v4* offs) const {
+    v4 lo(FLT_MAX_SAFE), hi(-FLT_MAX_SAFE);
+    for (Widget* c : m_children) {
+        if (!IsLaidOut(c)) continue;
+        const v4 s = c->GetSize(GET_CURRENT);
+        const v4 p = c->GetPos(GET_CURRENT, nullptr, kZero);
+        const v4 pc = c->GetPosCenter(GET_CURRENT, nullptr, kZero);
+        v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
+        const uint32_t anchor[2] = {c->m_anchor_x, c->m_anchor_y};
+        const uint32_t adjust[2] = {c->m_adjust_x, c->m_adjust_y};
+        const LayoutType stack_type[2] = {LAYOUT_HORIZONTAL, LAYOUT_VERTICAL};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (m_layout_type == stack_type[axis]) continue;
+            if (anchor[axis] != ANCHOR_PARENT_ORIGIN) {
+                cmin.set_at(axis, lo.at(axis));
+                cmax.set_at(axis, hi.at(axis));
+            } else if (adjust[axis] == ADJUST_PARENT) {
+                cmin.set_at(axis, p.at(axis));
+                cmax.set_at(axis, p.at(axis));
+            }
+        }
+        lo = Min(lo, cmin);
+        hi = Max(hi, cmax);
+    }
+    *offs = (hi + lo) * 0.5f;
+    *size = hi - lo;
+}
+
+void Box::UpdateLayoutSizePost(const v4& boundary) {
+    uint32_t ax = m_adjust_x, ay = m_adjust_y;
+    if (ax == ADJUST_CONTENT_ASPECT && ay == ADJUST_CONTENT_ASPECT) ax = ay = ADJUST_CONTENT;
+    if (ax == ADJUST_CONTENT) m_layout_size.set_at(0, boundary.at(0));
+    if (ay == ADJUST_CONTENT) m_layout_size.set_at(1, boundary.at(1));
+    if (ax == ADJUST_CONTENT_ASPECT && boundary.at(1) != 0)
+        m_layout_size.set_at(0, boundary.at(0) * m_layout_size.at(1) / boundary.at(1));
+    if (ay == ADJUST_CONTENT_ASPECT && boundary.at(0) != 0)
+        m_layout_size.set_at(1, boundary.at(1) * m_layout_size.at(0) / boundary.at(0));
+}
+
+void Box::UpdateBoxSize() {
+    GetBoundary(&m_boundary_size, &m_boundary_origin_offs);
+    UpdateLayoutSizePost(m_boundary_size);
+    const v4 margin = MarginSum();
+    const LayoutVars& v = m_layout_vars;
+    const v4 inner = Max(v.min_size - margin, Min(v.max_size - margin, m_layout_size));
+    const v4 new_size = Max(kZero, inner + margin);
+    if (!(new_size == m_size)) SetSize_core(new_size, kNotifySize);
+    if (AnimQueue* q = FindAnim(ANIM_ORIGIN)) {
+        if (v4* target = q->GetTargetV4(AnimQueue::SLOT_MAIN))
+            *target = calc_origin_offset(m_size, *target, m_origin_x, m_origin_y, m_origin_z);
+    } else {
+        m_origin_offs =
+            calc_origin_offset(m_size, m_origin_offs, m_origin_x, m_origin_y, m_origin_z);
+    }
+    SetUpdateParam(UPDATE_MATRIX_WORLD);
+}
+
+float Box::calc_offset(uint32_t orign, float layout_size, float boundary_size) {
+    if (orign == 1) return (layout_size - boundary_size) / 2;
+    if (orign == 2) return (boundary_size - layout_size) / 2;
+    return 0;
+}
+
+uint32_t Box::anchor_to_orign(uint32_t anchor) {
+    return anchor == 1 || anchor == 2 ? anchor : 0;
+}
+
+v4 Box::calc_origin_offset(const v4& size, const v4& offs, uint32_t ox, uint32_t oy, uint32_t) {
+    const v4 layout = size - MarginSum();
+    if (m_layout_type == LAYOUT_HORIZONTAL) m_layout_vars.boundary_mode_x = true;
+    if (m_layout_type == LAYOUT_VERTICAL) m_layout_vars.boundary_mode_y = true;
+    v4 b = m_boundary_size, o = m_boundary_origin_offs;
+    const bool mode[2] = {m_layout_vars.boundary_mode_x, m_layout_vars.boundary_mode_y};
+    const uint32_t origin[2] = {ox, oy};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (mode[axis]) continue;
+        b.set_at(axis, 0);
+        o.set_at(axis, origin[axis] == ORIGIN_MANUAL ? offs.at(axis) : 0.0f);
+    }
+    return o +
+           v4(calc_offset(ox, layout.at(0), b.at(0)), calc_offset(oy, layout.at(1), b.at(1)), 0,
+              0) +
+           MarginShift();
+}
+
+v4 Box::calc_anchor_offset(const v4& size, const v4& offs, uint32_t ax, uint32_t ay, uint32_t) {
+    const v4 layout = size - MarginSum();
+    if (ax == ANCHOR_PARENT_ORIGIN && m_layout_type == LAYOUT_HORIZONTAL)
+        m_layout_vars.boundary_mode_x = true;
+    if (ay == ANCHOR_PARENT_ORIGIN && m_layout_type == LAYOUT_VERTICAL)
+        m_layout_vars.boundary_mode_y = true;
+    v4 b = m_boundary_size, o = m_boundary_origin_offs;
+    const bool mode[2] = {m_layout_vars.boundary_mode_x, m_layout_vars.boundary_mode_y};
+    const uint32_t anchor[2] = {ax, ay};
+    const uint32_t own_origin[2] = {m_origin_x, m_origin_y};
+    uint32_t orign[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool from_origin = anchor[axis] == ANCHOR_PARENT_ORIGIN;
+        orign[axis] = from_origin ? own_origin[axis] : anchor_to_orign(anchor[axis]);
+        if (from_origin && mode[axis]) continue;
+        b.set_at(axis, 0);
+        o.set_at(axis, anchor[axis] == ANCHOR_MANUAL ? offs.at(axis) : 0.0f);
+    }
+    return o +
+           v4(calc_offset(orign[0], layout.at(0), b.at(0)),
+              calc_offset(orign[1], layout.at(1), b.at(1)), 0, 0) +
+           MarginShift();
+}
+
+v4 Box::GetChildrenInfo() {
+    UpdateLayoutSizePre(true);
+    v4 total = kZero;
+    int n = 0;
+    for (Widget* c : m_children) {
+        if (!IsLaidOut(c)) continue;
+        total = total + c->GetSize(GET_CURRENT);
+        ++n;
+    }
+    LayoutVars& v = m_layout_vars;
+    const int axis = m_layout_type == LAYOUT_HORIZONTAL ? 0
+                     : m_layout_type == LAYOUT_VERTICAL ? 1
+                                                        : -1;
+    if (axis < 0) return total;
+    const uint32_t own = axis == 0 ? m_adjust_x : m_adjust_y;
+    if (v.space_adjust == SPACE_ADJUST_FIT && n > 1 && (own == ADJUST_NONE || own == ADJUST_PARENT))
+        v.space = std::floor((m_layout_size.at(axis) - total.at(axis)) / static_cast<float>(n - 1));
+    if (n > 1) total.set_at(axis, total.at(axis) + v.space * static_cast<float>(n - 1));
+    return total;
+}
+
+bool Box::RemoveChild(Widget* obj) {
+    const bool removed = Plane::RemoveChild(obj);
+    if (!removed) return removed;
+    if (m_children_adjust_x != CHILDREN_ADJUST_NONE)
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y != CHILDREN_ADJUST_NONE)
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+    ChangeState(STATE_PREPARE, -1);
+    return removed;
+}
+
+void Box::RegisterChild(Widget* obj, Widget* sibling) {
+    Plane::RegisterChild(obj, sibling);
+    if (m_children_adjust_x != CHILDREN_ADJUST_NONE)
+        m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    if (m_children_adjust_y != CHILDREN_ADJUST_NONE)
+        m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+    ChangeState(STATE_PREPARE, -1);
+}
+
+uint32_t Box::CheckState() {
+    const uint32_t plane = Plane::CheckState();
+    if (plane != STATE_READY) return plane;
+    if (m_prepare_children > 0 || IsLayouterDirty() ||
+        m_children_adjust_x_state != CHILDREN_ADJUST_DONE ||
+        m_children_adjust_y_state != CHILDREN_ADJUST_DONE)
+        return STATE_PREPARE;
+    return STATE_READY;
+}
+
+uint32_t Box::ChangeState(uint32_t state, int32_t ev_type) {
+    if (state != m_state && state == STATE_READY) Show(nullptr, false);
+    return Plane::ChangeState(state, ev_type);
+}
+
+int32_t BoxLayouter::OnUpdate_core() {
+    if (!m_dirty || !m_widget) return 0;
+    m_widget->ChangeState(Widget::STATE_PREPARE, -1);
+    m_box = m_widget->IsInherit(Box::TypeName()) ? static_cast<Box*>(m_widget) : nullptr;
+    // A box left without a layouter never reaches here; a layouter bound elsewhere waits.
+    if (!m_box) return 0;
+    if (!m_box->m_anim_in_progress && m_box->m_prepare_children > 0) return 0;
+    DoLayout();
+    m_box->UpdateBoxSize();
+    m_dirty = 0;
+    return 0;
+}
+
+namespace {
+uint32_t Pick(uint32_t box_align, uint32_t own) {
+    return box_align == Widget::ALIGN_MANUAL ? own : box_align;
+}
+}  // namespace
+
+void BoxLayouter::AlignChildren() {
+    const Box::LayoutVars& v = m_box->GetLayoutVars();
+    for (Widget* c : m_box->m_children) {
+        if (!Box::IsLaidOut(c)) continue;
+        c->SetAlign(Pick(v.children_align_x, c->m_align_x), Pick(v.children_align_y, c->m_align_y),
+                    c->m_align_z, nullptr);
+    }
+}
+
+void BoxLayouter::VerticalLayout() {
+    const v4 total = m_box->GetChildrenInfo();
+    const Box::LayoutVars& v = m_box->GetLayoutVars();
+    uint32_t ox, oy, oz;
+    m_box->GetOrigin(ox, oy, oz);
+    float cursor = oy == Widget::ORIGIN_BOTTOM ? total.at(1)
+                   : oy == Widget::ORIGIN_TOP  ? 0.0f
+                                               : total.at(1) / 2;
+    for (Widget* c : m_box->m_children) {
+        if (!Box::IsLaidOut(c)) continue;
+        if (c->m_anchor_y != Widget::ANCHOR_PARENT_ORIGIN)
+            c->SetAnchor(c->m_anchor_x, Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_z, nullptr);
+        const uint32_t ax = Pick(v.children_align_x, c->m_align_x);
+        if (c->m_align_x != ax || c->m_align_y != Widget::ALIGN_TOP)
+            c->SetAlign(ax, Widget::ALIGN_TOP, c->m_align_z, nullptr);
+        v4 pos = c->GetPos(Widget::GET_CURRENT, nullptr, kZero);
+        pos.set_at(1, cursor);
+        m_box->SetChildPos(c, pos);
+        cursor -= c->GetSize(Widget::GET_CURRENT).at(1) + v.space;
+    }
+}
+
+void BoxLayouter::HorizontalLayout() {
+    const v4 total = m_box->GetChildrenInfo();
+    const Box::LayoutVars& v = m_box->GetLayoutVars();
+    uint32_t ox, oy, oz;
+    m_box->GetOrigin(ox, oy, oz);
+    float cursor = ox == Widget::ORIGIN_LEFT    ? 0.0f
+                   : ox == Widget::ORIGIN_RIGHT ? -total.at(0)
+                                                : -total.at(0) / 2;
+    for (Widget* c : m_box->m_children) {
+        if (!Box::IsLaidOut(c)) continue;
+        if (c->m_anchor_x != Widget::ANCHOR_PARENT_ORIGIN)
+            c->SetAnchor(Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_y, c->m_anchor_z, nullptr);
+        const uint32_t ay = Pick(v.children_align_y, c->m_align_y);
+        if (c->m_align_x != Widget::ALIGN_LEFT || c->m_align_y != ay)
+            c->SetAlign(Widget::ALIGN_LEFT, ay, c->m_align_z, nullptr);
+        v4 pos = c->GetPos(Widget::GET_CURRENT, nullptr, kZero);
+        pos.set_at(0, cursor);
+        m_box->SetChildPos(c, pos);
+        cursor += c->GetSize(Widget::GET_CURRENT).at(0) + v.space;
+    }
+}
+
+}  // namespace quv::ui

@@ -1,0 +1,171 @@
+// The container widget: a plane whose children it sizes (same, widest, fixed or filling
+// widths), measures and places through its layouter, growing to its content within a minimum
+// and maximum size; hidden until its first layout is done and its children are ready.
+#pragma once
+
+#include <cstdint>
+
+#include "widget/w_plane.h"
+
+namespace quv::ui {
+
+// The widget set's unbounded size (float bits 0x5E3CE508).
+inline constexpr float FLT_MAX_SAFE = 3.4028236e18f;
+
+class Box : public Plane {
+public:
+    enum LayoutType : uint32_t {
+        LAYOUT_MANUAL = 0,
+        LAYOUT_VERTICAL = 1,
+        LAYOUT_HORIZONTAL = 2,
+        NUM_LAYOUT_TYPES = 3,
+        MIN_LAYOUT_TYPE = 0,
+        MAX_LAYOUT_TYPE = 2,
+    };
+    enum ChildrenAdjust : uint32_t {
+        CHILDREN_ADJUST_NONE = 0,
+        CHILDREN_ADJUST_CONTENT_MAX = 1,
+        CHILDREN_ADJUST_FIXED = 2,
+        CHILDREN_ADJUST_FIT = 3,
+        CHILDREN_ADJUST_MAX = 4,
+        NUM_CHILDREN_ADJUST = 5,
+        MIN_CHILDREN_ADJUST = 0,
+        MAX_CHILDREN_ADJUST = 4,
+    };
+    enum SpaceAdjust : uint32_t {
+        SPACE_ADJUST_NONE = 0,
+        SPACE_ADJUST_FIT = 1,
+        NUM_SPACE_ADJUST = 2
+    };
+    enum ChildrenAdjustState : uint32_t {
+        CHILDREN_ADJUST_INIT = 0,
+        CHILDREN_ADJUST_WAIT = 1,
+        CHILDREN_ADJUST_SET = 2,
+        CHILDREN_ADJUST_DONE = 3,
+    };
+    struct LayoutVars {
+        math::v4 min_size;
+        math::v4 max_size;
+        SpaceAdjust space_adjust;
+        float space;
+        float top_margin, bottom_margin, left_margin, right_margin;
+        uint32_t children_align_x, children_align_y;
+        bool boundary_mode_x, boundary_mode_y;
+    };
+    static const LayoutVars LAYOUT_VARS_INITAL_VALUE;
+    using SetChildPosFunc = void (*)(Box* box, Widget* child, math::v4 pos);
+
+    Box(Widget* parent, CreateParam* param);
+    ~Box() override;
+
+    static const char* TypeName() { return m_widget_type; }
+    bool IsInherit(const char* type_name) const override {
+        return type_name == m_widget_type || Plane::IsInherit(type_name);
+    }
+    const char* GetTypeName() const override { return m_widget_type; }
+
+    void SetLayoutType(LayoutType type);
+    LayoutType GetLayoutType() const { return m_layout_type; }
+    void SetChildrenAdjustX(ChildrenAdjust mode, float width);
+    void SetChildrenAdjustY(ChildrenAdjust mode, float height);
+    void GetChildrenAdjustX(ChildrenAdjust* mode, float* width) const;
+    void GetChildrenAdjustY(ChildrenAdjust* mode, float* height) const;
+    void SetLayoutVars(const LayoutVars& vars);
+    const LayoutVars& GetLayoutVars() const { return m_layout_vars; }
+    void SetChildPos(Widget* w, math::v4 pos);
+    void AddToExclusiveList(Widget* w);
+    void DeleteFromExclusiveList(Widget* w);
+    math::v4 GetChildrenInfo();
+    void UpdateBoxSize();
+
+    ChildrenAdjustState GetChildrenAdjustStateX() const { return m_children_adjust_x_state; }
+    ChildrenAdjustState GetChildrenAdjustStateY() const { return m_children_adjust_y_state; }
+    const math::v4& GetLayoutSize() const { return m_layout_size; }
+    bool IsAnimInProgress() const { return m_anim_in_progress; }
+
+    uint32_t CheckState() override;
+    uint32_t ChangeState(uint32_t state, int32_t ev_type) override;
+    bool RemoveChild(Widget* obj) override;
+    void RegisterChild(Widget* obj, Widget* sibling) override;
+    int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout) override;
+    void UpdateSize() override;
+    void Update() override;
+    void UpdateAfterChildren() override;
+    math::v4 calc_origin_offset(const math::v4& size, const math::v4& offs, uint32_t ox,
+                                uint32_t oy, uint32_t oz) override;
+    math::v4 calc_anchor_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
+                                uint32_t ay, uint32_t az) override;
+    void UpdateAdjustSize() override;
+    void UpdateAdjustChildSize(Widget* child) override;
+
+protected:
+    static const char* const m_widget_type;
+
+    static float calc_offset(uint32_t orign, float layout_size, float boundary_size);
+    static uint32_t anchor_to_orign(uint32_t anchor);
+    float GetFitSize(uint32_t align, float pos, float box_size, float box_origin_offset,
+                     float margin1_size, float margin2_size) const;
+    void AdjustChildSize(Widget* w, const math::v4& max_child_size,
+                         const math::v4& total_child_size, uint32_t num_children,
+                         uint32_t num_fit_children_x, uint32_t num_fit_children_y,
+                         ChildrenAdjust children_adjust_x, ChildrenAdjust children_adjust_y);
+    void AdjustChildrenSize(bool after_children_onupdate);
+    ChildrenAdjustState GetNextAdjustChildrenState(bool after_children_onupdate,
+                                                   ChildrenAdjustState state,
+                                                   ChildrenAdjust mode) const;
+    void UpdateLayoutSizePre(bool only_for_adjust_none);
+    void UpdateLayoutSizePost(const math::v4& boundary_size);
+    void GetBoundary(math::v4* size, math::v4* offs) const;
+    // A child the box sizes, measures and places: present, not excluded, not being destroyed.
+    static bool IsLaidOut(const Widget* w) {
+        return w && !w->m_parent_protected && !w->IsDestroy();
+    }
+    void MarkDirty() {
+        if (m_layouter) m_layouter->SetDirty(1);
+    }
+    // One axis of SetChildrenAdjustX / SetChildrenAdjustY.
+    void SetChildrenAdjust(ChildrenAdjust mode, float extent, ChildrenAdjust& mode_field,
+                           float& extent_field, ChildrenAdjustState& state);
+    bool IsLayouterDirty() const { return m_layouter && m_layouter->IsDirty(1); }
+    // The margin sums (left + right, top + bottom) and the margins' centre shift.
+    math::v4 MarginSum() const;
+    math::v4 MarginShift() const;
+
+    friend class BoxLayouter;
+
+    bool m_anim_in_progress = false;
+    SetChildPosFunc m_set_child_pos_func = nullptr;
+    math::v4 m_layout_size = math::v4(0, 0, 0, 0);
+    math::v4 m_boundary_size = math::v4(0, 0, 0, 0);
+    math::v4 m_boundary_origin_offs = math::v4(0, 0, 0, 0);
+    uint8_t m_old_adjust_x : 4 = ADJUST_CONTENT;
+    uint8_t m_old_adjust_y : 4 = ADJUST_CONTENT;
+    ChildrenAdjustState m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
+    ChildrenAdjustState m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
+    ChildrenAdjust m_children_adjust_x = CHILDREN_ADJUST_NONE;
+    ChildrenAdjust m_children_adjust_y = CHILDREN_ADJUST_NONE;
+    float m_children_width = 0;
+    float m_children_height = 0;
+    LayoutType m_layout_type = LAYOUT_MANUAL;
+    LayoutVars m_layout_vars = LAYOUT_VARS_INITAL_VALUE;
+};
+
+// Creates a box under `parent`; null when it cannot be allocated.
+Widget* FactoryBox(Widget* parent);
+
+// The layouters of boxes: each run waits while a child prepares, places the children and
+// resizes the box to its content.
+class BoxLayouter : public Layouter {
+public:
+    BoxLayouter() : Layouter(nullptr, nullptr) {}
+    int32_t OnUpdate_core() override;
+    virtual void DoLayout() = 0;
+
+protected:
+    void AlignChildren();
+    void VerticalLayout();
+    void HorizontalLayout();
+    Box* m_box = nullptr;
+};
+
+}  // namespace quv::ui

@@ -1,0 +1,287 @@
+// Box: readiness, size bounds, the children adjustments, fit sizes, spacing, the exclusive
+// list and the three layouters for every origin.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "widget/w_box.h"
+
+namespace quv_widget_test {
+namespace {
+
+using quv::math::v4;
+using quv::ui::Box;
+using quv::ui::Widget;
+
+const v4 kZero(0, 0, 0, 0);
+
+// A child that sizes itself to a content width while content-adjusted on x.
+struct Content : Widget {
+    Content(Widget* parent, float w, float h, float content = 0)
+        : Widget(parent, nullptr), m_content(content) {
+        SetSize(v4(w, h, 0, 0));
+    }
+    void UpdateAdjustSize() override {
+        if (m_adjust_x == ADJUST_CONTENT && m_content > 0)
+            SetSize_core(v4(m_content, m_size.at(1), 0, 0), 0);
+    }
+    float m_content;
+};
+
+void Frame(Box& box, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+        box.OnUpdate();
+        box.OnUpdatePost();
+    }
+}
+float Width(Widget* w) {
+    return w->GetSize(Widget::GET_CURRENT).at(0);
+}
+float PosX(Widget* w) {
+    return w->GetPos(Widget::GET_CURRENT, nullptr, kZero).at(0);
+}
+float PosY(Widget* w) {
+    return w->GetPos(Widget::GET_CURRENT, nullptr, kZero).at(1);
+}
+
+TEST(Box, HiddenUntilTheFirstLayoutAndSizedToItsMinimum) {
+    Box box(nullptr, nullptr);
+    EXPECT_EQ(box.m_show_alpha, 0.0f);
+    Box::LayoutVars vars = box.GetLayoutVars();
+    vars.min_size = v4(30, 20, 0, 0);
+    box.SetLayoutVars(vars);
+    Frame(box);
+    EXPECT_EQ(box.m_state, Widget::STATE_READY);
+    EXPECT_EQ(box.m_show_alpha, 1.0f);
+    EXPECT_EQ(Width(&box), 30.0f);
+    EXPECT_EQ(box.GetSize(Widget::GET_CURRENT).at(1), 20.0f);
+    // Identical variables change nothing.
+    box.SetLayoutVars(box.GetLayoutVars());
+    EXPECT_EQ(box.m_state, Widget::STATE_READY);
+}
+
+TEST(Box, LayoutTypeReplacesTheLayouterOnlyOnChange) {
+    Box box(nullptr, nullptr);
+    quv::ui::Layouter* first = box.m_layouter;
+    box.SetLayoutType(Box::LAYOUT_MANUAL);
+    EXPECT_EQ(box.m_layouter, first);
+    box.SetLayoutType(static_cast<Box::LayoutType>(7));
+    EXPECT_EQ(box.GetLayoutType(), 7u);
+    ASSERT_NE(box.m_layouter, nullptr);
+    Content* c = new Content(&box, 10, 10);
+    c->SetPos(v4(33, 44, 0, 1));
+    Frame(box);
+    EXPECT_EQ(PosX(c), 33.0f);  // the manual layouter only aligns
+    EXPECT_EQ(PosY(c), 44.0f);
+}
+
+TEST(Box, MinimumBeatsMaximum) {
+    Box box(nullptr, nullptr);
+    Box::LayoutVars vars = box.GetLayoutVars();
+    vars.min_size = v4(50, 50, 0, 0);
+    vars.max_size = v4(20, 20, 0, 0);
+    box.SetLayoutVars(vars);
+    box.SetAdjust(Widget::ADJUST_NONE, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+    box.SetSize(v4(100, 10, 5, 0));
+    EXPECT_EQ(box.GetSize(Widget::GET_CURRENT), v4(50, 50, 0, 0));
+}
+
+TEST(Box, FixedChildWidth) {
+    Box box(nullptr, nullptr);
+    Content* a = new Content(&box, 10, 10);
+    Content* b = new Content(&box, 20, 10);
+    Content* fit = new Content(&box, 30, 10);
+    fit->SetAdjust(Widget::ADJUST_PARENT, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+    Content* excluded = new Content(&box, 40, 10);
+    box.AddToExclusiveList(excluded);
+    box.SetChildrenAdjustX(Box::CHILDREN_ADJUST_FIXED, 80);
+    Frame(box);
+    EXPECT_EQ(Width(a), 80.0f);
+    EXPECT_EQ(Width(b), 80.0f);
+    EXPECT_EQ(a->m_adjust_x, Widget::ADJUST_NONE);
+    EXPECT_EQ(Width(excluded), 40.0f);
+    EXPECT_NE(Width(fit), 80.0f);
+    box.SetChildrenAdjustX(Box::CHILDREN_ADJUST_FIXED, 90);
+    Frame(box);
+    EXPECT_EQ(Width(a), 90.0f);
+    box.SetChildrenAdjustX(Box::CHILDREN_ADJUST_NONE, 90);
+    box.SetChildrenAdjustY(Box::CHILDREN_ADJUST_NONE, 0);
+    Frame(box);
+    box.SetChildrenAdjustX(Box::CHILDREN_ADJUST_NONE, 100);  // stored, nothing re-run
+    float w = 0;
+    box.GetChildrenAdjustX(nullptr, &w);
+    EXPECT_EQ(w, 100.0f);
+    EXPECT_EQ(box.m_state, Widget::STATE_READY);
+}
+
+TEST(Box, ContentMaxGivesEveryChildTheWidestContent) {
+    Box box(nullptr, nullptr);
+    std::vector<Content*> kids;
+    for (float content : {40.0f, 70.0f, 55.0f}) kids.push_back(new Content(&box, 5, 10, content));
+    box.SetChildrenAdjustX(Box::CHILDREN_ADJUST_CONTENT_MAX, 0);
+    Frame(box);
+    EXPECT_EQ(box.GetChildrenAdjustStateX(), Box::CHILDREN_ADJUST_SET);
+    for (Content* c : kids) {
+        EXPECT_EQ(Width(c), 70.0f);
+        EXPECT_EQ(c->m_adjust_x, Widget::ADJUST_NONE);
+    }
+    Frame(box);
+    EXPECT_EQ(box.GetChildrenAdjustStateX(), Box::CHILDREN_ADJUST_DONE);
+}
+
+TEST(Box, ParentAdjustedChildFillsTheRoomOfAHorizontalBox) {
+    struct Row {
+        const char* name;
+        uint32_t space_adjust, box_adjust_x;
+        float width;
+    } rows[] = {{"shares the room", Box::SPACE_ADJUST_NONE, Widget::ADJUST_NONE, 170},
+                {"spacing fits instead", Box::SPACE_ADJUST_FIT, Widget::ADJUST_NONE, 30},
+                {"box sized by content", Box::SPACE_ADJUST_NONE, Widget::ADJUST_CONTENT, 30}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Box box(nullptr, nullptr);
+        box.SetLayoutType(Box::LAYOUT_HORIZONTAL);
+        box.SetAdjust(r.box_adjust_x, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+        box.SetSize(v4(300, 100, 0, 0));
+        Box::LayoutVars vars = box.GetLayoutVars();
+        vars.space = 10;
+        vars.space_adjust = static_cast<Box::SpaceAdjust>(r.space_adjust);
+        box.SetLayoutVars(vars);
+        new Content(&box, 50, 10);
+        new Content(&box, 60, 10);
+        Content* fit = new Content(&box, 30, 10);
+        fit->SetAdjust(Widget::ADJUST_PARENT, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+        Frame(box);
+        EXPECT_EQ(Width(fit), r.width);
+    }
+}
+
+TEST(Box, ParentAdjustedChildOfAVerticalBoxReachesTheInnerEdge) {
+    Box box(nullptr, nullptr);
+    box.SetLayoutType(Box::LAYOUT_VERTICAL);
+    box.SetAdjust(Widget::ADJUST_NONE, Widget::ADJUST_CONTENT, Widget::ADJUST_NONE);
+    box.SetSize(v4(200, 100, 0, 0));
+    Box::LayoutVars vars = box.GetLayoutVars();
+    vars.left_margin = vars.right_margin = 10;
+    box.SetLayoutVars(vars);
+    Content* child = new Content(&box, 30, 10);
+    child->SetAdjust(Widget::ADJUST_PARENT, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+    child->SetAlign(Widget::ALIGN_LEFT, Widget::ALIGN_NONE, Widget::ALIGN_NONE);
+    child->SetPos(v4(-20, 0, 0, 1));
+    Frame(box);
+    EXPECT_EQ(Width(child), 110.0f);
+}
+
+TEST(Box, FittedSpacing) {
+    struct Row {
+        std::vector<float> widths;
+        float space;
+    } rows[] = {{{50, 60, 70}, 60}, {{50}, 7}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.widths.size());
+        Box box(nullptr, nullptr);
+        box.SetLayoutType(Box::LAYOUT_HORIZONTAL);
+        box.SetAdjust(Widget::ADJUST_NONE, Widget::ADJUST_CONTENT, Widget::ADJUST_NONE);
+        box.SetSize(v4(300, 10, 0, 0));
+        Box::LayoutVars vars = box.GetLayoutVars();
+        vars.space = 7;
+        vars.space_adjust = Box::SPACE_ADJUST_FIT;
+        box.SetLayoutVars(vars);
+        for (float w : r.widths) new Content(&box, w, 10);
+        Frame(box);
+        EXPECT_EQ(box.GetLayoutVars().space, r.space);
+    }
+}
+
+TEST(Box, VerticalLayoutForEveryOrigin) {
+    struct Row {
+        uint32_t origin;
+        float y[3];
+    } rows[] = {{Widget::ORIGIN_TOP, {0, -25, -60}},
+                {Widget::ORIGIN_BOTTOM, {70, 45, 10}},
+                {Widget::ORIGIN_CENTER, {35, 10, -25}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.origin);
+        Box box(nullptr, nullptr);
+        box.SetLayoutType(Box::LAYOUT_VERTICAL);
+        box.SetOrigin(Widget::ORIGIN_CENTER, r.origin, Widget::ORIGIN_CENTER);
+        Box::LayoutVars vars = box.GetLayoutVars();
+        vars.space = 5;
+        box.SetLayoutVars(vars);
+        std::vector<Content*> kids;
+        for (float h : {20.0f, 30.0f, 10.0f}) kids.push_back(new Content(&box, 10, h));
+        kids[0]->SetAnchor(Widget::ANCHOR_LEFT, Widget::ANCHOR_TOP, Widget::ANCHOR_CENTER);
+        Frame(box);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(PosY(kids[i]), r.y[i]) << i;
+        EXPECT_EQ(kids[1]->m_align_y, Widget::ALIGN_TOP);
+        EXPECT_EQ(kids[0]->m_anchor_y, Widget::ANCHOR_PARENT_ORIGIN);
+        EXPECT_EQ(kids[0]->m_anchor_x, Widget::ANCHOR_LEFT);
+    }
+}
+
+TEST(Box, HorizontalLayoutForEveryOrigin) {
+    struct Row {
+        uint32_t origin;
+        float x[2];
+    } rows[] = {{Widget::ORIGIN_LEFT, {0, 40}},
+                {Widget::ORIGIN_RIGHT, {-100, -60}},
+                {Widget::ORIGIN_CENTER, {-50, -10}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.origin);
+        Box box(nullptr, nullptr);
+        box.SetLayoutType(Box::LAYOUT_HORIZONTAL);
+        box.SetOrigin(r.origin, Widget::ORIGIN_CENTER, Widget::ORIGIN_CENTER);
+        Content* a = new Content(&box, 40, 10);
+        Content* b = new Content(&box, 60, 10);
+        Content* excluded = new Content(&box, 500, 10);
+        box.AddToExclusiveList(excluded);
+        excluded->SetPos(v4(7, 0, 0, 1));
+        Frame(box);
+        EXPECT_EQ(PosX(a), r.x[0]);
+        EXPECT_EQ(PosX(b), r.x[1]);
+        EXPECT_EQ(a->m_align_x, Widget::ALIGN_LEFT);
+        EXPECT_EQ(PosX(excluded), 7.0f);
+    }
+}
+
+TEST(Box, ChildrenAlignmentOfTheVerticalLayouter) {
+    struct Row {
+        uint32_t children_align_x, expected;
+    } rows[] = {{Widget::ALIGN_MANUAL, Widget::ALIGN_LEFT}, {2, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.children_align_x);
+        Box box(nullptr, nullptr);
+        box.SetLayoutType(Box::LAYOUT_VERTICAL);
+        Box::LayoutVars vars = box.GetLayoutVars();
+        vars.children_align_x = r.children_align_x;
+        box.SetLayoutVars(vars);
+        Content* c = new Content(&box, 10, 10);
+        c->SetAlign(Widget::ALIGN_LEFT, Widget::ALIGN_NONE, Widget::ALIGN_NONE);
+        Frame(box);
+        EXPECT_EQ(c->m_align_x, r.expected);
+    }
+}
+
+TEST(Box, LayoutWaitsForPreparingChildren) {
+    Box box(nullptr, nullptr);
+    box.SetLayoutType(Box::LAYOUT_HORIZONTAL);
+    box.SetOrigin(Widget::ORIGIN_LEFT, Widget::ORIGIN_CENTER, Widget::ORIGIN_CENTER);
+    struct Preparing : Content {
+        using Content::Content;
+        uint32_t CheckState() override { return m_busy ? STATE_PREPARE : STATE_READY; }
+        bool m_busy = true;
+    };
+    Content* a = new Content(&box, 40, 10);
+    Preparing* b = new Preparing(&box, 60, 10);
+    a->SetPos(v4(99, 0, 0, 1));
+    Frame(box, 3);
+    EXPECT_EQ(PosX(a), 99.0f);
+    EXPECT_EQ(box.m_state, Widget::STATE_PREPARE);
+    b->m_busy = false;
+    Frame(box, 2);
+    EXPECT_EQ(PosX(a), 0.0f);
+    EXPECT_EQ(box.m_state, Widget::STATE_READY);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
