@@ -14,6 +14,8 @@
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Input/Input.h"
+#include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
@@ -21,7 +23,6 @@
 #include "Kernel/Shells/AsyncLoader.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/Input.h"
 #include "Kernel/Shells/MusicLibManager.h"
 #include "Kernel/Shells/ResourceManager.h"
 #include "Kernel/Shells/SaveDataMgr.h"
@@ -30,7 +31,6 @@
 #include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
-#include "Kernel/Shells/Touch.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
@@ -190,11 +190,9 @@ protected:
 };
 
 const char kStartAndTerminate[] =
-    "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;Touch.Initialise;"
-    "SaveDataMgr.Initialise;";
+    "Graphics.Initialise;TextureDecoder.Initialise;SaveDataMgr.Initialise;";
 const char kTerminations[] =
-    "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-    "TextureDecoder.Terminate;Graphics.Terminate;";
+    "SaveDataMgr.Terminate;(network ended);TextureDecoder.Terminate;Graphics.Terminate;";
 const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;SaveDataMgr.Update;";
 
 TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
@@ -227,35 +225,37 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 14u);
+    ASSERT_EQ(created.size(), 12u);
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
 TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
     struct Case {
-        const char* failing;      // the shell that answers false
-        const char* failAfter;    // or: the allocation after this event fails
-        const char* initialised;  // the checks that ran
+        const char* failing;           // the shell that answers false
+        const char* failAfter;         // or: the allocation after this event fails
+        const char* initialised;       // the checks that ran
+        bool touchPanelFails = false;  // or: the touch panel refuses to sample
     };
     const Case cases[] = {
         {"Graphics", "", "Graphics.Initialise;"},
         {"TextureDecoder", "", "Graphics.Initialise;TextureDecoder.Initialise;"},
-        {"Input", "", "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"},
-        {"Touch", "",
-         "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"
-         "Touch.Initialise;"},
+        {"", "", "Graphics.Initialise;TextureDecoder.Initialise;", true},
         {"SaveDataMgr", "", kStartAndTerminate},
         // The network's start-up fails when it cannot allocate its platform half.
         {"", "SaveDataMgr.Initialise", kStartAndTerminate},
     };
+    Touch::Platform refusingPanel = Touch::kHostPlatform;
+    refusingPanel.setSamplingState = [](KivUInt32, KivUInt32) { return KivInt32(-1); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.failing) + c.failAfter);
+        SCOPED_TRACE(std::string(c.failing) + c.failAfter + (c.touchPanelFails ? "Touch" : ""));
         g_log.clear();
         g_failingService = c.failing;
         g_failAfter = c.failAfter;
+        Touch::SetPlatform(c.touchPanelFails ? &refusingPanel : nullptr);
         RecordingModule module(1);
         {
             AppKernel kernel(&module);
+            Touch::SetPlatform(nullptr);
             EXPECT_EQ(g_log, c.initialised);  // no Init, no frame, no Shutdown
             g_log.clear();
         }
@@ -273,8 +273,7 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
     };
     const Case cases[] = {
         {"TextureCache.create", IndexOf("Graphics"),
-         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-         "TextureDecoder.Terminate;"},
+         "SaveDataMgr.Terminate;(network ended);TextureDecoder.Terminate;"},
         {"SaveDataMgr.create", IndexOf("ParentalControlMgr"), kTerminations},
     };
     for (const Case& c : cases) {
