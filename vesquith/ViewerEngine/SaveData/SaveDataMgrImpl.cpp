@@ -44,6 +44,11 @@ bool CopyText(char* out, size_t capacity, const char* text) {
     return kept == length;
 }
 
+// A block of `size` bytes: never negative, and a null pointer only for nothing.
+bool IsValidBlock(const void* data, int32_t size) {
+    return size >= 0 && (data || size == 0);
+}
+
 class ScopedLock {
 public:
     explicit ScopedLock(KivUID lock) : m_lock(lock) { Mutex::Lock(m_lock); }
@@ -210,8 +215,8 @@ bool SaveDataMgrImpl::SetSysFileParamInfo(const char* title, const char* subtitl
 }
 
 bool SaveDataMgrImpl::SetSysFile(int32_t type, const void* data, int32_t size) {
-    if (!IsReady() || type < 0 || type >= SaveDataMgr::kNumSysFiles) return false;
-    if (size < 0 || (!data && size != 0)) return false;
+    if (!IsReady() || type < 0 || type >= SaveDataMgr::kNumSysFiles || !IsValidBlock(data, size))
+        return false;
     m_sysFiles[type] = SysFile{data, size};
     ++m_sysFileSetCount;
     return true;
@@ -269,20 +274,24 @@ constexpr int32_t kLoadCodes[4] = {SaveDataMgrImpl::kSilentLoad, 4, 2,
                                    SaveDataMgrImpl::kSilentLoadAlt};
 }  // namespace
 
-bool SaveDataMgrImpl::RequestSave(int32_t opType, const char* userId, const char* fileName,
-                                  const void* data, int32_t size,
-                                  SaveDataMgr::SaveCallback callback, int user) {
-    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3 || !m_sysFiles[0].data)
-        return false;
-    if (size < 0 || (!data && size != 0)) return false;
-    ScopedLock lock(m_lock);
+void SaveDataMgrImpl::SetTarget(const char* userId, const char* fileName) {
     CopyText(m_userId, sizeof m_userId, userId);
     CopyText(m_mountProduct, sizeof m_mountProduct, m_productCode);
     CopyText(m_fileName, sizeof m_fileName, fileName);
+    m_result = 0;
+}
+
+bool SaveDataMgrImpl::RequestSave(int32_t opType, const char* userId, const char* fileName,
+                                  const void* data, int32_t size,
+                                  SaveDataMgr::SaveCallback callback, int user) {
+    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3 || !m_sysFiles[0].data ||
+        !IsValidBlock(data, size))
+        return false;
+    ScopedLock lock(m_lock);
+    SetTarget(userId, fileName);
     m_saveData = data;
     m_byteCount = size;
     m_saveCallback = callback;
-    m_result = 0;
     Accept(kSaveCodes[opType], kSave, user);
     return true;
 }
@@ -290,16 +299,13 @@ bool SaveDataMgrImpl::RequestSave(int32_t opType, const char* userId, const char
 bool SaveDataMgrImpl::RequestLoad(int32_t opType, const char* userId, const char* fileName,
                                   void* buffer, int32_t size, SaveDataMgr::LoadCallback callback,
                                   int user) {
-    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3) return false;
-    if (size < 0 || (!buffer && size != 0)) return false;
+    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3 || !IsValidBlock(buffer, size))
+        return false;
     ScopedLock lock(m_lock);
-    CopyText(m_userId, sizeof m_userId, userId);
-    CopyText(m_mountProduct, sizeof m_mountProduct, m_productCode);
-    CopyText(m_fileName, sizeof m_fileName, fileName);
+    SetTarget(userId, fileName);
     m_loadBuffer = buffer;
     m_byteCount = size;
     m_loadCallback = callback;
-    m_result = 0;
     Accept(kLoadCodes[opType], kLoad, user);
     return true;
 }
@@ -308,10 +314,8 @@ bool SaveDataMgrImpl::RequestDelete(int32_t, const char* userId,
                                     SaveDataMgr::DeleteCallback callback, int user) {
     if (!CheckRequest(userId, nullptr)) return false;
     ScopedLock lock(m_lock);
-    CopyText(m_userId, sizeof m_userId, userId);
-    CopyText(m_mountProduct, sizeof m_mountProduct, m_productCode);
+    SetTarget(userId, nullptr);
     m_deleteCallback = callback;
-    m_result = 0;
     Accept(kDelete, kDeleteRequest, user);
     return true;
 }

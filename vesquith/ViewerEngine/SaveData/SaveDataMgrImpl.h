@@ -80,6 +80,7 @@ private:
     void WorkerLoop();
     void Perform(int32_t opCode);
     bool CheckRequest(const char* userId, const char* fileName);
+    void SetTarget(const char* userId, const char* fileName);
     void Accept(int32_t opCode, RequestKind kind, int user);
     int32_t Mount(bool create);
     int32_t Unmount(int32_t result);
