@@ -1,12 +1,13 @@
-// Fixed-size item pools against the reference allocator: 64 objects of 16, 64 or 256 bytes
-// taken and given back in turn, on a PoolAllocator for one thread and on one for any thread
-// (under its lightweight mutex). The reference is glibc's allocator, or mimalloc when built
-// with KIV_BENCH_MIMALLOC.
+// Fixed-size item pools and the chunky pool against the reference allocator: 64 objects of
+// 16, 64 or 256 bytes taken and given back in turn, on a PoolAllocator for one thread, on one
+// for any thread (under its lightweight mutex) and on a "MemoryPoolChunky". The reference is
+// glibc's allocator, or mimalloc when built with KIV_BENCH_MIMALLOC.
 #include <benchmark/benchmark.h>
 #include <kiv/clib.h>
 
 #include "Memory/MemManager.h"
 #include "Memory/PoolAllocator.h"
+#include "memory/memory_pool_chunky.h"
 #include "mixed_workload.h"
 #include "ratio_reporter.h"
 
@@ -28,6 +29,32 @@ struct Items {
     void* Allocate(size_t size) { return pool.Alloc(int(size), 16); }
     void Release(void* p) { pool.Free(p); }
     PoolAllocator pool;
+};
+
+struct Chunky {
+    explicit Chunky(int) : arena(kivClibLowAlloc(kArena, 0)) {
+        pool->SetName("BenchChunky");
+        pool->SetObjectIndex(3);
+        pool->AddArena(arena, kArena, 0);
+        pool->Activate();
+    }
+    ~Chunky() {
+        pool->Deactivate();
+        pool->DecrementReference();
+        kivClibLowFree(arena);
+    }
+    void* Allocate(size_t size) { return Allocate(pool, size); }
+    void Release(void* p) { Release(pool, p); }
+    // Out of line: GCC 12 drops the stores of the caller's array when these are inlined.
+    __attribute__((noinline)) static void* Allocate(Memory::MemoryPool* pool, size_t size) {
+        return pool->MemoryAllocate(unsigned(size));
+    }
+    __attribute__((noinline)) static void Release(Memory::MemoryPool* pool, void* p) {
+        pool->MemoryDeallocate(p);
+    }
+    static constexpr unsigned kArena = 16u << 20;
+    void* arena;
+    Memory::MemoryPoolChunky* pool = new Memory::MemoryPoolChunky;
 };
 
 struct Reference {
@@ -62,6 +89,12 @@ BENCHMARK(TakeAndGiveBack<Items<0>>)
     ->Arg(256);
 BENCHMARK(TakeAndGiveBack<Reference>)
     ->Name("PoolAllocatorAnyThread/reference")
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256);
+BENCHMARK(TakeAndGiveBack<Chunky>)->Name("MemoryPoolChunky/ours")->Arg(16)->Arg(64)->Arg(256);
+BENCHMARK(TakeAndGiveBack<Reference>)
+    ->Name("MemoryPoolChunky/reference")
     ->Arg(16)
     ->Arg(64)
     ->Arg(256);

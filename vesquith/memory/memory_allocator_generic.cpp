@@ -118,6 +118,7 @@ uint64_t MemoryAllocatorGeneric::BlockSizeFor(uint64_t n) const {
 }
 
 uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requested) const {
+    if (m_handleWordOf) return m_handleWordOf(*this, block);
     return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity + RoundUp(requested, 4));
 }
 
@@ -703,7 +704,16 @@ MemoryErrorResponse MemoryAllocatorGeneric::MiscellaneousError(unsigned kind, vo
 void* MemoryAllocatorGeneric::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                       const MemoryAnnotation* annotation) {
     MemoryLockHold hold(m_lock);
-    const uint64_t blockSize = BlockSizeFor(size);
+    MemoryHeader8* block = AllocateBlock(size, size, alignment, annotation);
+    if (!block) return nullptr;
+    if (Compactable()) *HandleWord(block, size) = kMemoryNoHandle;
+    return block->Bytes() + m_granularity;
+}
+
+MemoryHeader8* MemoryAllocatorGeneric::AllocateBlock(uint64_t bytes, unsigned size,
+                                                     MemoryAlignment alignment,
+                                                     const MemoryAnnotation* annotation) {
+    const uint64_t blockSize = BlockSizeFor(bytes);
     MemoryHeader8* block = nullptr;
     for (int retry = 0;; ++retry) {
         bool silent = false;
@@ -717,8 +727,7 @@ void* MemoryAllocatorGeneric::MemoryAllocateOperation(unsigned size, MemoryAlign
     }
     block->SetSlack(block->m_size - m_granularity - size);
     if (m_statistics.Updating()) m_statistics.RecordAllocation(size, block->m_size);
-    if (Compactable()) *HandleWord(block, size) = kMemoryNoHandle;
-    return block->Bytes() + m_granularity;
+    return block;
 }
 
 // Ownership and state checks, before the lock: a foreign or freed block is reported and the
@@ -748,12 +757,14 @@ void MemoryAllocatorGeneric::ReleaseHandle(MemoryHeader8* block, void* pointer) 
     uint32_t* word = HandleWord(block, RequestedSize(block));
     const uint32_t handle = *word;
     *word = kMemoryNoHandle;
-    const unsigned index = handle & 0xFFFFFFu;
-    if (index < m_handleCapacity && m_handleTable[index] == MemoryAddressWord(pointer)) {
-        m_handleTable[index] = 0;
-        if (index < m_moveCapacity) m_moveTable[index] = nullptr;
-        if (m_handleCount) --m_handleCount;
-    }
+    ClearHandleEntry(handle & 0xFFFFFFu, MemoryAddressWord(pointer));
+}
+
+void MemoryAllocatorGeneric::ClearHandleEntry(unsigned entry, uint32_t address) {
+    if (entry >= m_handleCapacity || m_handleTable[entry] != address) return;
+    m_handleTable[entry] = 0;
+    if (entry < m_moveCapacity) m_moveTable[entry] = nullptr;
+    if (m_handleCount) --m_handleCount;
 }
 
 bool MemoryAllocatorGeneric::MemoryDeallocateOperation(void* pointer,
@@ -797,12 +808,7 @@ void* MemoryAllocatorGeneric::MemoryReallocateOperation(void* pointer, unsigned 
     const bool fits = wanted <= kWordLimit - m_payloadOffset;
     const unsigned b = fits ? unsigned(wanted) : 0;
     if (fits && b <= oldSize) {
-        // Shrink (or keep) in place; a tail of at least the minimum gap is freed.
-        if (oldSize - b >= m_minimumGap) {
-            block->m_size = b;
-            MemoryHeader8* rest = MakeFreeBlock(block->Bytes() + b, oldSize - b, block->Index());
-            if (!GiveBackToArena(rest)) AddCachedMemoryBlock(rest);
-        }
+        ShrinkInPlace(block, b);
         result = block;
     } else if (fits) {
         MemoryHeader8* above = block->Above();
@@ -874,6 +880,16 @@ void* MemoryAllocatorGeneric::MemoryReallocateOperation(void* pointer, unsigned 
     return payload;
 }
 
+// Shrinks (or keeps) a block in place; a tail of at least the minimum gap is freed.
+void MemoryAllocatorGeneric::ShrinkInPlace(MemoryHeader8* block, unsigned blockSize) {
+    const unsigned oldSize = block->m_size;
+    if (oldSize - blockSize < m_minimumGap) return;
+    block->m_size = blockSize;
+    MemoryHeader8* rest =
+        MakeFreeBlock(block->Bytes() + blockSize, oldSize - blockSize, block->Index());
+    if (!GiveBackToArena(rest)) AddCachedMemoryBlock(rest);
+}
+
 // ---- Life cycle ------------------------------------------------------------------------------
 
 void MemoryAllocatorGeneric::EmptyCache() {
@@ -936,8 +952,8 @@ void MemoryAllocatorGeneric::ClearHandleMaster() {
     m_moveCapacity = 0;
     m_moveTable = nullptr;
     // The tables are blocks of this pool; without Compactable their handle words are absent.
-    if (table) MemoryDeallocateOperation(table, nullptr);
-    if (moves) MemoryDeallocateOperation(moves, nullptr);
+    if (table) m_self->MemoryDeallocateOperation(table, nullptr);
+    if (moves) m_self->MemoryDeallocateOperation(moves, nullptr);
 }
 
 bool MemoryAllocatorGeneric::Deactivate() {
@@ -954,6 +970,11 @@ bool MemoryAllocatorGeneric::Deactivate() {
         m_messager.DispatchFormattedMessage(
             kMemorySeverityError, "Deactivating pool %s with %d outstanding allocations:\n",
             m_name.Get(), m_statistics.m_netAllocatedCount);
+        // Pools that can walk their blocks list them; the others answer false and print nothing.
+        if (m_messager.Passes(kMemorySeverityError)) {
+            const MemoryCriteria allocatedOnly(1, nullptr, 0, 0, 0);
+            m_self->DisplayMemoryInformation(allocatedOnly, nullptr);
+        }
         result = false;
     }
     if (!m_lock.Deactivate()) result = false;

@@ -162,30 +162,42 @@ public:
     unsigned m_minimumGap = 24;
 
     MemoryPool* const m_self;
+    // Where a block keeps its handle word, for pools that put more behind the caller's bytes.
+    uint32_t* (*m_handleWordOf)(const MemoryAllocatorGeneric&, MemoryHeader8*) = nullptr;
+    const void* m_handleWordContext = nullptr;  // what m_handleWordOf reads the layout from
 
-private:
-    bool Compactable() const { return m_handleFlags & kMemoryPoolCompactable; }
+    // The parts of the block operations that pools with debugging build on; the caller holds
+    // the lock. AllocateBlock finds a block for `bytes`, records `size` as the requested size
+    // and counts it; the handle word is the caller's to write.
+    MemoryHeader8* AllocateBlock(uint64_t bytes, unsigned size, MemoryAlignment alignment,
+                                 const MemoryAnnotation* annotation);
+    bool CheckBlock(void* pointer, unsigned kind, MemoryErrorReason reason,
+                    const MemoryAnnotation* annotation, MemoryHeader8*& block);
+    void ShrinkInPlace(MemoryHeader8* block, unsigned blockSize);
+    void ReleaseHandle(MemoryHeader8* block, void* pointer);
+    // Frees a handle-table entry that still holds `address` (and its move callback).
+    void ClearHandleEntry(unsigned entry, uint32_t address);
+    void FreeBlock(MemoryHeader8* block);
+    bool IsLinked(MemoryHeader8* block);
     uint64_t BlockSizeFor(uint64_t size) const;
     uint32_t* HandleWord(MemoryHeader8* block, unsigned requested) const;
+    MemoryArenaItem* ArenaContaining(const void* p);
+    MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
+                                          const MemoryAnnotation* annotation, int retry);
+    bool Compactable() const { return m_handleFlags & kMemoryPoolCompactable; }
+
+private:
     void Link(MemoryHeader8* block);
     void Unlink(MemoryHeader8* block);
-    bool IsLinked(MemoryHeader8* block);
     MemoryHeader8* SearchCache(unsigned blockSize);
     void SplitTail(MemoryHeader8* block, unsigned keep);
     MemoryHeader8* MakeFreeBlock(char* at, unsigned size, unsigned index);
     void WriteFence(char* at);
     MemoryArenaItem* ArenaWithTop(const char* end);
-    MemoryArenaItem* ArenaContaining(const void* p);
     void GiveBackTop(MemoryArenaItem* arena, unsigned size);
     bool GiveBackToArena(MemoryHeader8* block);
-    void FreeBlock(MemoryHeader8* block);
     MemoryHeader8* Carve(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
     MemoryHeader8* FindBlock(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
-    MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
-                                          const MemoryAnnotation* annotation, int retry);
-    bool CheckBlock(void* pointer, unsigned kind, MemoryErrorReason reason,
-                    const MemoryAnnotation* annotation, MemoryHeader8*& block);
-    void ReleaseHandle(MemoryHeader8* block, void* pointer);
     void ClearHandleMaster();
     bool AppendArena(void* base, unsigned size, unsigned used, unsigned flags);
     void* ObtainFromSource(uint64_t size, unsigned& obtained);

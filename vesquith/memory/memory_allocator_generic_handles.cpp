@@ -10,7 +10,8 @@ bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
     if (count <= m_handleCapacity) return true;
     const uint64_t bytes = uint64_t(count) * sizeof(uint32_t);
     if (bytes > 0xFFFFFFFFu) return true;
-    uint32_t* table = static_cast<uint32_t*>(MemoryAllocateOperation(unsigned(bytes), 0, nullptr));
+    uint32_t* table =
+        static_cast<uint32_t*>(m_self->MemoryAllocateOperation(unsigned(bytes), 0, nullptr));
     if (!table) return true;
     uint32_t* old;
     {
@@ -26,20 +27,20 @@ bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
         m_handleTable = table;
         m_handleCapacity = count;
     }
-    if (old) MemoryDeallocateOperation(old, nullptr);
+    if (old) m_self->MemoryDeallocateOperation(old, nullptr);
     return true;
 }
 
 unsigned MemoryAllocatorGeneric::HandleAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                          const MemoryAnnotation* annotation) {
-    void* pointer = MemoryAllocateOperation(size, alignment, annotation);
+    void* pointer = m_self->MemoryAllocateOperation(size, alignment, annotation);
     if (!pointer) return kMemoryNoHandle;
     if (m_handleCount == m_handleCapacity) {
         const uint64_t grown = m_handleCapacity ? uint64_t(m_handleCapacity) * 2 : 1000;
         if (grown <= 0x1000000u) HandlePresize(unsigned(grown));
         // A full table that cannot grow has no entry for the block.
         if (m_handleCount == m_handleCapacity) {
-            MemoryDeallocateOperation(pointer, nullptr);
+            m_self->MemoryDeallocateOperation(pointer, nullptr);
             return kMemoryNoHandle;
         }
     }
@@ -66,14 +67,10 @@ bool MemoryAllocatorGeneric::HandleDeallocateOperation(unsigned handle,
     }
     if (!word) return false;
     void* pointer = reinterpret_cast<void*>(uintptr_t(word));
-    if (!MemoryDeallocateOperation(pointer, annotation)) return false;
+    if (!m_self->MemoryDeallocateOperation(pointer, annotation)) return false;
     // Without Compactable the deallocation does not know the handle: clear the entry here.
     MemoryLockHold hold(m_lock);
-    if (entry < m_handleCapacity && m_handleTable[entry] == word) {
-        m_handleTable[entry] = 0;
-        if (entry < m_moveCapacity) m_moveTable[entry] = nullptr;
-        if (m_handleCount) --m_handleCount;
-    }
+    ClearHandleEntry(entry, word);
     return true;
 }
 
@@ -89,7 +86,7 @@ unsigned MemoryAllocatorGeneric::HandleReallocateOperation(unsigned handle, unsi
     if (!word) return kMemoryNoHandle;
     void* pointer = reinterpret_cast<void*>(uintptr_t(word));
     const bool movable = MemoryHeader8::At(static_cast<char*>(pointer) - m_granularity)->Movable();
-    void* moved = MemoryReallocateOperation(pointer, size, alignment, annotation);
+    void* moved = m_self->MemoryReallocateOperation(pointer, size, alignment, annotation);
     if (!moved) return kMemoryNoHandle;
     MemoryLockHold hold(m_lock);
     if (entry < m_handleCapacity && m_handleTable[entry] == word)
@@ -140,10 +137,10 @@ bool MemoryAllocatorGeneric::HandleRegisterMoveCallback(unsigned handle,
     const unsigned entry = handle & 0xFFFFFFu;
     if (entry >= m_moveCapacity) {
         const uint64_t bytes = (uint64_t(entry) + 1) * sizeof(MemoryMoveCallback);
-        MemoryMoveCallback* table = bytes > 0xFFFFFFFFu
-                                        ? nullptr
-                                        : static_cast<MemoryMoveCallback*>(
-                                              MemoryAllocateOperation(unsigned(bytes), 0, nullptr));
+        MemoryMoveCallback* table =
+            bytes > 0xFFFFFFFFu ? nullptr
+                                : static_cast<MemoryMoveCallback*>(
+                                      m_self->MemoryAllocateOperation(unsigned(bytes), 0, nullptr));
         if (!table) return false;
         MemoryMoveCallback* old;
         {
@@ -153,7 +150,7 @@ bool MemoryAllocatorGeneric::HandleRegisterMoveCallback(unsigned handle,
             m_moveTable = table;
             m_moveCapacity = entry + 1;
         }
-        if (old) MemoryDeallocateOperation(old, nullptr);
+        if (old) m_self->MemoryDeallocateOperation(old, nullptr);
     }
     m_moveTable[entry] = callback;
     return true;

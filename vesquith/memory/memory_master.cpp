@@ -6,6 +6,8 @@
 
 #include "memory/memory_pager_default.h"
 #include "memory/memory_pool_bootstrap.h"
+#include "memory/memory_pool_chunky.h"
+#include "memory/memory_pool_default_debug.h"
 #include "memory/memory_statistics.h"
 
 namespace Memory {
@@ -20,6 +22,15 @@ MemoryBaseAbstract* CreatePoolDefault() {
 }
 MemoryBaseAbstract* CreatePoolDefaultNoDebug() {
     return new MemoryPoolDefaultNoDebug;
+}
+MemoryBaseAbstract* CreatePoolDefaultDebug() {
+    return new MemoryPoolDefaultDebug;
+}
+MemoryBaseAbstract* CreatePoolChunky() {
+    return new MemoryPoolChunky;
+}
+MemoryBaseAbstract* CreatePoolChunkyNoDebug() {
+    return new MemoryPoolChunkyNoDebug;
 }
 MemoryBaseAbstract* CreateContext() {
     return new MemoryContext;
@@ -90,11 +101,11 @@ void RemoveSorted(MemoryList<T>& list, T* object, unsigned start) {
 MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
     {"MemoryPagerDefault", CreatePagerDefault},
     {"MemoryPoolDefault", CreatePoolDefault},
-    {"MemoryPoolDefaultDebug", nullptr},
+    {"MemoryPoolDefaultDebug", CreatePoolDefaultDebug},
     {"MemoryPoolDefaultNoDebug", CreatePoolDefaultNoDebug},
-    {"MemoryPoolChunky", nullptr},
+    {"MemoryPoolChunky", CreatePoolChunky},
     {"MemoryPoolChunkyDebug", nullptr},
-    {"MemoryPoolChunkyNoDebug", nullptr},
+    {"MemoryPoolChunkyNoDebug", CreatePoolChunkyNoDebug},
     {"MemoryContext", CreateContext},
 };
 

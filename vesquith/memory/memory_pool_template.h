@@ -278,6 +278,7 @@ public:
     }
 
     MemoryAllocatorGeneric& Allocator() { return m_allocator; }
+    const MemoryAllocatorGeneric& Allocator() const { return m_allocator; }
 
 private:
     static bool Store(unsigned& field, unsigned value) {

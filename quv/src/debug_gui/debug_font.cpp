@@ -6,8 +6,10 @@
 #include <new>
 #include <vector>
 
+#include "debug_gui/charts.h"
 #include "debug_gui/debug_font_data.h"
 #include "debug_gui/debug_gui_session.h"
+#include "debug_gui/helpers.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "math/hux/matrix.h"
 #include "std/stdc/kiv_quv_string.h"
@@ -186,7 +188,8 @@ void PopSetup() {
 
 void Shutdown() {
     s_local = quv::common::SharedPtr<debug_font_static>();
-    // The draw helpers have no GPU objects yet.
+    DestroyDrawHelpers();
+    ReleaseChartsGlobals();
     DestroyDebugGui();
 }
 

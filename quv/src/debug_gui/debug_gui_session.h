@@ -15,9 +15,11 @@
 #include "graphics/arl/gxm/texture_object.h"
 #include "graphics/arl/gxm/vertex_array.h"
 #include "math/bounds2.h"
+#include "math/hermite_curve.h"
 #include "math/vector.h"
 
 namespace quv::graph {
+class Charts;
 // Releases the overlay session's GPU objects; they are made again on their next use.
 void DestroyDebugGui();
 }  // namespace quv::graph
@@ -125,6 +127,15 @@ public:
         math::v2 m_trans0{0.0f, 0.0f};
     };
 
+    // The point-list editor's drag and selection, one for the whole session.
+    struct CurveData {
+        int m_dragged_point = -1;
+        int m_last_selected = -1;
+        math::v2 m_point0{0.0f, 0.0f};
+        math::v2 m_mouse_pos0{0.0f, 0.0f};
+        std::vector<math::v2> m_points1;
+    };
+
     struct FrameData {
         bool m_is_hovering_internal = false;
         float m_begin_id = -1.0f;
@@ -148,6 +159,13 @@ public:
     bool do_multiple_select(const char* label, unsigned int& value, unsigned int num_bits);
     bool do_slider(const char* label, float& value, float min, float max, float power, float width);
     bool do_slider(const char* label, int& value, int min, int max, float power, float width);
+
+    bool do_points_list(const char* label, std::vector<math::v2>& points_in, bool allow_resize,
+                        float width, math::Bounds2 bounds, std::vector<math::v2>* eval_points);
+    bool do_hermite_curve(const char* label, math::HermiteCurve& curve);
+    bool do_hermite_curve(const char* label, math::NormalizedHermiteCurve& curve);
+    bool do_charts(quv::graph::Charts& charts);
+    const CurveData& curve_data() const { return m_curve; }
 
     void hide(bool value) { m_hide = value; }
     void greyout(bool value);
@@ -212,6 +230,7 @@ protected:
     quv::common::SharedPtr<arl::Texture2D> m_tex_right_arrow;
     quv::common::SharedPtr<arl::Texture2D> m_tex_down_arrow;
     Temporaries m_tmp;
+    CurveData m_curve;
     Look m_look_greyout;
     Look m_look_normal;
     FrameData m_frame;

@@ -93,7 +93,8 @@ public:
         }
         begin(prim);
         if (!_wptr) return;
-        std::memcpy(_wptr + _start + _offset, data, count * sizeof(T));
+        // A draw of no vertices may come with no data: nothing to copy.
+        if (count) std::memcpy(_wptr + _start + _offset, data, count * sizeof(T));
         _num_vertices_written = static_cast<int>(count);
         end();
     }

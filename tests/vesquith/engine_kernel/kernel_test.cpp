@@ -20,19 +20,19 @@
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/ArchiveManager.h"
-#include "Kernel/Shells/AsyncLoader.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/MusicLibManager.h"
-#include "Kernel/Shells/ResourceManager.h"
 #include "Kernel/Shells/SoundManager.h"
-#include "Kernel/Shells/SyncLoader.h"
 #include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
+#include "Resources/AsyncLoader.h"
+#include "Resources/ResourceManager.h"
+#include "Resources/SyncLoader.h"
 #include "SaveData/SaveDataMgr.h"
 #include "System/CallbackMgr.h"
 #include "System/Network.h"
@@ -229,7 +229,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 11u);
+    ASSERT_EQ(created.size(), 8u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 

@@ -1,0 +1,93 @@
+// kivlodex: packs a folder into a ".lodex" archive, or into a C++ source of its bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "lodex_writer.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: kivlodex DIR -o OUT.lodex [--version 1|3] [--block-size B] "
+                 "[--entry-size N] [--upper] [--sorted] [--store NAME] [--source SYMBOL] "
+                 "[--damage KIND]\n");
+    return 2;
+}
+
+bool WriteSource(const std::string& path, const std::string& symbol, const kivlodex::Bytes& bytes) {
+    std::ofstream out(path);
+    out << "// A packed archive built into the program by kivlodex.\n"
+        << "extern const unsigned char " << symbol << "[];\n"
+        << "extern const unsigned int " << symbol << "_size;\n"
+        << "alignas(64) const unsigned char " << symbol << "[] = {";
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out << (i % 16 ? " " : "\n    ") << unsigned(bytes[i]) << ",";
+    out << "\n};\nconst unsigned int " << symbol << "_size = " << bytes.size() << ";\n";
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder, output, symbol;
+    std::set<std::string> stored;
+    kivlodex::Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "-o" && hasValue)
+            output = argv[++i];
+        else if (arg == "--version" && hasValue)
+            options.major = std::strtoul(argv[++i], nullptr, 0);
+        else if (arg == "--block-size" && hasValue)
+            options.blockSize = std::strtoul(argv[++i], nullptr, 0);
+        else if (arg == "--entry-size" && hasValue)
+            options.entrySize = std::strtoul(argv[++i], nullptr, 0);
+        else if (arg == "--upper")
+            options.upper = true;
+        else if (arg == "--sorted")
+            options.sorted = true;
+        else if (arg == "--store" && hasValue)
+            stored.insert(argv[++i]);
+        else if (arg == "--source" && hasValue)
+            symbol = argv[++i];
+        else if (arg == "--damage" && hasValue)
+            options.damage = argv[++i];
+        else if (arg[0] != '-' && folder.empty())
+            folder = arg;
+        else
+            return Usage();
+    }
+    if (folder.empty() || output.empty() || (options.major != 1 && options.major != 3) ||
+        options.blockSize < 256)
+        return Usage();
+    std::vector<kivlodex::File> files;
+    std::string error;
+    if (!kivlodex::ReadFolder(folder, &files, &error)) {
+        std::fprintf(stderr, "kivlodex: %s\n", error.c_str());
+        return 1;
+    }
+    for (kivlodex::File& file : files) file.store = stored.count(file.name) != 0;
+    kivlodex::Bytes archive;
+    if (!kivlodex::Write(files, options, &archive, &error)) {
+        std::fprintf(stderr, "kivlodex: %s\n", error.c_str());
+        return 1;
+    }
+    bool written;
+    if (symbol.empty()) {
+        std::ofstream out(output, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(archive.data()), archive.size());
+        written = bool(out);
+    } else {
+        written = WriteSource(output, symbol, archive);
+    }
+    if (!written) {
+        std::fprintf(stderr, "kivlodex: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}

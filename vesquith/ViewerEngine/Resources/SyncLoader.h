@@ -1,0 +1,31 @@
+// ISyncLoader and SyncLoader: whole files from a file server into a buffer, synchronously.
+#pragma once
+
+#include "Fp/FwSingleton.h"
+#include "Fs/FileServerStack.h"
+#include "Memory/Allocator.h"
+
+class ISyncLoader {
+public:
+    explicit ISyncLoader(char const* allocatorName) : m_defaultAllocator(allocatorName) {}
+    virtual ~ISyncLoader() {}
+    // LoadFs on the current file server with the default allocator.
+    virtual void* Load(char const* path, unsigned int* size);
+    // The whole file in a buffer (alignment 16) from the allocator, or the default one when
+    // none is given; null with *size 0 when the file cannot be opened, is empty, gets no
+    // buffer or reads short.
+    virtual void* LoadFs(FileServerStack::FileServerType type, char const* path, unsigned int* size,
+                         Allocator* allocator);
+
+    Allocator* GetDefaultAllocator() { return &m_defaultAllocator; }
+
+protected:
+    Allocator m_defaultAllocator;
+};
+
+// The engine's loader: one instance, made by the kernel.
+class SyncLoader : public ISyncLoader, public FwSingleton<SyncLoader> {
+public:
+    SyncLoader() : ISyncLoader("DefaultLoadAllocator") {}
+    ~SyncLoader() override {}
+};

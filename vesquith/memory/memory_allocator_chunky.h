@@ -1,0 +1,138 @@
+// MemoryAllocatorChunky: the slab allocator behind the chunky pools. Arenas are cut into
+// chunks aligned to the chunk unit; each chunk holds equal slots and a bitmap of the used ones.
+// It shares the arena, lock, messager, child, handle-table and statistics parts of the
+// generic allocator, which it is built over.
+#pragma once
+
+#include "memory/memory_allocator_generic.h"
+
+namespace Memory {
+
+constexpr uint32_t kMemoryChunkSignature = 0xFEEDDEEDu;
+constexpr unsigned kMemoryChunkHeaderSize = 40;  // the fields and the first bitmap word
+
+struct MemoryChunk {
+    uint32_t m_signature;
+    uint32_t m_totalSize;
+    uint16_t m_firstSlot;
+    uint16_t m_reserved;
+    uint32_t m_searchIndex;
+    uint32_t m_owner;
+    uint32_t m_previous;  // chunk addresses; arenas lie below 4 GiB
+    uint32_t m_next;
+    uint16_t m_used;
+    uint16_t m_count;
+    uint32_t m_slotSize;
+    // The bitmap follows the fields (bit i of word i / 32 set = slot i used); it is reached
+    // through the address so that the compiler does not take it for a member array.
+    uint32_t* Bitmap() const {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(this) + 36);
+    }
+
+    static MemoryChunk* FromWord(uint32_t word) {
+        return reinterpret_cast<MemoryChunk*>(uintptr_t(word));
+    }
+    char* Slot(unsigned i) { return reinterpret_cast<char*>(this) + m_firstSlot + i * m_slotSize; }
+    bool IsUsed(unsigned i) const { return Bitmap()[i / 32] & (1u << (i % 32)); }
+    void SetUsed(unsigned i, bool on) {
+        if (on)
+            Bitmap()[i / 32] |= 1u << (i % 32);
+        else
+            Bitmap()[i / 32] &= ~(1u << (i % 32));
+    }
+    char* End() { return reinterpret_cast<char*>(this) + m_totalSize; }
+};
+static_assert(sizeof(MemoryChunk) == 36, "the chunk fields take 36 bytes");
+
+// Where the chunk arithmetic puts a new chunk's slots.
+struct MemoryChunkGeometry {
+    unsigned count;
+    unsigned firstSlot;
+    uint64_t totalSize;
+};
+MemoryChunkGeometry MemoryChunkGeometryFor(unsigned slotSize, unsigned alignment,
+                                           unsigned chunkUnit);
+
+class MemoryAllocatorChunky {
+public:
+    static constexpr uint32_t kMovableMark = 0x80000000u;
+    static constexpr unsigned kTailFlags = kMemoryPoolCompactable | kMemoryPoolAnnotate |
+                                           kMemoryPoolSentinels | kMemoryPoolChecksumBlocks;
+
+    explicit MemoryAllocatorChunky(MemoryAllocatorGeneric& parts);
+
+    bool Activate();
+    bool Reset(bool trim);
+    bool Compact();
+    bool SetDefaultAlignment(MemoryAlignment alignment);
+    void SetTailFlags(unsigned poolFlags) { m_tailFlags = poolFlags & kTailFlags; }
+
+    void* MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
+                                  const MemoryAnnotation* annotation);
+    bool MemoryDeallocateOperation(void* pointer, const MemoryAnnotation* annotation);
+    void* MemoryReallocateOperation(void* pointer, unsigned size, MemoryAlignment alignment,
+                                    const MemoryAnnotation* annotation);
+
+    unsigned HandleAllocateOperation(unsigned size, MemoryAlignment alignment,
+                                     const MemoryAnnotation* annotation);
+    unsigned HandleReallocateOperation(unsigned handle, unsigned size, MemoryAlignment alignment,
+                                       const MemoryAnnotation* annotation);
+    void* HandleLock(unsigned handle);
+    bool HandleUnlock(unsigned handle);
+    unsigned HandleGetHandle(const void* pointer);
+
+    // The chunk of a block and its slot index; null when the pointer is no slot of this pool.
+    MemoryChunk* Lookup(const void* pointer, unsigned* index, bool secondCandidate = true) const;
+    MemoryChunk* LookupReported(const void* pointer, unsigned* index);
+    unsigned RequestedSize(MemoryChunk* chunk, unsigned index) const;
+    bool GetMemoryInformation(const void* pointer, MemoryInformation& info);
+    unsigned GetLargestAvailableBlockSize() const;
+    unsigned GetUnallocatedSize() const;
+
+    unsigned m_chunkUnit;
+    unsigned m_tailFlags = 0;
+    unsigned m_fragmentation = 0;
+    MemoryChunk* m_bins[MemoryAllocatorGeneric::kClassCount] = {};
+    bool m_cacheActive = false;
+
+private:
+    bool SizeWords() const { return m_tailFlags != 0; }
+    bool Compactable() const { return m_parts.Compactable(); }
+    uint32_t* SizeWord(MemoryChunk* chunk, unsigned index) const {
+        return reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4);
+    }
+    uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
+        return reinterpret_cast<uint32_t*>(chunk->Slot(index) +
+                                           ((RequestedSize(chunk, index) + 3) & ~3u));
+    }
+    static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
+    MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
+                         unsigned* index) const;
+    char* TakeSlot(MemoryChunk* chunk, unsigned alignment);
+    MemoryChunk* NewChunk(unsigned slotSize, unsigned alignment, unsigned& overhead);
+    void InitChunk(MemoryChunk* chunk, uint64_t total, unsigned firstSlot, unsigned count,
+                   unsigned slotSize);
+    void LinkChunk(MemoryChunk* chunk);
+    void UnlinkChunk(MemoryChunk* chunk);
+    bool OnList(MemoryChunk* chunk) const;
+    void ReleaseSlot(MemoryChunk* chunk, unsigned index);
+    MemoryErrorResponse ReportForeign(const void* pointer);
+    unsigned RegisterHandle(void* pointer);
+    bool MarkHandleBlock(unsigned handle, bool movable, void*& pointer);
+    void GiveBack(char* at, unsigned size);
+
+    // Compaction.
+    template <typename Visit>
+    bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
+    void MoveSlot(MemoryChunk* from, unsigned fromIndex, MemoryChunk* to, unsigned toIndex);
+    bool Movable(MemoryChunk* chunk, unsigned index) const {
+        return !SizeWords() || (*SizeWord(chunk, index) & kMovableMark);
+    }
+    bool RelocateChunk(MemoryChunk* destination, MemoryChunk* source);
+    bool PackAndFill(MemoryChunk* chunk, unsigned arenaIndex);
+    bool RelocateAndRelease(unsigned arenaIndex);
+
+    MemoryAllocatorGeneric& m_parts;
+};
+
+}  // namespace Memory
