@@ -16,6 +16,7 @@
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppModule.h"
 #include "Os/Thread.h"
+#include "Resources/ResourceManager.h"
 #include "SaveData/SaveDataMgr.h"
 #include "System/CallbackMgr.h"
 
@@ -36,7 +37,9 @@ public:
         SaveDataMgr* saves = SaveDataMgr::ms_pSingleton;
         saves->SetProductCode(m_product.c_str());
         saves->SetSecureFileId(kSecureId);
-        saves->SetSysFile(SaveDataMgr::kIcon0, kIcon, int32_t(sizeof kIcon));
+        saves->SetSysFile(SaveDataMgr::kIcon0,
+                          ResourceManager::ms_pSingleton->Request(const_cast<char*>(kIcon),
+                                                                  sizeof kIcon, false, nullptr));
         m_gestures.Initialise();
         m_gestures.RegisterGesture(TouchGestureSys::kTap, nullptr);
         m_gestures.RegisterGesture(TouchGestureSys::kSwipeHorz, nullptr);

@@ -16,7 +16,12 @@
 
 #include "Fp/FwMem.h"
 #include "Os/Thread.h"
+#include "Resources/ResourceManager.h"
 #include "SaveData/SaveDataMgr.h"
+
+// The engine's memory manager, linked in through the resources, asks the program's heap size.
+extern "C" KivUInt32 kivLibcHeapSize;
+KivUInt32 kivLibcHeapSize = 0x8000000;
 
 namespace {
 
@@ -72,6 +77,13 @@ void OnFreeSpace(int freeKiB, int freeClusters, int clusterKiB, int lastBytes, i
     g_reported.user = user;
 }
 
+// The bytes in a block of the engine's heap, owned by the resource (freed with its last reference).
+ResourcePtr OwnedResource(const void* bytes, unsigned size) {
+    char* block = static_cast<char*>(FwMem::CallAllocCallback(size, 16, nullptr, 0));
+    std::memcpy(block, bytes, size);
+    return ResourceManager::ms_pSingleton->Request(block, size, true, nullptr);
+}
+
 std::string ReadHost(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -88,7 +100,8 @@ protected:
         ASSERT_TRUE(m_mgr.SetProductCode(m_product.c_str()));
         ASSERT_TRUE(m_mgr.SetSecureFileId(kSecureId));
         ASSERT_TRUE(m_mgr.SetSysFileParamInfo("Title", "Subtitle", "Detail", 1));
-        ASSERT_TRUE(m_mgr.SetSysFile(SaveDataMgr::kIcon0, kIcon, int32_t(sizeof kIcon)));
+        // The manager keeps its own reference: this one is dropped at once.
+        ASSERT_TRUE(m_mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)));
     }
     void TearDown() override {
         m_mgr.Terminate();
@@ -123,6 +136,7 @@ protected:
     }
 
     std::string m_product = "V" + std::to_string(getpid() % 100000000);
+    ResourceManager m_resources;
     SaveDataMgr m_mgr;
 };
 
@@ -290,8 +304,19 @@ TEST_F(SaveDataTest, BadDataAndMissingIconsAreRefused) {
     char buffer[4];
     EXPECT_FALSE(m_mgr.RequestLoad(0, "USER", "DATA.BIN", nullptr, 4, OnLoad, 0));
     EXPECT_FALSE(m_mgr.RequestLoad(0, "USER", "DATA.BIN", buffer, -4, OnLoad, 0));
-    EXPECT_FALSE(m_mgr.SetSysFile(5, kIcon, 3));
-    EXPECT_FALSE(m_mgr.SetSysFile(1, nullptr, 3));
+    EXPECT_FALSE(m_mgr.SetSysFile(5, OwnedResource(kIcon, 3)));
+    EXPECT_FALSE(m_mgr.SetSysFile(-1, OwnedResource(kIcon, 3)));
+
+    // A system file is held until it is replaced or the manager ends.
+    ResourcePtr first = OwnedResource(kIcon, 3), second = OwnedResource(kIcon, 4);
+    ASSERT_TRUE(m_mgr.SetSysFile(SaveDataMgr::kPic1, first));
+    EXPECT_EQ(first->GetRefCount(), 2);
+    ASSERT_TRUE(m_mgr.SetSysFile(SaveDataMgr::kPic1, second));
+    EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_EQ(second->GetRefCount(), 2);
+    m_mgr.Terminate();
+    EXPECT_EQ(second->GetRefCount(), 1);
+    ASSERT_TRUE(m_mgr.Initialise());
 
     SaveDataMgr fresh;
     ASSERT_TRUE(fresh.Initialise());
@@ -328,7 +353,7 @@ TEST_F(SaveDataTest, AProcessKilledMidSaveLeavesTheOldOrTheNewSave) {
         SaveDataMgr mgr;
         if (!mgr.Initialise() || !mgr.SetProductCode(m_product.c_str()) ||
             !mgr.SetSecureFileId(kSecureId) ||
-            !mgr.SetSysFile(SaveDataMgr::kIcon0, kIcon, int32_t(sizeof kIcon)))
+            !mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)))
             _exit(1);
         const std::string versions[2] = {std::string(size, 'b'), std::string(size, 'c')};
         for (int round = 0;; ++round) {

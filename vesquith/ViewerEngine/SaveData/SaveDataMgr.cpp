@@ -2,6 +2,7 @@
 #include "SaveData/SaveDataMgr.h"
 
 #include <new>
+#include <utility>
 
 #include "Fp/FwMem.h"
 #include "SaveData/SaveDataMgrImpl.h"
@@ -42,8 +43,8 @@ bool SaveDataMgr::SetSysFileParamInfo(const char* title, const char* subtitle, c
                                       int32_t attribute) {
     return m_impl && m_impl->SetSysFileParamInfo(title, subtitle, detail, attribute);
 }
-bool SaveDataMgr::SetSysFile(int32_t type, const void* data, int32_t size) {
-    return m_impl && m_impl->SetSysFile(type, data, size);
+bool SaveDataMgr::SetSysFile(int32_t type, ResourcePtr resource) {
+    return m_impl && m_impl->SetSysFile(type, std::move(resource));
 }
 bool SaveDataMgr::SetLanguage(int32_t language) {
     return m_impl && m_impl->SetLanguage(language);

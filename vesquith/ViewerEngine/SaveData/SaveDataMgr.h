@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Fp/FwSingleton.h"
+#include "Resources/Resource.h"
 
 class SaveDataMgrImpl;
 
@@ -51,8 +52,8 @@ public:
     bool SetProductCode(const char* text);
     bool SetSysFileParamInfo(const char* title, const char* subtitle, const char* detail,
                              int32_t attribute);
-    // The block must stay alive until the next save has completed.
-    bool SetSysFile(int32_t type, const void* data, int32_t size);
+    // The resource is held until it is replaced or the manager is terminated.
+    bool SetSysFile(int32_t type, ResourcePtr resource);
     bool SetLanguage(int32_t language);
     bool SetSecureFileId(const uint8_t id[16]);
     bool SetNewFileSaveDataTitle(const char* text);

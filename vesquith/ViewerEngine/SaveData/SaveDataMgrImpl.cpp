@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Fs/Streamer.h"
 #include "Os/Fs.h"
@@ -165,8 +166,9 @@ int32_t SaveDataMgrImpl::SilentSave() {
     if (mounted != 0) return mounted;
     int32_t result = WriteWhole(m_fileName, m_saveData, m_byteCount);
     for (int32_t type = 0; type < SaveDataMgr::kNumSysFiles && result == 0; ++type) {
-        const SysFile& file = m_sysFiles[type];
-        if (file.data) result = WriteWhole(kSysFileNames[type], file.data, file.size);
+        const Resource* file = m_sysFiles[type].resource.Get();
+        if (file && file->GetData())
+            result = WriteWhole(kSysFileNames[type], file->GetData(), int32_t(file->GetSize()));
     }
     return Unmount(result);
 }
@@ -214,10 +216,10 @@ bool SaveDataMgrImpl::SetSysFileParamInfo(const char* title, const char* subtitl
     return true;
 }
 
-bool SaveDataMgrImpl::SetSysFile(int32_t type, const void* data, int32_t size) {
-    if (!IsReady() || type < 0 || type >= SaveDataMgr::kNumSysFiles || !IsValidBlock(data, size))
-        return false;
-    m_sysFiles[type] = SysFile{data, size};
+bool SaveDataMgrImpl::SetSysFile(int32_t type, ResourcePtr resource) {
+    if (!IsReady() || type < 0 || type >= SaveDataMgr::kNumSysFiles) return false;
+    if (resource && !IsValidBlock(resource->GetData(), int32_t(resource->GetSize()))) return false;
+    m_sysFiles[type].resource = std::move(resource);
     ++m_sysFileSetCount;
     return true;
 }
@@ -284,7 +286,7 @@ void SaveDataMgrImpl::SetTarget(const char* userId, const char* fileName) {
 bool SaveDataMgrImpl::RequestSave(int32_t opType, const char* userId, const char* fileName,
                                   const void* data, int32_t size,
                                   SaveDataMgr::SaveCallback callback, int user) {
-    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3 || !m_sysFiles[0].data ||
+    if (!CheckRequest(userId, fileName) || opType < 0 || opType > 3 || !m_sysFiles[0].resource ||
         !IsValidBlock(data, size))
         return false;
     ScopedLock lock(m_lock);

@@ -54,7 +54,7 @@ public:
     bool SetProductCode(const char* text);
     bool SetSysFileParamInfo(const char* title, const char* subtitle, const char* detail,
                              int32_t attribute);
-    bool SetSysFile(int32_t type, const void* data, int32_t size);
+    bool SetSysFile(int32_t type, ResourcePtr resource);
     bool SetLanguage(int32_t language);
     bool SetSecureFileId(const uint8_t id[16]);
     bool SetNewFileSaveDataTitle(const char* text);
@@ -71,9 +71,9 @@ public:
     bool RequestGetDataSize(int32_t bytes, SaveDataMgr::DataSizeCallback callback, int user);
 
 private:
+    // A counted reference, so that a resource dropped by its owner stays readable.
     struct SysFile {
-        const void* data = nullptr;
-        int32_t size = 0;
+        ResourcePtr resource;
     };
 
     static int WorkerEntry(void* self);
