@@ -9,6 +9,8 @@
 #include "emoji_writer.h"
 #include "graphics/text/emoji_rasterizer.h"
 #include "graphics/text/text_result.h"
+#include "graphics/text/text_surface.h"
+#include "graphics/text/text_surface_cache.h"
 
 namespace {
 
@@ -203,6 +205,58 @@ TEST_F(EmojiTest, MalformedFilesAreRefused) {
     EmojiRasterizer missing("", "host0:no/such/imagefont.bin", false);
     quv::graph::FontMetrics m;
     EXPECT_LT(missing.GetMetrics(0xF000, m), 0);
+}
+
+TEST_F(EmojiTest, PicturesArePalettePagesInTheCache) {
+    emojigen::Image opaque = Still(0xF002, 2, 2);
+    opaque.patterns[0].transFlag = 0;
+    emojigen::Image cycle = Still(0xF003, 2, 2);
+    cycle.patterns.resize(3, cycle.patterns[0]);
+    for (auto& p : cycle.patterns) p.showDelay = 10;
+    cycle.totalDelay = 50;
+    EmojiRasterizer ras("emoji", WriteFont(emojigen::Write({opaque, cycle}).bytes), false);
+    quv::graph::TextSurfaceCache cache(nullptr, 64 * 1024, "KivQuvTextSurfaceCache");
+    quv::intrusive_ptr<quv::graph::Surface> surf;
+    bool gray = true;
+    const char16_t still[] = {0xF002, 0xF003};
+    struct Refused {
+        quv::graph::TextSurfaceCache* cache;
+        const char16_t* chars;
+        uint32_t len;
+    } refused[] = {{nullptr, still, 1}, {&cache, nullptr, 1}, {&cache, still, 2}};
+    for (const Refused& r : refused)
+        EXPECT_EQ(ras.GetSurface(r.cache, 3, 3, r.chars, r.len, 1, surf, gray),
+                  quv::graph::TextResult_InvalidArg);
+
+    ASSERT_EQ(ras.GetSurface(&cache, 3, 3, still, 1, 1, surf, gray), 0);
+    EXPECT_FALSE(gray);
+    ASSERT_TRUE(surf);
+    EXPECT_EQ(surf->GetFormat(), ImageMode_index8);
+    EXPECT_EQ(surf->m_num_page, 1);
+    const uint8_t* page = surf->GetPagePtr(0);
+    for (int y = 0; y < 3; ++y) {
+        SCOPED_TRACE(y);
+        const std::vector<uint8_t> row(page + y * surf->m_stride, page + y * surf->m_stride + 3);
+        EXPECT_EQ(row, y < 2 ? (std::vector<uint8_t>{1, 1, 0}) : std::vector<uint8_t>(3, 0));
+    }
+    const auto* clut = static_cast<const uint32_t*>(surf->m_clut->GetCLUT());
+    EXPECT_EQ(clut[1], 10u | 20u << 8 | 30u << 16 | 255u << 24);
+    quv::intrusive_ptr<quv::graph::Surface> again;
+    ASSERT_EQ(ras.GetSurface(&cache, 3, 3, still, 1, 1, again, gray), 0);
+    EXPECT_EQ(again.get(), surf.get());
+
+    quv::intrusive_ptr<quv::graph::Surface> animated;
+    ASSERT_EQ(ras.GetSurface(&cache, 2, 2, still + 1, 1, 2, animated, gray), 0);
+    auto* flip = dynamic_cast<quv::graph::TextSurfaceFlip*>(animated.get());
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(std::vector<float>(flip->m_pageTime, flip->m_pageTime + 3),
+              (std::vector<float>{300, 100, 100}));
+
+    const char16_t missing = 0xF0FF;
+    quv::intrusive_ptr<quv::graph::Surface> none;
+    EXPECT_EQ(ras.GetSurface(&cache, 3, 3, &missing, 1, 3, none, gray), TextResult_Error);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(cache.GetItemCount(), 2u);
 }
 
 }  // namespace

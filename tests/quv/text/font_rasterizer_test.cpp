@@ -2,11 +2,13 @@
 // coverage, styles and the fonts they open, metrics, and drawing runs into coverage pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "font_fixture.h"
 #include "graphics/text/font_rasterizer_pgf.h"
 #include "graphics/text/text_result.h"
+#include "graphics/text/text_surface_cache.h"
 
 namespace {
 
@@ -136,8 +138,8 @@ TEST_F(FontRasterizerTest, OpenedFontsStayWhileInstancesUseThem) {
     EXPECT_TRUE(FontRasterizerPgf::s_openedFontsMap.empty());
 }
 
-TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) {
-    // A Latin memory image: 'A' with its ink 3 pixels right of the pen, 'B' without bearing.
+// A Latin memory image: 'A' with its ink 3 pixels right of the pen, 'B' without bearing.
+std::vector<uint8_t> EdgeFont() {
     pgfgen::Font font;
     pgfgen::Glyph a = fonttest::PatternGlyph(u'A', 2, 2), b = fonttest::PatternGlyph(u'B', 1, 2);
     a.image.pixels.assign(4, 15);
@@ -148,11 +150,20 @@ TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) 
     b.advance[0] = 64;
     a.image.top = b.image.top = 2;
     font.glyphs = {a, b};
-    std::vector<uint8_t> bytes = pgfgen::Write(font).bytes;
+    return pgfgen::Write(font).bytes;
+}
+
+// The Latin font becomes the memory image, which must outlive its use.
+void UseLatinImage(const std::vector<uint8_t>& bytes) {
     quv::graph::FontRasterizerPgfFontData data;
     data.pLatinAddr = bytes.data();
     data.latinSize = static_cast<uint32_t>(bytes.size());
     FontRasterizerPgf::SetFontData(data);
+}
+
+TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) {
+    const std::vector<uint8_t> bytes = EdgeFont();
+    UseLatinImage(bytes);
     FontRasterizerPgf ras("");
     ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
     FontInfo info;
@@ -171,6 +182,60 @@ TEST_F(FontRasterizerTest, RunsStartAtThePictureEdgeAndControlCodesDrawNothing) 
     EXPECT_EQ(ras.DrawRun(u"\n\t", 2, cleared.data(), w, h, w, w * h),
               quv::graph::TextResult_Error);
     EXPECT_EQ(cleared, std::vector<uint8_t>(w * h, 0));
+}
+
+TEST_F(FontRasterizerTest, PicturesAreDrawnOnceIntoTheCacheAsCoverageMasks) {
+    const std::vector<uint8_t> bytes = EdgeFont();
+    UseLatinImage(bytes);
+    FontRasterizerPgf ras("pgf");
+    ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
+    quv::graph::TextSurfaceCache cache(nullptr, 64 * 1024, "KivQuvTextSurfaceCache");
+    quv::intrusive_ptr<quv::graph::Surface> surf, again;
+    bool gray = false;
+    EXPECT_EQ(ras.GetSurface(nullptr, 8, 40, u"AB", 2, 1, surf, gray),
+              quv::graph::TextResult_InvalidArg);
+    ASSERT_EQ(ras.GetSurface(&cache, 8, 40, u"AB", 2, 1, surf, gray), 0);
+    EXPECT_TRUE(gray);
+    ASSERT_TRUE(surf);
+    EXPECT_EQ(surf->GetFormat(), ImageMode_A8);
+    const int w = 8, h = 40;
+    std::vector<uint8_t> expected(w * h);
+    ASSERT_EQ(ras.DrawRun(u"AB", 2, expected.data(), w, h, w, w * h), 0);
+    const uint8_t* page = surf->GetPagePtr(0);
+    for (int y = 0; y < h; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(std::vector<uint8_t>(page + y * surf->m_stride, page + y * surf->m_stride + w),
+                  std::vector<uint8_t>(expected.begin() + y * w, expected.begin() + (y + 1) * w));
+    }
+    // Found again without drawing: the same picture, one item.
+    std::memset(surf->GetPagePtr(0), 7, 1);
+    gray = false;
+    ASSERT_EQ(ras.GetSurface(&cache, 8, 40, u"AB", 2, 1, again, gray), 0);
+    EXPECT_EQ(again.get(), surf.get());
+    EXPECT_TRUE(gray);
+    EXPECT_EQ(surf->GetPagePtr(0)[0], 7);
+    // Nothing to draw is still a picture; one that cannot fit is not.
+    quv::intrusive_ptr<quv::graph::Surface> blank, huge;
+    EXPECT_EQ(ras.GetSurface(&cache, 8, 40, u"\n", 1, 2, blank, gray), 0);
+    EXPECT_EQ(blank->GetPagePtr(0)[0], 0);
+    EXPECT_EQ(ras.GetSurface(&cache, 1024, 1024, u"AB", 2, 1, huge, gray),
+              quv::graph::TextResult_NoMemory);
+    EXPECT_EQ(cache.GetItemCount(), 2u);
+}
+
+// Metrics are remembered per character for the opened fonts only: a new size measures anew.
+TEST_F(FontRasterizerTest, RememberedMetricsFollowTheStyle) {
+    FontRasterizerPgf ras("");
+    FontMetrics small, large, again;
+    ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', small), 0);
+    ASSERT_EQ(ras.SetStyle(MakeStyle(20)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', large), 0);
+    EXPECT_GT(large.advance, small.advance * 1.5f);
+    ASSERT_EQ(ras.SetStyle(MakeStyle(10)), 0);
+    ASSERT_EQ(ras.GetMetrics(u'A', again), 0);
+    EXPECT_EQ(again.advance, small.advance);
+    EXPECT_EQ(again.info.scale, small.info.scale);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Runs of Latin, Cyrillic, Japanese and Chinese text drawn by the glyph rasteriser with the run
-// root's fonts under two locales, against golden pictures within a tolerance. Run with
-// KIV_TEXT_UPDATE_GOLDEN=1 to write the golden pictures again.
+// root's fonts under two locales, directly and as pictures of the text surface cache, against
+// golden pictures within a tolerance. Run with KIV_TEXT_UPDATE_GOLDEN=1 to write them again.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "graphics/surface/surface.h"
 #include "graphics/text/font_rasterizer_pgf.h"
+#include "graphics/text/text_surface_cache.h"
+#include "graphics/text/text_utility.h"
 
 namespace {
 
@@ -40,6 +44,16 @@ void WriteGray(const std::string& path, const std::vector<uint8_t>& pixels) {
     png.height = kHeight;
     png.format = PNG_FORMAT_GRAY;
     png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr);
+}
+
+void ExpectNearGolden(const std::vector<uint8_t>& page, const std::vector<uint8_t>& golden) {
+    int differing = 0, ink = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        if (std::abs(page[i] - golden[i]) > 8) ++differing;
+        if (page[i] > 128) ++ink;
+    }
+    EXPECT_LE(differing, kWidth * kHeight / 200);  // 0.5 % of the pixels
+    EXPECT_GT(ink, 40);
 }
 
 TEST(TextGoldenTest, ScriptsDrawAsTheirGoldenPictures) {
@@ -75,13 +89,23 @@ TEST(TextGoldenTest, ScriptsDrawAsTheirGoldenPictures) {
         if (update) WriteGray(GoldenPath(c.name), page);
         std::vector<uint8_t> golden;
         ASSERT_TRUE(ReadGray(GoldenPath(c.name), &golden)) << GoldenPath(c.name);
-        int differing = 0, ink = 0;
-        for (size_t i = 0; i < page.size(); ++i) {
-            if (std::abs(page[i] - golden[i]) > 8) ++differing;
-            if (page[i] > 128) ++ink;
-        }
-        EXPECT_LE(differing, kWidth * kHeight / 200);  // 0.5 % of the pixels
-        EXPECT_GT(ink, 40);
+        ExpectNearGolden(page, golden);
+
+        // The same run as the text system takes it: a picture of the surface cache.
+        quv::graph::TextSurfaceCache cache(nullptr, 64 * 1024, "KivQuvTextSurfaceCache");
+        quv::intrusive_ptr<quv::graph::Surface> surf;
+        bool gray = false;
+        ASSERT_EQ(ras.GetSurface(&cache, kWidth, kHeight, c.text.data(),
+                                 static_cast<uint32_t>(c.text.size()),
+                                 quv::graph::TextUtility::GetHashValue(
+                                     c.text.data(), static_cast<uint32_t>(c.text.size())),
+                                 surf, gray),
+                  0);
+        EXPECT_TRUE(gray);
+        std::vector<uint8_t> picture(kWidth * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(surf->GetPagePtr(0) + y * surf->m_stride, kWidth, &picture[y * kWidth]);
+        ExpectNearGolden(picture, golden);
     }
     FontRasterizerPgf::Term();
 }

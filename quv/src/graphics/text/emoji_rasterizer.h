@@ -22,6 +22,10 @@ public:
     int GetInfo(FontInfo& infoOut) override;
     // The image stands on the baseline: ascender and height are its height, advance its width.
     int GetMetrics(char16_t code, FontMetrics& metricsOut) override;
+    // One character per picture: a palette picture with a page per pattern.
+    int GetSurface(TextSurfaceCache* pSurfCache, int width, int height, const char16_t* pChars,
+                   uint32_t len, uint32_t key, intrusive_ptr<Surface>& pSurfOut,
+                   bool& grayScaleOut) override;
     int LoadPicture(char16_t code, int width, int height, EmojiPicture* out) {
         return m_font.LoadPicture(code, width, height, out);
     }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "graphics/surface/surface.h"
 #include "graphics/text/fontcache/mycache.h"
 #include "graphics/text/text_result.h"
+#include "graphics/text/text_surface_cache.h"
 #include "misc/allocator/heap_allocator.h"
 #include "std/stdc/kiv_quv_stdio.h"
 
@@ -244,6 +246,7 @@ int FontRasterizerPgf::UpdateStyle() {
 }
 
 int FontRasterizerPgf::CloseFonts() {
+    m_metricsCache.clear();
     for (common::SharedPtr<OpenedFont>& font : m_pOpenedFonts) {
         if (font) --font->m_users;
         font.reset();
@@ -327,6 +330,17 @@ KivFont_t_fontId FontRasterizerPgf::FontFor(char16_t code) const {
 int FontRasterizerPgf::GetMetrics(char16_t code, FontMetrics& metricsOut) {
     if (!m_pStyle) return TextResult_Error;
     UpdateStyle();
+    // Streamed fonts read a glyph record from the file per call: layouts ask again and again.
+    if (m_metricsLocale != s_locale) {
+        m_metricsCache.clear();
+        m_metricsLocale = s_locale;
+    }
+    const auto cached = m_metricsCache.find(code);
+    if (cached != m_metricsCache.end()) {
+        metricsOut = cached->second;
+        return 0;
+    }
+    bool measured = true;
     if (IsControl(code)) {
         metricsOut.ascender = metricsOut.leftBearing = metricsOut.rightBearing = 0;
         metricsOut.advance = 0;
@@ -340,8 +354,42 @@ int FontRasterizerPgf::GetMetrics(char16_t code, FontMetrics& metricsOut) {
             (info.bitmapLeft + static_cast<int32_t>(info.bitmapWidth)) * m_scale;
         metricsOut.advance =
             static_cast<float>(info.glyphMetrics.horizontalAdvance64) / (1 << c_fracBits) * m_scale;
+    } else {
+        measured = false;  // no font for it: the caller's values stay, nothing to remember
     }
-    return GetInfo(metricsOut.info);
+    const int result = GetInfo(metricsOut.info);
+    if (result == 0 && measured) m_metricsCache[code] = metricsOut;
+    return result;
+}
+
+int FontRasterizerPgf::GetSurface(TextSurfaceCache* pSurfCache, int width, int height,
+                                  const char16_t* pChars, uint32_t len, uint32_t key,
+                                  intrusive_ptr<Surface>& pSurfOut, bool& grayScaleOut) {
+    if (!pSurfCache) return TextResult_InvalidArg;
+    if (pSurfCache->GetCachedSurface(width, height, m_name, m_pStyle, pChars, len, key, pSurfOut) !=
+        0) {
+        UpdateStyle();
+        const int result = pSurfCache->CreateSurface(width, height, ImageMode_A8, 1, m_name,
+                                                     m_pStyle, pChars, len, key, pSurfOut);
+        if (result) return result;
+        // A run that draws nothing still leaves a valid, cleared picture.
+        DrawString(pChars, len, pSurfOut);
+    }
+    grayScaleOut = true;
+    return 0;
+}
+
+int FontRasterizerPgf::DrawString(const char16_t* pChars, uint32_t len,
+                                  const intrusive_ptr<Surface>& pSurf) {
+    auto* page = pSurf ? static_cast<uint8_t*>(pSurf->Lock(0)) : nullptr;
+    if (!page) {
+        if (pSurf && !pSurf->IsAllocated()) pSurf->Unlock();  // locked without memory
+        return TextResult_Error;
+    }
+    const int result = DrawRun(pChars, len, page, pSurf->m_width, pSurf->m_height, pSurf->m_stride,
+                               static_cast<uint32_t>(pSurf->m_page_size));
+    pSurf->Unlock();
+    return result;
 }
 
 int FontRasterizerPgf::DrawRun(const char16_t* pChars, uint32_t len, uint8_t* page, int width,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "graphics/pgf_font/kivfont.h"
 #include "graphics/text/font_rasterizer.h"
@@ -95,7 +96,12 @@ public:
     int ClearStyle() override;
     int GetInfo(FontInfo& infoOut) override;
     int GetMetrics(char16_t code, FontMetrics& metricsOut) override;
+    int GetSurface(TextSurfaceCache* pSurfCache, int width, int height, const char16_t* pChars,
+                   uint32_t len, uint32_t key, intrusive_ptr<Surface>& pSurfOut,
+                   bool& grayScaleOut) override;
 
+    // Draws the run into page 0 of the surface, as DrawRun.
+    int DrawString(const char16_t* pChars, uint32_t len, const intrusive_ptr<Surface>& pSurf);
     // Draws the run into a cleared 8-bit coverage page: the first glyph's bitmap at the left
     // edge, none left of it, baselines m_ascender64 below the top. The last library result, or
     // TextResult_Error when no character reached the library.
@@ -114,6 +120,9 @@ public:
     int32_t m_ascender64 = 0;
     float m_scale = 1.0f;
     common::SharedPtr<OpenedFont> m_pOpenedFonts[FontType_Max];
+    // Metrics of the opened fonts by character, for the locale that chose the fonts.
+    std::unordered_map<char16_t, FontMetrics> m_metricsCache;
+    Locale m_metricsLocale = Locale_JP;
 
     static void* s_pHeapAddr;
     static memory::HeapAllocator* s_pHeapAllocator;

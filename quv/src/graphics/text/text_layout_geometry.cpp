@@ -1,0 +1,187 @@
+// The geometry and graphics passes of a text layout, and the queries on their result.
+#include <string>
+
+#include "graphics/text/font_rasterizer.h"
+#include "graphics/text/text_graphics.h"
+#include "graphics/text/text_layout.h"
+#include "graphics/text/text_result.h"
+#include "graphics/text/text_utility.h"
+
+namespace quv::graph {
+
+namespace {
+
+constexpr int kLinesUnknown = TextLayoutState_InvalidLayout | TextLayoutState_UpdatingLayout;
+constexpr int kGeometryUnknown = TextLayoutState_InvalidGeometry | TextLayoutState_UpdatingGeometry;
+constexpr int kGraphicsUnknown = TextLayoutState_InvalidGraphics | TextLayoutState_UpdatingGraphics;
+
+// Offset of a block of `size` in a box of `box` by an alignment code 0, 1 or 2.
+float AlignOffset(int align, float box, float size) {
+    return align == 1 ? (box - size) * 0.5f : align == 2 ? box - size : 0.0f;
+}
+
+// The line break and the end of the text.
+bool IsControl(char16_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+int TextLayout::UpdateGeometry(const UpdateArg& arg) {
+    const int invalid = TextLayoutState_InvalidGeometry | TextLayoutState_InvalidGraphics;
+    if (Aborted()) {
+        AddState(invalid);
+        return TextResult_Aborted;
+    }
+    if (m_pGraph) m_pGraph->RemoveAllItems();  // every picture is made again
+    const Attribute& a = arg.attr;
+    const float offsetX = AlignOffset(a.alignX, a.width, m_width);
+    float y = AlignOffset(a.alignY, a.height, m_height);
+    for (LineInfo* line : m_lineInfos) {
+        if (Aborted()) {
+            AddState(invalid);
+            return TextResult_Aborted;
+        }
+        const math::v4& f = line->m_frame;
+        const float dx = AlignOffset(a.textAlign, m_width, f.extract_z());
+        line->m_frame = math::v4(offsetX + dx, y, f.extract_z(), f.extract_w());
+        for (LineInfo::ItemInfo* item : line->m_itemInfos) item->pGraphItem = nullptr;
+        y += a.linePitch != 0 ? a.linePitch : f.extract_w() + a.lineSpace;
+    }
+    return 0;
+}
+
+math::v4 TextLayout::ItemRect(const LineInfo& line, const LineInfo::ItemInfo& item) const {
+    const math::v4& f = line.m_frame;
+    // Baselines of all items of a line meet.
+    return math::v4(f.extract_x() + m_charInfos[item.kiv_quv_index].x,
+                    f.extract_y() + line.m_ascender - item.ascender, item.width, item.height);
+}
+
+int TextLayout::UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const math::v4& graphFrame,
+                                   const char16_t* pChars) {
+    for (LineInfo::ItemInfo* item : line.m_itemInfos) {
+        const math::v4 rect = ItemRect(line, *item);
+        math::v4 visible;
+        TextUtility::IntersectRect(rect, graphFrame, visible);
+        if (!(visible.extract_z() > 0 && visible.extract_w() > 0)) {
+            if (item->pGraphItem) {
+                m_pGraph->RemoveItem(item->pGraphItem);
+                item->pGraphItem = nullptr;
+            }
+            continue;
+        }
+        if (item->pGraphItem) continue;  // kept while visible
+        const bool ellipsis = item->flag & LineInfo::ItemInfo::ItemInfoFlag_Ellipsis;
+        uint32_t subLen = item->len;
+        if (!ellipsis && subLen > 0 && IsControl(pChars[item->kiv_quv_index + subLen - 1])) {
+            if (subLen == 1) continue;
+            --subLen;
+        }
+        const bool mask = item->pStyle && (item->pStyle->m_flag & TextStyle::AttributeFlag_Mask);
+        wstring text = mask ? wstring(subLen, u'*') : wstring(pChars + item->kiv_quv_index, subLen);
+        if (ellipsis) text.append(3, u'.');
+        const uint32_t len = uint32_t(text.size());
+        const uint32_t key = TextUtility::GetHashValue(text.data(), len);
+        intrusive_ptr<Surface> pSurf;
+        bool grayScale = false;
+        int result = 0;
+        if (item->flag & LineInfo::ItemInfo::ItemInfoFlag_Emoji) {
+            result = arg.pEmojiRas ? arg.pEmojiRas->GetSurface(arg.pSurfCache, item->imageWidth,
+                                                               item->imageHeight, text.data(), len,
+                                                               key, pSurf, grayScale)
+                                   : TextResult_InvalidArg;
+        } else {
+            result = arg.pFontRas->SetStyle(item->pStyle);
+            if (result == 0)
+                result =
+                    arg.pFontRas->GetSurface(arg.pSurfCache, item->imageWidth, item->imageHeight,
+                                             text.data(), len, key, pSurf, grayScale);
+        }
+        if (result == 0)
+            result = m_pGraph->AddItem(rect, item->leftBearing, item->textWidth, item->pStyle,
+                                       pSurf, grayScale, item->pGraphItem);
+        if (result < 0) return result;
+    }
+    return 0;
+}
+
+int TextLayout::UpdateGraphics(const UpdateArg& arg) {
+    if (Aborted()) {
+        AddState(TextLayoutState_InvalidGraphics);
+        return TextResult_Aborted;
+    }
+    if (!m_pGraph) return 0;
+    const Attribute& a = arg.attr;
+    float x = a.visibleFrame.extract_x(), y = a.visibleFrame.extract_y();
+    float width = a.visibleFrame.extract_z(), height = a.visibleFrame.extract_w();
+    float scaleX = 1, scaleY = 1;
+    // Condensed: the drawing is scaled down to the visible frame instead of being clipped.
+    if ((a.flag & AttributeFlag_CondenseX) && width > 0 && width < a.width) {
+        scaleX = width / a.width;
+        width = a.width;
+    }
+    if ((a.flag & AttributeFlag_CondenseY) && height > 0 && height < a.height) {
+        scaleY = height / a.height;
+        height = a.height;
+    }
+    const math::v4 graphFrame(x - c_graphFrameMarginX, y - c_graphFrameMarginY,
+                              width + 2 * c_graphFrameMarginX, height + 2 * c_graphFrameMarginY);
+    const char16_t* pChars = nullptr;
+    uint32_t charsLen = 0;
+    if (arg.pAttrStr) arg.pAttrStr->GetStringBuffer(pChars, charsLen);
+    int result = 0;
+    for (LineInfo* line : m_lineInfos) {
+        if (Aborted()) {
+            AddState(TextLayoutState_InvalidGraphics);
+            result = TextResult_Aborted;
+            break;
+        }
+        if (pChars && m_charInfos) UpdateLineGraphics(arg, *line, graphFrame, pChars);
+    }
+    m_pGraph->ApplyScale(math::v2(scaleX, scaleY));
+    m_pGraph->ApplySize(math::v2(width, height));
+    return result;
+}
+
+int TextLayout::GetBounds(math::v2& boundsOut) const {
+    if (State() & kLinesUnknown) return TextResult_NotReady;
+    boundsOut = math::v2(m_width, m_height);
+    return 0;
+}
+
+int TextLayout::GetLineCount(uint32_t& countOut) const {
+    if (State() & kLinesUnknown) return TextResult_NotReady;
+    countOut = uint32_t(m_lineInfos.size());
+    return 0;
+}
+
+int TextLayout::GetCharInfo(uint32_t index, TextLayoutCharInfo& charInfoOut) const {
+    if (State() & kGeometryUnknown) return TextResult_NotReady;
+    uint32_t line = 0;
+    if (!LineOf(index, line)) return TextResult_InvalidArg;
+    charInfoOut.line = line;
+    charInfoOut.x = m_lineInfos[line]->m_frame.extract_x() + m_charInfos[index].x;
+    return 0;
+}
+
+int TextLayout::SetCharPos(uint32_t index, const math::v2& pos) {
+    if ((State() & kGraphicsUnknown) || !(m_attr.flag & AttributeFlag_CharPrimitive))
+        return TextResult_NotReady;
+    uint32_t line = 0;
+    if (!LineOf(index, line)) return TextResult_InvalidArg;
+    const uint32_t first = LineFirstIndex(line);
+    if (index < first) return TextResult_InvalidArg;
+    if (!m_pGraph) return 0;
+    const LineInfo& info = *m_lineInfos[line];
+    const uint32_t n = index - first;  // under CharPrimitive each character is one item
+    if (n >= info.m_itemInfos.size() || !info.m_itemInfos[n]->pGraphItem) return 0;
+    const LineInfo::ItemInfo& item = *info.m_itemInfos[n];
+    const math::v4 r = ItemRect(info, item);
+    m_pGraph->SetItemFrame(
+        item.pGraphItem, math::v4(r.extract_x() + pos.extract_x(), r.extract_y() + pos.extract_y(),
+                                  r.extract_z(), r.extract_w()));
+    return 0;
+}
+
+}  // namespace quv::graph
