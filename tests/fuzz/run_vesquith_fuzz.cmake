@@ -1,6 +1,6 @@
 # Builds one of the reader's fuzz targets with clang's libFuzzer and runs it for a bounded
 # number of inputs over a corpus the build wrote.
-# Arguments: SOURCE_DIR, BINARY_DIR, NAME (xml, elf, text or datetime), RUNS, CORPUS (folder of seeds).
+# Arguments: SOURCE_DIR, BINARY_DIR, NAME (xml, elf, text, datetime or savedata), RUNS, CORPUS (folder of seeds).
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the ${NAME} fuzz target is skipped")
@@ -17,6 +17,9 @@ elseif(NAME STREQUAL "elf")
                 ${reader}/debug/DebugDemangle.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_memory_file.cpp)
 elseif(NAME STREQUAL "datetime")
     set(sources ${SOURCE_DIR}/vesquith/ViewerEngine/Os/DateTime.cpp)
+elseif(NAME STREQUAL "savedata")
+    set(sources ${SOURCE_DIR}/vesquith/ViewerEngine/SaveData/SaveDataNames.cpp
+                ${SOURCE_DIR}/platform/src/apputil/save_names.cpp)
 else()
     message(FATAL_ERROR "unknown fuzz target ${NAME}")
 endif()
@@ -24,7 +27,7 @@ set(out ${BINARY_DIR}/vesquith_${NAME}_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all -I${reader} -I${SOURCE_DIR}/vesquith/ViewerEngine -I${SOURCE_DIR}/platform/include
-            -I${SOURCE_DIR}/tests/fuzz -I${SOURCE_DIR}/tests/common ${SOURCE_DIR}/tests/fuzz/vesquith_${NAME}_fuzz.cpp
+            -I${SOURCE_DIR}/tests/fuzz -I${SOURCE_DIR}/tests/common -I${SOURCE_DIR}/platform/src ${SOURCE_DIR}/tests/fuzz/vesquith_${NAME}_fuzz.cpp
             ${sources} -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

@@ -14,26 +14,26 @@
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Input/Input.h"
+#include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/ArchiveManager.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/Input.h"
 #include "Kernel/Shells/MusicLibManager.h"
-#include "Kernel/Shells/SaveDataMgr.h"
 #include "Kernel/Shells/SoundManager.h"
 #include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
-#include "Kernel/Shells/Touch.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
 #include "Resources/AsyncLoader.h"
 #include "Resources/ResourceManager.h"
 #include "Resources/SyncLoader.h"
+#include "SaveData/SaveDataMgr.h"
 #include "System/CallbackMgr.h"
 #include "System/Network.h"
 #include "System/ParentalControlMgr.h"
@@ -116,8 +116,9 @@ std::string g_log;
 std::vector<std::pair<std::string, std::string>> g_snapshots;
 // The service whose Initialise answers false, if any.
 std::string g_failingService;
-// The shell event after which the next FwMem allocation fails.
+// The shell event after which an FwMem allocation fails, and how many pass before it.
 std::string g_failAfter;
+int g_allocationsToPass = 0;
 bool g_failNextAllocation = false;
 
 bool Watch(const char* service, const char* step) {
@@ -126,8 +127,8 @@ bool Watch(const char* service, const char* step) {
         g_snapshots.emplace_back(event, ExistingSingletons());
     else
         g_log += event + ";";
-    // The network is ended first at teardown: it no longer comes up when the save data ends.
-    if (event == "SaveDataMgr.Terminate" && !Network::ms_pSingleton->IfUp())
+    // The network is ended first at teardown: it no longer comes up when the decoder ends.
+    if (event == "TextureDecoder.Terminate" && !Network::ms_pSingleton->IfUp())
         g_log += "(network ended);";
     if (event == g_failAfter) g_failNextAllocation = true;
     return service != g_failingService;
@@ -136,8 +137,12 @@ bool Watch(const char* service, const char* step) {
 FwMemConfig g_routedConfig;
 void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
     if (g_failNextAllocation) {
-        g_failNextAllocation = false;
-        return nullptr;
+        if (g_allocationsToPass > 0) {
+            --g_allocationsToPass;
+        } else {
+            g_failNextAllocation = false;
+            return nullptr;
+        }
     }
     return g_routedConfig.m_allocCallback(size, alignment, file, line);
 }
@@ -176,6 +181,7 @@ protected:
         g_snapshots.clear();
         g_failingService.clear();
         g_failAfter.clear();
+        g_allocationsToPass = 0;
         g_failNextAllocation = false;
         g_routedConfig = FwMem::ms_memConfig;
         FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
@@ -189,13 +195,9 @@ protected:
     }
 };
 
-const char kStartAndTerminate[] =
-    "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;Touch.Initialise;"
-    "SaveDataMgr.Initialise;";
-const char kTerminations[] =
-    "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-    "TextureDecoder.Terminate;Graphics.Terminate;";
-const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;SaveDataMgr.Update;";
+const char kStartAndTerminate[] = "Graphics.Initialise;TextureDecoder.Initialise;";
+const char kTerminations[] = "TextureDecoder.Terminate;(network ended);Graphics.Terminate;";
+const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;";
 
 TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
     RecordingModule module(1);
@@ -227,35 +229,41 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 11u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 8u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
 TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
     struct Case {
-        const char* failing;      // the shell that answers false
-        const char* failAfter;    // or: the allocation after this event fails
-        const char* initialised;  // the checks that ran
+        const char* failing;           // the shell that answers false
+        const char* failAfter;         // or: the allocation after this event fails
+        const char* initialised;       // the checks that ran
+        bool touchPanelFails = false;  // or: the touch panel refuses to sample
+        int allocationsToPass = 0;     // allocations after `failAfter` that still succeed
     };
     const Case cases[] = {
         {"Graphics", "", "Graphics.Initialise;"},
         {"TextureDecoder", "", "Graphics.Initialise;TextureDecoder.Initialise;"},
-        {"Input", "", "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"},
-        {"Touch", "",
-         "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"
-         "Touch.Initialise;"},
-        {"SaveDataMgr", "", kStartAndTerminate},
-        // The network's start-up fails when it cannot allocate its platform half.
-        {"", "SaveDataMgr.Initialise", kStartAndTerminate},
+        {"", "", "Graphics.Initialise;TextureDecoder.Initialise;", true},
+        // The save-data manager's start-up fails when it cannot allocate its implementation
+        // (the first allocation after the decoder's start-up), the network's when it cannot
+        // allocate its platform half (the second).
+        {"", "TextureDecoder.Initialise", kStartAndTerminate, false, 0},
+        {"", "TextureDecoder.Initialise", kStartAndTerminate, false, 1},
     };
+    Touch::Platform refusingPanel = Touch::kHostPlatform;
+    refusingPanel.setSamplingState = [](KivUInt32, KivUInt32) { return KivInt32(-1); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.failing) + c.failAfter);
+        SCOPED_TRACE(std::string(c.failing) + c.failAfter + (c.touchPanelFails ? "Touch" : ""));
         g_log.clear();
         g_failingService = c.failing;
         g_failAfter = c.failAfter;
+        g_allocationsToPass = c.allocationsToPass;
+        Touch::SetPlatform(c.touchPanelFails ? &refusingPanel : nullptr);
         RecordingModule module(1);
         {
             AppKernel kernel(&module);
+            Touch::SetPlatform(nullptr);
             EXPECT_EQ(g_log, c.initialised);  // no Init, no frame, no Shutdown
             g_log.clear();
         }
@@ -272,10 +280,8 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* terminations;
     };
     const Case cases[] = {
-        {"TextureCache.create", IndexOf("Graphics"),
-         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-         "TextureDecoder.Terminate;"},
-        {"SaveDataMgr.create", IndexOf("ParentalControlMgr"), kTerminations},
+        {"TextureCache.create", IndexOf("Graphics"), "TextureDecoder.Terminate;(network ended);"},
+        {"MusicLibManager.create", IndexOf("SaveDataMgr"), kTerminations},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAfter);
@@ -323,8 +329,7 @@ TEST_F(KernelTest, TheTenStepsOfAFrameRunInOrder) {
         AppKernel kernel(&module);
         EXPECT_EQ(g_log, std::string(kStartAndTerminate) +
                              "Init;"
-                             "Graphics.BeginFrame;TaskFinished;Run;CardEvent;Graphics.EndFrame;"
-                             "SaveDataMgr.Update;" +
+                             "Graphics.BeginFrame;TaskFinished;Run;CardEvent;Graphics.EndFrame;" +
                              kFrame + "Shutdown;");
     }
     EXPECT_EQ(module.m_frames, 2);
@@ -358,8 +363,7 @@ TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
         AppKernel kernel(&module);
         // The request arrives in frame 5; frame 6 takes it and completes.
         EXPECT_EQ(module.m_frames, 6);
-        EXPECT_NE(g_log.find("Run;ExitCallback;Graphics.EndFrame;SaveDataMgr.Update;Shutdown;"),
-                  std::string::npos);
+        EXPECT_NE(g_log.find("Run;ExitCallback;Graphics.EndFrame;Shutdown;"), std::string::npos);
     }
     unsetenv("KIV_FRAMES");
     kivTestReset();
