@@ -112,13 +112,15 @@ MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
 MemoryMasterPointer g_pMemoryMaster;
 
 MemoryMasterPointer::~MemoryMasterPointer() {
-    MemoryMaster* master = m_master;
+    // The master stays reachable while it deactivates its pools (their reports look pools up
+    // through it); it clears this pointer itself at the end of its destructor.
+    m_destroyed = true;
+    if (MemoryMaster* master = m_master) master->DecrementReference();
     m_master = nullptr;
-    if (master) master->DecrementReference();
 }
 
 MemoryMaster* MemoryMasterPointer::Get() {
-    if (!m_master) {
+    if (!m_master && !m_destroyed) {
         m_master = new MemoryMaster;
         if (m_master) {
             m_master->DefaultConfigure();
