@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Memory {
 
@@ -386,6 +387,33 @@ bool MemoryPoolDefaultDebug::HandleUnlock(unsigned handle) {
 }
 
 // ---- Flags -----------------------------------------------------------------------------
+
+// Blocks move with their trailers; what they leave behind takes the free fill like freed
+// memory: the free blocks and the arena tails given back to the arenas.
+bool MemoryPoolDefaultDebug::Compact() {
+    Generic& a = Allocator();
+    std::vector<MemoryArenaItem> before;
+    {
+        MemoryLockHold hold(a.m_lock);
+        before.assign(a.m_arenas, a.m_arenas + a.m_arenaCount);
+    }
+    const bool moved = a.Compact();
+    if (!m_fillFlags) return moved;
+    MemoryLockHold hold(a.m_lock);
+    for (MemoryHeader8* list : a.m_lists)
+        for (MemoryHeader8* block = list; block; block = MemoryHeader8::FromWord(block->Next()))
+            FillFreeRegion(block);
+    for (unsigned i = 0; i < a.m_arenaCount && i < before.size(); ++i) {
+        const MemoryArenaItem& now = a.m_arenas[i];
+        // A trimmed or released arena is not written.
+        if (now.m_base != before[i].m_base || before[i].m_used > now.m_size ||
+            now.m_used >= before[i].m_used)
+            continue;
+        std::memset(static_cast<char*>(now.m_base) + now.m_used, int(FreeFill()),
+                    before[i].m_used - now.m_used);
+    }
+    return moved;
+}
 
 unsigned MemoryPoolDefaultDebug::GetFlags() const {
     return Allocator().GetFlags() | m_fillFlags | m_annotatorFlags | m_sentinelFlags |
