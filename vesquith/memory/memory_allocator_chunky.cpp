@@ -111,7 +111,7 @@ void MemoryAllocatorChunky::InitChunk(MemoryChunk* chunk, uint64_t total, unsign
     chunk->m_count = uint16_t(count);
     chunk->m_slotSize = slotSize;
     std::memset(chunk->Bitmap(), 0, 4 * ((count + 31) / 32));
-    std::memset(chunk->Slot(0), 0, uint64_t(count) * slotSize);
+    std::memset(chunk->Slot(0), m_freeFill < 0 ? 0 : m_freeFill, uint64_t(count) * slotSize);
     if (SizeWords())
         for (unsigned i = 0; i < count; ++i) *SizeWord(chunk, i) = slotSize - 4;
 }
@@ -278,6 +278,7 @@ void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
         m_parts.ClearHandleEntry(entry, MemoryAddressWord(chunk->Slot(index)));
     }
     if (SizeWords()) *SizeWord(chunk, index) = chunk->m_slotSize - 4;
+    if (m_freeFill >= 0) std::memset(chunk->Slot(index), m_freeFill, RequestedSize(chunk, index));
     chunk->SetUsed(index, false);
     --chunk->m_used;
     chunk->m_searchIndex = index;

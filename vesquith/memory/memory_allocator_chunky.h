@@ -88,8 +88,13 @@ public:
     bool GetMemoryInformation(const void* pointer, MemoryInformation& info);
     unsigned GetLargestAvailableBlockSize() const;
     unsigned GetUnallocatedSize() const;
+    // Visits the chunks of an arena in address order until `visit` answers false; a chunk
+    // start without the signature is reported, and the walk then answers the report's verdict.
+    template <typename Visit>
+    bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
 
     unsigned m_chunkUnit;
+    int m_freeFill = -1;  // the byte free slots are filled with; -1: new chunks are zeroed
     unsigned m_tailFlags = 0;
     unsigned m_fragmentation = 0;
     MemoryChunk* m_bins[MemoryAllocatorGeneric::kClassCount] = {};
@@ -122,8 +127,6 @@ private:
     void GiveBack(char* at, unsigned size);
 
     // Compaction.
-    template <typename Visit>
-    bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
     void MoveSlot(MemoryChunk* from, unsigned fromIndex, MemoryChunk* to, unsigned toIndex);
     bool Movable(MemoryChunk* chunk, unsigned index) const {
         return !SizeWords() || (*SizeWord(chunk, index) & kMovableMark);
@@ -134,5 +137,28 @@ private:
 
     MemoryAllocatorGeneric& m_parts;
 };
+
+template <typename Visit>
+inline bool MemoryAllocatorChunky::WalkChunks(const MemoryArenaItem& arena, Visit visit) {
+    char* base = static_cast<char*>(arena.m_base);
+    char* limit = base + arena.m_used;
+    char* at =
+        reinterpret_cast<char*>((uintptr_t(base) + m_chunkUnit - 1) / m_chunkUnit * m_chunkUnit);
+    char* previous = at - kMemoryChunkHeaderSize;
+    while (at > previous && at < limit &&
+           reinterpret_cast<MemoryChunk*>(at)->m_signature == kMemoryChunkSignature) {
+        MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(at);
+        if (!visit(chunk)) return true;
+        previous = at;
+        at += chunk->m_totalSize;
+    }
+    if (at == limit) return true;
+    return m_parts.MiscellaneousError(
+               1, at, 0, m_parts.m_granularity, nullptr, kMemoryErrorReasonCorruption, 0,
+               "Chunky pool possibly corrupt, chunk 0x%08x, arena end 0x%08x, last chunk "
+               "0x%08x.\n",
+               MemoryAddressWord(at), MemoryAddressWord(limit),
+               MemoryAddressWord(previous)) == kMemoryErrorResponseContinue;
+}
 
 }  // namespace Memory

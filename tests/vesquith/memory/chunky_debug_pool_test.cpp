@@ -1,0 +1,223 @@
+// "MemoryPoolChunkyDebug": slot fills, post-free damage found on the fly and by CheckPool,
+// walks, searches, the monitor, check levels and the listing of outstanding blocks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "memory/memory_master.h"
+#include "memory/memory_pool_chunky_debug.h"
+#include "memory_test_support.h"
+
+namespace {
+
+using namespace Memory;
+using memory_test::LowArena;
+using memory_test::MemoryLibraryTest;
+using memory_test::Recorder;
+
+class MemoryChunkyDebugPoolTest : public MemoryLibraryTest {
+protected:
+    void SetUp() override {
+        MemoryLibraryTest::SetUp();
+        m_pool = new MemoryPoolChunkyDebug;
+        m_pool->SetName("ChunkyDebug");
+        m_pool->SetObjectID(11);
+        m_pool->SetObjectIndex(3);
+        m_pool->SetMemoryErrorCallback(Recorder::Callback);
+        m_pool->AddArena(m_arena.Base(), m_arena.Size(), 0);
+    }
+    void TearDown() override {
+        m_pool->Deactivate();
+        m_pool->DecrementReference();
+        MemoryLibraryTest::TearDown();
+    }
+    void Restart(unsigned flags) {
+        m_pool->Deactivate();
+        Recorder::Reset();
+        ASSERT_TRUE(m_pool->SetFlags(0x41004 | flags));
+        ASSERT_TRUE(m_pool->Activate());
+    }
+    static std::vector<std::string> TextsStarting(const char* prefix) {
+        std::vector<std::string> found;
+        for (const memory_test::Message& m : Recorder::Messages())
+            if (m.text.rfind(prefix, 0) == 0) found.push_back(m.text);
+        return found;
+    }
+    static std::string Hex(const void* pointer) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "0x%08x", MemoryAddressWord(pointer));
+        return text;
+    }
+
+    LowArena m_arena{0x40000};
+    MemoryPoolChunkyDebug* m_pool = nullptr;
+};
+
+TEST_F(MemoryChunkyDebugPoolTest, FillsOfNewAndFreedSlots) {
+    struct Row {
+        unsigned flags;
+        int fresh, freed;  // -1: left as it was
+    };
+    const Row rows[] = {{0, -1, -1},
+                        {kMemoryPoolFillBlocks, 0xDB, 0xFE},
+                        {kMemoryPoolZeroBlocks, 0x00, 0x00},
+                        {kMemoryPoolFillBlocks | kMemoryPoolZeroBlocks, 0x00, 0x00},
+                        {kMemoryPoolFillBlocks | kMemoryPoolSentinels, 0xDB, 0xFE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flags);
+        Restart(row.flags);
+        unsigned char* p = static_cast<unsigned char*>(m_pool->MemoryAllocate(24));
+        ASSERT_NE(p, nullptr);
+        if (row.fresh >= 0)
+            for (unsigned i = 0; i < 24; ++i) ASSERT_EQ(p[i], row.fresh) << i;
+        std::memset(p, 0x11, 24);
+        ASSERT_TRUE(m_pool->MemoryDeallocate(p));
+        if (row.freed >= 0)
+            for (unsigned i = 0; i < 24; ++i) ASSERT_EQ(p[i], row.freed) << i;
+        EXPECT_TRUE(m_pool->CheckPool());
+        EXPECT_EQ(Recorder::Texts(), "");
+    }
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, PostFreeWritesAtEachLevelAndByCheckPool) {
+    struct Row {
+        unsigned level;
+        size_t onNextAllocation;  // reports made by the next allocation
+    };
+    const Row rows[] = {{0, 0},
+                        {kMemoryPoolLightChecking, 0},
+                        {kMemoryPoolModerateChecking, 2},
+                        {kMemoryPoolHeavyChecking, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        Restart(kMemoryPoolFillBlocks | row.level);
+        char* freed = static_cast<char*>(m_pool->MemoryAllocate(64));
+        void* neighbour = m_pool->MemoryAllocate(64);
+        ASSERT_TRUE(m_pool->MemoryDeallocate(freed));
+        freed[20] = 1;
+        freed[30] = 2;
+        void* other = m_pool->MemoryAllocate(200);  // another slot size: another chunk
+        const std::string prefix = "Post-free write detected in block " + Hex(freed) + " size 64";
+        const auto reports = TextsStarting(prefix.c_str());
+        ASSERT_EQ(reports.size(), row.onNextAllocation);
+        if (row.level == kMemoryPoolModerateChecking)
+            EXPECT_EQ(reports, (std::vector<std::string>{prefix + " at offset 20.\n",
+                                                         prefix + " at offset 30.\n"}));
+        if (row.level == kMemoryPoolHeavyChecking)
+            EXPECT_EQ(reports[0], prefix + " at offset 20.\n");
+        Recorder::Reset();
+        EXPECT_FALSE(m_pool->CheckPool());
+        EXPECT_EQ(TextsStarting("Post-free"),
+                  (std::vector<std::string>{prefix + " at offset 20.\n"}));
+        std::memset(freed, 0xFE, 64);  // repaired
+        EXPECT_TRUE(m_pool->CheckPool());
+        m_pool->MemoryDeallocate(other);
+        m_pool->MemoryDeallocate(neighbour);
+    }
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, SettingALevelReplacesThePreviousOne) {
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolLightChecking, true));
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolHeavyChecking, true));
+    EXPECT_TRUE(m_pool->IsFlag(kMemoryPoolHeavyChecking));
+    EXPECT_FALSE(m_pool->IsFlag(kMemoryPoolLightChecking));
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolHeavyChecking, false));
+    EXPECT_EQ(m_pool->GetFlags() & 0x38000u, 0u);
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolFillBlocks, true));
+    EXPECT_TRUE(m_pool->IsFlag(kMemoryPoolFillBlocks));
+}
+
+// Fills switched on while free slots exist give those slots the fill, so checks hold.
+TEST_F(MemoryChunkyDebugPoolTest, FillsSwitchedOnLaterCoverEarlierFreeSlots) {
+    Restart(0);
+    void* kept = m_pool->MemoryAllocate(32);
+    m_pool->MemoryDeallocate(m_pool->MemoryAllocate(32));
+    ASSERT_TRUE(m_pool->SetFlag(kMemoryPoolFillBlocks, true));
+    EXPECT_TRUE(m_pool->CheckPool());
+    EXPECT_EQ(Recorder::Texts(), "");
+    m_pool->MemoryDeallocate(kept);
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, WalksSearchesMonitorAndDisplays) {
+    Restart(kMemoryPoolFillBlocks);
+    struct Event {
+        unsigned kind;
+        void* address;
+        unsigned size;
+    };
+    static std::vector<Event> events;
+    events.clear();
+    ASSERT_TRUE(m_pool->MonitorPool(
+        [](const MemoryInformation* info, const MemoryCriteria*, void*) {
+            events.push_back({info->m_flags & 0x7Fu, info->m_address, info->m_size});
+            return true;
+        },
+        MemoryCriteria(), nullptr));
+    void* a = m_pool->MemoryAllocate(16);
+    void* b = m_pool->MemoryAllocate(16);
+    void* c = m_pool->MemoryAllocate(100);
+    ASSERT_TRUE(m_pool->MemoryDeallocate(b));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[3].kind, 4u);
+    EXPECT_EQ(events[3].address, b);
+
+    static std::vector<void*> seen;
+    seen.clear();
+    auto record = [](const MemoryInformation* info, const MemoryCriteria*, void*) {
+        seen.push_back(info->m_address);
+        return true;
+    };
+    EXPECT_TRUE(m_pool->WalkPool(record, MemoryCriteria(1, nullptr, 0, 0, 0), nullptr));
+    EXPECT_EQ(seen, (std::vector<void*>{a, c})) << "blocks in use, in address order";
+
+    MemoryInformation info;
+    ASSERT_TRUE(
+        m_pool->FindMemoryBlock(MemoryCriteria(1 | kMemoryCriteriaAddressEqual, c, 0, 0, 0), info));
+    EXPECT_EQ(info.m_address, c);
+    EXPECT_EQ(info.m_size, 104u);
+    EXPECT_EQ(info.m_poolId, 11u);
+    ASSERT_TRUE(
+        m_pool->FindMemoryBlock(MemoryCriteria(4 | kMemoryCriteriaAddressEqual, b, 0, 0, 0), info));
+    EXPECT_EQ(info.m_flags & 0x7Fu, 4u) << "free slots are found too";
+    EXPECT_FALSE(
+        m_pool->FindMemoryBlock(MemoryCriteria(1 | kMemoryCriteriaAddressEqual, b, 0, 0, 0), info));
+
+    Recorder::Reset();
+    EXPECT_TRUE(m_pool->DisplayMemoryInformation(MemoryCriteria(1, nullptr, 0, 0, 0), "#a\n"));
+    EXPECT_EQ(Recorder::Messages().size(), 2u);
+    ASSERT_TRUE(m_pool->SetDefaultFormatSpecifier("#s\n"));
+    EXPECT_STREQ(m_pool->GetDefaultFormatSpecifier(), "#s\n");
+
+    Recorder::Reset();
+    EXPECT_FALSE(m_pool->Deactivate());
+    const auto texts = Recorder::Messages();
+    ASSERT_EQ(texts.size(), 3u) << "the message, then one line per block in use";
+    EXPECT_EQ(texts[0].text, "Deactivating pool ChunkyDebug with 2 outstanding allocations:\n");
+    m_pool->MonitorPool(nullptr, MemoryCriteria(), nullptr);
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, CompactionFillsTheSlotsItEmpties) {
+    Restart(kMemoryPoolFillBlocks | kMemoryPoolCompactable);
+    std::vector<unsigned> handles;
+    for (int i = 0; i < 6; ++i) handles.push_back(m_pool->HandleAllocate(1000));
+    for (int i = 0; i < 6; i += 2) ASSERT_TRUE(m_pool->HandleDeallocate(handles[i]));
+    m_pool->Compact();
+    EXPECT_TRUE(m_pool->CheckPool());
+    EXPECT_EQ(TextsStarting("Post-free"), std::vector<std::string>{});
+    for (int i = 1; i < 6; i += 2) EXPECT_TRUE(m_pool->HandleDeallocate(handles[i]));
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, MasterCreatesTheTypeByName) {
+    MemoryMaster* master = new MemoryMaster;
+    MemoryPool* pool = master->CreateMemoryPool("d", "MemoryPoolChunkyDebug", 5);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_STREQ(pool->GetTypeName(), "MemoryPoolChunkyDebug");
+    EXPECT_TRUE(pool->MatchClass("MemoryPoolChunkyDebug"));
+    EXPECT_FALSE(pool->MatchClass("MemoryPoolChunky"));
+    master->DecrementReference();
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The debug chunky pool: slot fills, on-the-fly and whole-pool slot checks, walks and the
+// monitor.
+#include "memory/memory_pool_chunky_debug.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Memory {
+
+namespace {
+
+constexpr unsigned kCheckLevels =
+    kMemoryPoolLightChecking | kMemoryPoolModerateChecking | kMemoryPoolHeavyChecking;
+constexpr unsigned kFillFlags = kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks;
+
+MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned size,
+                            const char* format, ...) __attribute__((format(printf, 4, 5)));
+
+MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned size,
+                            const char* format, ...) {
+    if (!a.m_messager.Passes(kMemorySeverityError)) return kMemoryErrorResponseNone;
+    const MemoryInformation info(
+        1 | 0xE00 | unsigned(kMemoryInformationAddress) |
+            (size ? unsigned(kMemoryInformationSize) : 0u),
+        address, size, a.m_granularity,
+        a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount, a.m_objectId);
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    return a.m_messager.DispatchMemoryError(kMemorySeverityError, kMemoryErrorReasonCorruption,
+                                            info, 0, text);
+}
+
+}  // namespace
+
+MemoryPoolChunkyDebug::MemoryPoolChunkyDebug() {
+    m_formatter.SetDefaultFormatSpecifier(g_memoryStringDefaultFormatSpecifier);
+}
+
+// Free slots carry the free fill while fills are on, also those freed before they were.
+void MemoryPoolChunkyDebug::KeepFills(unsigned flags) {
+    const unsigned fills = flags & kFillFlags;
+    if (fills == m_fillFlags) return;
+    m_fillFlags = fills;
+    MemoryAllocatorChunky& chunky = Chunky();
+    MemoryAllocatorGeneric& a = Allocator();
+    MemoryLockHold hold(a.m_lock);
+    chunky.m_freeFill = fills ? int(FreeFill()) : -1;
+    if (!fills) return;
+    for (unsigned i = 0; i < a.m_arenaCount; ++i)
+        chunky.WalkChunks(a.m_arenas[i], [&](MemoryChunk* chunk) {
+            for (unsigned k = 0; k < chunk->m_count; ++k)
+                if (!chunk->IsUsed(k))
+                    std::memset(chunk->Slot(k), int(FreeFill()), chunky.RequestedSize(chunk, k));
+            return true;
+        });
+}
+
+bool MemoryPoolChunkyDebug::SetFlags(unsigned flags) {
+    const bool result = Base::SetFlags(flags);
+    KeepFills(flags);
+    m_checkLevel = flags & kCheckLevels;
+    return result;
+}
+
+bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
+    bool touched = Base::SetFlag(flags, on);
+    if (flags & kFillFlags) {
+        KeepFills(on ? m_fillFlags | (flags & kFillFlags) : m_fillFlags & ~flags);
+        touched = true;
+    }
+    if (flags & kCheckLevels) {
+        // One level at a time: setting replaces the level.
+        m_checkLevel = on ? flags & kCheckLevels : m_checkLevel & ~flags;
+        touched = true;
+    }
+    return touched;
+}
+
+void MemoryPoolChunkyDebug::Report(unsigned kind, void* pointer, unsigned size,
+                                   MemoryAlignment alignment) {
+    MemoryAllocatorGeneric& a = Allocator();
+    if (!m_monitorCallback) return;
+    if (!alignment) alignment = a.m_granularity;
+    const unsigned ordinal = a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount;
+    if (!m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId)) return;
+    const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
+    m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
+}
+
+void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
+                                                     const MemoryAnnotation* annotation) {
+    void* pointer = Base::MemoryAllocateOperation(size, alignment, annotation);
+    if (!pointer) return nullptr;
+    unsigned index;
+    if (m_fillFlags)
+        if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
+            std::memset(pointer, int(NewFill()), Chunky().RequestedSize(chunk, index));
+    OnTheFlyCheck(pointer);
+    Report(1, pointer, size, alignment);
+    return pointer;
+}
+
+bool MemoryPoolChunkyDebug::MemoryDeallocateOperation(void* pointer,
+                                                      const MemoryAnnotation* annotation) {
+    if (pointer) {
+        OnTheFlyCheck(pointer);
+        Report(4, pointer, GetMemorySize(pointer), 0);
+    }
+    // The chunky release fills the slot (m_freeFill).
+    return Base::MemoryDeallocateOperation(pointer, annotation);
+}
+
+// ---- Checks -------------------------------------------------------------------------------
+
+bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bool every,
+                                          MemoryErrorResponse* response) {
+    if (!m_fillFlags) return true;
+    const unsigned size = Chunky().RequestedSize(chunk, index);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(chunk->Slot(index));
+    bool intact = true;
+    for (unsigned i = 0; i < size; ++i) {
+        if (bytes[i] == FreeFill()) continue;
+        intact = false;
+        const MemoryErrorResponse answer =
+            Corrupt(Allocator(), bytes + i, size - i,
+                    "Post-free write detected in block 0x%08x size %d at offset %d.\n",
+                    MemoryAddressWord(bytes), size, int(i));
+        if (response) *response = answer;
+        if (!every) break;
+    }
+    return intact;
+}
+
+// One slot of a walk; a failure clears `functorResult`, and the walk goes on only when the
+// error callback answers 2.
+bool MemoryPoolChunkyDebug::CheckSlot(const MemoryInformation& info, bool& functorResult) {
+    unsigned index;
+    MemoryChunk* chunk = Chunky().Lookup(info.m_address, &index);
+    MemoryAllocatorGeneric& a = Allocator();
+    MemoryErrorResponse response = kMemoryErrorResponseNone;
+    if (!chunk) {
+        response = a.MiscellaneousError(
+            4, info.m_address, info.m_size, a.m_granularity, nullptr, kMemoryErrorReasonDeallocate,
+            0, "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
+            MemoryAddressWord(info.m_address), a.m_name.Get());
+    } else if (chunk->IsUsed(index) || CheckFreeSlot(chunk, index, false, &response)) {
+        return true;
+    }
+    functorResult = false;
+    return response == kMemoryErrorResponseContinue;
+}
+
+// The checks of the configured level; their results are not acted on.
+void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
+    if (!m_checkLevel) return;
+    MemoryAllocatorGeneric& a = Allocator();
+    if (m_checkLevel >= kMemoryPoolHeavyChecking) {
+        MemoryLockHold hold(a.m_lock);
+        bool functorResult = true;
+        Walk(
+            MemoryCriteria(),
+            [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
+                return pool.CheckSlot(info, *static_cast<bool*>(user));
+            },
+            &functorResult);
+        return;
+    }
+    if (m_checkLevel >= kMemoryPoolModerateChecking) {
+        MemoryLockHold hold(a.m_lock);
+        for (MemoryChunk* list : Chunky().m_bins)
+            for (MemoryChunk* c = list; c; c = MemoryChunk::FromWord(c->m_next))
+                for (unsigned k = 0; k < c->m_count; ++k)
+                    if (!c->IsUsed(k)) CheckFreeSlot(c, k, true, nullptr);
+        return;
+    }
+    MemoryLockHold hold(a.m_lock);
+    bool functorResult = true;
+    unsigned index;
+    if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
+        CheckSlot(RecordOf(chunk, index), functorResult);
+}
+
+// ---- Walks ---------------------------------------------------------------------------------
+
+MemoryInformation MemoryPoolChunkyDebug::RecordOf(MemoryChunk* chunk, unsigned index) {
+    MemoryAllocatorGeneric& a = Allocator();
+    return MemoryInformation((chunk->IsUsed(index) ? 1 : 4) | 0x1B80, chunk->Slot(index),
+                             Chunky().RequestedSize(chunk, index), a.m_granularity, 0,
+                             a.m_objectId);
+}
+
+bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, void* user) {
+    MemoryAllocatorGeneric& a = Allocator();
+    bool stopped = false;
+    for (unsigned i = 0; i < a.m_arenaCount && !stopped; ++i) {
+        const bool intact = Chunky().WalkChunks(a.m_arenas[i], [&](MemoryChunk* chunk) {
+            for (unsigned k = 0; k < chunk->m_count; ++k) {
+                const MemoryInformation info = RecordOf(chunk, k);
+                if ((criteria.m_bits == 0 || criteria.IsMatch(info)) && !visit(*this, info, user)) {
+                    stopped = true;
+                    return false;
+                }
+            }
+            return true;
+        });
+        if (!intact) return false;
+    }
+    return !stopped;
+}
+
+bool MemoryPoolChunkyDebug::CheckPool() {
+    MemoryLockHold hold(Allocator().m_lock);
+    bool functorResult = true;
+    const bool walked = Walk(
+        MemoryCriteria(),
+        [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
+            return pool.CheckSlot(info, *static_cast<bool*>(user));
+        },
+        &functorResult);
+    return walked && functorResult;
+}
+
+namespace {
+struct WalkCall {
+    MemoryWalkCallback callback;
+    const MemoryCriteria* criteria;
+    void* user;
+};
+struct FindCall {
+    MemoryInformation* out;
+    bool found;
+};
+}  // namespace
+
+bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
+                                     void* user) {
+    MemoryLockHold hold(Allocator().m_lock);
+    WalkCall call{callback, &criteria, user};
+    return Walk(
+        criteria,
+        [](MemoryPoolChunkyDebug&, const MemoryInformation& info, void* data) {
+            const WalkCall& c = *static_cast<WalkCall*>(data);
+            return c.callback && c.callback(&info, c.criteria, c.user);
+        },
+        &call);
+}
+
+bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
+                                                     const char* specifier) {
+    MemoryLockHold hold(Allocator().m_lock);
+    return Walk(
+        criteria,
+        [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* data) {
+            const char* s = static_cast<const char*>(data);
+            const char* text = s ? MemoryFormatter::FormatMemoryMessage(nullptr, 4000, info, s)
+                                 : pool.m_formatter.FormatDefaultMemoryMessage(nullptr, 4000, info);
+            if (text)
+                pool.Allocator().m_messager.DispatchMemoryError(
+                    kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, text);
+            return true;
+        },
+        const_cast<char*>(specifier));
+}
+
+bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
+                                            MemoryInformation& info) {
+    FindCall call{&info, false};
+    Walk(
+        criteria,
+        [](MemoryPoolChunkyDebug&, const MemoryInformation& found, void* data) {
+            FindCall& c = *static_cast<FindCall*>(data);
+            *c.out = found;
+            c.found = true;
+            return false;
+        },
+        &call);
+    if (!call.found) info = MemoryInformation();
+    return call.found;
+}
+
+bool MemoryPoolChunkyDebug::MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
+                                        void* user) {
+    m_monitorCallback = callback;
+    m_monitorCriteria = criteria;
+    m_monitorUser = user;
+    return true;
+}
+
+}  // namespace Memory

@@ -1,0 +1,77 @@
+// MemoryPoolChunkyDebug: the chunky pool with fills of new and freed slots, checks of the
+// slots on the fly and by CheckPool, block walks, searches, a monitor and the listing of
+// outstanding blocks.
+#pragma once
+
+#include "memory/memory_formatter.h"
+#include "memory/memory_pool_chunky.h"
+
+namespace Memory {
+
+struct __MemoryStringMemoryPoolChunkyDebug {
+    static const char* Name() { return "MemoryPoolChunkyDebug"; }
+};
+
+class MemoryPoolChunkyDebug : public MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyDebug> {
+    using Base = MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyDebug>;
+
+public:
+    MemoryPoolChunkyDebug();
+
+    MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolChunkyDebug; }
+    unsigned GetFlags() const override { return Base::GetFlags() | m_fillFlags | m_checkLevel; }
+    bool SetFlags(unsigned flags) override;
+    bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
+    bool SetFlag(unsigned flags, bool on) override;
+
+    void* MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
+                                  const MemoryAnnotation* annotation) override;
+    bool MemoryDeallocateOperation(void* pointer, const MemoryAnnotation* annotation) override;
+
+    bool FindMemoryBlock(const MemoryCriteria& criteria, MemoryInformation& info) override;
+    bool CheckPool() override;
+    bool WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria, void* user) override;
+    bool MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
+                     void* user) override;
+    bool DisplayMemoryInformation(const MemoryCriteria& criteria, const char* specifier) override;
+    const char* GetDefaultFormatSpecifier() const override {
+        return m_formatter.GetDefaultFormatSpecifier();
+    }
+    bool SetDefaultFormatSpecifier(const char* specifier) override {
+        m_formatter.SetDefaultFormatSpecifier(specifier);
+        return true;
+    }
+    char* FormatMemoryMessage(char* out, unsigned size, const MemoryInformation& info,
+                              const char* specifier) override {
+        return MemoryFormatter::FormatMemoryMessage(out, size, info, specifier);
+    }
+    char* FormatDefaultMemoryMessage(char* out, unsigned size,
+                                     const MemoryInformation& info) override {
+        return m_formatter.FormatDefaultMemoryMessage(out, size, info);
+    }
+
+private:
+    // Answers whether the walk goes on.
+    using Visit = bool (*)(MemoryPoolChunkyDebug&, const MemoryInformation&, void* user);
+
+    unsigned FreeFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xFE; }
+    unsigned NewFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xDB; }
+    void KeepFills(unsigned flags);
+    MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
+    bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
+    // The free-slot fill test; reports the first differing byte (or each, with `every`).
+    bool CheckFreeSlot(MemoryChunk* chunk, unsigned index, bool every,
+                       MemoryErrorResponse* response);
+    bool CheckSlot(const MemoryInformation& info, bool& functorResult);
+    void OnTheFlyCheck(void* pointer);
+    void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment);
+
+    unsigned m_fillFlags = 0;
+    unsigned m_checkLevel = 0;
+    MemoryWalkCallback m_monitorCallback = nullptr;
+    MemoryCriteria m_monitorCriteria;
+    void* m_monitorUser = nullptr;
+    MemoryFormatter m_formatter;
+};
+
+}  // namespace Memory
