@@ -1,6 +1,7 @@
 // The debug chunky pool: slot fills, on-the-fly and whole-pool slot checks, walks and the
 // monitor.
 #include "memory/memory_pool_chunky_debug.h"
+#include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -224,60 +225,23 @@ bool MemoryPoolChunkyDebug::CheckPool() {
     return walked && functorResult;
 }
 
-namespace {
-struct WalkCall {
-    MemoryWalkCallback callback;
-    const MemoryCriteria* criteria;
-    void* user;
-};
-struct FindCall {
-    MemoryInformation* out;
-    bool found;
-};
-}  // namespace
-
 bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                      void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    WalkCall call{callback, &criteria, user};
-    return Walk(
-        criteria,
-        [](MemoryPoolChunkyDebug&, const MemoryInformation& info, void* data) {
-            const WalkCall& c = *static_cast<WalkCall*>(data);
-            return c.callback && c.callback(&info, c.criteria, c.user);
-        },
-        &call);
+    MemoryWalkCall call{callback, &criteria, user};
+    return Walk(criteria, MemoryVisitCallback<MemoryPoolChunkyDebug>, &call);
 }
 
 bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                      const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    return Walk(
-        criteria,
-        [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* data) {
-            const char* s = static_cast<const char*>(data);
-            const char* text = s ? MemoryFormatter::FormatMemoryMessage(nullptr, 4000, info, s)
-                                 : pool.m_formatter.FormatDefaultMemoryMessage(nullptr, 4000, info);
-            if (text)
-                pool.Allocator().m_messager.DispatchMemoryError(
-                    kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, text);
-            return true;
-        },
-        const_cast<char*>(specifier));
+    return Walk(criteria, MemoryVisitDisplay<MemoryPoolChunkyDebug>, const_cast<char*>(specifier));
 }
 
 bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                             MemoryInformation& info) {
-    FindCall call{&info, false};
-    Walk(
-        criteria,
-        [](MemoryPoolChunkyDebug&, const MemoryInformation& found, void* data) {
-            FindCall& c = *static_cast<FindCall*>(data);
-            *c.out = found;
-            c.found = true;
-            return false;
-        },
-        &call);
+    MemoryFindCall call{&info, false};
+    Walk(criteria, MemoryVisitFind<MemoryPoolChunkyDebug>, &call);
     if (!call.found) info = MemoryInformation();
     return call.found;
 }

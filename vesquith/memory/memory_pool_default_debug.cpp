@@ -1,6 +1,7 @@
 // The debugging steps of "MemoryPoolDefaultDebug": trailers, fills, monitor, tracker, checks
 // and walks over the generic allocator's blocks.
 #include "memory/memory_pool_default_debug.h"
+#include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -661,65 +662,24 @@ bool MemoryPoolDefaultDebug::CheckPool() {
     return walked && functorResult;
 }
 
-namespace {
-struct WalkCall {
-    MemoryWalkCallback callback;
-    const MemoryCriteria* criteria;
-    void* user;
-};
-struct DisplayCall {
-    const char* specifier;
-};
-struct FindCall {
-    MemoryInformation* out;
-    bool found;
-};
-}  // namespace
-
 bool MemoryPoolDefaultDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                       void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    WalkCall call{callback, &criteria, user};
-    return Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug&, const MemoryInformation& info, void* data) {
-            const WalkCall& c = *static_cast<WalkCall*>(data);
-            return c.callback && c.callback(&info, c.criteria, c.user);
-        },
-        &call);
+    MemoryWalkCall call{callback, &criteria, user};
+    return Walk(criteria, MemoryVisitCallback<MemoryPoolDefaultDebug>, &call);
 }
 
 bool MemoryPoolDefaultDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                       const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    DisplayCall call{specifier};
-    return Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug& pool, const MemoryInformation& info, void* data) {
-            const char* s = static_cast<DisplayCall*>(data)->specifier;
-            const char* text = s ? MemoryFormatter::FormatMemoryMessage(nullptr, 4000, info, s)
-                                 : pool.m_formatter.FormatDefaultMemoryMessage(nullptr, 4000, info);
-            if (text)
-                pool.Allocator().m_messager.DispatchMemoryError(
-                    kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, text);
-            return true;
-        },
-        &call);
+    return Walk(criteria, MemoryVisitDisplay<MemoryPoolDefaultDebug>, const_cast<char*>(specifier));
 }
 
 bool MemoryPoolDefaultDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                              MemoryInformation& info) {
     MemoryLockHold hold(Allocator().m_lock);
-    FindCall call{&info, false};
-    Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug&, const MemoryInformation& found, void* data) {
-            FindCall& c = *static_cast<FindCall*>(data);
-            *c.out = found;
-            c.found = true;
-            return false;
-        },
-        &call);
+    MemoryFindCall call{&info, false};
+    Walk(criteria, MemoryVisitFind<MemoryPoolDefaultDebug>, &call);
     if (!call.found) info = MemoryInformation();
     return call.found;
 }

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Memory;
+using memory_test::Hex;
 using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
@@ -45,17 +46,8 @@ protected:
         std::memcpy(&word, at, 4);
         return word;
     }
-    // Messages whose text starts with `prefix`.
     static std::vector<std::string> TextsStarting(const char* prefix) {
-        std::vector<std::string> found;
-        for (const memory_test::Message& m : Recorder::Messages())
-            if (m.text.rfind(prefix, 0) == 0) found.push_back(m.text);
-        return found;
-    }
-    static std::string Hex(const void* pointer) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "0x%08x", MemoryAddressWord(pointer));
-        return text;
+        return Recorder::TextsStarting(prefix);
     }
 
     LowArena m_arena{0x40000};
