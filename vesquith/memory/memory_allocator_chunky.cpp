@@ -180,7 +180,8 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
     const uint64_t n = size ? RoundUp(size, a) : a;
     uint64_t s = n;
-    if (Compactable()) s = RoundUp(s, 4) + 4;
+    if (m_trailerBytes || Compactable()) s = RoundUp(s, 4) + m_trailerBytes;
+    if (Compactable()) s += 4;
     if (SizeWords()) s += 4;
     const uint64_t slotSize = RoundUp(s, a);
     // Slots must lie where a block's chunk is found again: alignments above the unit fail.
@@ -206,7 +207,9 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
                 m_parts.m_statistics.RecordAllocation(unsigned(n), S + overhead);
             }
             if (SizeWords()) *reinterpret_cast<uint32_t*>(slot + S - 4) = uint32_t(n);
-            if (Compactable()) *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4)) = kMemoryNoHandle;
+            if (Compactable())
+                *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4) + m_trailerBytes) =
+                    kMemoryNoHandle;
             return slot;
         }
         if (m_parts.ReportOutOfMemory(1, unsigned(n > kWordLimit ? kWordLimit : n), a, annotation,

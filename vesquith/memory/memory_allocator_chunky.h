@@ -94,7 +94,8 @@ public:
     bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
 
     unsigned m_chunkUnit;
-    int m_freeFill = -1;  // the byte free slots are filled with; -1: new chunks are zeroed
+    int m_freeFill = -1;          // the byte free slots are filled with; -1: new chunks are zeroed
+    unsigned m_trailerBytes = 0;  // debug words between the requested bytes and the handle word
     unsigned m_tailFlags = 0;
     unsigned m_fragmentation = 0;
     MemoryChunk* m_bins[MemoryAllocatorGeneric::kClassCount] = {};
@@ -107,8 +108,8 @@ private:
         return reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4);
     }
     uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
-        return reinterpret_cast<uint32_t*>(chunk->Slot(index) +
-                                           ((RequestedSize(chunk, index) + 3) & ~3u));
+        return reinterpret_cast<uint32_t*>(
+            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) + m_trailerBytes);
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,

@@ -14,6 +14,13 @@ namespace {
 constexpr unsigned kCheckLevels =
     kMemoryPoolLightChecking | kMemoryPoolModerateChecking | kMemoryPoolHeavyChecking;
 constexpr unsigned kFillFlags = kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks;
+constexpr uint32_t kSentinelWord = 0xEEEEEEEEu;
+
+uint32_t ReadWord(const char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+}
 
 MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned size,
                             const char* format, ...) __attribute__((format(printf, 4, 5)));
@@ -60,17 +67,44 @@ void MemoryPoolChunkyDebug::KeepFills(unsigned flags) {
         });
 }
 
+void MemoryPoolChunkyDebug::KeepTrailer(unsigned flags) {
+    m_sentinelFlags = flags & kMemoryPoolSentinels;
+    m_checksumFlags = flags & kMemoryPoolChecksumBlocks;
+    Chunky().m_trailerBytes = (m_sentinelFlags ? 4 : 0) + (m_checksumFlags ? 4 : 0);
+}
+
+// The flags that shape a slot stay as they are while blocks are out: each block's words are
+// found again from them.
+bool MemoryPoolChunkyDebug::RefuseShapeChange(unsigned newFlags) {
+    if (!((GetFlags() ^ newFlags) & MemoryAllocatorChunky::kTailFlags) ||
+        Allocator().m_statistics.m_netAllocatedCount == 0)
+        return false;
+    Allocator().m_messager.DispatchFormatMemoryError(
+        kMemorySeverityError, kMemoryErrorReasonNotDeactivated, g_emptyMemoryInformation, 0,
+        "Attempted to change an option flag that can only be changed when deactivated.\n");
+    return true;
+}
+
 bool MemoryPoolChunkyDebug::SetFlags(unsigned flags) {
+    if (RefuseShapeChange(flags)) return false;
     const bool result = Base::SetFlags(flags);
     KeepFills(flags);
+    KeepTrailer(flags);
     m_checkLevel = flags & kCheckLevels;
     return result;
 }
 
 bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
+    const unsigned current = GetFlags();
+    const unsigned wanted = on ? current | flags : current & ~flags;
+    if (RefuseShapeChange(wanted)) return false;
     bool touched = Base::SetFlag(flags, on);
     if (flags & kFillFlags) {
-        KeepFills(on ? m_fillFlags | (flags & kFillFlags) : m_fillFlags & ~flags);
+        KeepFills(wanted);
+        touched = true;
+    }
+    if (flags & (kMemoryPoolSentinels | kMemoryPoolChecksumBlocks)) {
+        KeepTrailer(wanted);
         touched = true;
     }
     if (flags & kCheckLevels) {
@@ -79,6 +113,84 @@ bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
         touched = true;
     }
     return touched;
+}
+
+// ---- Trailer ---------------------------------------------------------------------------------
+
+// The words from the block's first byte over the requested size and the sentinel.
+uint32_t MemoryPoolChunkyDebug::ChecksumOf(MemoryChunk* chunk, unsigned index) const {
+    const unsigned span =
+        const_cast<MemoryPoolChunkyDebug*>(this)->Chunky().RequestedSize(chunk, index) +
+        (m_sentinelFlags ? 4 : 0);
+    const char* bytes = chunk->Slot(index);
+    uint32_t sum = 0;
+    for (unsigned i = 0; i + 4 <= span; i += 4) sum += ReadWord(bytes + i);
+    return sum;
+}
+
+void MemoryPoolChunkyDebug::WriteTrailer(MemoryChunk* chunk, unsigned index) {
+    char* at = chunk->Slot(index) + Chunky().RequestedSize(chunk, index);
+    if (m_sentinelFlags) {
+        std::memcpy(at, &kSentinelWord, 4);
+        at += 4;
+    }
+    if (m_checksumFlags) {
+        const uint32_t sum = ChecksumOf(chunk, index);
+        std::memcpy(at, &sum, 4);
+    }
+}
+
+bool MemoryPoolChunkyDebug::CheckSentinel(MemoryChunk* chunk, unsigned index,
+                                          MemoryErrorResponse* response) {
+    if (!m_sentinelFlags) return true;
+    char* pointer = chunk->Slot(index);
+    const unsigned size = Chunky().RequestedSize(chunk, index);
+    const uint32_t word = ReadWord(pointer + size);
+    if (word == kSentinelWord) return true;
+    const MemoryErrorResponse answer = Corrupt(
+        Allocator(), pointer, size, "Bad signature or sentinel 0x%08x detected in block 0x%08x.\n",
+        word, MemoryAddressWord(pointer + size));
+    if (response) *response = answer;
+    return false;
+}
+
+// Only blocks that may move (unlocked handle blocks) keep their checksum.
+bool MemoryPoolChunkyDebug::CheckChecksum(MemoryChunk* chunk, unsigned index,
+                                          MemoryErrorResponse* response) {
+    const unsigned size = Chunky().RequestedSize(chunk, index);
+    const char* at = chunk->Slot(index) + size + (m_sentinelFlags ? 4 : 0);
+    const bool movable = *reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4) &
+                         MemoryAllocatorChunky::kMovableMark;
+    if (!m_checksumFlags || !movable || ReadWord(at) == ChecksumOf(chunk, index)) return true;
+    const MemoryErrorResponse answer =
+        Corrupt(Allocator(), chunk->Slot(index), size, "Bad checksum detected in block 0x%08x.\n",
+                MemoryAddressWord(chunk->Slot(index)));
+    if (response) *response = answer;
+    return false;
+}
+
+void* MemoryPoolChunkyDebug::HandleLock(unsigned handle) {
+    if (m_checksumFlags)
+        if (void* pointer = HandleGetPointer(handle)) {
+            unsigned index;
+            MemoryChunk* chunk = Chunky().Lookup(pointer, &index);
+            MemoryErrorResponse response = kMemoryErrorResponseNone;
+            if (chunk && !CheckChecksum(chunk, index, &response) &&
+                response != kMemoryErrorResponseContinue)
+                return nullptr;
+        }
+    return Base::HandleLock(handle);
+}
+
+bool MemoryPoolChunkyDebug::HandleUnlock(unsigned handle) {
+    const bool result = Base::HandleUnlock(handle);
+    if (m_checksumFlags && result)
+        if (void* pointer = HandleGetPointer(handle)) {
+            MemoryLockHold hold(Allocator().m_lock);
+            unsigned index;
+            if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index)) WriteTrailer(chunk, index);
+        }
+    return result;
 }
 
 void MemoryPoolChunkyDebug::Report(unsigned kind, void* pointer, unsigned size,
@@ -97,9 +209,10 @@ void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignm
     void* pointer = Base::MemoryAllocateOperation(size, alignment, annotation);
     if (!pointer) return nullptr;
     unsigned index;
-    if (m_fillFlags)
-        if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
-            std::memset(pointer, int(NewFill()), Chunky().RequestedSize(chunk, index));
+    if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index)) {
+        if (m_fillFlags) std::memset(pointer, int(NewFill()), Chunky().RequestedSize(chunk, index));
+        WriteTrailer(chunk, index);
+    }
     OnTheFlyCheck(pointer);
     Report(1, pointer, size, alignment);
     return pointer;
@@ -108,6 +221,9 @@ void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignm
 bool MemoryPoolChunkyDebug::MemoryDeallocateOperation(void* pointer,
                                                       const MemoryAnnotation* annotation) {
     if (pointer) {
+        unsigned index;
+        if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
+            if (chunk->IsUsed(index)) CheckSentinel(chunk, index, nullptr);  // freed regardless
         OnTheFlyCheck(pointer);
         Report(4, pointer, GetMemorySize(pointer), 0);
     }
@@ -148,7 +264,11 @@ bool MemoryPoolChunkyDebug::CheckSlot(const MemoryInformation& info, bool& funct
             4, info.m_address, info.m_size, a.m_granularity, nullptr, kMemoryErrorReasonDeallocate,
             0, "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
             MemoryAddressWord(info.m_address), a.m_name.Get());
-    } else if (chunk->IsUsed(index) || CheckFreeSlot(chunk, index, false, &response)) {
+    } else if (chunk->IsUsed(index)) {
+        // A damaged sentinel fails the check but never ends the walk.
+        if (!CheckSentinel(chunk, index, nullptr)) functorResult = false;
+        if (CheckChecksum(chunk, index, &response)) return true;
+    } else if (CheckFreeSlot(chunk, index, false, &response)) {
         return true;
     }
     functorResult = false;

@@ -19,7 +19,9 @@ public:
     MemoryPoolChunkyDebug();
 
     MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolChunkyDebug; }
-    unsigned GetFlags() const override { return Base::GetFlags() | m_fillFlags | m_checkLevel; }
+    unsigned GetFlags() const override {
+        return Base::GetFlags() | m_fillFlags | m_sentinelFlags | m_checksumFlags | m_checkLevel;
+    }
     bool SetFlags(unsigned flags) override;
     bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
     bool SetFlag(unsigned flags, bool on) override;
@@ -27,6 +29,8 @@ public:
     void* MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
                                   const MemoryAnnotation* annotation) override;
     bool MemoryDeallocateOperation(void* pointer, const MemoryAnnotation* annotation) override;
+    void* HandleLock(unsigned handle) override;
+    bool HandleUnlock(unsigned handle) override;
 
     bool FindMemoryBlock(const MemoryCriteria& criteria, MemoryInformation& info) override;
     bool CheckPool() override;
@@ -57,6 +61,14 @@ private:
     unsigned FreeFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xFE; }
     unsigned NewFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xDB; }
     void KeepFills(unsigned flags);
+    // The sentinel and checksum words behind a block's requested bytes.
+    void KeepTrailer(unsigned flags);
+    bool RefuseShapeChange(unsigned newFlags);
+    void WriteTrailer(MemoryChunk* chunk, unsigned index);
+    uint32_t ChecksumOf(MemoryChunk* chunk, unsigned index) const;
+    // Whether the word is intact; a damaged one is reported, the answer kept in `response`.
+    bool CheckSentinel(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
+    bool CheckChecksum(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
     MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
     // The free-slot fill test; reports the first differing byte (or each, with `every`).
@@ -67,6 +79,8 @@ private:
     void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment);
 
     unsigned m_fillFlags = 0;
+    unsigned m_sentinelFlags = 0;
+    unsigned m_checksumFlags = 0;
     unsigned m_checkLevel = 0;
     MemoryWalkCallback m_monitorCallback = nullptr;
     MemoryCriteria m_monitorCriteria;

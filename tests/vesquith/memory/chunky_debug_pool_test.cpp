@@ -112,6 +112,105 @@ TEST_F(MemoryChunkyDebugPoolTest, PostFreeWritesAtEachLevelAndByCheckPool) {
     }
 }
 
+// Behind the requested bytes: the sentinel, the checksum word, the handle word; the slot's
+// last word keeps the size.
+TEST_F(MemoryChunkyDebugPoolTest, TrailerWordsShapeTheSlot) {
+    struct Row {
+        unsigned flags, size;
+        int sentinel, checksum, handle;  // offsets; -1 absent
+        unsigned slot;
+    };
+    const Row rows[] = {
+        {0, 20, -1, -1, -1, 24},
+        {kMemoryPoolSentinels, 20, 24, -1, -1, 32},
+        {kMemoryPoolChecksumBlocks, 8, -1, 8, -1, 16},
+        {kMemoryPoolSentinels | kMemoryPoolChecksumBlocks, 16, 16, 20, -1, 32},
+        {kMemoryPoolSentinels | kMemoryPoolChecksumBlocks | kMemoryPoolCompactable, 16, 16, 20, 24,
+         32},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hex << row.flags << " size " << row.size);
+        Restart(row.flags);
+        char* p = static_cast<char*>(m_pool->MemoryAllocate(row.size));
+        ASSERT_NE(p, nullptr);
+        unsigned index;
+        MemoryChunk* chunk = m_pool->Chunky().Lookup(p, &index);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->m_slotSize, row.slot);
+        const unsigned requested = (row.size + 7) / 8 * 8;
+        EXPECT_EQ(m_pool->GetMemorySize(p), requested);
+        auto word = [&](int offset) {
+            unsigned w;
+            std::memcpy(&w, p + offset, 4);
+            return w;
+        };
+        if (row.sentinel >= 0) EXPECT_EQ(word(row.sentinel), 0xEEEEEEEEu);
+        if (row.checksum >= 0) {
+            unsigned sum = 0;
+            for (int i = 0; i < row.checksum; i += 4) sum += word(i);
+            EXPECT_EQ(word(row.checksum), sum);
+        }
+        if (row.handle >= 0) EXPECT_EQ(word(row.handle), 0xFFFFFFFFu);
+        EXPECT_TRUE(m_pool->CheckPool());
+        EXPECT_TRUE(m_pool->MemoryDeallocate(p));
+        EXPECT_EQ(Recorder::Texts(), "");
+    }
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, DamagedSentinelIsReportedAndTheBlockStillFreed) {
+    Restart(kMemoryPoolSentinels | kMemoryPoolFillBlocks);
+    char* p = static_cast<char*>(m_pool->MemoryAllocate(16));
+    p[16] = 0x12;
+    EXPECT_FALSE(m_pool->CheckPool());
+    const std::string line =
+        "Bad signature or sentinel 0xeeeeee12 detected in block " + Hex(p + 16) + ".\n";
+    EXPECT_EQ(TextsStarting("Bad signature"), std::vector<std::string>{line});
+    Recorder::Reset();
+    EXPECT_TRUE(m_pool->MemoryDeallocate(p));
+    EXPECT_EQ(TextsStarting("Bad signature"), std::vector<std::string>{line});
+    EXPECT_EQ(m_pool->GetNetAllocatedCount(), 0u);
+    EXPECT_TRUE(m_pool->CheckPool()) << "the freed slot took the free fill";
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, ChecksumGuardsUnlockedHandleBlocks) {
+    Restart(kMemoryPoolChecksumBlocks | kMemoryPoolSentinels | kMemoryPoolCompactable);
+    const unsigned handle = m_pool->HandleAllocate(20);
+    ASSERT_NE(handle, kMemoryNoHandle);
+    char* p = static_cast<char*>(m_pool->HandleLock(handle));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 7, 20);  // a locked block may be written
+    EXPECT_TRUE(m_pool->HandleUnlock(handle));
+    EXPECT_TRUE(m_pool->CheckPool());
+    p[3] = 9;  // written while unlocked
+    EXPECT_EQ(m_pool->HandleLock(handle), nullptr);
+    EXPECT_FALSE(m_pool->CheckPool());
+    const std::string line = "Bad checksum detected in block " + Hex(p) + ".\n";
+    EXPECT_EQ(TextsStarting("Bad checksum"), (std::vector<std::string>{line, line}));
+    Recorder::DefaultAnswer() = kMemoryErrorResponseContinue;
+    EXPECT_EQ(m_pool->HandleLock(handle), p) << "going on locks the block";
+    EXPECT_TRUE(m_pool->HandleUnlock(handle));
+    EXPECT_TRUE(m_pool->HandleDeallocate(handle));
+}
+
+TEST_F(MemoryChunkyDebugPoolTest, SlotShapingFlagsWaitForAnEmptyPool) {
+    Restart(kMemoryPoolFillBlocks);
+    void* p = m_pool->MemoryAllocate(8);
+    for (unsigned flag : {unsigned(kMemoryPoolSentinels), unsigned(kMemoryPoolChecksumBlocks),
+                          unsigned(kMemoryPoolAnnotate), unsigned(kMemoryPoolCompactable)}) {
+        SCOPED_TRACE(flag);
+        Recorder::Reset();
+        EXPECT_FALSE(m_pool->SetFlag(flag, true));
+        EXPECT_FALSE(m_pool->IsFlag(flag));
+        EXPECT_EQ(Recorder::Texts(),
+                  "Attempted to change an option flag that can only be changed when "
+                  "deactivated.\n");
+        EXPECT_EQ(Recorder::Messages()[0].reason, kMemoryErrorReasonNotDeactivated);
+    }
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolHeavyChecking, true)) << "levels may change";
+    m_pool->MemoryDeallocate(p);
+    EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolSentinels, true));
+}
+
 TEST_F(MemoryChunkyDebugPoolTest, SettingALevelReplacesThePreviousOne) {
     EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolLightChecking, true));
     EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolHeavyChecking, true));
