@@ -1,6 +1,7 @@
 // The debug chunky pool: slot fills, on-the-fly and whole-pool slot checks, walks and the
 // monitor.
 #include "memory/memory_pool_chunky_debug.h"
+#include "memory/memory_debug_tracker.h"
 #include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
@@ -90,6 +91,7 @@ bool MemoryPoolChunkyDebug::SetFlags(unsigned flags) {
     const bool result = Base::SetFlags(flags);
     KeepFills(flags);
     KeepTrailer(flags);
+    m_trackerFlags = flags & kMemoryPoolTrackMemory;
     m_checkLevel = flags & kCheckLevels;
     return result;
 }
@@ -105,6 +107,10 @@ bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
     }
     if (flags & (kMemoryPoolSentinels | kMemoryPoolChecksumBlocks)) {
         KeepTrailer(wanted);
+        touched = true;
+    }
+    if (flags & kMemoryPoolTrackMemory) {
+        m_trackerFlags = wanted & kMemoryPoolTrackMemory;
         touched = true;
     }
     if (flags & kCheckLevels) {
@@ -194,14 +200,18 @@ bool MemoryPoolChunkyDebug::HandleUnlock(unsigned handle) {
 }
 
 void MemoryPoolChunkyDebug::Report(unsigned kind, void* pointer, unsigned size,
-                                   MemoryAlignment alignment) {
+                                   MemoryAlignment alignment, const MemoryAnnotation* annotation) {
     MemoryAllocatorGeneric& a = Allocator();
-    if (!m_monitorCallback) return;
     if (!alignment) alignment = a.m_granularity;
     const unsigned ordinal = a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount;
-    if (!m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId)) return;
-    const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
-    m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
+    if (m_monitorCallback &&
+        m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId)) {
+        const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
+        m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
+    }
+    if (m_trackerFlags)
+        MemoryTrackOperation(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
+                             annotation);
 }
 
 void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
@@ -214,7 +224,7 @@ void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignm
         WriteTrailer(chunk, index);
     }
     OnTheFlyCheck(pointer);
-    Report(1, pointer, size, alignment);
+    Report(1, pointer, size, alignment, annotation);
     return pointer;
 }
 
@@ -225,7 +235,7 @@ bool MemoryPoolChunkyDebug::MemoryDeallocateOperation(void* pointer,
         if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
             if (chunk->IsUsed(index)) CheckSentinel(chunk, index, nullptr);  // freed regardless
         OnTheFlyCheck(pointer);
-        Report(4, pointer, GetMemorySize(pointer), 0);
+        Report(4, pointer, GetMemorySize(pointer), 0, annotation);
     }
     // The chunky release fills the slot (m_freeFill).
     return Base::MemoryDeallocateOperation(pointer, annotation);

@@ -20,7 +20,8 @@ public:
 
     MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolChunkyDebug; }
     unsigned GetFlags() const override {
-        return Base::GetFlags() | m_fillFlags | m_sentinelFlags | m_checksumFlags | m_checkLevel;
+        return Base::GetFlags() | m_fillFlags | m_sentinelFlags | m_checksumFlags | m_trackerFlags |
+               m_checkLevel;
     }
     bool SetFlags(unsigned flags) override;
     bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
@@ -76,11 +77,13 @@ private:
                        MemoryErrorResponse* response);
     bool CheckSlot(const MemoryInformation& info, bool& functorResult);
     void OnTheFlyCheck(void* pointer);
-    void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment);
+    void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment,
+                const MemoryAnnotation* annotation);
 
     unsigned m_fillFlags = 0;
     unsigned m_sentinelFlags = 0;
     unsigned m_checksumFlags = 0;
+    unsigned m_trackerFlags = 0;
     unsigned m_checkLevel = 0;
     MemoryWalkCallback m_monitorCallback = nullptr;
     MemoryCriteria m_monitorCriteria;

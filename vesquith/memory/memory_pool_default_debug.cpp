@@ -1,6 +1,7 @@
 // The debugging steps of "MemoryPoolDefaultDebug": trailers, fills, monitor, tracker, checks
 // and walks over the generic allocator's blocks.
 #include "memory/memory_pool_default_debug.h"
+#include "memory/memory_debug_tracker.h"
 #include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
@@ -48,19 +49,6 @@ int64_t FirstDifference(const unsigned char* from, uint64_t count, unsigned fill
     for (; i < count; ++i)
         if (from[i] != fill) return int64_t(i);
     return -1;
-}
-
-char Letter(unsigned kind) {
-    switch (kind) {
-        case 1:
-            return 'A';
-        case 2:
-            return 'R';
-        case 4:
-            return 'D';
-        default:
-            return ' ';
-    }
 }
 
 }  // namespace
@@ -245,20 +233,9 @@ void MemoryPoolDefaultDebug::Report(unsigned kind, void* pointer, unsigned size,
         }
         m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
     }
-    if (!m_trackerFlags) return;
-    const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
-    if (annotation)
-        a.m_messager.DispatchFormatMemoryError(
-            kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0,
-            "%c,0x%08x,%d,%d,%d,%d,%s,%d\n", Letter(kind), MemoryAddressWord(pointer), size,
-            alignment, ordinal, a.m_objectId,
-            (annotation->m_valid & kMemoryAnnotationFile) && annotation->m_file ? annotation->m_file
-                                                                                : "",
-            annotation->m_line);
-    else
-        a.m_messager.DispatchFormatMemoryError(
-            kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, "%c,0x%08x,%d,%d,%d,%d\n",
-            Letter(kind), MemoryAddressWord(pointer), size, alignment, ordinal, a.m_objectId);
+    if (m_trackerFlags)
+        MemoryTrackOperation(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
+                             annotation);
 }
 
 // ---- Block operations ------------------------------------------------------------------

@@ -211,6 +211,21 @@ TEST_F(MemoryChunkyDebugPoolTest, SlotShapingFlagsWaitForAnEmptyPool) {
     EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolSentinels, true));
 }
 
+TEST_F(MemoryChunkyDebugPoolTest, TrackerLines) {
+    Restart(kMemoryPoolTrackMemory);
+    const MemoryAnnotation note("reader.cpp", 77, 0);
+    void* plain = m_pool->MemoryAllocate(16);
+    void* noted = m_pool->MemoryAllocateAnnotated(5, note);
+    m_pool->MemoryDeallocate(plain);
+    m_pool->MemoryDeallocateAnnotated(noted, note);
+    EXPECT_EQ(Recorder::Texts(), "A," + Hex(plain) + ",16,8,1,11\n" + "A," + Hex(noted) +
+                                     ",5,8,2,11,reader.cpp,77\n" + "D," + Hex(plain) +
+                                     ",16,8,2,11\n" + "D," + Hex(noted) +
+                                     ",8,8,3,11,reader.cpp,77\n");
+    for (const memory_test::Message& m : Recorder::Messages())
+        EXPECT_EQ(m.severity, kMemorySeverityDisplay);
+}
+
 TEST_F(MemoryChunkyDebugPoolTest, SettingALevelReplacesThePreviousOne) {
     EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolLightChecking, true));
     EXPECT_TRUE(m_pool->SetFlag(kMemoryPoolHeavyChecking, true));
