@@ -180,7 +180,8 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
     const uint64_t n = size ? RoundUp(size, a) : a;
     uint64_t s = n;
-    if (m_trailerBytes || Compactable()) s = RoundUp(s, 4) + m_trailerBytes;
+    const unsigned trailer = m_trailer ? m_trailer->BytesFor(annotation) : 0;
+    if (trailer || Compactable()) s = RoundUp(s, 4) + trailer;
     if (Compactable()) s += 4;
     if (SizeWords()) s += 4;
     const uint64_t slotSize = RoundUp(s, a);
@@ -208,8 +209,7 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
             }
             if (SizeWords()) *reinterpret_cast<uint32_t*>(slot + S - 4) = uint32_t(n);
             if (Compactable())
-                *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4) + m_trailerBytes) =
-                    kMemoryNoHandle;
+                *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4) + trailer) = kMemoryNoHandle;
             return slot;
         }
         if (m_parts.ReportOutOfMemory(1, unsigned(n > kWordLimit ? kWordLimit : n), a, annotation,

@@ -53,6 +53,16 @@ struct MemoryChunkGeometry {
 MemoryChunkGeometry MemoryChunkGeometryFor(unsigned slotSize, unsigned alignment,
                                            unsigned chunkUnit);
 
+// Debug words that a pool keeps between a block's requested bytes and its handle word.
+class MemoryChunkyTrailer {
+public:
+    virtual unsigned BytesFor(const MemoryAnnotation* annotation) const = 0;   // a new block
+    virtual unsigned BytesOf(const char* slot, unsigned requested) const = 0;  // a block in place
+
+protected:
+    ~MemoryChunkyTrailer() = default;
+};
+
 class MemoryAllocatorChunky {
 public:
     static constexpr uint32_t kMovableMark = 0x80000000u;
@@ -94,8 +104,8 @@ public:
     bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
 
     unsigned m_chunkUnit;
-    int m_freeFill = -1;          // the byte free slots are filled with; -1: new chunks are zeroed
-    unsigned m_trailerBytes = 0;  // debug words between the requested bytes and the handle word
+    int m_freeFill = -1;  // the byte free slots are filled with; -1: new chunks are zeroed
+    const MemoryChunkyTrailer* m_trailer = nullptr;
     unsigned m_tailFlags = 0;
     unsigned m_fragmentation = 0;
     MemoryChunk* m_bins[MemoryAllocatorGeneric::kClassCount] = {};
@@ -109,7 +119,8 @@ private:
     }
     uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
         return reinterpret_cast<uint32_t*>(
-            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) + m_trailerBytes);
+            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) +
+            (m_trailer ? m_trailer->BytesOf(chunk->Slot(index), RequestedSize(chunk, index)) : 0));
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,

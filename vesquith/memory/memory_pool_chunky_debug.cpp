@@ -1,6 +1,7 @@
 // The debug chunky pool: slot fills, on-the-fly and whole-pool slot checks, walks and the
 // monitor.
 #include "memory/memory_pool_chunky_debug.h"
+#include "memory/memory_annotation_record.h"
 #include "memory/memory_debug_tracker.h"
 #include "memory/memory_debug_visitors.h"
 
@@ -46,6 +47,7 @@ MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned s
 }  // namespace
 
 MemoryPoolChunkyDebug::MemoryPoolChunkyDebug() {
+    Chunky().m_trailer = this;
     m_formatter.SetDefaultFormatSpecifier(g_memoryStringDefaultFormatSpecifier);
 }
 
@@ -71,7 +73,36 @@ void MemoryPoolChunkyDebug::KeepFills(unsigned flags) {
 void MemoryPoolChunkyDebug::KeepTrailer(unsigned flags) {
     m_sentinelFlags = flags & kMemoryPoolSentinels;
     m_checksumFlags = flags & kMemoryPoolChecksumBlocks;
-    Chunky().m_trailerBytes = (m_sentinelFlags ? 4 : 0) + (m_checksumFlags ? 4 : 0);
+    m_annotatorFlags = flags & kMemoryPoolAnnotate;
+}
+
+unsigned MemoryPoolChunkyDebug::BytesFor(const MemoryAnnotation* annotation) const {
+    if (!m_annotatorFlags) return WordBytes();
+    return WordBytes() + MemoryAnnotationRecordSize(annotation ? annotation->m_valid & 0x7F : 0);
+}
+
+unsigned MemoryPoolChunkyDebug::BytesOf(const char* slot, unsigned requested) const {
+    if (!m_annotatorFlags) return WordBytes();
+    return WordBytes() +
+           MemoryAnnotationRecordSize(ReadWord(slot + requested + WordBytes()) & 0x7F);
+}
+
+bool MemoryPoolChunkyDebug::ReadAnnotation(MemoryChunk* chunk, unsigned index,
+                                           MemoryAnnotation& annotation) {
+    if (!m_annotatorFlags || !chunk->IsUsed(index)) return false;
+    return MemoryReadAnnotationRecord(
+        chunk->Slot(index) + Chunky().RequestedSize(chunk, index) + WordBytes(), annotation);
+}
+
+bool MemoryPoolChunkyDebug::GetMemoryInformation(const void* pointer, MemoryInformation& info) {
+    if (!Base::GetMemoryInformation(pointer, info)) return false;
+    unsigned index;
+    MemoryChunk* chunk = Chunky().Lookup(pointer, &index);
+    if (chunk && ReadAnnotation(chunk, index, info.m_annotation))
+        info.m_flags |= kMemoryInformationAnnotation;
+    else
+        info.m_flags &= ~kMemoryInformationAnnotation;
+    return true;
 }
 
 // The flags that shape a slot stay as they are while blocks are out: each block's words are
@@ -105,7 +136,7 @@ bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
         KeepFills(wanted);
         touched = true;
     }
-    if (flags & (kMemoryPoolSentinels | kMemoryPoolChecksumBlocks)) {
+    if (flags & (kMemoryPoolSentinels | kMemoryPoolChecksumBlocks | kMemoryPoolAnnotate)) {
         KeepTrailer(wanted);
         touched = true;
     }
@@ -222,6 +253,10 @@ void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignm
     if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index)) {
         if (m_fillFlags) std::memset(pointer, int(NewFill()), Chunky().RequestedSize(chunk, index));
         WriteTrailer(chunk, index);
+        if (m_annotatorFlags)
+            MemoryWriteAnnotationRecord(
+                static_cast<char*>(pointer) + Chunky().RequestedSize(chunk, index) + WordBytes(),
+                annotation);
     }
     OnTheFlyCheck(pointer);
     Report(1, pointer, size, alignment, annotation);
@@ -319,9 +354,11 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
 
 MemoryInformation MemoryPoolChunkyDebug::RecordOf(MemoryChunk* chunk, unsigned index) {
     MemoryAllocatorGeneric& a = Allocator();
-    return MemoryInformation((chunk->IsUsed(index) ? 1 : 4) | 0x1B80, chunk->Slot(index),
-                             Chunky().RequestedSize(chunk, index), a.m_granularity, 0,
-                             a.m_objectId);
+    MemoryInformation info((chunk->IsUsed(index) ? 1 : 4) | 0x1B80, chunk->Slot(index),
+                           Chunky().RequestedSize(chunk, index), a.m_granularity, 0, a.m_objectId);
+    if (!ReadAnnotation(chunk, index, info.m_annotation))
+        info.m_flags &= ~kMemoryInformationAnnotation;
+    return info;
 }
 
 bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, void* user) {

@@ -12,16 +12,22 @@ struct __MemoryStringMemoryPoolChunkyDebug {
     static const char* Name() { return "MemoryPoolChunkyDebug"; }
 };
 
-class MemoryPoolChunkyDebug : public MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyDebug> {
+class MemoryPoolChunkyDebug : public MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyDebug>,
+                              private MemoryChunkyTrailer {
     using Base = MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyDebug>;
 
 public:
     MemoryPoolChunkyDebug();
+    // Taken down here, while the slots' trailers can still be read.
+    ~MemoryPoolChunkyDebug() override {
+        Allocator().Destroy();
+        Chunky().m_trailer = nullptr;
+    }
 
     MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolChunkyDebug; }
     unsigned GetFlags() const override {
-        return Base::GetFlags() | m_fillFlags | m_sentinelFlags | m_checksumFlags | m_trackerFlags |
-               m_checkLevel;
+        return Base::GetFlags() | m_fillFlags | m_sentinelFlags | m_checksumFlags |
+               m_annotatorFlags | m_trackerFlags | m_checkLevel;
     }
     bool SetFlags(unsigned flags) override;
     bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
@@ -33,6 +39,7 @@ public:
     void* HandleLock(unsigned handle) override;
     bool HandleUnlock(unsigned handle) override;
 
+    bool GetMemoryInformation(const void* pointer, MemoryInformation& info) override;
     bool FindMemoryBlock(const MemoryCriteria& criteria, MemoryInformation& info) override;
     bool CheckPool() override;
     bool WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria, void* user) override;
@@ -61,6 +68,10 @@ private:
 
     unsigned FreeFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xFE; }
     unsigned NewFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xDB; }
+    unsigned BytesFor(const MemoryAnnotation* annotation) const override;
+    unsigned BytesOf(const char* slot, unsigned requested) const override;
+    unsigned WordBytes() const { return (m_sentinelFlags ? 4 : 0) + (m_checksumFlags ? 4 : 0); }
+    bool ReadAnnotation(MemoryChunk* chunk, unsigned index, MemoryAnnotation& annotation);
     void KeepFills(unsigned flags);
     // The sentinel and checksum words behind a block's requested bytes.
     void KeepTrailer(unsigned flags);
@@ -83,6 +94,7 @@ private:
     unsigned m_fillFlags = 0;
     unsigned m_sentinelFlags = 0;
     unsigned m_checksumFlags = 0;
+    unsigned m_annotatorFlags = 0;
     unsigned m_trackerFlags = 0;
     unsigned m_checkLevel = 0;
     MemoryWalkCallback m_monitorCallback = nullptr;

@@ -1,6 +1,7 @@
 // The debugging steps of "MemoryPoolDefaultDebug": trailers, fills, monitor, tracker, checks
 // and walks over the generic allocator's blocks.
 #include "memory/memory_pool_default_debug.h"
+#include "memory/memory_annotation_record.h"
 #include "memory/memory_debug_tracker.h"
 #include "memory/memory_debug_visitors.h"
 
@@ -63,14 +64,7 @@ MemoryPoolDefaultDebug::~MemoryPoolDefaultDebug() {
 }
 
 unsigned MemoryPoolDefaultDebug::AnnotationRecordSize(unsigned mask) {
-    constexpr unsigned pointer = sizeof(void*);
-    return 4 + ((mask & kMemoryAnnotationFile) ? pointer : 0) +
-           ((mask & kMemoryAnnotationLine) ? 4 : 0) +
-           ((mask & kMemoryAnnotationName) ? pointer : 0) +
-           ((mask & kMemoryAnnotationDetail) ? pointer : 0) +
-           ((mask & kMemoryAnnotationTag) ? 4 : 0) +
-           ((mask & kMemoryAnnotationUserData) ? 4 + pointer : 0) +
-           ((mask & kMemoryAnnotationStackTrace) ? 4 : 0);
+    return MemoryAnnotationRecordSize(mask);
 }
 
 MemoryPoolDefaultDebug::Trailer MemoryPoolDefaultDebug::Layout(uint64_t size,
@@ -122,26 +116,7 @@ void MemoryPoolDefaultDebug::WriteTrailer(char* pointer, unsigned size, const Tr
         std::memset(pointer + covered, 0, t.checksum - covered);  // padding up to the word
         WriteWord(pointer + t.checksum, Sum(pointer, t.checksum));
     }
-    if (t.annotation != kAbsent) {
-        char* at = pointer + t.annotation;
-        const unsigned mask = annotation ? annotation->m_valid & 0x7F : 0;
-        WriteWord(at, annotation ? annotation->m_valid : 0);
-        at += 4;
-        auto put = [&](const void* value, unsigned bytes) {
-            std::memcpy(at, value, bytes);
-            at += bytes;
-        };
-        if (mask & kMemoryAnnotationFile) put(&annotation->m_file, sizeof(void*));
-        if (mask & kMemoryAnnotationLine) put(&annotation->m_line, 4);
-        if (mask & kMemoryAnnotationName) put(&annotation->m_name, sizeof(void*));
-        if (mask & kMemoryAnnotationDetail) put(&annotation->m_detail, sizeof(void*));
-        if (mask & kMemoryAnnotationTag) put(&annotation->m_tag, 4);
-        if (mask & kMemoryAnnotationUserData) {
-            put(&annotation->m_userSize, 4);
-            put(&annotation->m_user, sizeof(void*));
-        }
-        if (mask & kMemoryAnnotationStackTrace) put(&annotation->m_stackTrace, 4);
-    }
+    if (t.annotation != kAbsent) MemoryWriteAnnotationRecord(pointer + t.annotation, annotation);
     if (t.handle != kAbsent) WriteWord(pointer + t.handle, handle);
 }
 
@@ -150,25 +125,7 @@ bool MemoryPoolDefaultDebug::ReadAnnotation(const char* pointer, unsigned size,
     const Trailer t = LayoutOf(pointer, size);
     a = MemoryAnnotation(0, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, 0xFFFFFFFFu);
     if (t.annotation == kAbsent) return false;
-    const char* at = pointer + t.annotation;
-    a.m_valid = ReadWord(at);
-    at += 4;
-    const unsigned mask = a.m_valid & 0x7F;
-    auto get = [&](void* value, unsigned bytes) {
-        std::memcpy(value, at, bytes);
-        at += bytes;
-    };
-    if (mask & kMemoryAnnotationFile) get(&a.m_file, sizeof(void*));
-    if (mask & kMemoryAnnotationLine) get(&a.m_line, 4);
-    if (mask & kMemoryAnnotationName) get(&a.m_name, sizeof(void*));
-    if (mask & kMemoryAnnotationDetail) get(&a.m_detail, sizeof(void*));
-    if (mask & kMemoryAnnotationTag) get(&a.m_tag, 4);
-    if (mask & kMemoryAnnotationUserData) {
-        get(&a.m_userSize, 4);
-        get(&a.m_user, sizeof(void*));
-    }
-    if (mask & kMemoryAnnotationStackTrace) get(&a.m_stackTrace, 4);
-    return a.m_valid != 0;
+    return MemoryReadAnnotationRecord(pointer + t.annotation, a);
 }
 
 // The user bytes of a free block that its links and footer leave alone.

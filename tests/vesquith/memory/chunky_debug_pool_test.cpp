@@ -157,6 +157,39 @@ TEST_F(MemoryChunkyDebugPoolTest, TrailerWordsShapeTheSlot) {
     }
 }
 
+// The annotation record follows the sentinel and checksum words; the handle word follows it.
+TEST_F(MemoryChunkyDebugPoolTest, AnnotationRecordsAreKeptAndReadBack) {
+    constexpr unsigned P = sizeof(void*);
+    Restart(kMemoryPoolSentinels | kMemoryPoolChecksumBlocks | kMemoryPoolAnnotate |
+            kMemoryPoolCompactable);
+    const MemoryAnnotation fileLine("here.cpp", 12, 0);
+    const unsigned handle = m_pool->HandleAllocateAnnotated(16, fileLine);
+    char* p = static_cast<char*>(m_pool->HandleGetPointer(handle));
+    ASSERT_NE(p, nullptr);
+    unsigned mask;
+    std::memcpy(&mask, p + 24, 4);
+    EXPECT_EQ(mask, fileLine.m_valid);
+    unsigned handleWord;
+    std::memcpy(&handleWord, p + 24 + 4 + P + 4, 4);
+    EXPECT_EQ(handleWord, handle) << "the handle word follows the record";
+    EXPECT_EQ(m_pool->HandleGetHandle(p), handle);
+    MemoryInformation info;
+    ASSERT_TRUE(m_pool->GetMemoryInformation(p, info));
+    ASSERT_TRUE(info.m_flags & kMemoryInformationAnnotation);
+    EXPECT_STREQ(info.m_annotation.m_file, "here.cpp");
+    EXPECT_EQ(info.m_annotation.m_line, 12u);
+    void* plain = m_pool->MemoryAllocate(16);
+    ASSERT_TRUE(m_pool->GetMemoryInformation(plain, info));
+    EXPECT_FALSE(info.m_flags & kMemoryInformationAnnotation);
+    ASSERT_TRUE(
+        m_pool->FindMemoryBlock(MemoryCriteria(1 | kMemoryCriteriaAddressEqual, p, 0, 0, 0), info));
+    EXPECT_EQ(info.m_annotation.m_line, 12u);
+    EXPECT_TRUE(m_pool->CheckPool());
+    EXPECT_TRUE(m_pool->HandleDeallocate(handle));
+    EXPECT_TRUE(m_pool->MemoryDeallocate(plain));
+    EXPECT_EQ(Recorder::Texts(), "");
+}
+
 TEST_F(MemoryChunkyDebugPoolTest, DamagedSentinelIsReportedAndTheBlockStillFreed) {
     Restart(kMemoryPoolSentinels | kMemoryPoolFillBlocks);
     char* p = static_cast<char*>(m_pool->MemoryAllocate(16));
