@@ -111,7 +111,7 @@ void MemoryAllocatorChunky::InitChunk(MemoryChunk* chunk, uint64_t total, unsign
     chunk->m_count = uint16_t(count);
     chunk->m_slotSize = slotSize;
     std::memset(chunk->Bitmap(), 0, 4 * ((count + 31) / 32));
-    std::memset(chunk->Slot(0), 0, uint64_t(count) * slotSize);
+    std::memset(chunk->Slot(0), m_freeFill < 0 ? 0 : m_freeFill, uint64_t(count) * slotSize);
     if (SizeWords())
         for (unsigned i = 0; i < count; ++i) *SizeWord(chunk, i) = slotSize - 4;
 }
@@ -180,7 +180,9 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
     const uint64_t n = size ? RoundUp(size, a) : a;
     uint64_t s = n;
-    if (Compactable()) s = RoundUp(s, 4) + 4;
+    const unsigned trailer = m_trailer ? m_trailer->BytesFor(annotation) : 0;
+    if (trailer || Compactable()) s = RoundUp(s, 4) + trailer;
+    if (Compactable()) s += 4;
     if (SizeWords()) s += 4;
     const uint64_t slotSize = RoundUp(s, a);
     // Slots must lie where a block's chunk is found again: alignments above the unit fail.
@@ -206,7 +208,8 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
                 m_parts.m_statistics.RecordAllocation(unsigned(n), S + overhead);
             }
             if (SizeWords()) *reinterpret_cast<uint32_t*>(slot + S - 4) = uint32_t(n);
-            if (Compactable()) *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4)) = kMemoryNoHandle;
+            if (Compactable())
+                *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4) + trailer) = kMemoryNoHandle;
             return slot;
         }
         if (m_parts.ReportOutOfMemory(1, unsigned(n > kWordLimit ? kWordLimit : n), a, annotation,
@@ -278,6 +281,7 @@ void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
         m_parts.ClearHandleEntry(entry, MemoryAddressWord(chunk->Slot(index)));
     }
     if (SizeWords()) *SizeWord(chunk, index) = chunk->m_slotSize - 4;
+    if (m_freeFill >= 0) std::memset(chunk->Slot(index), m_freeFill, RequestedSize(chunk, index));
     chunk->SetUsed(index, false);
     --chunk->m_used;
     chunk->m_searchIndex = index;

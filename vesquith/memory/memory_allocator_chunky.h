@@ -53,6 +53,16 @@ struct MemoryChunkGeometry {
 MemoryChunkGeometry MemoryChunkGeometryFor(unsigned slotSize, unsigned alignment,
                                            unsigned chunkUnit);
 
+// Debug words that a pool keeps between a block's requested bytes and its handle word.
+class MemoryChunkyTrailer {
+public:
+    virtual unsigned BytesFor(const MemoryAnnotation* annotation) const = 0;   // a new block
+    virtual unsigned BytesOf(const char* slot, unsigned requested) const = 0;  // a block in place
+
+protected:
+    ~MemoryChunkyTrailer() = default;
+};
+
 class MemoryAllocatorChunky {
 public:
     static constexpr uint32_t kMovableMark = 0x80000000u;
@@ -88,8 +98,14 @@ public:
     bool GetMemoryInformation(const void* pointer, MemoryInformation& info);
     unsigned GetLargestAvailableBlockSize() const;
     unsigned GetUnallocatedSize() const;
+    // Visits the chunks of an arena in address order until `visit` answers false; a chunk
+    // start without the signature is reported, and the walk then answers the report's verdict.
+    template <typename Visit>
+    bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
 
     unsigned m_chunkUnit;
+    int m_freeFill = -1;  // the byte free slots are filled with; -1: new chunks are zeroed
+    const MemoryChunkyTrailer* m_trailer = nullptr;
     unsigned m_tailFlags = 0;
     unsigned m_fragmentation = 0;
     MemoryChunk* m_bins[MemoryAllocatorGeneric::kClassCount] = {};
@@ -102,8 +118,9 @@ private:
         return reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4);
     }
     uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
-        return reinterpret_cast<uint32_t*>(chunk->Slot(index) +
-                                           ((RequestedSize(chunk, index) + 3) & ~3u));
+        return reinterpret_cast<uint32_t*>(
+            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) +
+            (m_trailer ? m_trailer->BytesOf(chunk->Slot(index), RequestedSize(chunk, index)) : 0));
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
@@ -122,8 +139,6 @@ private:
     void GiveBack(char* at, unsigned size);
 
     // Compaction.
-    template <typename Visit>
-    bool WalkChunks(const MemoryArenaItem& arena, Visit visit);
     void MoveSlot(MemoryChunk* from, unsigned fromIndex, MemoryChunk* to, unsigned toIndex);
     bool Movable(MemoryChunk* chunk, unsigned index) const {
         return !SizeWords() || (*SizeWord(chunk, index) & kMovableMark);
@@ -134,5 +149,28 @@ private:
 
     MemoryAllocatorGeneric& m_parts;
 };
+
+template <typename Visit>
+inline bool MemoryAllocatorChunky::WalkChunks(const MemoryArenaItem& arena, Visit visit) {
+    char* base = static_cast<char*>(arena.m_base);
+    char* limit = base + arena.m_used;
+    char* at =
+        reinterpret_cast<char*>((uintptr_t(base) + m_chunkUnit - 1) / m_chunkUnit * m_chunkUnit);
+    char* previous = at - kMemoryChunkHeaderSize;
+    while (at > previous && at < limit &&
+           reinterpret_cast<MemoryChunk*>(at)->m_signature == kMemoryChunkSignature) {
+        MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(at);
+        if (!visit(chunk)) return true;
+        previous = at;
+        at += chunk->m_totalSize;
+    }
+    if (at == limit) return true;
+    return m_parts.MiscellaneousError(
+               1, at, 0, m_parts.m_granularity, nullptr, kMemoryErrorReasonCorruption, 0,
+               "Chunky pool possibly corrupt, chunk 0x%08x, arena end 0x%08x, last chunk "
+               "0x%08x.\n",
+               MemoryAddressWord(at), MemoryAddressWord(limit),
+               MemoryAddressWord(previous)) == kMemoryErrorResponseContinue;
+}
 
 }  // namespace Memory

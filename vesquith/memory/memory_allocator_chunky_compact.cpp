@@ -8,29 +8,6 @@
 
 namespace Memory {
 
-template <typename Visit>
-bool MemoryAllocatorChunky::WalkChunks(const MemoryArenaItem& arena, Visit visit) {
-    char* base = static_cast<char*>(arena.m_base);
-    char* limit = base + arena.m_used;
-    char* at =
-        reinterpret_cast<char*>((uintptr_t(base) + m_chunkUnit - 1) / m_chunkUnit * m_chunkUnit);
-    char* previous = at - kMemoryChunkHeaderSize;
-    while (at > previous && at < limit &&
-           reinterpret_cast<MemoryChunk*>(at)->m_signature == kMemoryChunkSignature) {
-        MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(at);
-        if (!visit(chunk)) return true;
-        previous = at;
-        at += chunk->m_totalSize;
-    }
-    if (at == limit) return true;
-    return m_parts.MiscellaneousError(
-               1, at, 0, m_parts.m_granularity, nullptr, kMemoryErrorReasonCorruption, 0,
-               "Chunky pool possibly corrupt, chunk 0x%08x, arena end 0x%08x, last chunk "
-               "0x%08x.\n",
-               MemoryAddressWord(at), MemoryAddressWord(limit),
-               MemoryAddressWord(previous)) == kMemoryErrorResponseContinue;
-}
-
 void MemoryAllocatorChunky::MoveSlot(MemoryChunk* from, unsigned fromIndex, MemoryChunk* to,
                                      unsigned toIndex) {
     char* source = from->Slot(fromIndex);
@@ -43,6 +20,7 @@ void MemoryAllocatorChunky::MoveSlot(MemoryChunk* from, unsigned fromIndex, Memo
     if (callback) callback(handle, source, destination, MemoryMoveAction(0));
     std::memcpy(destination, source, from->m_slotSize);
     if (SizeWords()) *SizeWord(from, fromIndex) = from->m_slotSize - 4;
+    if (m_freeFill >= 0) std::memset(source, m_freeFill, RequestedSize(from, fromIndex));
     if (entry < m_parts.m_handleCapacity)
         m_parts.m_handleTable[entry] = MemoryAddressWord(destination);
     if (callback) callback(handle, source, destination, MemoryMoveAction(1));

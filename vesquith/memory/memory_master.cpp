@@ -7,6 +7,7 @@
 #include "memory/memory_pager_default.h"
 #include "memory/memory_pool_bootstrap.h"
 #include "memory/memory_pool_chunky.h"
+#include "memory/memory_pool_chunky_debug.h"
 #include "memory/memory_pool_default_debug.h"
 #include "memory/memory_statistics.h"
 
@@ -28,6 +29,9 @@ MemoryBaseAbstract* CreatePoolDefaultDebug() {
 }
 MemoryBaseAbstract* CreatePoolChunky() {
     return new MemoryPoolChunky;
+}
+MemoryBaseAbstract* CreatePoolChunkyDebug() {
+    return new MemoryPoolChunkyDebug;
 }
 MemoryBaseAbstract* CreatePoolChunkyNoDebug() {
     return new MemoryPoolChunkyNoDebug;
@@ -104,7 +108,7 @@ MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
     {"MemoryPoolDefaultDebug", CreatePoolDefaultDebug},
     {"MemoryPoolDefaultNoDebug", CreatePoolDefaultNoDebug},
     {"MemoryPoolChunky", CreatePoolChunky},
-    {"MemoryPoolChunkyDebug", nullptr},
+    {"MemoryPoolChunkyDebug", CreatePoolChunkyDebug},
     {"MemoryPoolChunkyNoDebug", CreatePoolChunkyNoDebug},
     {"MemoryContext", CreateContext},
 };
@@ -112,13 +116,15 @@ MemoryCloneSourceRegistration g_memoryDefaultCloneSources[8] = {
 MemoryMasterPointer g_pMemoryMaster;
 
 MemoryMasterPointer::~MemoryMasterPointer() {
-    MemoryMaster* master = m_master;
+    // The master stays reachable while it deactivates its pools (their reports look pools up
+    // through it); it clears this pointer itself at the end of its destructor.
+    m_destroyed = true;
+    if (MemoryMaster* master = m_master) master->DecrementReference();
     m_master = nullptr;
-    if (master) master->DecrementReference();
 }
 
 MemoryMaster* MemoryMasterPointer::Get() {
-    if (!m_master) {
+    if (!m_master && !m_destroyed) {
         m_master = new MemoryMaster;
         if (m_master) {
             m_master->DefaultConfigure();

@@ -196,7 +196,8 @@ private:
     MemoryList<MemoryBaseAbstract> m_cloneSources;
 };
 
-// The master's smart pointer: created, configured and activated on first use.
+// The master's smart pointer: created, configured and activated on first use. Once destroyed
+// at exit it answers null rather than create a master again.
 class MemoryMasterPointer {
 public:
     ~MemoryMasterPointer();
@@ -207,6 +208,7 @@ public:
 
 private:
     MemoryMaster* m_master = nullptr;
+    bool m_destroyed = false;
 };
 
 extern MemoryMasterPointer g_pMemoryMaster;

@@ -1,10 +1,14 @@
 // The debugging steps of "MemoryPoolDefaultDebug": trailers, fills, monitor, tracker, checks
 // and walks over the generic allocator's blocks.
 #include "memory/memory_pool_default_debug.h"
+#include "memory/memory_annotation_record.h"
+#include "memory/memory_debug_tracker.h"
+#include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Memory {
 
@@ -48,19 +52,6 @@ int64_t FirstDifference(const unsigned char* from, uint64_t count, unsigned fill
     return -1;
 }
 
-char Letter(unsigned kind) {
-    switch (kind) {
-        case 1:
-            return 'A';
-        case 2:
-            return 'R';
-        case 4:
-            return 'D';
-        default:
-            return ' ';
-    }
-}
-
 }  // namespace
 
 MemoryPoolDefaultDebug::MemoryPoolDefaultDebug() {
@@ -73,14 +64,7 @@ MemoryPoolDefaultDebug::~MemoryPoolDefaultDebug() {
 }
 
 unsigned MemoryPoolDefaultDebug::AnnotationRecordSize(unsigned mask) {
-    constexpr unsigned pointer = sizeof(void*);
-    return 4 + ((mask & kMemoryAnnotationFile) ? pointer : 0) +
-           ((mask & kMemoryAnnotationLine) ? 4 : 0) +
-           ((mask & kMemoryAnnotationName) ? pointer : 0) +
-           ((mask & kMemoryAnnotationDetail) ? pointer : 0) +
-           ((mask & kMemoryAnnotationTag) ? 4 : 0) +
-           ((mask & kMemoryAnnotationUserData) ? 4 + pointer : 0) +
-           ((mask & kMemoryAnnotationStackTrace) ? 4 : 0);
+    return MemoryAnnotationRecordSize(mask);
 }
 
 MemoryPoolDefaultDebug::Trailer MemoryPoolDefaultDebug::Layout(uint64_t size,
@@ -132,26 +116,7 @@ void MemoryPoolDefaultDebug::WriteTrailer(char* pointer, unsigned size, const Tr
         std::memset(pointer + covered, 0, t.checksum - covered);  // padding up to the word
         WriteWord(pointer + t.checksum, Sum(pointer, t.checksum));
     }
-    if (t.annotation != kAbsent) {
-        char* at = pointer + t.annotation;
-        const unsigned mask = annotation ? annotation->m_valid & 0x7F : 0;
-        WriteWord(at, annotation ? annotation->m_valid : 0);
-        at += 4;
-        auto put = [&](const void* value, unsigned bytes) {
-            std::memcpy(at, value, bytes);
-            at += bytes;
-        };
-        if (mask & kMemoryAnnotationFile) put(&annotation->m_file, sizeof(void*));
-        if (mask & kMemoryAnnotationLine) put(&annotation->m_line, 4);
-        if (mask & kMemoryAnnotationName) put(&annotation->m_name, sizeof(void*));
-        if (mask & kMemoryAnnotationDetail) put(&annotation->m_detail, sizeof(void*));
-        if (mask & kMemoryAnnotationTag) put(&annotation->m_tag, 4);
-        if (mask & kMemoryAnnotationUserData) {
-            put(&annotation->m_userSize, 4);
-            put(&annotation->m_user, sizeof(void*));
-        }
-        if (mask & kMemoryAnnotationStackTrace) put(&annotation->m_stackTrace, 4);
-    }
+    if (t.annotation != kAbsent) MemoryWriteAnnotationRecord(pointer + t.annotation, annotation);
     if (t.handle != kAbsent) WriteWord(pointer + t.handle, handle);
 }
 
@@ -160,25 +125,7 @@ bool MemoryPoolDefaultDebug::ReadAnnotation(const char* pointer, unsigned size,
     const Trailer t = LayoutOf(pointer, size);
     a = MemoryAnnotation(0, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, 0xFFFFFFFFu);
     if (t.annotation == kAbsent) return false;
-    const char* at = pointer + t.annotation;
-    a.m_valid = ReadWord(at);
-    at += 4;
-    const unsigned mask = a.m_valid & 0x7F;
-    auto get = [&](void* value, unsigned bytes) {
-        std::memcpy(value, at, bytes);
-        at += bytes;
-    };
-    if (mask & kMemoryAnnotationFile) get(&a.m_file, sizeof(void*));
-    if (mask & kMemoryAnnotationLine) get(&a.m_line, 4);
-    if (mask & kMemoryAnnotationName) get(&a.m_name, sizeof(void*));
-    if (mask & kMemoryAnnotationDetail) get(&a.m_detail, sizeof(void*));
-    if (mask & kMemoryAnnotationTag) get(&a.m_tag, 4);
-    if (mask & kMemoryAnnotationUserData) {
-        get(&a.m_userSize, 4);
-        get(&a.m_user, sizeof(void*));
-    }
-    if (mask & kMemoryAnnotationStackTrace) get(&a.m_stackTrace, 4);
-    return a.m_valid != 0;
+    return MemoryReadAnnotationRecord(pointer + t.annotation, a);
 }
 
 // The user bytes of a free block that its links and footer leave alone.
@@ -243,20 +190,9 @@ void MemoryPoolDefaultDebug::Report(unsigned kind, void* pointer, unsigned size,
         }
         m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
     }
-    if (!m_trackerFlags) return;
-    const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
-    if (annotation)
-        a.m_messager.DispatchFormatMemoryError(
-            kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0,
-            "%c,0x%08x,%d,%d,%d,%d,%s,%d\n", Letter(kind), MemoryAddressWord(pointer), size,
-            alignment, ordinal, a.m_objectId,
-            (annotation->m_valid & kMemoryAnnotationFile) && annotation->m_file ? annotation->m_file
-                                                                                : "",
-            annotation->m_line);
-    else
-        a.m_messager.DispatchFormatMemoryError(
-            kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, "%c,0x%08x,%d,%d,%d,%d\n",
-            Letter(kind), MemoryAddressWord(pointer), size, alignment, ordinal, a.m_objectId);
+    if (m_trackerFlags)
+        MemoryTrackOperation(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
+                             annotation);
 }
 
 // ---- Block operations ------------------------------------------------------------------
@@ -386,6 +322,33 @@ bool MemoryPoolDefaultDebug::HandleUnlock(unsigned handle) {
 }
 
 // ---- Flags -----------------------------------------------------------------------------
+
+// Blocks move with their trailers; what they leave behind takes the free fill like freed
+// memory: the free blocks and the arena tails given back to the arenas.
+bool MemoryPoolDefaultDebug::Compact() {
+    Generic& a = Allocator();
+    std::vector<MemoryArenaItem> before;
+    {
+        MemoryLockHold hold(a.m_lock);
+        before.assign(a.m_arenas, a.m_arenas + a.m_arenaCount);
+    }
+    const bool moved = a.Compact();
+    if (!m_fillFlags) return moved;
+    MemoryLockHold hold(a.m_lock);
+    for (MemoryHeader8* list : a.m_lists)
+        for (MemoryHeader8* block = list; block; block = MemoryHeader8::FromWord(block->Next()))
+            FillFreeRegion(block);
+    for (unsigned i = 0; i < a.m_arenaCount && i < before.size(); ++i) {
+        const MemoryArenaItem& now = a.m_arenas[i];
+        // A trimmed or released arena is not written.
+        if (now.m_base != before[i].m_base || before[i].m_used > now.m_size ||
+            now.m_used >= before[i].m_used)
+            continue;
+        std::memset(static_cast<char*>(now.m_base) + now.m_used, int(FreeFill()),
+                    before[i].m_used - now.m_used);
+    }
+    return moved;
+}
 
 unsigned MemoryPoolDefaultDebug::GetFlags() const {
     return Allocator().GetFlags() | m_fillFlags | m_annotatorFlags | m_sentinelFlags |
@@ -633,65 +596,24 @@ bool MemoryPoolDefaultDebug::CheckPool() {
     return walked && functorResult;
 }
 
-namespace {
-struct WalkCall {
-    MemoryWalkCallback callback;
-    const MemoryCriteria* criteria;
-    void* user;
-};
-struct DisplayCall {
-    const char* specifier;
-};
-struct FindCall {
-    MemoryInformation* out;
-    bool found;
-};
-}  // namespace
-
 bool MemoryPoolDefaultDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                       void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    WalkCall call{callback, &criteria, user};
-    return Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug&, const MemoryInformation& info, void* data) {
-            const WalkCall& c = *static_cast<WalkCall*>(data);
-            return c.callback && c.callback(&info, c.criteria, c.user);
-        },
-        &call);
+    MemoryWalkCall call{callback, &criteria, user};
+    return Walk(criteria, MemoryVisitCallback<MemoryPoolDefaultDebug>, &call);
 }
 
 bool MemoryPoolDefaultDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                       const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    DisplayCall call{specifier};
-    return Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug& pool, const MemoryInformation& info, void* data) {
-            const char* s = static_cast<DisplayCall*>(data)->specifier;
-            const char* text = s ? MemoryFormatter::FormatMemoryMessage(nullptr, 4000, info, s)
-                                 : pool.m_formatter.FormatDefaultMemoryMessage(nullptr, 4000, info);
-            if (text)
-                pool.Allocator().m_messager.DispatchMemoryError(
-                    kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0, text);
-            return true;
-        },
-        &call);
+    return Walk(criteria, MemoryVisitDisplay<MemoryPoolDefaultDebug>, const_cast<char*>(specifier));
 }
 
 bool MemoryPoolDefaultDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                              MemoryInformation& info) {
     MemoryLockHold hold(Allocator().m_lock);
-    FindCall call{&info, false};
-    Walk(
-        criteria,
-        [](MemoryPoolDefaultDebug&, const MemoryInformation& found, void* data) {
-            FindCall& c = *static_cast<FindCall*>(data);
-            *c.out = found;
-            c.found = true;
-            return false;
-        },
-        &call);
+    MemoryFindCall call{&info, false};
+    Walk(criteria, MemoryVisitFind<MemoryPoolDefaultDebug>, &call);
     if (!call.found) info = MemoryInformation();
     return call.found;
 }

@@ -30,6 +30,7 @@ public:
                                     const MemoryAnnotation* annotation) override;
     void* HandleLock(unsigned handle) override;
     bool HandleUnlock(unsigned handle) override;
+    bool Compact() override;
 
     bool GetMemoryInformation(const void* pointer, MemoryInformation& info) override;
     bool FindMemoryBlock(const MemoryCriteria& criteria, MemoryInformation& info) override;

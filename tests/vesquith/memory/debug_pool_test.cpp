@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Memory;
+using memory_test::Hex;
 using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
@@ -45,17 +46,8 @@ protected:
         std::memcpy(&word, at, 4);
         return word;
     }
-    // Messages whose text starts with `prefix`.
     static std::vector<std::string> TextsStarting(const char* prefix) {
-        std::vector<std::string> found;
-        for (const memory_test::Message& m : Recorder::Messages())
-            if (m.text.rfind(prefix, 0) == 0) found.push_back(m.text);
-        return found;
-    }
-    static std::string Hex(const void* pointer) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "0x%08x", MemoryAddressWord(pointer));
-        return text;
+        return Recorder::TextsStarting(prefix);
     }
 
     LowArena m_arena{0x40000};
@@ -237,6 +229,43 @@ TEST_F(MemoryDebugPoolTest, ChecksumGuardsUnlockedHandleBlocks) {
     EXPECT_TRUE(m_pool->HandleUnlock(handle));
     EXPECT_EQ(m_pool->HandleGetHandle(p), handle);
     EXPECT_TRUE(m_pool->HandleDeallocate(handle));
+}
+
+// Handle blocks slide down with their trailers; the space they leave (the free block behind
+// them and the arena tail) passes the free-block checks afterwards.
+TEST_F(MemoryDebugPoolTest, CompactionMovesTrailersAndFillsWhatItVacates) {
+    for (unsigned fill : {unsigned(kMemoryPoolFillBlocks), unsigned(kMemoryPoolZeroBlocks)}) {
+        SCOPED_TRACE(fill);
+        m_pool->Deactivate();
+        Recorder::Reset();
+        ASSERT_TRUE(m_pool->SetFlags(0x41004 | fill | kMemoryPoolSentinels |
+                                     kMemoryPoolChecksumBlocks | kMemoryPoolCompactable |
+                                     kMemoryPoolModerateChecking));
+        ASSERT_TRUE(m_pool->Activate());
+        const unsigned gone = m_pool->HandleAllocate(200);
+        const unsigned kept = m_pool->HandleAllocate(40);
+        const unsigned last = m_pool->HandleAllocate(40);
+        char* before = static_cast<char*>(m_pool->HandleLock(kept));
+        ASSERT_NE(before, nullptr);
+        std::memset(before, 0x5A, 40);
+        ASSERT_TRUE(m_pool->HandleUnlock(kept));
+        ASSERT_TRUE(m_pool->HandleDeallocate(gone));
+        ASSERT_TRUE(m_pool->Compact());
+        char* after = static_cast<char*>(m_pool->HandleGetPointer(kept));
+        ASSERT_LT(after, before);
+        EXPECT_EQ(std::string(after, 40), std::string(40, '\x5A'));
+        EXPECT_EQ(Word(after + 40), 0xEEEEEEEEu) << "the sentinel moved along";
+        const unsigned char expected = fill == kMemoryPoolZeroBlocks ? 0x00 : 0xFE;
+        EXPECT_EQ(static_cast<unsigned char>(before[0]), expected) << "vacated space is filled";
+        EXPECT_TRUE(m_pool->CheckPool());
+        void* probe = m_pool->MemoryAllocate(16);  // moderate check over the free blocks
+        EXPECT_EQ(TextsStarting("Post-free"), std::vector<std::string>{});
+        ASSERT_TRUE(m_pool->HandleLock(kept)) << "the checksum still holds";
+        EXPECT_TRUE(m_pool->HandleUnlock(kept));
+        m_pool->MemoryDeallocate(probe);
+        m_pool->HandleDeallocate(kept);
+        m_pool->HandleDeallocate(last);
+    }
 }
 
 TEST_F(MemoryDebugPoolTest, TrackerLinesAndMonitorEvents) {

@@ -121,7 +121,7 @@ TEST_F(MemoryMasterTest, ConfigureFromRecords) {
         {3, "name", 10}, {0xFFFFFFFCu, nullptr, 0}, {4, nullptr, 11}};
     const MemoryContextConfiguration contexts[] = {{"Ctx", nullptr, 20, 0, 4, slots}};
     EXPECT_TRUE(master->Configure(pagers, -1, pools, 4, contexts, 1));
-    EXPECT_EQ(master->GetObjectCloneSourceCount(), 7u);
+    EXPECT_EQ(master->GetObjectCloneSourceCount(), 8u);
     EXPECT_STREQ(master->GetObjectCloneSourceByIndex(0)->GetName(), "MemoryContext");
     MemoryPool* fixed = master->GetMemoryPoolByName("Fixed");
     MemoryPool* child = master->GetMemoryPoolByName("Child");
@@ -163,12 +163,12 @@ TEST_F(MemoryMasterTest, EmptyPagerListStillCreatesTheCloneSources) {
     const MemoryPagerConfiguration none[] = {{nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, {}}};
     EXPECT_TRUE(master->Configure(none, -1, nullptr, 0, nullptr, 0));
     EXPECT_EQ(master->GetMemoryPagerCount(), 0u);
-    EXPECT_EQ(master->GetObjectCloneSourceCount(), 7u);
+    EXPECT_EQ(master->GetObjectCloneSourceCount(), 8u);
     EXPECT_NE(master->GetObjectCloneSourceByName("MemoryPoolDefault"), nullptr);
     MemoryBaseAbstract* source = master->OrphanObjectCloneSourceByName("MemoryPoolDefault");
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(master->CreateMemoryPool("p", "MemoryPoolDefault", 1), nullptr);
-    EXPECT_EQ(master->AdoptObjectCloneSource(source), 6);
+    EXPECT_EQ(master->AdoptObjectCloneSource(source), 7);
     MemoryPool* plain = master->CreateMemoryPool("n", "MemoryPoolDefaultNoDebug", 2);
     ASSERT_NE(plain, nullptr);
     EXPECT_STREQ(plain->GetTypeName(), "MemoryPoolDefaultNoDebug");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <kiv/clib.h>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -60,7 +61,21 @@ struct Recorder {
         for (const Message& m : Messages()) all += m.text;
         return all;
     }
+    // The recorded texts that start with `prefix`.
+    static std::vector<std::string> TextsStarting(const char* prefix) {
+        std::vector<std::string> found;
+        for (const Message& m : Messages())
+            if (m.text.rfind(prefix, 0) == 0) found.push_back(m.text);
+        return found;
+    }
 };
+
+// An address as the library's messages print it.
+inline std::string Hex(const void* pointer) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08x", Memory::MemoryAddressWord(pointer));
+    return text;
+}
 
 // A block of the low-address heap, given back at the end of the test.
 class LowArena {

@@ -1,6 +1,7 @@
 // The engine memory manager, the allocator wrapper, the allocator stack and item pools.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,19 @@ TEST_F(EngineMemoryTest, TeardownGivesEverythingBack) {
     EXPECT_FALSE(system->IsFlag(Memory::kMemoryPoolActivated));
     EXPECT_EQ(system->GetChildPoolCount(), 0u);
     system->DecrementReference();
+}
+
+// A program that keeps its manager to the end and leaves a block out: the master's exit-time
+// teardown reports the block, and the report still finds its pools.
+TEST_F(EngineMemoryTest, ExitWithTheManagerAliveEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            manager.release();
+            std::fprintf(stderr, "left %p\n", FwMem::CallAllocCallback(100, 16, nullptr, 0));
+            std::fflush(stdout);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^left 0x[0-9a-f]+\n$");
 }
 
 std::string Capture(const std::function<void()>& run) {
