@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
@@ -14,9 +15,7 @@
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/Input.h"
-#include "Kernel/Shells/MusicLibManager.h"
 #include "Kernel/Shells/SaveDataMgr.h"
-#include "Kernel/Shells/SoundManager.h"
 #include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
