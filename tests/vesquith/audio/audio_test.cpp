@@ -17,6 +17,9 @@
 #include "Fs/Streamer.h"
 #include "Os/Thread.h"
 
+extern "C" KivUInt32 kivLibcHeapSize;
+KivUInt32 kivLibcHeapSize = 0x8000000;  // the engine's heap, for the test program
+
 namespace {
 
 class AudioTest : public ::testing::Test {

@@ -80,8 +80,6 @@ protected:
         m_halfIndex ^= 1;
         return half;
     }
-    // The ring is empty and nothing more will come.
-    bool StreamEnded() const { return m_repeatCounter == 0 && m_ring.GetCount() == 0; }
 
     Layout m_layout;
     AsyncStreamer* m_streamer = nullptr;

@@ -123,10 +123,8 @@ int Mp3Decoder::Decode(short*& pcm, bool& finished) {
     } else if (m_repeatCounter == 0) {
         m_ring.Reset();
     }
-    if (m_repeatCounter == 0 && m_ring.GetCount() == 0)
-        finished = true;
-    else
-        pcm = CurrentHalf();
+    // Waiting for the stream: nothing to play rather than the previous half again.
+    finished = m_repeatCounter == 0 && m_ring.GetCount() == 0;
     return 0;
 }
 

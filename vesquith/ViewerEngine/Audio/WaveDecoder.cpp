@@ -89,10 +89,8 @@ int WaveDecoder::Decode(short*& pcm, bool& finished) {
         pcm = TakeHalf();
         return int(k);
     }
-    if (m_repeatCounter == 0)
-        finished = true;
-    else
-        pcm = CurrentHalf();
+    // Waiting for the stream: nothing to play rather than the previous half again.
+    finished = m_repeatCounter == 0;
     return 0;
 }
 
