@@ -1,0 +1,107 @@
+// Tone MP3s through the MP3 decoder against the reference decoder over the same bytes.
+#include <gtest/gtest.h>
+#include <kiv/audiodec.h>
+#include <mpg123.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Audio/Mp3Decoder.h"
+#include "Fs/AsyncStreamer.h"
+#include "Fs/Streamer.h"
+#include "Os/Thread.h"
+#include "sound_writer.h"
+
+namespace {
+
+// The whole file through one feed-mode handle with the host decoder's flags.
+std::vector<short> ReferencePcm(const std::string& mp3, int channels) {
+    mpg123_init();
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_NO_READAHEAD | MPG123_IGNORE_INFOFRAME | MPG123_QUIET,
+                 0);
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_format_none(mh);
+    mpg123_format(mh, 44100, channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123_open_feed(mh);
+    mpg123_feed(mh, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
+    std::vector<short> pcm;
+    for (;;) {
+        off_t frame;
+        unsigned char* audio;
+        size_t size;
+        int rc = mpg123_decode_frame(mh, &frame, &audio, &size);
+        if (rc == MPG123_NEW_FORMAT) continue;
+        if (rc != MPG123_OK) break;
+        const short* s = reinterpret_cast<const short*>(audio);
+        pcm.insert(pcm.end(), s, s + size / 2);
+    }
+    mpg123_delete(mh);
+    return pcm;
+}
+
+std::vector<short> DecoderPcm(std::string mp3) {
+    MemoryStreamer memory;
+    memory.Open(mp3.data(), unsigned(mp3.size()));
+    AsyncStreamer streamer(&memory, false);
+    Mp3Decoder decoder;
+    std::vector<unsigned char> in(0x28000), out(9216);
+    EXPECT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 9216));
+    decoder.SetStreamer(&streamer);
+    std::vector<short> pcm;
+    if (!decoder.Initialise()) {
+        ADD_FAILURE() << "the header did not parse";
+        return pcm;
+    }
+    decoder.SetRepeatCounter(0);
+    for (int turn = 0; turn < 100000; ++turn) {
+        if (!decoder.AddStreamData()) break;
+        short* samples = nullptr;
+        bool finished = false;
+        int bytes = decoder.Decode(samples, finished);
+        if (finished || bytes < 0) break;
+        if (bytes > 0)
+            pcm.insert(pcm.end(), samples, samples + bytes / 2);
+        else
+            Thread::Delay(200);
+    }
+    decoder.Terminate();
+    return pcm;
+}
+
+TEST(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
+    ASSERT_TRUE(Thread::InitialiseEnvironment());
+    KivAudiodecInitParam param = {8, 1};
+    ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
+    struct Row {
+        const char* name;
+        int channels;
+        kivsound::Mp3Spec mp3;
+    } rows[] = {
+        {"CBR 128 kbit/s stereo", 2, {128, false}},
+        {"VBR with an info frame", 2, {192, true}},
+        {"mono, widened to both channels", 1, {64, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        kivsound::ToneSpec tone;
+        tone.channels = row.channels;
+        tone.seconds = 0.5;
+        std::string mp3 = kivsound::Mp3File(tone, row.mp3);
+        ASSERT_FALSE(mp3.empty());
+        std::vector<short> expected = ReferencePcm(mp3, row.channels);
+        if (row.channels == 1) {
+            std::vector<short> wide;
+            for (short s : expected) wide.insert(wide.end(), {s, s});
+            expected = wide;
+        }
+        std::vector<short> got = DecoderPcm(mp3);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+    }
+    kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
+}
+
+}  // namespace
