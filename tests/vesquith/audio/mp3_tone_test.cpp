@@ -3,14 +3,21 @@
 #include <kiv/audiodec.h>
 #include <mpg123.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Audio/Mp3Decoder.h"
+#include "Audio/MusicPlayer.h"
+#include "Fp/FwMem.h"
 #include "Fs/AsyncStreamer.h"
 #include "Fs/Streamer.h"
 #include "Os/Thread.h"
+#include "device_folder.h"
 #include "sound_writer.h"
 
 namespace {
@@ -102,6 +109,44 @@ TEST(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
         EXPECT_TRUE(got == expected);
     }
     kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
+}
+
+// The player writes, through the WAV sink, the reference decoder's PCM at volume 0.25.
+TEST(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
+    ASSERT_TRUE(Thread::InitialiseEnvironment());
+    FwMem::Initialise(nullptr, true);
+    kivtest::DeviceFolder folder("mp3_player");
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.5;
+    std::string mp3 = kivsound::Mp3File(tone, {128, false});
+    folder.Write("tone.mp3", mp3);
+    std::string path = folder.Name() + "/tone.mp3";
+    std::filesystem::path sink = folder.Host() / "out.wav";
+    setenv("KIV_AUDIO", sink.c_str(), 1);
+    KivAudiodecInitParam param = {8, 1};
+    ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
+    {
+        MusicPlayer player(MusicPlayer::kMp3, nullptr, false);
+        player.SetStreamSource(MusicPlayer::kFileServer, -1);
+        MusicPlayerRequest request{0, path.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0.0f};
+        ASSERT_TRUE(player.RequestRegister(request));
+        for (int i = 0; i < 4000 && player.GetState() != MusicPlayer::kFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(player.GetState(), MusicPlayer::kFinished);
+        EXPECT_NEAR(player.GetTotalTrackTimeInSecs(), 0.5f, 0.05f);
+    }
+    kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
+    unsetenv("KIV_AUDIO");
+    std::ifstream in(sink, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(written.size(), 44u);
+    std::vector<short> expected = ReferencePcm(mp3, 2);
+    for (short& s : expected) s = short((int(s) * 8192) >> 15);
+    std::vector<short> got((written.size() - 44) / 2);
+    std::memcpy(got.data(), written.data() + 44, got.size() * 2);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    FwMem::Shutdown();
 }
 
 }  // namespace
