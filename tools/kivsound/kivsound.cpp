@@ -1,6 +1,8 @@
 // kivsound: writes a tone as a WAVE or MP3 test sound.
 //   kivsound wav OUT [rate=N] [channels=N] [bits=N] [seconds=X] [tone=HZ]
 //   kivsound mp3 OUT [rate=N] [channels=N] [seconds=X] [tone=HZ] [kbps=N] [vbr=0|1]
+//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     }
     kivsound::ToneSpec tone;
     kivsound::Mp3Spec mp3;
+    kivsound::Damage damage;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         size_t eq = arg.find('=');
@@ -39,13 +42,24 @@ int main(int argc, char** argv) {
             mp3.kbps = int(value);
         else if (key == "vbr")
             mp3.vbr = value != 0;
+        else if (key == "clear")
+            damage.clearFrame = int(value);
+        else if (key == "cut")
+            damage.cutBytes = int(value);
+        else if (key == "garbage")
+            damage.garbageBytes = int(value);
+        else if (key == "id3v1")
+            damage.id3v1 = value != 0;
+        else if (key == "id3v2")
+            damage.id3v2Size = int(value);
         else {
             std::fprintf(stderr, "kivsound: unknown key %s\n", key.c_str());
             return 2;
         }
     }
-    std::string bytes =
-        std::strcmp(argv[1], "wav") == 0 ? kivsound::WaveFile(tone) : kivsound::Mp3File(tone, mp3);
+    std::string bytes = std::strcmp(argv[1], "wav") == 0
+                            ? kivsound::WaveFile(tone)
+                            : kivsound::Damaged(kivsound::Mp3File(tone, mp3), damage);
     if (bytes.empty()) {
         std::fprintf(stderr, "kivsound: the encoder refused these settings\n");
         return 1;

@@ -3,6 +3,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -93,6 +94,47 @@ std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
     }
     lame_close(lame);
     return out;
+}
+
+std::string Damaged(std::string mp3, const Damage& damage) {
+    static const int kBitRates[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                      112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    if (damage.clearFrame >= 0) {
+        size_t at = 0;
+        for (int frame = 0; at + 4 <= mp3.size(); ++frame) {
+            const unsigned char* h = reinterpret_cast<const unsigned char*>(&mp3[at]);
+            int rate = kRates[(h[2] >> 2) & 3];
+            if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA || rate == 0) break;
+            size_t length = size_t(144 * kBitRates[h[2] >> 4] * 1000 / rate + ((h[2] >> 1) & 1));
+            if (frame == damage.clearFrame) {
+                mp3.replace(at, 4, 4, '\0');
+                break;
+            }
+            at += length;
+        }
+    }
+    if (damage.cutBytes > 0) mp3.resize(mp3.size() - std::min(mp3.size(), size_t(damage.cutBytes)));
+    if (damage.garbageBytes > 0) {
+        std::string garbage;
+        for (int i = 0; i < damage.garbageBytes; ++i) garbage += char((i * 37 + 11) & 0x7F);
+        mp3.insert(0, garbage);
+    }
+    if (damage.id3v1) {
+        std::string tag(128, '\0');
+        tag.replace(0, 3, "TAG");
+        mp3 += tag;
+    }
+    if (damage.id3v2Size >= 0) {
+        std::string tag = "ID3";
+        tag += char(4);
+        tag += char(0);
+        tag += char(0);
+        for (int shift : {21, 14, 7, 0}) tag += char((damage.id3v2Size >> shift) & 0x7F);
+        tag.append(size_t(damage.id3v2Size), '\0');
+        mp3.insert(0, tag);
+    }
+    return mp3;
 }
 
 }  // namespace kivsound

@@ -3,6 +3,7 @@
 #include <kiv/audiodec.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -77,10 +78,18 @@ std::vector<short> DecoderPcm(std::string mp3) {
     return pcm;
 }
 
-TEST(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
-    ASSERT_TRUE(Thread::InitialiseEnvironment());
-    KivAudiodecInitParam param = {8, 1};
-    ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
+// Each case starts the decoder library and stops it again, also when it fails.
+class Mp3ToneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Thread::InitialiseEnvironment());
+        KivAudiodecInitParam param = {8, 1};
+        ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
+    }
+    void TearDown() override { kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3); }
+};
+
+TEST_F(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
     struct Row {
         const char* name;
         int channels;
@@ -108,12 +117,45 @@ TEST(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
         EXPECT_EQ(got.size(), expected.size());
         EXPECT_TRUE(got == expected);
     }
-    kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
+}
+
+// Tags, garbage and a cut end around the frames leave the frames' PCM; a damaged header is
+// skipped to the next frame.
+TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.5;
+    const std::string bare = kivsound::Mp3File(tone, {128, false});
+    const size_t samplesPerFrame = 1152 * 2;
+    struct Row {
+        const char* name;
+        kivsound::Damage damage;
+        size_t framesLost;  // frames of the bare file's PCM that do not come out, at most
+    } rows[] = {
+        {"ID3v2 and ID3v1 tags", {-1, 0, 0, true, 1024}, 0},
+        {"garbage before the first frame", {-1, 0, 300, false, -1}, 0},
+        {"a cut last frame", {-1, 100, 0, false, -1}, 1},
+        {"a cleared header", {5, 0, 0, false, -1}, 2},  // and the next frame's reservoir
+    };
+    std::vector<short> whole = ReferencePcm(bare, 2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<short> got = DecoderPcm(kivsound::Damaged(bare, row.damage));
+        ASSERT_LE(got.size() + row.framesLost * samplesPerFrame, whole.size());
+        ASSERT_GT(got.size() + 3 * samplesPerFrame, whole.size());
+        if (row.framesLost == 0) {
+            EXPECT_TRUE(got == whole);
+        } else if (row.damage.clearFrame < 0) {
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
+        } else {
+            // Up to the damaged frame the PCM is the reference's.
+            size_t before = size_t(row.damage.clearFrame) * samplesPerFrame;
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + before, whole.begin()));
+        }
+    }
 }
 
 // The player writes, through the WAV sink, the reference decoder's PCM at volume 0.25.
-TEST(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
-    ASSERT_TRUE(Thread::InitialiseEnvironment());
+TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
     FwMem::Initialise(nullptr, true);
     kivtest::DeviceFolder folder("mp3_player");
     kivsound::ToneSpec tone;
@@ -123,8 +165,6 @@ TEST(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
     std::string path = folder.Name() + "/tone.mp3";
     std::filesystem::path sink = folder.Host() / "out.wav";
     setenv("KIV_AUDIO", sink.c_str(), 1);
-    KivAudiodecInitParam param = {8, 1};
-    ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
     {
         MusicPlayer player(MusicPlayer::kMp3, nullptr, false);
         player.SetStreamSource(MusicPlayer::kFileServer, -1);
@@ -135,7 +175,6 @@ TEST(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
         EXPECT_EQ(player.GetState(), MusicPlayer::kFinished);
         EXPECT_NEAR(player.GetTotalTrackTimeInSecs(), 0.5f, 0.05f);
     }
-    kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
     unsetenv("KIV_AUDIO");
     std::ifstream in(sink, std::ios::binary);
     std::string written((std::istreambuf_iterator<char>(in)), {});

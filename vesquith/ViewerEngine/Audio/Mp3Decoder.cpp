@@ -91,8 +91,17 @@ int Mp3Decoder::Decode(short*& pcm, bool& finished) {
     unsigned held = m_ring.GetCount();
     if (held >= 4 && m_acquired) {
         unsigned char const* frame = m_ring.Get(4);
+        if (!Mp3Header(frame).IsValid()) {
+            // Bytes that are no frame (garbage, a damaged header): go on at the next frame
+            // held, or report the failure when none is.
+            unsigned char const* next = Mp3::SearchNextFrameHeader(frame + 1, held - 1);
+            if (!next) return -1;
+            m_ring.Drop(unsigned(next - frame));
+            held = m_ring.GetCount();
+            frame = m_ring.Get(4);
+        }
         Mp3Header header(frame);
-        unsigned length = header.IsValid() ? header.ComputeFrameLength() : 0;
+        unsigned length = header.ComputeFrameLength();
         if (length == 0 || length > KIV_AUDIODEC_MP3_MAX_ES_SIZE) return -1;
         if (length <= held) {
             m_control.pEs = m_ring.Get(length);
