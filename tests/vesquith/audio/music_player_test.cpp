@@ -122,4 +122,45 @@ TEST_F(MusicPlayerTest, WaveTrackRepeatsIntoTheWavSink) {
     EXPECT_NEAR(out[1000], in[1000] / 4, 1);
 }
 
+// Requests made while a track starts or plays: the sink gets every byte, as many times as asked.
+TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
+    const unsigned dataBytes = 256 * 4 * 200;
+    std::string track = WaveBytes(48000, dataBytes);
+    folder_.Write("track.wav", track);
+    std::string path = folder_.Name() + "/track.wav";
+    struct Row {
+        const char* name;
+        bool pauseAndPlay;
+        int repeatAfterRegister;  // -2: none; else asked while the register is still pending
+        unsigned copies;
+    } rows[] = {
+        {"pause then play", true, -2, 1},
+        {"a repeat count asked during the register", false, 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::path sink = folder_.Host() / (std::string(row.name).substr(0, 5) + ".wav");
+        setenv("KIV_AUDIO", sink.c_str(), 1);
+        {
+            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
+            player.SetStreamSource(MusicPlayer::kFileServer, -1);
+            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
+                                       nullptr, nullptr,      nullptr, 0.0f};
+            ASSERT_TRUE(player.RequestRegister(request));
+            if (row.repeatAfterRegister != -2)
+                EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+            if (row.pauseAndPlay) {
+                EXPECT_TRUE(player.RequestPause());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_TRUE(player.RequestPlay());
+            }
+            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+            EXPECT_TRUE(player.RequestUnregister());
+            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+        }
+        unsetenv("KIV_AUDIO");
+        EXPECT_EQ(ReadAll(sink).size(), 44u + row.copies * dataBytes);
+    }
+}
+
 }  // namespace

@@ -169,8 +169,9 @@ bool MusicPlayer::RequestSetInfiniteRepeatState(bool infinite) {
 }
 
 bool MusicPlayer::PostWhenClear(Message message) {
-    if (m_state.load() == kIdle) return false;
+    // A register still pending is waited for first: the track counts as registered then.
     while (HasPendingMessage()) Thread::Delay(kMessagePollMicroseconds);
+    if (m_state.load() == kIdle) return false;
     m_message.store(message);
     return true;
 }

@@ -79,6 +79,9 @@ int WaveDecoder::Decode(short*& pcm, bool& finished) {
     finished = false;
     unsigned k = m_ring.GetCount() < kWaveOutputBytesPerAudioFrame ? m_ring.GetCount()
                                                                    : kWaveOutputBytesPerAudioFrame;
+    // A part frame while the stream still delivers would put a gap into the track: wait for
+    // the rest; only the track's very end plays short.
+    if (k < kWaveOutputBytesPerAudioFrame && m_repeatCounter != 0) k = 0;
     if (k > 0) {
         short* half = CurrentHalf();
         m_ring.Consume(reinterpret_cast<unsigned char*>(half), k);
@@ -90,7 +93,7 @@ int WaveDecoder::Decode(short*& pcm, bool& finished) {
         return int(k);
     }
     // Waiting for the stream: nothing to play rather than the previous half again.
-    finished = m_repeatCounter == 0;
+    finished = m_repeatCounter == 0 && m_ring.GetCount() == 0;
     return 0;
 }
 
