@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
@@ -15,8 +16,6 @@
 #include "Kernel/Shells/ArchiveManager.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/MusicLibManager.h"
-#include "Kernel/Shells/SoundManager.h"
 #include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"

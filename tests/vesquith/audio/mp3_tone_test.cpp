@@ -1,0 +1,191 @@
+// Tone MP3s through the MP3 decoder against the reference decoder over the same bytes.
+#include <gtest/gtest.h>
+#include <kiv/audiodec.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Audio/Mp3Decoder.h"
+#include "Audio/MusicPlayer.h"
+#include "Fp/FwMem.h"
+#include "Fs/AsyncStreamer.h"
+#include "Fs/Streamer.h"
+#include "Os/Thread.h"
+#include "device_folder.h"
+#include "sound_writer.h"
+
+namespace {
+
+// The whole file through one feed-mode handle with the host decoder's flags.
+std::vector<short> ReferencePcm(const std::string& mp3, int channels) {
+    mpg123_init();
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_NO_READAHEAD | MPG123_IGNORE_INFOFRAME | MPG123_QUIET,
+                 0);
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_format_none(mh);
+    mpg123_format(mh, 44100, channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123_open_feed(mh);
+    mpg123_feed(mh, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
+    std::vector<short> pcm;
+    for (;;) {
+        off_t frame;
+        unsigned char* audio;
+        size_t size;
+        int rc = mpg123_decode_frame(mh, &frame, &audio, &size);
+        if (rc == MPG123_NEW_FORMAT) continue;
+        if (rc != MPG123_OK) break;
+        const short* s = reinterpret_cast<const short*>(audio);
+        pcm.insert(pcm.end(), s, s + size / 2);
+    }
+    mpg123_delete(mh);
+    return pcm;
+}
+
+std::vector<short> DecoderPcm(std::string mp3) {
+    MemoryStreamer memory;
+    memory.Open(mp3.data(), unsigned(mp3.size()));
+    AsyncStreamer streamer(&memory, false);
+    Mp3Decoder decoder;
+    std::vector<unsigned char> in(0x28000), out(9216);
+    EXPECT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 9216));
+    decoder.SetStreamer(&streamer);
+    std::vector<short> pcm;
+    if (!decoder.Initialise()) {
+        ADD_FAILURE() << "the header did not parse";
+        return pcm;
+    }
+    decoder.SetRepeatCounter(0);
+    for (int turn = 0; turn < 100000; ++turn) {
+        if (!decoder.AddStreamData()) break;
+        short* samples = nullptr;
+        bool finished = false;
+        int bytes = decoder.Decode(samples, finished);
+        if (finished || bytes < 0) break;
+        if (bytes > 0)
+            pcm.insert(pcm.end(), samples, samples + bytes / 2);
+        else
+            Thread::Delay(200);
+    }
+    decoder.Terminate();
+    return pcm;
+}
+
+// Each case starts the decoder library and stops it again, also when it fails.
+class Mp3ToneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Thread::InitialiseEnvironment());
+        KivAudiodecInitParam param = {8, 1};
+        ASSERT_EQ(kivAudiodecInitLibrary(KIV_AUDIODEC_TYPE_MP3, &param), 0);
+    }
+    void TearDown() override { kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3); }
+};
+
+TEST_F(Mp3ToneTest, DecodesAsTheReferenceDecoderDoes) {
+    struct Row {
+        const char* name;
+        int channels;
+        kivsound::Mp3Spec mp3;
+    } rows[] = {
+        {"CBR 128 kbit/s stereo", 2, {128, false}},
+        {"VBR with an info frame", 2, {192, true}},
+        {"mono, widened to both channels", 1, {64, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        kivsound::ToneSpec tone;
+        tone.channels = row.channels;
+        tone.seconds = 0.5;
+        std::string mp3 = kivsound::Mp3File(tone, row.mp3);
+        ASSERT_FALSE(mp3.empty());
+        std::vector<short> expected = ReferencePcm(mp3, row.channels);
+        if (row.channels == 1) {
+            std::vector<short> wide;
+            for (short s : expected) wide.insert(wide.end(), {s, s});
+            expected = wide;
+        }
+        std::vector<short> got = DecoderPcm(mp3);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+    }
+}
+
+// Tags, garbage and a cut end around the frames leave the frames' PCM; a damaged header is
+// skipped to the next frame.
+TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.5;
+    const std::string bare = kivsound::Mp3File(tone, {128, false});
+    const size_t samplesPerFrame = 1152 * 2;
+    struct Row {
+        const char* name;
+        kivsound::Damage damage;
+        size_t framesLost;  // frames of the bare file's PCM that do not come out, at most
+    } rows[] = {
+        {"ID3v2 and ID3v1 tags", {-1, 0, 0, true, 1024}, 0},
+        {"garbage before the first frame", {-1, 0, 300, false, -1}, 0},
+        {"a cut last frame", {-1, 100, 0, false, -1}, 1},
+        {"a cleared header", {5, 0, 0, false, -1}, 2},  // and the next frame's reservoir
+    };
+    std::vector<short> whole = ReferencePcm(bare, 2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<short> got = DecoderPcm(kivsound::Damaged(bare, row.damage));
+        ASSERT_LE(got.size() + row.framesLost * samplesPerFrame, whole.size());
+        ASSERT_GT(got.size() + 3 * samplesPerFrame, whole.size());
+        if (row.framesLost == 0) {
+            EXPECT_TRUE(got == whole);
+        } else if (row.damage.clearFrame < 0) {
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
+        } else {
+            // Up to the damaged frame the PCM is the reference's.
+            size_t before = size_t(row.damage.clearFrame) * samplesPerFrame;
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + before, whole.begin()));
+        }
+    }
+}
+
+// The player writes, through the WAV sink, the reference decoder's PCM at volume 0.25.
+TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
+    FwMem::Initialise(nullptr, true);
+    kivtest::DeviceFolder folder("mp3_player");
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.5;
+    std::string mp3 = kivsound::Mp3File(tone, {128, false});
+    folder.Write("tone.mp3", mp3);
+    std::string path = folder.Name() + "/tone.mp3";
+    std::filesystem::path sink = folder.Host() / "out.wav";
+    setenv("KIV_AUDIO", sink.c_str(), 1);
+    {
+        MusicPlayer player(MusicPlayer::kMp3, nullptr, false);
+        player.SetStreamSource(MusicPlayer::kFileServer, -1);
+        MusicPlayerRequest request{0, path.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0.0f};
+        ASSERT_TRUE(player.RequestRegister(request));
+        for (int i = 0; i < 4000 && player.GetState() != MusicPlayer::kFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(player.GetState(), MusicPlayer::kFinished);
+        EXPECT_NEAR(player.GetTotalTrackTimeInSecs(), 0.5f, 0.05f);
+    }
+    unsetenv("KIV_AUDIO");
+    std::ifstream in(sink, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(written.size(), 44u);
+    std::vector<short> expected = ReferencePcm(mp3, 2);
+    for (short& s : expected) s = short((int(s) * 8192) >> 15);
+    std::vector<short> got((written.size() - 44) / 2);
+    std::memcpy(got.data(), written.data() + 44, got.size() * 2);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    FwMem::Shutdown();
+}
+
+}  // namespace

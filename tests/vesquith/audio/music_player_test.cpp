@@ -1,0 +1,166 @@
+// Tests of the music player: requests and refusals, and tracks played into the WAV sink.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Audio/MusicPlayer.h"
+#include "Fp/FwMem.h"
+#include "Os/Thread.h"
+#include "device_folder.h"
+
+namespace {
+
+std::string WaveBytes(unsigned rate, unsigned dataBytes) {
+    auto le = [](std::string& s, unsigned v, int n) {
+        for (int i = 0; i < n; ++i) s += char(v >> (8 * i));
+    };
+    std::string b = "RIFF";
+    le(b, 36 + dataBytes, 4);
+    b += "WAVEfmt ";
+    le(b, 16, 4);
+    le(b, 1, 2);
+    le(b, 2, 2);
+    le(b, rate, 4);
+    le(b, rate * 4, 4);
+    le(b, 4, 2);
+    le(b, 16, 2);
+    b += "data";
+    le(b, dataBytes, 4);
+    for (unsigned i = 0; i < dataBytes; ++i) b += char((i * 13) ^ (i >> 8));
+    return b;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MusicPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(Thread::InitialiseEnvironment());
+        FwMem::Initialise(nullptr, true);
+    }
+    kivtest::DeviceFolder folder_{"music"};
+};
+
+TEST_F(MusicPlayerTest, RefusesWhatItCannotPlay) {
+    MusicPlayer player(MusicPlayer::kMp3, nullptr, false);
+    EXPECT_FALSE(player.RequestRegister(0, "song.mp3"));  // no stream source yet
+    player.SetStreamSource(MusicPlayer::kFileServer, -1);
+    struct Row {
+        const char* path;
+        bool accepted;
+    } rows[] = {{"a.wav", false}, {"b.m4a", false}, {"c", false}, {"d.MP3", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(player.RequestRegister(0, row.path), row.accepted);
+    }
+    EXPECT_FALSE(player.RequestSetVolume(1.5f));
+    EXPECT_FALSE(player.RequestSetVolume(-0.1f));
+    // The missing file ends in the stopped state and must be unregistered.
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kStopped; }));
+    EXPECT_FALSE(player.RequestRegister(0, "e.mp3"));
+    EXPECT_TRUE(player.RequestUnregister());
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+    MusicPlayer::SupportedFormat format;
+    EXPECT_TRUE(MusicPlayer::CheckFormatIsSupported("x.Wav", MusicPlayer::kWave, format));
+    EXPECT_EQ(format, MusicPlayer::kWave);
+}
+
+std::atomic<int> g_restarts{0}, g_ends{0};
+
+TEST_F(MusicPlayerTest, WaveTrackRepeatsIntoTheWavSink) {
+    const unsigned dataBytes = 256 * 4 * 50;  // whole port frames
+    std::string track = WaveBytes(22050, dataBytes);
+    folder_.Write("track.wav", track);
+    std::string path = folder_.Name() + "/track.wav";  // on file server 0, "host0:"
+    std::filesystem::path sink = folder_.Host() / "out.wav";
+    setenv("KIV_AUDIO", sink.c_str(), 1);
+    {
+        MusicPlayer player(MusicPlayer::SupportedFormat(MusicPlayer::kMp3 | MusicPlayer::kWave),
+                           nullptr, false);
+        player.SetStreamSource(MusicPlayer::kFileServer, -1);
+        g_restarts = 0;
+        g_ends = 0;
+        MusicPlayerRequest request{
+            0,       path.c_str(), 2, [](void*) { ++g_ends; }, nullptr, [](void*) { ++g_restarts; },
+            nullptr, 0.0f};
+        ASSERT_TRUE(player.RequestRegister(request));
+        ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+        EXPECT_EQ(g_restarts.load(), 2);
+        EXPECT_EQ(g_ends.load(), 1);
+        EXPECT_TRUE(player.RequestUnregister());
+        ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+    }
+    unsetenv("KIV_AUDIO");
+    std::string written = ReadAll(sink);
+    ASSERT_GE(written.size(), 44u);
+    std::string pcm = written.substr(44);
+    ASSERT_EQ(pcm.size(), 3u * dataBytes);
+    std::string data = track.substr(44);
+    // Volume 0.25 scales each sample; compare the copies with one another and with the source
+    // through the same scale.
+    EXPECT_EQ(pcm.substr(0, dataBytes), pcm.substr(dataBytes, dataBytes));
+    EXPECT_EQ(pcm.substr(0, dataBytes), pcm.substr(2 * dataBytes, dataBytes));
+    const int16_t* in = reinterpret_cast<const int16_t*>(data.data());
+    const int16_t* out = reinterpret_cast<const int16_t*>(pcm.data());
+    EXPECT_NEAR(out[1000], in[1000] / 4, 1);
+}
+
+// Requests made while a track starts or plays: the sink gets every byte, as many times as asked.
+TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
+    const unsigned dataBytes = 256 * 4 * 200;
+    std::string track = WaveBytes(48000, dataBytes);
+    folder_.Write("track.wav", track);
+    std::string path = folder_.Name() + "/track.wav";
+    struct Row {
+        const char* name;
+        bool pauseAndPlay;
+        int repeatAfterRegister;  // -2: none; else asked while the register is still pending
+        unsigned copies;
+    } rows[] = {
+        {"pause then play", true, -2, 1},
+        {"a repeat count asked during the register", false, 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::path sink = folder_.Host() / (std::string(row.name).substr(0, 5) + ".wav");
+        setenv("KIV_AUDIO", sink.c_str(), 1);
+        {
+            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
+            player.SetStreamSource(MusicPlayer::kFileServer, -1);
+            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
+                                       nullptr, nullptr,      nullptr, 0.0f};
+            ASSERT_TRUE(player.RequestRegister(request));
+            if (row.repeatAfterRegister != -2)
+                EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+            if (row.pauseAndPlay) {
+                EXPECT_TRUE(player.RequestPause());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_TRUE(player.RequestPlay());
+            }
+            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+            EXPECT_TRUE(player.RequestUnregister());
+            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+        }
+        unsetenv("KIV_AUDIO");
+        EXPECT_EQ(ReadAll(sink).size(), 44u + row.copies * dataBytes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// kivsound: writes a tone as a WAVE or MP3 test sound.
+//   kivsound wav OUT [rate=N] [channels=N] [bits=N] [seconds=X] [tone=HZ]
+//   kivsound mp3 OUT [rate=N] [channels=N] [seconds=X] [tone=HZ] [kbps=N] [vbr=0|1]
+//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "sound_writer.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3 || (std::strcmp(argv[1], "wav") != 0 && std::strcmp(argv[1], "mp3") != 0)) {
+        std::fprintf(stderr, "usage: kivsound wav|mp3 OUT [key=value]...\n");
+        return 2;
+    }
+    kivsound::ToneSpec tone;
+    kivsound::Mp3Spec mp3;
+    kivsound::Damage damage;
+    for (int i = 3; i < argc; ++i) {
+        std::string arg = argv[i];
+        size_t eq = arg.find('=');
+        if (eq == std::string::npos) {
+            std::fprintf(stderr, "kivsound: %s is not key=value\n", argv[i]);
+            return 2;
+        }
+        std::string key = arg.substr(0, eq);
+        double value = std::atof(arg.c_str() + eq + 1);
+        if (key == "rate")
+            tone.rate = int(value);
+        else if (key == "channels")
+            tone.channels = int(value);
+        else if (key == "bits")
+            tone.bits = int(value);
+        else if (key == "seconds")
+            tone.seconds = value;
+        else if (key == "tone")
+            tone.frequency = value;
+        else if (key == "kbps")
+            mp3.kbps = int(value);
+        else if (key == "vbr")
+            mp3.vbr = value != 0;
+        else if (key == "clear")
+            damage.clearFrame = int(value);
+        else if (key == "cut")
+            damage.cutBytes = int(value);
+        else if (key == "garbage")
+            damage.garbageBytes = int(value);
+        else if (key == "id3v1")
+            damage.id3v1 = value != 0;
+        else if (key == "id3v2")
+            damage.id3v2Size = int(value);
+        else {
+            std::fprintf(stderr, "kivsound: unknown key %s\n", key.c_str());
+            return 2;
+        }
+    }
+    std::string bytes = std::strcmp(argv[1], "wav") == 0
+                            ? kivsound::WaveFile(tone)
+                            : kivsound::Damaged(kivsound::Mp3File(tone, mp3), damage);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "kivsound: the encoder refused these settings\n");
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out << bytes;
+    return out ? 0 : 1;
+}

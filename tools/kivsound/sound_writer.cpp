@@ -1,0 +1,140 @@
+// Tone PCM, WAVE files and MP3 encoding through the encoder library.
+#include "sound_writer.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kivsound {
+
+namespace {
+
+void Le(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<short> TonePcm(const ToneSpec& tone) {
+    size_t frames = size_t(tone.seconds * tone.rate);
+    std::vector<short> pcm(frames * size_t(tone.channels));
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < tone.channels; ++c) {
+            double f = tone.frequency * (c ? 1.5 : 1.0);
+            pcm[i * size_t(tone.channels) + size_t(c)] =
+                short(std::lround(12000.0 * std::sin(2.0 * M_PI * f * double(i) / tone.rate)));
+        }
+    return pcm;
+}
+
+std::string WaveFile(const ToneSpec& tone) {
+    std::vector<short> pcm = TonePcm(tone);
+    int bytesPerSample = tone.bits / 8;
+    uint32_t dataBytes = uint32_t(pcm.size()) * uint32_t(bytesPerSample);
+    std::string out = "RIFF";
+    Le(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    Le(out, 16, 4);
+    Le(out, 1, 2);
+    Le(out, uint32_t(tone.channels), 2);
+    Le(out, uint32_t(tone.rate), 4);
+    Le(out, uint32_t(tone.rate * tone.channels * bytesPerSample), 4);
+    Le(out, uint32_t(tone.channels * bytesPerSample), 2);
+    Le(out, uint32_t(tone.bits), 2);
+    out += "data";
+    Le(out, dataBytes, 4);
+    for (short s : pcm) {
+        if (bytesPerSample == 1)
+            out += char((s >> 8) + 128);
+        else
+            Le(out, uint16_t(s), 2);
+    }
+    return out;
+}
+
+std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
+    lame_global_flags* lame = lame_init();
+    if (!lame) return {};
+    lame_set_in_samplerate(lame, tone.rate);
+    lame_set_out_samplerate(lame, tone.rate);
+    lame_set_num_channels(lame, tone.channels);
+    lame_set_mode(lame, tone.channels == 1 ? MONO : JOINT_STEREO);
+    if (mp3.vbr) {
+        lame_set_VBR(lame, vbr_default);
+        lame_set_VBR_max_bitrate_kbps(lame, mp3.kbps);
+        lame_set_bWriteVbrTag(lame, 1);
+    } else {
+        lame_set_brate(lame, mp3.kbps);
+        lame_set_bWriteVbrTag(lame, 0);
+    }
+    std::string out;
+    if (lame_init_params(lame) < 0) {
+        lame_close(lame);
+        return out;
+    }
+    std::vector<short> pcm = TonePcm(tone);
+    int frames = int(pcm.size() / size_t(tone.channels));
+    std::vector<unsigned char> buffer(size_t(frames) * 5 / 4 + 7200 + 16384);
+    int written = tone.channels == 1
+                      ? lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, buffer.data(),
+                                           int(buffer.size()))
+                      : lame_encode_buffer_interleaved(lame, pcm.data(), frames, buffer.data(),
+                                                       int(buffer.size()));
+    if (written >= 0) out.append(reinterpret_cast<char*>(buffer.data()), size_t(written));
+    written = lame_encode_flush(lame, buffer.data(), int(buffer.size()));
+    if (written >= 0) out.append(reinterpret_cast<char*>(buffer.data()), size_t(written));
+    if (mp3.vbr) {
+        // The info frame is written last, over the first frame's place.
+        std::vector<unsigned char> info(2880);
+        size_t size = lame_get_lametag_frame(lame, info.data(), info.size());
+        if (size > 0 && size <= out.size())
+            out.replace(0, size, reinterpret_cast<char*>(info.data()), size);
+    }
+    lame_close(lame);
+    return out;
+}
+
+std::string Damaged(std::string mp3, const Damage& damage) {
+    static const int kBitRates[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                      112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    if (damage.clearFrame >= 0) {
+        size_t at = 0;
+        for (int frame = 0; at + 4 <= mp3.size(); ++frame) {
+            const unsigned char* h = reinterpret_cast<const unsigned char*>(&mp3[at]);
+            int rate = kRates[(h[2] >> 2) & 3];
+            if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA || rate == 0) break;
+            size_t length = size_t(144 * kBitRates[h[2] >> 4] * 1000 / rate + ((h[2] >> 1) & 1));
+            if (frame == damage.clearFrame) {
+                mp3.replace(at, 4, 4, '\0');
+                break;
+            }
+            at += length;
+        }
+    }
+    if (damage.cutBytes > 0) mp3.resize(mp3.size() - std::min(mp3.size(), size_t(damage.cutBytes)));
+    if (damage.garbageBytes > 0) {
+        std::string garbage;
+        for (int i = 0; i < damage.garbageBytes; ++i) garbage += char((i * 37 + 11) & 0x7F);
+        mp3.insert(0, garbage);
+    }
+    if (damage.id3v1) {
+        std::string tag(128, '\0');
+        tag.replace(0, 3, "TAG");
+        mp3 += tag;
+    }
+    if (damage.id3v2Size >= 0) {
+        std::string tag = "ID3";
+        tag += char(4);
+        tag += char(0);
+        tag += char(0);
+        for (int shift : {21, 14, 7, 0}) tag += char((damage.id3v2Size >> shift) & 0x7F);
+        tag.append(size_t(damage.id3v2Size), '\0');
+        mp3.insert(0, tag);
+    }
+    return mp3;
+}
+
+}  // namespace kivsound

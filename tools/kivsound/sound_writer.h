@@ -1,0 +1,42 @@
+// Test sounds: tone WAVE files and MP3 files encoded from the same tone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kivsound {
+
+struct ToneSpec {
+    int rate = 44100;
+    int channels = 2;
+    double seconds = 1.0;
+    double frequency = 440.0;  // the right channel plays 1.5 times higher
+    int bits = 16;             // WAVE only
+};
+
+struct Mp3Spec {
+    int kbps = 128;    // the CBR rate, or the VBR quality's upper bound
+    bool vbr = false;  // VBR with an info ("Xing") frame
+};
+
+// What is done to an encoded file, in this order: a frame's header cleared, the end cut,
+// garbage before the data, an ID3v1 tag after it, an ID3v2 tag of the given body size first.
+struct Damage {
+    int clearFrame = -1;  // the frame (counted from 0) whose four header bytes become 0
+    int cutBytes = 0;
+    int garbageBytes = 0;
+    bool id3v1 = false;
+    int id3v2Size = -1;  // -1: none
+};
+
+// 16-bit little-endian PCM of the tone, interleaved.
+std::vector<short> TonePcm(const ToneSpec& tone);
+// A RIFF WAVE file with the plain 44-byte header.
+std::string WaveFile(const ToneSpec& tone);
+// An MP3 of the tone; empty when the encoder refuses the settings.
+std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3);
+
+// Applies the damage to an MP3 file (frames are found by walking MPEG 1 Layer III headers).
+std::string Damaged(std::string mp3, const Damage& damage);
+
+}  // namespace kivsound
