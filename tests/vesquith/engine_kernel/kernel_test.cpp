@@ -280,7 +280,7 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
     };
     const Case cases[] = {
         {"TextureCache.create", IndexOf("Graphics"), "TextureDecoder.Terminate;(network ended);"},
-        {"MusicLibManager.create", IndexOf("SaveDataMgr"), kTerminations},
+        {"FontManager.create", IndexOf("Input"), kTerminations},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAfter);
