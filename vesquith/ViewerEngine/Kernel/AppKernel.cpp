@@ -10,7 +10,7 @@
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/ArchiveManager.h"
+#include "Archive/ArchiveManager.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/Input.h"
