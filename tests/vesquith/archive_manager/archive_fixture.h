@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Archive/ArchiveManager.h"
+#include "Fp/FwMem.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
 #include "Os/Thread.h"

@@ -77,8 +77,8 @@ TEST_F(ArchiveHandleTest, TenMillionBytesWithAStoredContentArchive) {
     std::vector<kivlodex::File> inner = {{"big.bin", kivlodex::Bytes(8999000, 'x'), true}};
     kivlodex::Bytes media = Pack(inner);
     media.resize(9000000, 0);
-    kivlodex::Bytes outer = Pack({{"media.lodex", media, true},
-                                  {"filler.bin", kivlodex::Bytes(1000000 - 700, 'f'), true}});
+    kivlodex::Bytes outer = Pack(
+        {{"media.lodex", media, true}, {"filler.bin", kivlodex::Bytes(1000000 - 700, 'f'), true}});
     const std::string path = Write("big.lodex", outer);
     ArchiveHandle handle;
     ASSERT_EQ(handle.Initialise(0, path.c_str(), nullptr, false), 0);

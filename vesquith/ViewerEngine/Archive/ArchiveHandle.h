@@ -15,7 +15,12 @@ class MemoryPool;
 
 // Copied whole into the reader's media database: the layout is fixed at 40 bytes.
 struct ArchiveInfo {
-    enum ArchiveFormat { kFormatNone = -1, kFormatBookSurfing = 0, kFormatComic = 1, kFormatXmdf = 2 };
+    enum ArchiveFormat {
+        kFormatNone = -1,
+        kFormatBookSurfing = 0,
+        kFormatComic = 1,
+        kFormatXmdf = 2
+    };
     enum Type { kTypeLodex = 0, kTypeLodexWithContent = 1, kTypeBook = 2, kTypeUnknown = 3 };
 
     ArchiveInfo() { Reset(); }

@@ -19,7 +19,9 @@ constexpr unsigned kRetryMicroseconds = 100000;
 constexpr unsigned kStackSize = 32768;
 constexpr unsigned kLockAttributes = 5;  // priority order, recursive
 
-bool IsPriority(int priority) { return priority >= 0 && priority < ArchiveManager::kPriorities; }
+bool IsPriority(int priority) {
+    return priority >= 0 && priority < ArchiveManager::kPriorities;
+}
 
 }  // namespace
 
@@ -32,8 +34,9 @@ ArchiveManager::ArchiveManager() {
 }
 
 ArchiveManager::~ArchiveManager() {
-    CancelAndFlushAllRequests();
+    // Quit first: the worker ends after the request it holds instead of taking the next one.
     m_quit = true;
+    CancelAndFlushAllRequests();
     if (m_thread > 0) {
         PokeWorkerThread();
         Thread::WaitEnd(m_thread, 0);
@@ -69,10 +72,18 @@ void ArchiveManager::UnlockLoad() {
     Mutex::Unlock(m_loadLock);
 }
 
-void ArchiveManager::Acquire() { Mutex::Lock(m_arcLock); }
-void ArchiveManager::Release() { Mutex::Unlock(m_arcLock); }
-void ArchiveManager::AcquireLockId() { LockLoad(); }
-void ArchiveManager::ReleaseLockId() { UnlockLoad(); }
+void ArchiveManager::Acquire() {
+    Mutex::Lock(m_arcLock);
+}
+void ArchiveManager::Release() {
+    Mutex::Unlock(m_arcLock);
+}
+void ArchiveManager::AcquireLockId() {
+    LockLoad();
+}
+void ArchiveManager::ReleaseLockId() {
+    UnlockLoad();
+}
 
 bool ArchiveManager::IsWorkerThread() const {
     return m_thread > 0 && Thread::GetThreadHandle() == m_thread;
@@ -131,10 +142,10 @@ int ArchiveManager::DoRegister(ArchiveRegisterRequest const& request, char const
     FileServerStack::FileServerType type = request.m_type;
     if (type < 0 && FileServerStack::ms_pSingleton)
         type = FileServerStack::ms_pSingleton->GetFileServerType();
-    const int result =
-        request.m_image ? descriptor->handle.Initialise(path, request.m_image, request.m_imageSize,
-                                                        request.m_pool, open)
-                        : descriptor->handle.Initialise(type, path, request.m_pool, open);
+    const int result = request.m_image
+                           ? descriptor->handle.Initialise(
+                                 path, request.m_image, request.m_imageSize, request.m_pool, open)
+                           : descriptor->handle.Initialise(type, path, request.m_pool, open);
     if (result != ArchiveResult::kAllOk) {
         FreeDescriptor(descriptor);
         return result;
@@ -289,8 +300,7 @@ int ArchiveManager::CloseContent(int& id) {
     return result;
 }
 
-void* ArchiveManager::LoadFile(int id, char const* name, unsigned int* size,
-                               Allocator* allocator) {
+void* ArchiveManager::LoadFile(int id, char const* name, unsigned int* size, Allocator* allocator) {
     LockLoad();
     Acquire();
     void* data = DoLoadFile(id, name, size, allocator);
@@ -417,18 +427,17 @@ int ArchiveManager::RequestRegister(FileServerStack::FileServerType type, char c
     return RequestRegister(registration, open, priority, callback, user);
 }
 
-#define ARCHIVE_RESULT_REQUEST(Function, Kind)                                             \
-    int ArchiveManager::Function(int id, Priority priority, ResultCallback callback,       \
-                                 void* user) {                                             \
-        LockLoad();                                                                        \
-        Request* request = Queue(priority, Request::Kind, id, nullptr);                    \
-        if (!request) {                                                                    \
-            UnlockLoad();                                                                  \
-            return -1;                                                                     \
-        }                                                                                  \
-        request->resultCallback = callback;                                                \
-        request->user = user;                                                              \
-        return Finish(request);                                                            \
+#define ARCHIVE_RESULT_REQUEST(Function, Kind)                                                     \
+    int ArchiveManager::Function(int id, Priority priority, ResultCallback callback, void* user) { \
+        LockLoad();                                                                                \
+        Request* request = Queue(priority, Request::Kind, id, nullptr);                            \
+        if (!request) {                                                                            \
+            UnlockLoad();                                                                          \
+            return -1;                                                                             \
+        }                                                                                          \
+        request->resultCallback = callback;                                                        \
+        request->user = user;                                                                      \
+        return Finish(request);                                                                    \
     }
 ARCHIVE_RESULT_REQUEST(RequestOpenArchive, kOpenArchive)
 ARCHIVE_RESULT_REQUEST(RequestCloseContent, kCloseContent)
@@ -454,8 +463,8 @@ int ArchiveManager::RequestLoadFile(int id, char const* name, Priority priority,
                                     Allocator* allocator, LoadCallback callback, void* user) {
     if (!name) return -1;
     LockLoad();
-    Request* request = IsRegisteredArchiveId(id) ? Queue(priority, Request::kLoadFile, id, name)
-                                                 : nullptr;
+    Request* request =
+        IsRegisteredArchiveId(id) ? Queue(priority, Request::kLoadFile, id, name) : nullptr;
     if (!request) {
         UnlockLoad();
         return -1;
@@ -676,8 +685,8 @@ void ArchiveManager::Process(Request& job) {
     if (job.kind == Request::kLoadFile || job.kind == Request::kLoadData) {
         Acquire();
         if (job.kind == Request::kLoadFile)
-            job.data = static_cast<char*>(DoLoadFile(job.archiveId, job.name, &job.size,
-                                                     job.allocator));
+            job.data =
+                static_cast<char*>(DoLoadFile(job.archiveId, job.name, &job.size, job.allocator));
         else
             job.data = static_cast<char*>(
                 DoLoadData(job.archiveId, job.size, job.offset, job.mode, job.allocator));
@@ -689,13 +698,26 @@ void ArchiveManager::Process(Request& job) {
     LockLoad();
     Acquire();
     switch (job.kind) {
-        case Request::kRegister: job.result = DoRegister(job.registration, job.name, job.open); break;
-        case Request::kOpenArchive: job.result = DoOpenArchive(job.archiveId); break;
-        case Request::kOpenContent: job.result = DoOpenContent(job.archiveId, job.pool); break;
-        case Request::kCloseContent: job.result = DoCloseContent(job.archiveId); break;
-        case Request::kCloseArchive: job.result = DoCloseArchive(job.archiveId); break;
-        case Request::kUnregister: job.result = DoUnregister(job.archiveId); break;
-        default: break;
+        case Request::kRegister:
+            job.result = DoRegister(job.registration, job.name, job.open);
+            break;
+        case Request::kOpenArchive:
+            job.result = DoOpenArchive(job.archiveId);
+            break;
+        case Request::kOpenContent:
+            job.result = DoOpenContent(job.archiveId, job.pool);
+            break;
+        case Request::kCloseContent:
+            job.result = DoCloseContent(job.archiveId);
+            break;
+        case Request::kCloseArchive:
+            job.result = DoCloseArchive(job.archiveId);
+            break;
+        case Request::kUnregister:
+            job.result = DoUnregister(job.archiveId);
+            break;
+        default:
+            break;
     }
     Release();
     UnlockLoad();

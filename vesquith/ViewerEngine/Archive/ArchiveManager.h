@@ -16,9 +16,7 @@
 #include "System/LinkedList.h"
 
 struct ArchiveRegisterRequest {
-    void Initialise(char const* path, Memory::MemoryPool* pool) {
-        Initialise(-1, path, pool);
-    }
+    void Initialise(char const* path, Memory::MemoryPool* pool) { Initialise(-1, path, pool); }
     void Initialise(FileServerStack::FileServerType type, char const* path,
                     Memory::MemoryPool* pool) {
         m_type = type;
@@ -47,7 +45,8 @@ public:
     static constexpr int kCurrentServer = -9;
     static constexpr unsigned kMaxName = 255;
 
-    using ResultCallback = void (*)(int requestId, ArchiveResult::ErrorConstants result, void* user);
+    using ResultCallback = void (*)(int requestId, ArchiveResult::ErrorConstants result,
+                                    void* user);
     using LoadCallback = void (*)(int requestId, bool cancelled, char* data, unsigned int size,
                                   void* user);
 
@@ -131,8 +130,7 @@ public:
     int RequestLoadFile(int id, char const* name, Priority priority, Allocator* allocator,
                         LoadCallback callback, void* user);
     int RequestLoadData(int id, unsigned int size, unsigned int offset, IStreamer::SeekMode mode,
-                        Priority priority, Allocator* allocator, LoadCallback callback,
-                        void* user);
+                        Priority priority, Allocator* allocator, LoadCallback callback, void* user);
     // A resource waiting for the file (or byte range); null for an id neither -9 nor registered.
     ResourcePtr RequestResource(int id, char const* name, Priority priority, Allocator* allocator,
                                 Resource::Callback callback, void* user);
