@@ -238,14 +238,19 @@ void* ArchiveManager::DoLoadData(int id, unsigned int& size, unsigned int offset
 
 // --- Synchronous operations ----------------------------------------------------------------------
 
-int ArchiveManager::Register(ArchiveRegisterRequest const& request, bool open) {
-    if (!request.m_path) return ArchiveResult::kInvalidParameter;
+template <class Operation>
+auto ArchiveManager::UnderBothLocks(Operation operation) {
     LockLoad();
     Acquire();
-    const int result = DoRegister(request, request.m_path, open);
+    auto result = operation();
     Release();
     UnlockLoad();
     return result;
+}
+
+int ArchiveManager::Register(ArchiveRegisterRequest const& request, bool open) {
+    if (!request.m_path) return ArchiveResult::kInvalidParameter;
+    return UnderBothLocks([&] { return DoRegister(request, request.m_path, open); });
 }
 
 int ArchiveManager::Register(FileServerStack::FileServerType type, char const* path,
@@ -256,57 +261,27 @@ int ArchiveManager::Register(FileServerStack::FileServerType type, char const* p
 }
 
 int ArchiveManager::Unregister(int& id) {
-    LockLoad();
-    Acquire();
-    const int result = DoUnregister(id);
-    Release();
-    UnlockLoad();
-    return result;
+    return UnderBothLocks([&] { return DoUnregister(id); });
 }
 
 int ArchiveManager::OpenArchive(int id) {
-    LockLoad();
-    Acquire();
-    const int result = DoOpenArchive(id);
-    Release();
-    UnlockLoad();
-    return result;
+    return UnderBothLocks([&] { return DoOpenArchive(id); });
 }
 
 int ArchiveManager::CloseArchive(int id) {
-    LockLoad();
-    Acquire();
-    const int result = DoCloseArchive(id);
-    Release();
-    UnlockLoad();
-    return result;
+    return UnderBothLocks([&] { return DoCloseArchive(id); });
 }
 
 int ArchiveManager::OpenContent(int id, Memory::MemoryPool* pool) {
-    LockLoad();
-    Acquire();
-    const int result = DoOpenContent(id, pool);
-    Release();
-    UnlockLoad();
-    return result;
+    return UnderBothLocks([&] { return DoOpenContent(id, pool); });
 }
 
 int ArchiveManager::CloseContent(int& id) {
-    LockLoad();
-    Acquire();
-    const int result = DoCloseContent(id);
-    Release();
-    UnlockLoad();
-    return result;
+    return UnderBothLocks([&] { return DoCloseContent(id); });
 }
 
 void* ArchiveManager::LoadFile(int id, char const* name, unsigned int* size, Allocator* allocator) {
-    LockLoad();
-    Acquire();
-    void* data = DoLoadFile(id, name, size, allocator);
-    Release();
-    UnlockLoad();
-    return data;
+    return UnderBothLocks([&] { return DoLoadFile(id, name, size, allocator); });
 }
 
 void* ArchiveManager::LoadFileRetry(int id, char const* name, unsigned int* size,
@@ -320,12 +295,7 @@ void* ArchiveManager::LoadFileRetry(int id, char const* name, unsigned int* size
 
 void* ArchiveManager::LoadData(int id, unsigned int& size, unsigned int offset,
                                IStreamer::SeekMode mode, Allocator* allocator) {
-    LockLoad();
-    Acquire();
-    void* data = DoLoadData(id, size, offset, mode, allocator);
-    Release();
-    UnlockLoad();
-    return data;
+    return UnderBothLocks([&] { return DoLoadData(id, size, offset, mode, allocator); });
 }
 
 ArchiveHandle* ArchiveManager::GetArchiveHandle(int id) {

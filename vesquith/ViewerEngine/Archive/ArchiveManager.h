@@ -180,6 +180,8 @@ private:
     void* DoLoadData(int id, unsigned int& size, unsigned int offset, IStreamer::SeekMode mode,
                      Allocator* allocator);
 
+    template <class Operation>
+    auto UnderBothLocks(Operation operation);
     Request* Queue(int priority, int kind, int archiveId, char const* name);
     int Finish(Request* request);
     void InsertSorted(List& list, Request* request);
