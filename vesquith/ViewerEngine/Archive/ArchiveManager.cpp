@@ -63,12 +63,11 @@ bool ArchiveManager::AllocateRecords() {
 
 void ArchiveManager::LockLoad() {
     Mutex::Lock(m_loadLock);
-    m_loadOwner = Thread::GetThreadHandle();
     ++m_loadDepth;
 }
 
 void ArchiveManager::UnlockLoad() {
-    if (--m_loadDepth == 0) m_loadOwner = -1;
+    --m_loadDepth;
     Mutex::Unlock(m_loadLock);
 }
 

@@ -200,8 +200,7 @@ private:
     KivUID m_thread = -1;
     KivUID m_loadLock = -1;
     KivUID m_arcLock = -1;
-    std::atomic<KivUID> m_loadOwner{-1};
-    int m_loadDepth = 0;
+    int m_loadDepth = 0;  // of the load lock's owner, so the room wait can let it go wholly
     Allocator m_defaultAllocator{"DefaultLoadAllocator"};
     int m_archiveCounter = 10;
     int m_requestCounter = 10;
