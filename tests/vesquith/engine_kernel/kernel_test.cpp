@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
@@ -20,7 +21,6 @@
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/ArchiveManager.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/TextureCache.h"
@@ -228,7 +228,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 6u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 5u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 

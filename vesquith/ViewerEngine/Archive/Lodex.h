@@ -57,6 +57,7 @@ public:
     char const* GetName() const { return m_name; }
     unsigned int GetNameKey() const { return m_nameKey; }
     ArchiveParser const* GetParser() const { return m_parser; }
+    void const* GetTOC() const { return m_toc; }
     int GetNumChildren() const { return __atomic_load_n(&m_numChildren, __ATOMIC_ACQUIRE); }
     bool IsCached() const { return m_cache != nullptr; }
     unsigned int GetBaseOffset() const { return m_baseOffset; }

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
@@ -13,7 +14,6 @@
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/ArchiveManager.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/TextureCache.h"
