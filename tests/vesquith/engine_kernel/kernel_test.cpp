@@ -25,7 +25,6 @@
 #include "Kernel/Shells/SaveDataMgr.h"
 #include "Kernel/Shells/SoundManager.h"
 #include "Kernel/Shells/TextureCache.h"
-#include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Kernel/Shells/Touch.h"
 #include "Memory/MemManager.h"
@@ -40,6 +39,7 @@
 #include "System/PowerSave.h"
 #include "Task/TaskAllocator.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureDecoder.h"
 
 namespace {
 
@@ -190,11 +190,11 @@ protected:
 };
 
 const char kStartAndTerminate[] =
-    "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;Touch.Initialise;"
+    "Graphics.Initialise;Input.Initialise;Touch.Initialise;"
     "SaveDataMgr.Initialise;";
 const char kTerminations[] =
     "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-    "TextureDecoder.Terminate;Graphics.Terminate;";
+    "Graphics.Terminate;";
 const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;SaveDataMgr.Update;";
 
 TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
@@ -227,7 +227,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 11u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 10u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -239,10 +239,11 @@ TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
     };
     const Case cases[] = {
         {"Graphics", "", "Graphics.Initialise;"},
-        {"TextureDecoder", "", "Graphics.Initialise;TextureDecoder.Initialise;"},
-        {"Input", "", "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"},
+        // The texture decoder's start-up fails when it cannot allocate its buffers' record.
+        {"", "Graphics.Initialise", "Graphics.Initialise;"},
+        {"Input", "", "Graphics.Initialise;Input.Initialise;"},
         {"Touch", "",
-         "Graphics.Initialise;TextureDecoder.Initialise;Input.Initialise;"
+         "Graphics.Initialise;Input.Initialise;"
          "Touch.Initialise;"},
         {"SaveDataMgr", "", kStartAndTerminate},
         // The network's start-up fails when it cannot allocate its platform half.
@@ -273,8 +274,7 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
     };
     const Case cases[] = {
         {"TextureCache.create", IndexOf("Graphics"),
-         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"
-         "TextureDecoder.Terminate;"},
+         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"},
         {"SaveDataMgr.create", IndexOf("ParentalControlMgr"), kTerminations},
     };
     for (const Case& c : cases) {

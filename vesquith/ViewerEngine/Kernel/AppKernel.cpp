@@ -18,7 +18,6 @@
 #include "Kernel/Shells/SaveDataMgr.h"
 #include "Kernel/Shells/SoundManager.h"
 #include "Kernel/Shells/TextureCache.h"
-#include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Kernel/Shells/Touch.h"
 #include "Memory/NukMemAllocatorWrapper.h"
@@ -32,6 +31,7 @@
 #include "System/ParentalControlMgr.h"
 #include "System/PowerSave.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureDecoder.h"
 
 namespace {
 
