@@ -77,7 +77,9 @@ TEST_F(JpegPngTest, JpegsDecodeWithinTheBufferLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         JpegTexture* texture = JpegTexture::Create(&m_allocator);
-        auto held = Load(texture, textest::WriteJpeg(c.width, c.height, c.progressive));
+        auto held = Load(texture, textest::Generate("jpeg " + std::to_string(c.width) + "x" +
+                                                    std::to_string(c.height) +
+                                                    (c.progressive ? " progressive=1" : "")));
         ASSERT_EQ(texture->IsReady(), c.ok);
         if (!c.ok) continue;
         int w = (c.width + 15) / 16 * 16, h = (c.height + 15) / 16 * 16;
@@ -91,8 +93,8 @@ TEST_F(JpegPngTest, JpegsDecodeWithinTheBufferLimits) {
 }
 
 TEST_F(JpegPngTest, AJpegFileOverTheStreamBufferFailsWhateverItsSize) {
-    Bytes big = textest::WriteJpeg(640, 480, false, 100, true);
-    ASSERT_GT(big.size(), TextureDecoderImpl::kStreamSize);
+    Bytes big = textest::Generate("jpeg 64x64");
+    big.resize(TextureDecoderImpl::kStreamSize + 1);  // trailing bytes after the picture
     JpegTexture* texture = JpegTexture::Create(&m_allocator);
     auto held = Load(texture, big);
     EXPECT_TRUE(texture->HasLoadFailed());
@@ -100,7 +102,7 @@ TEST_F(JpegPngTest, AJpegFileOverTheStreamBufferFailsWhateverItsSize) {
 }
 
 TEST_F(JpegPngTest, JpegsDecodeOnTwoThreadsAtOnce) {
-    Bytes file = textest::WriteJpeg(320, 240);
+    Bytes file = textest::Generate("jpeg 320x240");
     auto decodeMany = [&] {
         for (int i = 0; i < 20; ++i) {
             JpegTexture* texture = JpegTexture::Create(&m_allocator);
@@ -114,19 +116,16 @@ TEST_F(JpegPngTest, JpegsDecodeOnTwoThreadsAtOnce) {
     other.join();
 }
 
-Bytes Gradient(int width, int height) {
-    Bytes rgba(size_t(width) * height * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 13 + i / 7);
-    return rgba;
-}
-
 TEST_F(JpegPngTest, PngsDecodeToTheLibrarysPixels) {
     const struct { int width, height; } sizes[] = {{1, 1}, {37, 5}, {64, 64}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        Bytes rgba = Gradient(size.width, size.height);
+        Bytes rgba;
+        Bytes file = textest::Generate("png " + std::to_string(size.width) + "x" +
+                                           std::to_string(size.height) + " color=rgba alpha=1",
+                                       &rgba);
         PngTexture* texture = PngTexture::Create(&m_allocator);
-        auto held = Load(texture, textest::WritePng(size.width, size.height, rgba));
+        auto held = Load(texture, file);
         ASSERT_TRUE(texture->IsReady());
         EXPECT_EQ(texture->GetWidth(), size.width);
         ASSERT_EQ(texture->GetSize(), rgba.size());
@@ -135,7 +134,7 @@ TEST_F(JpegPngTest, PngsDecodeToTheLibrarysPixels) {
 }
 
 TEST_F(JpegPngTest, PngHeadersAreCheckedBeforeAnythingIsAllocated) {
-    Bytes good = textest::WritePng(4, 4, Gradient(4, 4));
+    Bytes good = textest::Generate("png 4x4 color=rgba");
     auto with = [&](size_t at, uint8_t value) {
         Bytes bytes = good;
         bytes[at] = value;

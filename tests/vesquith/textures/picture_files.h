@@ -1,13 +1,11 @@
-// Small JPEG and PNG files written by the image libraries, and the texture test fixture.
+// Picture files for the texture tests, and their fixture.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Fp/FwMem.h"
@@ -15,58 +13,19 @@
 #include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
 #include "Textures/Texture.h"
+#include "imggen.h"
 
 namespace textest {
 
 using Bytes = std::vector<uint8_t>;
 
-// A gradient colour picture; quality 100 with noise makes files large when asked.
-inline Bytes WriteJpeg(int width, int height, bool progressive = false, int quality = 90,
-                       bool noisy = false) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    uint32_t seed = 1;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int i = 0; i < width * 3; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            row[size_t(i)] = noisy ? uint8_t(seed >> 24) : uint8_t(i * 3 + cinfo.next_scanline);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes bytes(buffer, buffer + size);
-    free(buffer);
-    return bytes;
-}
-
-inline Bytes WritePng(int width, int height, const Bytes& rgba) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(width);
-    png.height = png_uint_32(height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    Bytes bytes(size);
-    png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-    bytes.resize(size);
-    return bytes;
+// A picture file made by the test image generator from its one-line description.
+inline Bytes Generate(const std::string& description, Bytes* rgba = nullptr) {
+    imggen::Generated generated;
+    std::string error;
+    EXPECT_TRUE(imggen::Generate(description, &generated, &error)) << error;
+    if (rgba) *rgba = generated.rgba;
+    return generated.bytes;
 }
 
 inline void PutU32(Bytes& bytes, size_t at, uint32_t value) {
