@@ -24,7 +24,6 @@
 #include "Kernel/Shells/MusicLibManager.h"
 #include "Kernel/Shells/SaveDataMgr.h"
 #include "Kernel/Shells/SoundManager.h"
-#include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Kernel/Shells/Touch.h"
 #include "Memory/MemManager.h"
@@ -39,6 +38,7 @@
 #include "System/PowerSave.h"
 #include "Task/TaskAllocator.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
 
 namespace {
@@ -227,7 +227,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 10u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 9u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -273,8 +273,7 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* terminations;
     };
     const Case cases[] = {
-        {"TextureCache.create", IndexOf("Graphics"),
-         "SaveDataMgr.Terminate;(network ended);Touch.Terminate;Input.Terminate;"},
+        {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
         {"SaveDataMgr.create", IndexOf("ParentalControlMgr"), kTerminations},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,6 @@
 #include "Kernel/Shells/MusicLibManager.h"
 #include "Kernel/Shells/SaveDataMgr.h"
 #include "Kernel/Shells/SoundManager.h"
-#include "Kernel/Shells/TextureCache.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Kernel/Shells/Touch.h"
 #include "Memory/NukMemAllocatorWrapper.h"
@@ -31,6 +30,7 @@
 #include "System/ParentalControlMgr.h"
 #include "System/PowerSave.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Memory/Allocator.h"
 #include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
+#include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
 
 namespace {
@@ -25,7 +26,9 @@ void FreeTextureMemory(Allocator* allocator, void* block) {
         FwMem::CallFreeCallback(block);
 }
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Unregister(this);
+}
 
 void Texture::GetCoverSize(unsigned int& width, unsigned int& height) {
     width = unsigned(m_metaData.width);
@@ -55,6 +58,8 @@ void Texture::CompleteCreation(ResourcePtr data) {
     if (ok) FinishCreate();
     SetCreated();
     if (m_callback) m_callback(m_callbackUser);
+    if (IsOk())
+        if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Register(this);
 }
 
 Allocator* Texture::PixelAllocator() const {

@@ -54,7 +54,8 @@ public:
     }
 
     // The creation steps once the data has come (null: none came): ok = data present, the
-    // decoder for JPEG and PNG, FinishCreate, created, then the completion callback.
+    // decoder for JPEG and PNG, FinishCreate, created, the completion callback, and for a
+    // texture still ok its id from the texture cache.
     void CompleteCreation(ResourcePtr data);
 
     void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
