@@ -23,8 +23,6 @@
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureCache.h"
-#include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
@@ -39,6 +37,8 @@
 #include "System/PowerSave.h"
 #include "Task/TaskAllocator.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureCache.h"
+#include "Textures/TextureDecoder.h"
 
 namespace {
 
@@ -126,8 +126,8 @@ bool Watch(const char* service, const char* step) {
         g_snapshots.emplace_back(event, ExistingSingletons());
     else
         g_log += event + ";";
-    // The network is ended first at teardown: it no longer comes up when the decoder ends.
-    if (event == "TextureDecoder.Terminate" && !Network::ms_pSingleton->IfUp())
+    // The network is ended first at teardown: it no longer comes up when the graphics end.
+    if (event == "Graphics.Terminate" && !Network::ms_pSingleton->IfUp())
         g_log += "(network ended);";
     if (event == g_failAfter) g_failNextAllocation = true;
     return service != g_failingService;
@@ -194,8 +194,8 @@ protected:
     }
 };
 
-const char kStartAndTerminate[] = "Graphics.Initialise;TextureDecoder.Initialise;";
-const char kTerminations[] = "TextureDecoder.Terminate;(network ended);Graphics.Terminate;";
+const char kStartAndTerminate[] = "Graphics.Initialise;";
+const char kTerminations[] = "Graphics.Terminate;(network ended);";
 const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;";
 
 TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
@@ -228,7 +228,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 5u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 3u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -242,13 +242,13 @@ TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
     };
     const Case cases[] = {
         {"Graphics", "", "Graphics.Initialise;"},
-        {"TextureDecoder", "", "Graphics.Initialise;TextureDecoder.Initialise;"},
-        {"", "", "Graphics.Initialise;TextureDecoder.Initialise;", true},
-        // The save-data manager's start-up fails when it cannot allocate its implementation
-        // (the first allocation after the decoder's start-up), the network's when it cannot
-        // allocate its platform half (the second).
-        {"", "TextureDecoder.Initialise", kStartAndTerminate, false, 0},
-        {"", "TextureDecoder.Initialise", kStartAndTerminate, false, 1},
+        {"", "", "Graphics.Initialise;", true},
+        // After the graphics' start-up the texture decoder, the save-data manager and the
+        // network each allocate once (the decoder's implementation, the save-data manager's,
+        // the network's platform half); each failing allocation ends start-up.
+        {"", "Graphics.Initialise", kStartAndTerminate, false, 0},
+        {"", "Graphics.Initialise", kStartAndTerminate, false, 1},
+        {"", "Graphics.Initialise", kStartAndTerminate, false, 2},
     };
     Touch::Platform refusingPanel = Touch::kHostPlatform;
     refusingPanel.setSamplingState = [](KivUInt32, KivUInt32) { return KivInt32(-1); };
@@ -279,7 +279,7 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* terminations;
     };
     const Case cases[] = {
-        {"TextureCache.create", IndexOf("Graphics"), "TextureDecoder.Terminate;(network ended);"},
+        {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
         {"FontManager.create", IndexOf("Input"), kTerminations},
     };
     for (const Case& c : cases) {

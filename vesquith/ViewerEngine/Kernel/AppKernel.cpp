@@ -16,8 +16,6 @@
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureCache.h"
-#include "Kernel/Shells/TextureDecoder.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
@@ -31,6 +29,8 @@
 #include "System/ParentalControlMgr.h"
 #include "System/PowerSave.h"
 #include "Task/TaskManager.h"
+#include "Textures/TextureCache.h"
+#include "Textures/TextureDecoder.h"
 
 namespace {
 

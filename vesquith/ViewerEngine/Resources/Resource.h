@@ -22,6 +22,7 @@ public:
     unsigned int GetSize() const { return m_size; }
     int GetState() const { return m_state.load(std::memory_order_acquire); }
     bool OwnsData() const { return m_owns; }
+    Allocator* GetDataAllocator() const { return m_dataAllocator; }  // null: FwMem
     int GetRefCount() const { return m_refCount.load(std::memory_order_acquire); }
     int GetArchiveRequestId() const { return m_archiveRequestId; }
     void SetArchiveRequestId(int id) { m_archiveRequestId = id; }

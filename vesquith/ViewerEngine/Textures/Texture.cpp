@@ -1,0 +1,86 @@
+// The texture base: load state, creation steps, release.
+#include "Textures/Texture.h"
+
+#include "Fp/FwMem.h"
+#include "Memory/Allocator.h"
+#include "Os/Thread.h"
+#include "Resources/ResourceManager.h"
+#include "Textures/TextureCache.h"
+#include "Textures/TextureDecoder.h"
+
+namespace {
+
+constexpr unsigned kPollMicroseconds = 100;
+
+}  // namespace
+
+void* AllocateTextureMemory(Allocator* allocator, unsigned size, unsigned alignment) {
+    return allocator ? allocator->Alloc(int(size), int(alignment))
+                     : FwMem::CallAllocCallback(size, alignment, nullptr, 0);
+}
+
+void FreeTextureMemory(Allocator* allocator, void* block) {
+    if (allocator)
+        allocator->Free(block);
+    else
+        FwMem::CallFreeCallback(block);
+}
+
+Texture::~Texture() {
+    if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Unregister(this);
+}
+
+void Texture::GetCoverSize(unsigned int& width, unsigned int& height) {
+    width = unsigned(m_metaData.width);
+    height = unsigned(m_metaData.height);
+}
+
+void Texture::WaitForLoad() const {
+    for (;;) {
+        if (IsCreated()) {
+            int state = m_data ? m_data->GetState() : Resource::kLoaded;
+            if (state != Resource::kRequested && state != Resource::kArrived) return;
+        }
+        Thread::Delay(kPollMicroseconds);
+    }
+}
+
+void Texture::CompleteCreation(ResourcePtr data) {
+    m_data = data;
+    bool ok = Bytes() != nullptr;
+    SetOk(ok);
+    if (ok && (m_containerType == kJpeg || m_containerType == kPng)) {
+        TextureDecoder* decoder = TextureDecoder::ms_pSingleton;
+        SetOk(decoder && decoder->Decode(this));
+    }
+    // Without data nothing is converted, but the texture still ends created (and failed), so
+    // that waiting for it ends.
+    if (ok) FinishCreate();
+    SetCreated();
+    if (m_callback) m_callback(m_callbackUser);
+    if (IsOk())
+        if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Register(this);
+}
+
+Allocator* Texture::PixelAllocator() const {
+    if (m_data && m_data->GetDataAllocator()) return m_data->GetDataAllocator();
+    ResourceManager* manager = ResourceManager::ms_pSingleton;
+    return manager ? manager->DataAllocators().Get() : nullptr;
+}
+
+bool Texture::ReplaceData(char* block, unsigned size) {
+    ResourceManager* manager = ResourceManager::ms_pSingleton;
+    ResourcePtr pixels =
+        manager ? manager->Request(block, size, true, PixelAllocator()) : ResourcePtr();
+    if (!pixels) return false;
+    m_data = pixels;  // the file data is released
+    return true;
+}
+
+void Texture::Release() {
+    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (!IsCreated()) WaitForLoad();
+    Allocator* allocator = m_allocator;
+    this->~Texture();
+    FreeTextureMemory(allocator, this);
+}

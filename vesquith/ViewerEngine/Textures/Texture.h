@@ -1,0 +1,102 @@
+// Texture: one drawable picture over a data resource, its description and its load state.
+#pragma once
+
+#include <atomic>
+#include <new>
+
+#include "Resources/IntrusivePtr.h"
+#include "Resources/Resource.h"
+#include "Textures/TextureMetaData.h"
+
+class Allocator;
+
+class Texture {
+public:
+    enum ContainerType {
+        kUnknown = -1,
+        kGim = 0,
+        kDxt1 = 1,
+        kSdx1 = 2,
+        kDxt3 = 3,
+        kDds = 4,
+        kRgba8888 = 5,
+        kJpeg = 6,
+        kPng = 7
+    };
+    using Callback = void (*)(unsigned int user);
+
+    // Side limit of every header-sized texture.
+    static constexpr int kMaxSide = 4096;
+
+    virtual ~Texture();
+    virtual void GetCoverSize(unsigned int& width, unsigned int& height);
+    // Non-zero when the texture no longer needs its data resource.
+    virtual int FinishCreate() = 0;
+
+    bool IsReady() const { return IsCreated() && IsOk(); }
+    bool HasLoadFailed() const { return IsCreated() && !IsOk(); }
+    // Until created and the data resource (if any) has left the requested and arrived states.
+    void WaitForLoad() const;
+    unsigned GetSize() const { return m_data ? m_data->GetSize() : 0; }
+
+    bool IsCreated() const { return m_created.load(std::memory_order_acquire); }
+    bool IsOk() const { return m_ok.load(std::memory_order_acquire); }
+    void SetOk(bool ok) { m_ok.store(ok, std::memory_order_release); }
+    void SetCreated() { m_created.store(true, std::memory_order_release); }
+
+    ContainerType GetContainerType() const { return m_containerType; }
+    TextureMetaData const& GetMetaData() const { return m_metaData; }
+    TextureMetaData& MetaData() { return m_metaData; }
+    ResourcePtr& Data() { return m_data; }
+    void SetCallback(Callback callback, unsigned int user) {
+        m_callback = callback;
+        m_callbackUser = user;
+    }
+
+    // The creation steps once the data has come (null: none came): ok = data present, the
+    // decoder for JPEG and PNG, FinishCreate, created, the completion callback, and for a
+    // texture still ok its id from the texture cache.
+    void CompleteCreation(ResourcePtr data);
+
+    void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+    // The last release waits for creation, destroys the texture and returns its memory.
+    void Release();
+
+protected:
+    Texture(ContainerType type, Allocator* allocator)
+        : m_containerType(type), m_allocator(allocator) {}
+
+    // The data bytes, or null when the resource holds none.
+    char* Bytes() const { return m_data ? m_data->GetData() : nullptr; }
+    // The allocator for pixels made from the data: the resource's, else the resource manager's.
+    Allocator* PixelAllocator() const;
+    // Makes a block taken from PixelAllocator() the texture's owned data; false (the block
+    // not taken) when no resource can be made.
+    bool ReplaceData(char* block, unsigned size);
+
+    template <class T, class... Args>
+    static T* Make(Allocator* allocator, Args... args);
+
+private:
+    ResourcePtr m_data;
+    std::atomic<bool> m_created{false};
+    std::atomic<bool> m_ok{false};
+    ContainerType m_containerType;
+    TextureMetaData m_metaData;
+    Callback m_callback = nullptr;
+    unsigned int m_callbackUser = 0;
+    Allocator* m_allocator;  // null: FwMem
+    std::atomic<int> m_refCount{1};
+};
+
+using TexturePtr = FwStd::IntrusivePtr<Texture>;
+
+// From the allocator, or from FwMem without one.
+void* AllocateTextureMemory(Allocator* allocator, unsigned size, unsigned alignment);
+void FreeTextureMemory(Allocator* allocator, void* block);
+
+template <class T, class... Args>
+T* Texture::Make(Allocator* allocator, Args... args) {
+    void* memory = AllocateTextureMemory(allocator, sizeof(T), alignof(T));
+    return memory ? new (memory) T(allocator, args...) : nullptr;
+}
