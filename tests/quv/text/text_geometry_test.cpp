@@ -165,4 +165,62 @@ TEST_F(GeometryTest, QueriesWaitForTheirDataAndAbortStopsThePasses) {
     EXPECT_TRUE(ras_.texts.empty());
 }
 
+// Lines cut by a wrap keep their last character; a break, the end position and the other
+// control characters are left out of the length.
+TEST(GeometryLineInfoTest, LineInfoGivesTheLinesTextWithoutItsEnd) {
+    struct Row {
+        const char* name;
+        std::u16string text;
+        std::vector<texttest::HandItem> items;  // of the queried line
+        uint32_t index, len;
+    };
+    const std::vector<Row> rows = {
+        {"ends with a break", u"ab\ncd", {{0, 3, 30, 20}}, 0, 2},
+        {"the last line with the end position", u"ab", {{0, 3, 30, 20}}, 0, 2},
+        {"cut by a wrap", u"abcd", {{0, 2, 20, 20}}, 0, 2},
+        {"several items", u"xabcd\n", {{1, 2, 20, 20}, {3, 3, 20, 20}}, 1, 4},
+        {"a C1 control at the end", u"ab\u0085c", {{0, 3, 30, 20}}, 0, 2},
+        {"DEL is not the line's text", u"a\u007F", {{0, 2, 10, 20}}, 0, 1},
+        {"a character after C1 is text", u"a\u00A0", {{0, 2, 10, 20}}, 0, 2},
+        {"only the end position", u"", {{0, 1, 0, 20}}, 0, 0},
+        {"no items", u"ab", {}, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextLayout layout{SharedPtr<TextGraphics>()};
+        layout.SetString(row.text);
+        const std::vector<float> xs(row.text.size() + 1, 0.0f);
+        const std::vector<uint32_t> lines(row.text.size() + 1, 1);
+        texttest::LayOutByHand(layout, xs, lines,
+                               {{v4(0, 0, 5, 5), {}}, {v4(3, 20, 30, 24), row.items}});
+        layout.ClearState(0xFFFF);
+        quv::graph::TextLayoutLineInfo info;
+        ASSERT_EQ(layout.GetLineInfo(1, info), 0);
+        EXPECT_EQ(info.kiv_quv_index, row.index);
+        EXPECT_EQ(info.len, row.len);
+        EXPECT_EQ(info.frame.extract_x(), 3.0f);
+        EXPECT_EQ(info.frame.extract_y(), 20.0f);
+        EXPECT_EQ(info.frame.extract_z(), 30.0f);
+        EXPECT_EQ(info.ascender, 24.0f);
+    }
+}
+
+TEST_F(GeometryTest, LineInfoWaitsForTheGeometryAndChecksTheLine) {
+    quv::graph::TextLayoutLineInfo info;
+    EXPECT_EQ(layout_.GetLineInfo(3, info), quv::graph::TextResult_InvalidArg);
+    for (int bit : {quv::graph::TextLayoutState_InvalidGeometry,
+                    quv::graph::TextLayoutState_UpdatingGeometry}) {
+        SCOPED_TRACE(bit);
+        layout_.ClearState(0xFFFF);
+        layout_.SetState(bit);
+        EXPECT_EQ(layout_.GetLineInfo(0, info), quv::graph::TextResult_NotReady);
+    }
+    layout_.ClearState(0xFFFF);
+    ASSERT_EQ(layout_.UpdateGeometry(arg_), 0);
+    ASSERT_EQ(layout_.GetLineInfo(2, info), 0);
+    EXPECT_EQ(info.kiv_quv_index, 6u);
+    EXPECT_EQ(info.len, 2u);
+    EXPECT_EQ(info.frame.extract_y(), 40.0f);
+}
+
 }  // namespace

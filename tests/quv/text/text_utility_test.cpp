@@ -44,8 +44,8 @@ TEST(TextRecordsTest, NewRecordsStartEmpty) {
     quv::graph::TextLayoutCharInfo c;
     EXPECT_EQ(c.x, 0.0f);
     EXPECT_EQ(c.line, 0u);
-    quv::graph::TextLayoutLineInfo line;
-    line.m_itemInfos.push_back(new quv::graph::TextLayoutLineInfo::ItemInfo);
+    quv::graph::TextLayoutLineRecord line;
+    line.m_itemInfos.push_back(new quv::graph::TextLayoutLineRecord::ItemInfo);
     EXPECT_EQ(line.m_itemInfos[0]->pGraphItem, nullptr);
 }
 

@@ -74,7 +74,7 @@ enum TextLayoutState : int {
 class TextLayout {
 public:
     using CharInfo = TextLayoutCharInfo;
-    using LineInfo = TextLayoutLineInfo;
+    using LineInfo = TextLayoutLineRecord;
 
     enum AttributeFlag : int16_t {
         AttributeFlag_None = 0,
@@ -225,6 +225,7 @@ public:
     int GetBounds(math::v2& boundsOut) const;
     int GetLineCount(uint32_t& countOut) const;
     int GetCharInfo(uint32_t index, TextLayoutCharInfo& charInfoOut) const;
+    int GetLineInfo(uint32_t line, TextLayoutLineInfo& lineInfoOut) const;
     // Moves one character's picture by pos from its laid-out place (CharPrimitive only).
     int SetCharPos(uint32_t index, const math::v2& pos);
 

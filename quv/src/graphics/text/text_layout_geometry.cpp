@@ -165,6 +165,28 @@ int TextLayout::GetCharInfo(uint32_t index, TextLayoutCharInfo& charInfoOut) con
     return 0;
 }
 
+int TextLayout::GetLineInfo(uint32_t line, TextLayoutLineInfo& lineInfoOut) const {
+    if (State() & kGeometryUnknown) return TextResult_NotReady;
+    if (line >= m_lineInfos.size()) return TextResult_InvalidArg;
+    const LineInfo& info = *m_lineInfos[line];
+    const uint32_t first = LineFirstIndex(line);
+    uint32_t len = LineEndIndex(line) - first;
+    if (len != 0) {
+        // A trailing break or the end of the text (any control character) is not the line's text.
+        const char16_t* pChars = nullptr;
+        uint32_t charsLen = 0;
+        m_attrStr.GetStringBuffer(pChars, charsLen);
+        const uint32_t last = first + len - 1;
+        const char16_t code = last < charsLen && pChars ? pChars[last] : u'\0';
+        if (code <= 0x1F || (code >= 0x7F && code <= 0x9F)) --len;
+    }
+    lineInfoOut.frame = info.m_frame;
+    lineInfoOut.ascender = info.m_ascender;
+    lineInfoOut.kiv_quv_index = first;
+    lineInfoOut.len = len;
+    return 0;
+}
+
 int TextLayout::SetCharPos(uint32_t index, const math::v2& pos) {
     if ((State() & kGraphicsUnknown) || !(m_attr.flag & AttributeFlag_CharPrimitive))
         return TextResult_NotReady;

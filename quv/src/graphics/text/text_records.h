@@ -45,7 +45,8 @@ public:
     uint32_t line = 0;  // line number
 };
 
-class TextLayoutLineInfo {
+// One line of the layout as the passes build it; owns its items.
+class TextLayoutLineRecord {
 public:
     // One run of one style on one line, one emoji, or an ellipsis.
     class ItemInfo {
@@ -70,16 +71,27 @@ public:
         TextGraphicsItem* pGraphItem = nullptr;  // the text graphics' counterpart, not owned
     };
 
-    TextLayoutLineInfo() = default;
-    TextLayoutLineInfo(const TextLayoutLineInfo&) = delete;
-    TextLayoutLineInfo& operator=(const TextLayoutLineInfo&) = delete;
-    virtual ~TextLayoutLineInfo() {
+    TextLayoutLineRecord() = default;
+    TextLayoutLineRecord(const TextLayoutLineRecord&) = delete;
+    TextLayoutLineRecord& operator=(const TextLayoutLineRecord&) = delete;
+    virtual ~TextLayoutLineRecord() {
         for (ItemInfo* item : m_itemInfos) delete item;
     }
 
     math::v4 m_frame{0, 0, 0, 0};        // x, y of the top left, width, height
     float m_ascender = 0;                // where the items' baselines meet, below the top
     std::vector<ItemInfo*> m_itemInfos;  // owned, in text order
+};
+
+// The copy of a line handed out by the layout's GetLineInfo.
+class TextLayoutLineInfo {
+public:
+    virtual ~TextLayoutLineInfo() = default;
+
+    math::v4 frame{0, 0, 0, 0};  // x, y of the top left, width, height
+    float ascender = 0;          // baseline below the top
+    uint32_t kiv_quv_index = 0;  // first character, 0 for a line without items
+    uint32_t len = 0;            // characters, without a trailing break or the end of the text
 };
 
 }  // namespace quv::graph
