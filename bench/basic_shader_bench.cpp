@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "gles_scene.h"
+#include "gpu_layer_scope.h"
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/drawobj/basic_shader.h"
-#include "graphics/graphmem/graph_mem.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -41,21 +41,14 @@ std::vector<Vertex> RectVertices() {
 }
 
 void BM_BasicShaderRects(benchmark::State& state) {
-    if (kivGxmInitialize(0x1000000) != 0) {
+    kiv_bench::GpuLayerScope gpu;
+    if (!gpu.ok()) {
         state.SkipWithError("the GPU library cannot start");
         return;
     }
-    quv::GraphMem::Init(32 * 1024 * 1024, 0);
-    arl::ArlInstance::Initialize({0x200000});
     {
+        kiv_bench::TextureTarget target(kWidth, kHeight);
         arl::ArlInstance& gl = arl::Gl();
-        quv::common::SharedPtr<arl::Texture2D> target(new arl::Texture2D(gl.GetDefaultAllocator()));
-        target->allocBuffer2D({{kWidth, kHeight}, ImageMode_RGBA8888, 1}, {});
-        arl::FrameBufferObject fbo;
-        fbo.PrepareRenderTarget(kWidth, kHeight);
-        fbo.AttachTexture(arl::COLOR_ATTACHMENT0, target, 0);
-        gl.m_fbo.Push();
-        gl.m_fbo.Bind(&fbo);
         const auto spec = gl.Get(arl::VertexArraySpec::POSITION_3F_TEXCOORD0_2F_NORMAL_3F,
                                  arl::SOURCE_INDEX_USHORT);
         const std::vector<Vertex> vertices = RectVertices();
@@ -74,13 +67,9 @@ void BM_BasicShaderRects(benchmark::State& state) {
                 shader.Draw(arg);
             }
             gl.EndScene(nullptr);
-            benchmark::DoNotOptimize(static_cast<uint8_t*>(target->Address())[0]);
+            benchmark::DoNotOptimize(target.FirstByte());
         }
-        gl.m_fbo.Pop();
     }
-    arl::ArlInstance::Finalize();
-    quv::GraphMem::Exit();
-    kivGxmTerminate();
 }
 
 void BM_RawGlesRects(benchmark::State& state) {

@@ -14,8 +14,8 @@
 #include "debug_gui/debug_font.h"
 #include "debug_gui/debug_font_data.h"
 #include "gles_scene.h"
+#include "gpu_layer_scope.h"
 #include "graphics/arl/gxm/arl_instance.h"
-#include "graphics/graphmem/graph_mem.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -35,22 +35,14 @@ std::string Text() {
 }
 
 void BM_DrawText(benchmark::State& state) {
-    if (kivGxmInitialize(0x1000000) != 0) {
+    kiv_bench::GpuLayerScope gpu;
+    if (!gpu.ok()) {
         state.SkipWithError("the GPU library cannot start");
         return;
     }
-    quv::GraphMem::Init(32 * 1024 * 1024, 0);
-    arl::ArlInstance::Initialize({0x200000});
     {
+        kiv_bench::TextureTarget target(kWidth, kHeight);
         arl::ArlInstance& gl = arl::Gl();
-        quv::common::SharedPtr<arl::Texture2D> target(new arl::Texture2D(gl.GetDefaultAllocator()));
-        target->allocBuffer2D({{kWidth, kHeight}, ImageMode_RGBA8888, 1}, {});
-        arl::FrameBufferObject fbo;
-        fbo.PrepareRenderTarget(kWidth, kHeight);
-        fbo.AttachTexture(arl::COLOR_ATTACHMENT0, target, 0);
-        gl.m_fbo.Push();
-        gl.m_fbo.Bind(&fbo);
-        gl.Viewport(0, 0, kWidth, kHeight);
         dg::PollInit(4 * kGlyphs);
         const std::string text = Text();
         for (auto _ : state) {
@@ -62,14 +54,10 @@ void BM_DrawText(benchmark::State& state) {
             }
             dg::PopSetup();
             gl.EndScene(nullptr);
-            benchmark::DoNotOptimize(static_cast<uint8_t*>(target->Address())[0]);
+            benchmark::DoNotOptimize(target.FirstByte());
         }
         dg::Shutdown();
-        gl.m_fbo.Pop();
     }
-    arl::ArlInstance::Finalize();
-    quv::GraphMem::Exit();
-    kivGxmTerminate();
 }
 
 struct Vertex {
