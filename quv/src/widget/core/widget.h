@@ -10,19 +10,19 @@
 #include <memory>
 #include <vector>
 
+#include "common/shared_ptr.h"
+#include "common/string_types.h"
+#include "graphics/drawobj/drawobj.h"
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
 #include "math/rect.h"
 #include "math/vector.h"
+#include "misc/cache/cache_image.h"
 #include "misc/inputdevice/gesture_listener.h"
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
 #include "widget/core/layouter.h"
-
-namespace quv::graph {
-struct DrawInfo;
-}
 
 namespace quv::ui {
 
@@ -60,6 +60,16 @@ public:
         int32_t m_reorder_flag;
     };
     using w_list_t = std::list<Widget*>;
+    // One drawn element: a shared draw object and, while it loads, the cache image whose
+    // surface becomes the widget's texture.
+    struct DrawPart {
+        common::SharedPtr<graph::DrawObj> draw_obj;
+        bool check_state : 1 = false;  // the object's preparation counts for IsPrepareObjs
+        bool sync_size : 1 = false;
+        bool draw_forward : 1 = false;
+        cache::CacheImagePtr image;
+    };
+    using draw_parts_t = std::vector<DrawPart>;
 
     enum State : uint32_t {
         STATE_READY = 0,
@@ -351,14 +361,39 @@ public:
 
     // Frame passes: the update pass over the subtree (own work, children, timers, animations,
     // layout, state) and the post-update pass (matrices, parents before children).
-    virtual void Update() {}
+    // Skipped while destroyed: each part's arrived cache image becomes the texture, then its
+    // draw object updates.
+    virtual void Update();
     void OnUpdate();
     void OnUpdatePost();
     virtual void UpdateAfterChildren() {}
     virtual void UpdatePost() {}
-    // Hands the widget's draw calls to the collecting render stage; a camera calls it for every
-    // visible widget it does not cull.
-    virtual void OnDraw(graph::DrawInfo&) {}
+    // Hands the draw parts' draw calls to the collecting render stage, in part order, with the
+    // widget's colour faded by its summed alphas; a camera calls it for every visible widget it
+    // does not cull.
+    virtual void OnDraw(graph::DrawInfo& info);
+
+    // Draw parts, textures and strings. The base keeps the parts and their pending cache
+    // images; the surface and string forms are the widget classes' (-1 here), the one-argument
+    // forms address part 0.
+    virtual int32_t AttachDrawObj(graph::DrawObj*, int32_t) { return 0; }
+    // Null for an index outside the parts.
+    virtual graph::DrawObj* GetDrawObj(int32_t obj);
+    virtual int32_t SetTexture(const graph::SurfacePtr&, int32_t, uint32_t) { return -1; }
+    virtual int32_t SetTexture(const graph::SurfacePtr& surface) {
+        return SetTexture(surface, 0, 0);
+    }
+    // Keeps `image` on part `obj` until its surface arrives (see Update); 0, also when nothing
+    // changes.
+    virtual int32_t SetTexture(cache::CacheImagePtr& image, int32_t obj);
+    virtual int32_t GetTexture(graph::SurfacePtr&, int32_t, uint32_t) { return -1; }
+    virtual int32_t GetTexture(graph::SurfacePtr& surface) { return GetTexture(surface, 0, 0); }
+    virtual int32_t SetString(const wstring&, int32_t) { return -1; }
+    virtual int32_t SetString(const wstring& text) { return SetString(text, 0); }
+    virtual int32_t GetString(wstring&, int32_t) { return -1; }
+    virtual int32_t GetString(wstring& text) { return GetString(text, 0); }
+    // True while a part flagged check_state holds an object that prepares or is dirty.
+    bool IsPrepareObjs() const;
     void UpdateLayout();
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);
@@ -737,6 +772,7 @@ public:
     std::unique_ptr<float[]> m_drag_minmax;
     std::unique_ptr<float[]> m_pinch_minmax;
     AnimMap m_map_a_listener;
+    draw_parts_t m_draw_parts;
 
 protected:
     static const char* const m_widget_type;

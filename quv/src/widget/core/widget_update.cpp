@@ -16,6 +16,8 @@ void Widget::OnUpdate() {
         c->OnUpdate();
     }
     UpdateAfterChildren();
+    for (DrawPart& part : m_draw_parts)
+        if (part.draw_obj) part.draw_obj->UpdateState();
     // A paused widget's handler timers pause with its animations.
     if (!IsDestroy() && m_pause_anim == 0) UpdateTimer();
     UpdateResolutionTimer();
@@ -29,6 +31,8 @@ void Widget::OnUpdatePost() {
     UpdatePost();
     UpdateMatrix();
     m_update_flag &= ~UPDATE_DRAW_REGION;
+    for (DrawPart& part : m_draw_parts)
+        if (part.draw_obj) part.draw_obj->UpdatePost(m_world_matrix);
     for (Widget* c : m_children) c->OnUpdatePost();
 }
 
