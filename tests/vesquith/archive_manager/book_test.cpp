@@ -64,7 +64,11 @@ TEST_F(BookTest, HandlesDescribeEveryFormat) {
         ASSERT_EQ(image.Initialise(c.file, reinterpret_cast<char*>(copy.data()),
                                    unsigned(copy.size()), nullptr, true),
                   0);
-        EXPECT_EQ(std::memcmp(image.GetArchiveInfo(), handle.GetArchiveInfo(), 40), 0);
+        // Bytes 14 and 15 are padding that nothing writes.
+        auto const* a = reinterpret_cast<unsigned char const*>(image.GetArchiveInfo());
+        auto const* b = reinterpret_cast<unsigned char const*>(handle.GetArchiveInfo());
+        EXPECT_EQ(std::memcmp(a, b, 14), 0);
+        EXPECT_EQ(std::memcmp(a + 16, b + 16, 24), 0);
     }
 }
 
