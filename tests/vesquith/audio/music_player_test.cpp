@@ -56,6 +56,30 @@ protected:
         ASSERT_TRUE(Thread::InitialiseEnvironment());
         FwMem::Initialise(nullptr, true);
     }
+    // Plays a WAVE track of file server 0 into a sink of its own; `before` runs ahead of the
+    // register, `during` right after it. The sink's bytes after its 44-byte header.
+    std::string PlayWave(const std::string& sinkName, const std::string& path, float start,
+                         const std::function<void(MusicPlayer&)>& before,
+                         const std::function<void(MusicPlayer&)>& during) {
+        std::filesystem::path sink = folder_.Host() / sinkName;
+        setenv("KIV_AUDIO", sink.c_str(), 1);
+        {
+            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
+            player.SetStreamSource(MusicPlayer::kFileServer, -1);
+            if (before) before(player);
+            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
+                                       nullptr, nullptr,      nullptr, start};
+            EXPECT_TRUE(player.RequestRegister(request));
+            if (during) during(player);
+            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+            EXPECT_TRUE(player.RequestUnregister());
+            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+        }
+        unsetenv("KIV_AUDIO");
+        const std::string written = ReadAll(sink);
+        EXPECT_GE(written.size(), 44u);
+        return written.size() < 44 ? std::string() : written.substr(44);
+    }
     kivtest::DeviceFolder folder_{"music"};
 };
 
@@ -140,27 +164,18 @@ TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::filesystem::path sink = folder_.Host() / (std::string(row.name).substr(0, 5) + ".wav");
-        setenv("KIV_AUDIO", sink.c_str(), 1);
-        {
-            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
-            player.SetStreamSource(MusicPlayer::kFileServer, -1);
-            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
-                                       nullptr, nullptr,      nullptr, 0.0f};
-            ASSERT_TRUE(player.RequestRegister(request));
-            if (row.repeatAfterRegister != -2)
-                EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
-            if (row.pauseAndPlay) {
-                EXPECT_TRUE(player.RequestPause());
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                EXPECT_TRUE(player.RequestPlay());
-            }
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
-            EXPECT_TRUE(player.RequestUnregister());
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
-        }
-        unsetenv("KIV_AUDIO");
-        EXPECT_EQ(ReadAll(sink).size(), 44u + row.copies * dataBytes);
+        const std::string pcm =
+            PlayWave(std::string(row.name).substr(0, 5) + ".wav", path, 0.0f, nullptr,
+                     [&](MusicPlayer& player) {
+                         if (row.repeatAfterRegister != -2)
+                             EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+                         if (row.pauseAndPlay) {
+                             EXPECT_TRUE(player.RequestPause());
+                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                             EXPECT_TRUE(player.RequestPlay());
+                         }
+                     });
+        EXPECT_EQ(pcm.size(), row.copies * dataBytes);
     }
 }
 
@@ -183,32 +198,20 @@ TEST_F(MusicPlayerTest, StartPositionVolumeAndRestart) {
                 {"restart", 0.0f, -1.0f, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::filesystem::path sink = folder_.Host() / (std::string(row.name).substr(0, 5) + ".wav");
-        setenv("KIV_AUDIO", sink.c_str(), 1);
-        {
-            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
-            player.SetStreamSource(MusicPlayer::kFileServer, -1);
-            if (row.volume >= 0.0f) {
-                ASSERT_TRUE(player.RequestSetVolume(row.volume));
-                ASSERT_TRUE(WaitFor([&] { return !player.HasPendingMessage(); }));
-            }
-            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
-                                       nullptr, nullptr,      nullptr, row.start};
-            ASSERT_TRUE(player.RequestRegister(request));
-            if (row.restart) {
-                ASSERT_TRUE(player.RequestPause());
-                ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kPaused; }));
-                ASSERT_TRUE(player.RequestRestart());
-                ASSERT_TRUE(player.RequestPlay());
-            }
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
-            EXPECT_TRUE(player.RequestUnregister());
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
-        }
-        unsetenv("KIV_AUDIO");
-        const std::string written = ReadAll(sink);
-        ASSERT_GE(written.size(), 44u);
-        const std::string pcm = written.substr(44);
+        const std::string pcm = PlayWave(
+            std::string(row.name).substr(0, 5) + ".wav", path, row.start,
+            [&](MusicPlayer& player) {
+                if (row.volume < 0.0f) return;
+                EXPECT_TRUE(player.RequestSetVolume(row.volume));
+                EXPECT_TRUE(WaitFor([&] { return !player.HasPendingMessage(); }));
+            },
+            [&](MusicPlayer& player) {
+                if (!row.restart) return;
+                EXPECT_TRUE(player.RequestPause());
+                EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kPaused; }));
+                EXPECT_TRUE(player.RequestRestart());
+                EXPECT_TRUE(player.RequestPlay());
+            });
         const std::string expected = row.start > 0.0f ? data.substr(dataBytes / 2) : data;
         if (row.restart) {
             ASSERT_GE(pcm.size(), expected.size());
