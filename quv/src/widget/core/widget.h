@@ -596,6 +596,21 @@ public:
     void StartAnim(bool recursive);
     // Ticks every queue once; the update pass calls it each frame.
     void UpdateAnim();
+    // Animates a property (ANIM_OBJ_MOVE, _SIZE, _COLOR, _ROT) of draw part `obj_id` under the
+    // key obj_id + type; -1, the timer not taken, without such a part or for another type.
+    int32_t SetObjAnim(int32_t obj_id, int32_t type, const math::v4& val, Timer* t, int32_t option);
+    int32_t KillObjAnim(int32_t obj_id, int32_t type);
+    // Steps the plane draw object of part `obj_id` through a sheet of frames over `t`; without a
+    // timer the animation ends and the end frame shows at once. -1, the timer not taken,
+    // without a plane there.
+    int32_t SetTexAnim(int32_t obj_id, int32_t column_num, int32_t row_num, int32_t start_frame,
+                       int32_t end_frame, Timer* t, int32_t option = 0, float delay = 0.0f,
+                       AnimCB cb_fin = nullptr, void* userdata = nullptr);
+    // Runs the animator unless the widget is being destroyed.
+    void UpdateObjAnim();
+    // Replaces (and deletes) the animator; the widget owns the new one.
+    void SetAnimator(Animator* animator);
+    void NotifyAnimatorDirty(uint32_t notify);
 
     // Animated setters: a null timer sets at once, a timer animates (the widget owns it).
     int32_t SetPos(const math::v4& pos, Timer* t = nullptr, int32_t id = ANIM_MOVE, int32_t opt = 0,
@@ -743,6 +758,7 @@ public:
     math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
     math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
     Layouter* m_layouter = nullptr;
+    Animator* m_animator = nullptr;
     Focuser* m_focuser = nullptr;
     uint16_t m_notify_layout_mode =
         LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
@@ -838,6 +854,9 @@ private:
     void NotifyLayoutAll();
     static void MarkLayouterDirty(Widget* w) {
         if (w && w->m_layouter) w->m_layouter->SetDirty(1);
+    }
+    void MarkAnimatorDirty() {
+        if (m_animator) m_animator->SetDirty(1);
     }
     int32_t PrepareContribution() const {
         return m_prepare_children + (m_state == STATE_PREPARE ? 1 : 0);

@@ -22,6 +22,7 @@ void Widget::OnUpdate() {
     if (!IsDestroy() && m_pause_anim == 0) UpdateTimer();
     UpdateResolutionTimer();
     UpdateAnim();
+    UpdateObjAnim();
     UpdateAdjustSize();
     UpdateLayout();
     if (!IsDestroy()) ChangeState(CheckState(), -1);
@@ -38,6 +39,10 @@ void Widget::OnUpdatePost() {
 
 void Widget::UpdateLayout() {
     if (!IsDestroy() && m_layouter) m_layouter->OnUpdate();
+}
+
+void Widget::UpdateObjAnim() {
+    if (!IsDestroy() && m_animator) m_animator->OnUpdate();
 }
 
 v4 Widget::GetHitBoxSize(int32_t opt) {
