@@ -138,7 +138,10 @@ void Widget::CountFocusEnableChildren(int32_t diff) {
 
 void Widget::SetShowAlpha(float alpha, bool recursive) {
     if (alpha >= 0) m_show_alpha = std::min(alpha, 1.0f);
+    const bool was_visible = m_show_a_sum >= kVisibleShowAlpha;
     m_show_a_sum = m_show_alpha * (m_parent ? m_parent->m_show_a_sum : 1.0f);
+    // The camera leaves out what is nearly transparent: crossing the threshold re-sorts.
+    if (was_visible != (m_show_a_sum >= kVisibleShowAlpha)) UpdateSortOrder();
     if (recursive)
         for (Widget* c : m_children) c->SetShowAlpha(-1, true);
 }
@@ -215,6 +218,7 @@ void Widget::DestroyWidget() {
     m_on_destroy = -1;
     for (Widget* c : std::vector<Widget*>(m_children.begin(), m_children.end())) c->DestroyWidget();
     NotifyLayoutAll();
+    ReleaseDebugFocus();
     ChangeState(STATE_TERM, -1);
     if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
     if (m_event_enable & (EV_GESTURE_SINGLE | EV_GESTURE_MULTI))

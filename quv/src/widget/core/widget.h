@@ -26,7 +26,9 @@
 
 namespace quv::ui {
 
+class Camera;
 class Environment;
+class Scene;
 struct FocusInfo;
 struct HitInfo;
 struct TouchInfo;
@@ -36,6 +38,8 @@ struct GrabInfo;
 class Widget : public Handler {
 public:
     enum : uint32_t { DEFAULT_EVENT_ENABLE = 0x5300 };
+    // The summed show alpha from which a widget counts as visible to its camera.
+    static constexpr float kVisibleShowAlpha = 0.02f;
 
     struct CreateParam {
         uint32_t m_create_drawobj : 1;
@@ -355,6 +359,12 @@ public:
     Widget* GetDispatchTarget() const { return m_dispatch_target; }
     Widget* GetParent() const { return m_parent; }
     Widget* GetScene() const { return m_scene; }
+    // The camera of the widget's scene; null without a scene or camera.
+    Camera* GetCamera() const;
+    // Asks the scene's camera to rebuild its depth-sorted draw list.
+    void UpdateSortOrder();
+    // Recomputes the derived values of the scene's camera.
+    void UpdateCameraParams();
     Environment* GetEnvironment() const { return m_env; }
     // True when `w` is this widget or one of its ancestors.
     bool IsSelfOrAncestor(const Widget* w) const;
@@ -398,8 +408,10 @@ public:
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);
     math::v4 GetHitBoxCenter();
-    // Without a camera: size 0 at the world position.
+    // The world box projected by the scene camera's focus distance over the depth difference;
+    // without a camera, size 0 at the world position.
     math::rect CalcClipRect();
+    // The same with the hit box, its size scaled once more by the widget's scale.
     math::rect CalcHitRect();
     static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
     math::v4 GetSizeBound(int32_t opt, Widget* ref);
@@ -867,6 +879,11 @@ private:
     // The child of `parent` that holds `target` (target itself or an ancestor), or null.
     static Widget* ContainingChild(Widget* parent, Widget* target);
     void detach_environment();
+    // The widget's scene as a scene object, or null.
+    Scene* SceneObject() const;
+    // A dying widget takes the scene's debug-focus marker with it.
+    void ReleaseDebugFocus();
+    math::rect ProjectRect(const math::v4& center, const math::v4& size);
     w_list_t::iterator Find(Widget* child);
 
     static int32_t s_instance_count;

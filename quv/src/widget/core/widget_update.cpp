@@ -65,17 +65,6 @@ v4 Widget::GetHitBoxCenter() {
     return GetWorldPos() + m_world_matrix * m_hit_box_offs;
 }
 
-math::rect Widget::CalcClipRect() {
-    v4 p = GetWorldPos();
-    return math::rect(p.extract_x(), p.extract_y(), 0.0f, 0.0f);
-}
-
-math::rect Widget::CalcHitRect() {
-    UpdateMatrix();
-    v4 c = GetHitBoxCenter();
-    return math::rect(c.extract_x(), c.extract_y(), 0.0f, 0.0f);
-}
-
 v4 Widget::CalcBound(const v4& size, const math::quaternion& quat) {
     math::matrix m = quat.unit().toMatrix(0.0001f);
     float sx = size.extract_x(), sy = size.extract_y(), sz = size.extract_z();
