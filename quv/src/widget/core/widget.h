@@ -793,6 +793,10 @@ public:
     uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     uint8_t m_grab_mode = GRAB_MANUAL;
     uint16_t m_pinch_mode = PINCH_OFF;
+    uint8_t m_zsort_mode = ZSORT_NORMAL;
+    float m_zsort_value = 0.0f;  // depth-sort value
+    int16_t m_tap_countdown = 0;
+    int16_t m_click_countdown = 0;
     uint8_t m_drag_quantize_x = 0;
     uint8_t m_drag_quantize_y = 0;
     uint8_t m_drag_quantize_z = 0;
