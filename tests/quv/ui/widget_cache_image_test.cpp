@@ -6,7 +6,6 @@
 
 #include "../cache/cache_fixture.h"
 #include "draw_part_fixture.h"
-#include "misc/inputdevice/inputdevice.h"
 #include "widget/core/environment.h"
 #include "widget/core/event_queue.h"
 #include "widget/core/widget.h"
@@ -34,15 +33,8 @@ struct ImageWidget : Widget {
 
 class WidgetCacheImage : public cachetest::CacheTest {
 protected:
-    void SetUp() override {
-        quv::inputdevice::InitParam param;
-        ASSERT_EQ(quv::inputdevice::Init(param), 0);
-        env = new quv::ui::Environment(nullptr, 0, 0);
-    }
-    void TearDown() override {
-        delete env;
-        quv::inputdevice::End();
-    }
+    void SetUp() override { env = new quv::ui::Environment(nullptr, 0, 0); }
+    void TearDown() override { delete env; }
     // The ready events in the environment's queue.
     int ReadyEvents(Widget* target) {
         int n = 0;
