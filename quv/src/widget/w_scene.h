@@ -80,6 +80,11 @@ public:
     void UpdateAdjustSize() override;
     uint32_t GetSceneDebugMode() override { return m_debug_mode; }
     bool GetCameraPosition(math::v4* out) override;
+    bool GetCameraTouchInfo(float x, float y, TouchInfo* out) override;
+    void SetSceneDebugFocus(Widget* w) override { SetDebugFocus(w); }
+    void DropSceneDebugFocus(Widget* w) override {
+        if (w && w == m_debug_focus) SetDebugFocus(nullptr);
+    }
 
     int32_t SetScene_core(Widget* scene) override;
     int32_t HandleKeycodeEvent(Event* e) override;

@@ -6,6 +6,7 @@
 #include <kiv/gxm.h>
 
 #include <atomic>
+#include <utility>
 
 #include "common/intrusive_ptr.h"
 #include "graphics/surface/hux/surface_format.h"
@@ -167,6 +168,14 @@ public:
     static int GetN(uint32_t value);
     int32_t SetLodBias(uint32_t bias);
     uint32_t GetLodBias() const { return m_texture_param.lod_bias; }
+    // Each returns the previous flag.
+    bool SetSymmetryU(bool flag) { return std::exchange(m_symmetry_u, flag); }
+    bool SetSymmetryV(bool flag) { return std::exchange(m_symmetry_v, flag); }
+
+    // The end-of-frame pass after each display swap: a surface texturized during the frame
+    // becomes Permanent, one that was not goes back to Unallocated (Fixed ones stay), and the
+    // texturized flags start over. Nothing is freed: the last Release frees a surface.
+    static void DelayedRelease();
 
     virtual int32_t StartFrame();
     virtual int32_t EndFrame();
@@ -276,6 +285,12 @@ public:
     SurfacePool* m_pool = nullptr;
 
 protected:
+    // The pool form with alignment, pitch and a page slot of size_byte bytes (0: the page
+    // size; never less than it), for derived surfaces.
+    Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+            SurfaceType surf_type, int num_page, int align_bytes, int size_byte, int line_bytes,
+            int num_level);
+
     void InitializeInPool(SurfacePool* pool, int width, int height, ImageMode format,
                           ImageOrder order, SurfaceType surf_type, int num_page, int num_level);
     void InitializeOverMemory(int width, int height, ImageMode format, ImageOrder order,
@@ -299,7 +314,8 @@ private:
                int line_bytes);
     // Everything but the memory; false (and outside the list) when the values are refused.
     bool InitObj(int line_bytes);
-    bool AllocatePages();
+    // num_page page slots (0: the page size) at align_bytes (0: the layout's alignment).
+    bool AllocatePages(size_t align_bytes = 0, size_t page_slot = 0);
     void GenTextureAll();
     int32_t ActivateTexture();
     void DeleteTextures();

@@ -6,15 +6,31 @@
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
+#include "widget/w_camera.h"
+#include "widget/w_scene.h"
 
 namespace quv::ui {
 
 namespace {
 
 constexpr float kResolutionChangeMs = 500.0f;
+constexpr float kRollThreshold = 0.001f;
 
 bool IsPointOrTouch(const Event& e) {
     return (e.GetType() & (EV_POINT | EV_TOUCH)) != 0;
+}
+
+// A touch reaches a scene whose camera rolls the screen in the camera's turned coordinates.
+void RollTouch(Widget* scene, Event& e) {
+    if (!scene->IsInherit(Scene::TypeName())) return;
+    Camera* camera = static_cast<Scene*>(scene)->GetCamera();
+    if (!camera) return;
+    const float r = camera->GetRollScreen(Widget::GET_CURRENT);
+    if (std::fabs(r) < kRollThreshold) return;
+    const float x = static_cast<float>(e.data[0]), y = static_cast<float>(e.data[1]);
+    const float c = std::cos(r), s = std::sin(r);
+    e.data[0] = static_cast<int32_t>(x * c - y * s);
+    e.data[1] = static_cast<int32_t>(y * c + x * s);
 }
 
 }  // namespace
@@ -34,11 +50,22 @@ void Environment::EventLoop() {
             focused->EventExecDispatch(&e);
         } else if (e.IsBroadcast() && !m_scenes_onupdate.empty()) {
             // Front-most scene first; the first that takes the event ends the visit.
+            int32_t taken = 0;
             for (auto it = m_scenes_onupdate.rbegin(); it != m_scenes_onupdate.rend(); ++it) {
                 Event copy = e;
-                if ((*it)->EventExecBroadcast(&copy) > 0) break;
+                if (IsPointOrTouch(e)) RollTouch(*it, copy);
+                taken = (*it)->EventExecBroadcast(&copy);
+                if (taken > 0) break;
             }
             if (IsPointOrTouch(e)) UpdateModalClose(e);
+            if (taken == 0 && IsPointOrTouch(e)) {
+                // Nobody took the touch: the slot's hover ends on the first scene.
+                const int slot = static_cast<int>(e.GetDetail() & 0xF);
+                HitInfo none;
+                none.clear();
+                m_scenes_onupdate.front()->RenewHitInfo(&e, slot, &none, GetHitInfoPre(slot),
+                                                        false);
+            }
         } else if (e.IsBroadcast()) {
             continue;
         } else if (e.IsDirect()) {

@@ -226,6 +226,7 @@ void Widget::DestroyWidget() {
     // Every finger lets go and the grab record is freed while the widget still lives; the end
     // events are delivered before the destroy pass frees it.
     if (IsGrabbed()) GrabRelease_core(-1, false);
+    DropSceneDebugFocus(this);
     detach_environment();
     // A callback may add or remove entries (a group member unhooking itself): walk a snapshot
     // and skip the entries removed meanwhile.

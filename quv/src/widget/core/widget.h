@@ -305,8 +305,8 @@ public:
     int32_t HandleKeycodeEvent(Event* e) override;
     // Makes the widget a hardware touch region; the environment's result when switched on.
     int32_t SetTouchDeviceRegion(bool on_off);
-    // The event loop's entry points (point and touch routing through the hit stack and grabs
-    // is the touch side's; here such events run the widget's own handler).
+    // The event loop's entry points; a broadcast point or touch event goes into the touch
+    // routing.
     virtual int32_t EventExecDispatch(Event* e);
     virtual int32_t EventExecBroadcast(Event* e);
     virtual int32_t EventExecDirect(Event* e);
@@ -457,9 +457,11 @@ public:
     int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
     // Called when the grab starts (false) and when it ends (the abort flag).
     virtual void UpdateGrab(bool) {}
-    // Touch routing: forward copies down to the topmost hit and back copies up, appended to the
-    // environment's sub-routing list; a grabbed widget receives its slot's events wherever the
-    // touch is; hover events when the hit widget changes; the grab, drag and pinch steps.
+    // Touch routing: on a scene, the touch becomes a ray from its camera; forward copies go down
+    // to the topmost hit and back copies up, appended to the environment's sub-routing list; a
+    // grabbed widget receives its slot's events wherever the touch is; hover events when the
+    // hit widget changes; the grab, drag and pinch steps.
+    int32_t HitEventSubrouting(Event* e);
     int32_t HitDetectRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
                              TouchInfo* t_info, HitInfo* h_info);
     int32_t GrabEventRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
@@ -514,6 +516,13 @@ public:
     // The position of the camera that looks at the widget's scene; false without one. A scene
     // with a camera answers for its widgets.
     virtual bool GetCameraPosition(math::v4* out);
+    // The touch record of screen point (x, y) seen through the scene's camera; false without
+    // one. A scene with a camera answers for its widgets.
+    virtual bool GetCameraTouchInfo(float x, float y, TouchInfo* out);
+    // The scene's debug focus: a press on a debug-focusable widget sets it, the widget's
+    // destruction drops it. A scene answers for its widgets.
+    virtual void SetSceneDebugFocus(Widget* w);
+    virtual void DropSceneDebugFocus(Widget* w);
 
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
