@@ -218,7 +218,6 @@ void Widget::DestroyWidget() {
     m_on_destroy = -1;
     for (Widget* c : std::vector<Widget*>(m_children.begin(), m_children.end())) c->DestroyWidget();
     NotifyLayoutAll();
-    ReleaseDebugFocus();
     ChangeState(STATE_TERM, -1);
     if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
     if (m_event_enable & (EV_GESTURE_SINGLE | EV_GESTURE_MULTI))

@@ -894,8 +894,6 @@ private:
     void detach_environment();
     // The widget's scene as a scene object, or null.
     Scene* SceneObject() const;
-    // A dying widget takes the scene's debug-focus marker with it.
-    void ReleaseDebugFocus();
     math::rect ProjectRect(const math::v4& center, const math::v4& size);
     w_list_t::iterator Find(Widget* child);
 

@@ -1,5 +1,5 @@
-// What a widget asks of its scene and the scene's camera: re-sorting, camera refresh, the
-// debug-focus marker, and the projected clip and hit rectangles.
+// What a widget asks of its scene's camera: re-sorting, camera refresh, and the projected clip
+// and hit rectangles.
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
 
@@ -23,12 +23,6 @@ void Widget::UpdateSortOrder() {
 
 void Widget::UpdateCameraParams() {
     if (Camera* camera = GetCamera()) camera->UpdateParams();
-}
-
-void Widget::ReleaseDebugFocus() {
-    Scene* scene = SceneObject();
-    if (scene && scene->GetDebugMode() != Scene::DEBUG_OFF && scene->GetDebugFocus() == this)
-        scene->SetDebugFocus(nullptr);
 }
 
 math::rect Widget::ProjectRect(const v4& center, const v4& size) {
