@@ -45,8 +45,15 @@ int32_t BoxParam::Set() {
 }
 
 BoxLayoutParam::BoxLayoutParam() {
-    const Box::LayoutVars& vars = Box::LAYOUT_VARS_INITAL_VALUE;
     m_layout_type = Box::LAYOUT_MANUAL;
+    TakeLayoutVars(Box::LAYOUT_VARS_INITAL_VALUE);
+    m_children_adjust_x = Box::CHILDREN_ADJUST_NONE;
+    m_children_adjust_y = Box::CHILDREN_ADJUST_NONE;
+    m_children_width = 0;
+    m_children_height = 0;
+}
+
+void BoxLayoutParam::TakeLayoutVars(const Box::LayoutVars& vars) {
     m_min_size = vars.min_size;
     m_max_size = vars.max_size;
     m_space_adjust = static_cast<int32_t>(vars.space_adjust);
@@ -57,10 +64,6 @@ BoxLayoutParam::BoxLayoutParam() {
     m_right_margin = vars.right_margin;
     m_children_align_x = static_cast<int32_t>(vars.children_align_x);
     m_children_align_y = static_cast<int32_t>(vars.children_align_y);
-    m_children_adjust_x = Box::CHILDREN_ADJUST_NONE;
-    m_children_adjust_y = Box::CHILDREN_ADJUST_NONE;
-    m_children_width = 0;
-    m_children_height = 0;
     m_boundary_mode_x = vars.boundary_mode_x;
     m_boundary_mode_y = vars.boundary_mode_y;
 }
@@ -155,20 +158,8 @@ int32_t BoxLayoutParam::Get() {
     if (int32_t result = WidgetLayoutParam::Get(); result < 0) return result;
     Box* box = AsBox(m_widget);
     if (box == nullptr) return 0;
-    const Box::LayoutVars& vars = box->GetLayoutVars();
     m_layout_type = static_cast<int32_t>(box->GetLayoutType());
-    m_min_size = vars.min_size;
-    m_max_size = vars.max_size;
-    m_space_adjust = static_cast<int32_t>(vars.space_adjust);
-    m_space = vars.space;
-    m_top_margin = vars.top_margin;
-    m_bottom_margin = vars.bottom_margin;
-    m_left_margin = vars.left_margin;
-    m_right_margin = vars.right_margin;
-    m_children_align_x = static_cast<int32_t>(vars.children_align_x);
-    m_children_align_y = static_cast<int32_t>(vars.children_align_y);
-    m_boundary_mode_x = vars.boundary_mode_x;
-    m_boundary_mode_y = vars.boundary_mode_y;
+    TakeLayoutVars(box->GetLayoutVars());
     Box::ChildrenAdjust adjust_x, adjust_y;
     box->GetChildrenAdjustX(&adjust_x, &m_children_width);
     box->GetChildrenAdjustY(&adjust_y, &m_children_height);

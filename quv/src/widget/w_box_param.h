@@ -7,6 +7,7 @@
 #include "math/vector.h"
 #include "versatileparam/widget_layout_param.h"
 #include "versatileparam/widget_param.h"
+#include "widget/w_box.h"
 
 namespace quv::ui {
 
@@ -58,6 +59,9 @@ public:
     float m_children_height;
     bool m_boundary_mode_x;
     bool m_boundary_mode_y;
+
+private:
+    void TakeLayoutVars(const Box::LayoutVars& vars);
 };
 
 WidgetParam* FactoryBoxParam();

@@ -24,10 +24,7 @@ using quv::ui::Plane;
 class BoxParamTest : public ::testing::Test {
 protected:
     quv::cxml::Element Element(const char* tag, const char* id) {
-        const quv::cxml::Element found =
-            quv::cxml::util::FindChildElement(text_.Find("page"), tag, "id", IDParam(id).m_idhash);
-        EXPECT_TRUE(found) << id;
-        return found;
+        return text_.Find("page", tag, id);
     }
     Plane* Child(quv::ui::Widget* parent, const char* id) {
         auto* child = new Plane(parent, nullptr);

@@ -20,10 +20,7 @@ using quv::ui::Widget;
 class ToolbarParamTest : public ::testing::Test {
 protected:
     quv::cxml::Element Element(const char* tag, const char* id) {
-        const quv::cxml::Element found =
-            quv::cxml::util::FindChildElement(text_.Find("page"), tag, "id", IDParam(id).m_idhash);
-        EXPECT_TRUE(found) << id;
-        return found;
+        return text_.Find("page", tag, id);
     }
     // Attaches, creates, reads the element and applies it, as the page builder does.
     template <typename Set>

@@ -94,8 +94,7 @@ TEST_F(WidgetParamTest, ReadsSlotsAndHandsThemToTheWidget) {
     SlotParam set;
     set.Create(quv::VersatileParam::SERIALIZER);
     set.Attach(widget_);
-    const quv::cxml::Element slots = quv::cxml::util::FindChildElement(
-        text_.Find("page"), "plane", "id", IDParam("slots").m_idhash);
+    const quv::cxml::Element slots = text_.Find("page", "plane", "slots");
     ASSERT_TRUE(slots);
     ASSERT_EQ(set.Read(&slots), 0);
     EXPECT_EQ(set.m_style.m_idhash, IDParam("st").m_idhash);
@@ -124,8 +123,7 @@ TEST_F(WidgetParamTest, ReadsSlotsAndHandsThemToTheWidget) {
     SlotParam bare;
     bare.Create(quv::VersatileParam::SERIALIZER);
     bare.Attach(widget_);
-    const quv::cxml::Element no_texture = quv::cxml::util::FindChildElement(
-        text_.Find("page"), "plane", "id", IDParam("no_texture").m_idhash);
+    const quv::cxml::Element no_texture = text_.Find("page", "plane", "no_texture");
     bare.Read(&no_texture);
     EXPECT_EQ(bare.Set(), 0);
     EXPECT_TRUE(widget_->textures.empty());
