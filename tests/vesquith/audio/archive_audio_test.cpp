@@ -92,13 +92,9 @@ TEST_F(ArchiveAudioTest, ATrackPlayedFromAnArchive) {
     }
     unsetenv("KIV_AUDIO");
     kivAudiodecTermLibrary(KIV_AUDIODEC_TYPE_MP3);
-    std::ifstream in(sink, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GE(written.size(), 44u);
-    std::vector<short> expected = ReferencePcm(mp3, 2);
-    for (short& s : expected) s = short((int(s) * 8192) >> 15);
-    std::vector<short> got((written.size() - 44) / 2);
-    std::memcpy(got.data(), written.data() + 44, got.size() * 2);
+    const std::vector<short> expected = ReferencePcmAtStartVolume(mp3);
+    const std::vector<short> got = SinkPcm(sink);
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
 }

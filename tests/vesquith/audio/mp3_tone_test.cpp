@@ -13,6 +13,7 @@
 
 #include "Audio/Mp3Decoder.h"
 #include "Audio/MusicPlayer.h"
+#include "Audio/WaveDecoder.h"
 #include "Fp/FwMem.h"
 #include "Fs/AsyncStreamer.h"
 #include "Fs/Streamer.h"
@@ -128,6 +129,41 @@ TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
     }
 }
 
+// What only MPEG-1 Layer III and the strict WAVE header accept: kivsound's MPEG-2 option and
+// header-field edits are refused at the decoder's start, the plain files are not.
+TEST_F(Mp3ToneTest, DecodersRefuseWhatTheyDoNotPlay) {
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.2;
+    struct Row {
+        const char* name;
+        bool mp3;
+        std::string file;
+        bool starts;
+    } rows[] = {
+        {"MPEG-1", true, kivsound::Mp3File(tone, {64, false}), true},
+        {"MPEG-2", true, kivsound::Mp3File(tone, {64, false, true}), false},
+        {"plain WAVE", false, kivsound::WaveFile(tone), true},
+        {"format 3", false, kivsound::WaveFile(tone, {{"format", 3}}), false},
+        {"byte rate", false, kivsound::WaveFile(tone, {{"byte_rate", 1}}), false},
+        {"data size", false, kivsound::WaveFile(tone, {{"data_size", 4}}), false},
+        {"unknown field", false, kivsound::WaveFile(tone, {{"colour", 1}}), false},
+    };
+    std::vector<unsigned char> in(0x30000), out(9216);
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryStreamer memory;
+        memory.Open(row.file.data(), unsigned(row.file.size()));
+        AsyncStreamer streamer(&memory, false);
+        Mp3Decoder mp3;
+        WaveDecoder wave;
+        AudioDecoder& decoder = row.mp3 ? static_cast<AudioDecoder&>(mp3) : wave;
+        ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 9216));
+        decoder.SetStreamer(&streamer);
+        EXPECT_EQ(decoder.Initialise(), row.starts);
+        decoder.Terminate();
+    }
+}
+
 // The player writes, through the WAV sink, the reference decoder's PCM at volume 0.25.
 TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
     FwMem::Initialise(nullptr, true);
@@ -150,13 +186,9 @@ TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
         EXPECT_NEAR(player.GetTotalTrackTimeInSecs(), 0.5f, 0.05f);
     }
     unsetenv("KIV_AUDIO");
-    std::ifstream in(sink, std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GE(written.size(), 44u);
-    std::vector<short> expected = ReferencePcm(mp3, 2);
-    for (short& s : expected) s = short((int(s) * 8192) >> 15);
-    std::vector<short> got((written.size() - 44) / 2);
-    std::memcpy(got.data(), written.data() + 44, got.size() * 2);
+    const std::vector<short> expected = ReferencePcmAtStartVolume(mp3);
+    const std::vector<short> got = SinkPcm(sink);
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
     FwMem::Shutdown();

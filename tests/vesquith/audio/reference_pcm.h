@@ -1,8 +1,13 @@
-// The reference decoder's PCM of a whole MP3 file, decoded with the host decoder's flags.
+// The reference decoder's PCM of a whole MP3 file, decoded with the host decoder's flags, and
+// the WAV sink's samples to compare it with.
 #pragma once
 
 #include <mpg123.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,5 +34,22 @@ inline std::vector<short> ReferencePcm(const std::string& mp3, int channels) {
         pcm.insert(pcm.end(), s, s + size / 2);
     }
     mpg123_delete(mh);
+    return pcm;
+}
+
+// The reference PCM as the player writes it at its starting volume of 0.25.
+inline std::vector<short> ReferencePcmAtStartVolume(const std::string& mp3) {
+    std::vector<short> pcm = ReferencePcm(mp3, 2);
+    for (short& s : pcm) s = short((int(s) * 8192) >> 15);
+    return pcm;
+}
+
+// The samples after the WAV sink's 44-byte header; empty for a shorter file.
+inline std::vector<short> SinkPcm(const std::filesystem::path& sink) {
+    std::ifstream in(sink, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    if (written.size() < 44) return {};
+    std::vector<short> pcm((written.size() - 44) / 2);
+    std::memcpy(pcm.data(), written.data() + 44, pcm.size() * 2);
     return pcm;
 }

@@ -278,4 +278,48 @@ TEST(MnbAtomsTest, CoverEntriesOfADamagedDepth) {
     }
 }
 
+// Trees from kivmnb's box builder walk as built: movie headers of both versions, "meta" entered
+// after its version word, a 64-bit header, a sample entry, and a last box running to the end.
+TEST(MnbBoxBuilderTest, BuiltTreesWalk) {
+    using kivmnb::Box;
+    Box large("free", Bytes(5, 0));
+    large.header = kivmnb::Header::kLarge;
+    Box last("mdat", Bytes(9, 1));
+    last.header = kivmnb::Header::kToEnd;
+    const std::vector<Box> tree = {
+        kivmnb::Ftyp("isom", {"isom", "TYRV"}),
+        Box("moov", {},
+            {kivmnb::Mvhd(1, 600), Box("udta", {}, {kivmnb::Meta({Box("hdlr", Bytes(4, 0))})})}),
+        large,
+        Box("trak", {}, {kivmnb::Mvhd(0, 44100)}),
+        kivmnb::Stsd({kivmnb::VisualSampleEntry("PNG ", 30, 40)}),
+        last};
+    Book book(kivmnb::Serialize(tree));
+    struct Header {
+        const char* parent;
+        unsigned timeScale;
+    } headers[] = {{"moov", 600}, {"trak", 44100}};
+    for (const Header& header : headers) {
+        SCOPED_TRACE(header.parent);
+        std::string payload;
+        ASSERT_TRUE(book.Payload({header.parent, "mvhd"}, &payload));
+        EXPECT_EQ(Mp4MvhdAtom(payload.data(), unsigned(payload.size())).GetTimeScale(),
+                  header.timeScale);
+    }
+    std::string payload;
+    EXPECT_TRUE(book.Payload({"moov", "udta", "meta", "hdlr"}, &payload));
+    ASSERT_TRUE(book.Payload({"stsd"}, &payload));
+    EXPECT_EQ(Mp4StsdAtom(payload.data(), unsigned(payload.size())).GetNumEntries(), 1u);
+    Mp4StsdAtom::VisualSampleEntry entry(payload.data() + 8 + 8 + 8, unsigned(payload.size() - 24));
+    EXPECT_TRUE(entry.IsValid());
+    EXPECT_EQ(entry.GetHeight(), 40u);
+    book.parser.Reset();
+    Mp4Atom atom;
+    ASSERT_TRUE(book.parser.FindNextAtom("free", atom));
+    EXPECT_EQ(atom.GetHeaderSize(), 16u);
+    EXPECT_EQ(atom.GetDataSize(), 5u);
+    ASSERT_TRUE(book.parser.FindNextAtom("mdat", atom));
+    EXPECT_EQ(atom.GetFilePos() + atom.GetTotalSize(), book.bytes.size());
+}
+
 }  // namespace
