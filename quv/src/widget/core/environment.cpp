@@ -4,6 +4,7 @@
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/ui_input_listener.h"
 #include "widget/core/widget.h"
+#include "widget/screen.h"
 
 namespace quv::ui {
 namespace {
@@ -16,9 +17,14 @@ bool ValidSlot(int id) {
 
 Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rini)
     : m_resolution_info(rinfo), m_resolution_num(rnum), m_resolution_id(rini), m_ev_queue(32) {
-    for (HitInfo& h : m_hit_info_pre) h.clear();
+    Init();
     BuildResolutionPresets();
+    SetScreen(new Screen());
     m_resolution_curr = GetResolutionInfo(rini);
+    if (m_resolution_curr) {
+        m_screen->SetViewport(0, 0, m_resolution_curr->m_virtual_w, m_resolution_curr->m_virtual_h);
+        m_screen->SetScissor(0, 0, m_resolution_curr->m_virtual_w, m_resolution_curr->m_virtual_h);
+    }
 
     m_pad_listener = inputdevice::InputListenerPtr(new UIPadListener(this));
     m_touch_front_listener = inputdevice::InputListenerPtr(new UITouchListener(this, 0));
@@ -41,6 +47,7 @@ Environment::~Environment() {
         }
         delete root;
     }
+    SetScreen(nullptr);
     inputdevice::DelInputListener(m_pad_listener);
     inputdevice::DelInputListener(m_touch_front_listener);
     inputdevice::DelInputListener(m_touch_back_listener);
@@ -79,6 +86,11 @@ int Environment::PopFrom(std::list<Event>& list, Event& e) {
 }
 
 void Environment::GetViewportSize(uint32_t& w, uint32_t& h) const {
+    if (m_screen && m_screen->vp_w > 0 && m_screen->vp_h > 0) {
+        w = static_cast<uint32_t>(m_screen->vp_w);
+        h = static_cast<uint32_t>(m_screen->vp_h);
+        return;
+    }
     int32_t x, y;
     inputdevice::touchscreen::GetScreenViewport(x, y, w, h);
 }

@@ -14,6 +14,7 @@
 
 namespace quv::ui {
 
+class Screen;
 class Widget;
 
 class Environment {
@@ -34,9 +35,9 @@ public:
     Environment& operator=(const Environment&) = delete;
 
     // The frame: EventLoop drains the do-event list, then the sub-routing list, then the queue,
-    // routing each event by its mode; OnUpdatePre restructures, deletes, changes resolution
-    // and updates the scenes; OnUpdatePost brings their matrices up to date and programs the
-    // touch regions.
+    // routing each event by its mode; OnUpdatePre enters queued scenes, restructures, deletes,
+    // changes resolution and updates the scenes; OnUpdatePost brings their matrices up to date
+    // and programs the touch regions; OnDraw draws.
     void EventLoop();
     void OnUpdatePre();
     void OnUpdatePost();
@@ -56,6 +57,24 @@ public:
     int32_t RemoveScene(int entry, Widget* scene);
     int32_t GetSceneNum(int entry);
     Widget* GetLayerRoot(int entry);
+    // Queues `scene` for layer `entry` (applied by the next pre-update); makes the layer's root.
+    int32_t SetSceneEntry(int entry, Widget* scene);
+    int32_t ShowSceneEntry(int entry);
+    int32_t HideSceneEntry(int entry);
+    using SceneIterator = std::list<Widget*>::iterator;
+    int32_t GetSceneTop(int entry, SceneIterator& it);
+    int32_t GetSceneEnd(int entry, SceneIterator& it);
+
+    // The screen the environment draws to. A screen marked auto-delete is owned from now on
+    // (destroyed when replaced and with the environment); the mark is cleared either way.
+    int32_t SetScreen(Screen* screen);
+    Screen* GetScreen() const { return m_screen; }
+    // Draws every scene in list order between the screen's target calls; with drawing cut off,
+    // only clears the frame.
+    int32_t OnDraw();
+    void SetDrawCutoff(bool on) { m_draw_cutoff = on; }
+    // Forgets the records, the layer roots (without destroying widgets) and the pending events.
+    void Init();
 
     // Focus: registering posts CB_FOCUS_OUT for the old and CB_FOCUS_IN for the new widget on
     // the do-event list.
@@ -180,7 +199,15 @@ protected:
     void PostDo(int32_t dotype, Widget* target);
     void ReleaseRecord(int index);
 
+    Widget* MakeLayerRoot(int entry);
+    // Enters the queued scenes in their layers (Scene::SetEnvEntry_core).
+    void ApplySceneEntries();
+
     std::map<int32_t, Widget*> m_map_root_widget;
+    std::list<RestructInfo> m_list_scene_restruct;
+    Screen* m_screen = nullptr;
+    bool m_screen_owned = false;
+    bool m_draw_cutoff = false;
     std::list<Widget*> m_scenes_onupdate;
     Timer* m_resolution_timer = nullptr;
     bool m_term_requested = false;

@@ -12,15 +12,19 @@ Widget* Environment::GetLayerRoot(int entry) {
     return it == m_map_root_widget.end() ? nullptr : it->second;
 }
 
-int32_t Environment::RegisterScene(int entry, Widget* scene, Widget* sibling) {
-    if (!scene || entry > 0xFFFF) return -1;
+Widget* Environment::MakeLayerRoot(int entry) {
     Widget*& root = m_map_root_widget[entry];
     if (!root) {
         root = new Widget(nullptr, nullptr);
         root->m_name = IDParam("root_widget");
         root->SetEnvironment(this);
     }
-    scene->SetParent_core(root, sibling);
+    return root;
+}
+
+int32_t Environment::RegisterScene(int entry, Widget* scene, Widget* sibling) {
+    if (!scene || entry > 0xFFFF) return -1;
+    scene->SetParent_core(MakeLayerRoot(entry), sibling);
     m_dirty_scene_struct = true;
     return 0;
 }
