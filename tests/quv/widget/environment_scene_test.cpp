@@ -12,6 +12,7 @@ namespace {
 using quv::math::v4;
 using quv::ui::Scene;
 using quv::ui::Screen;
+using quv::ui::Widget;
 using quv_widget_test::Probe;
 using quv_widget_test::SceneFixture;
 
@@ -57,7 +58,9 @@ TEST_F(SceneFixture, StagesAreNumberedFromTenInDrawingOrder) {
     EXPECT_EQ(back->GetRenderStage()->_priority, 10u);
     EXPECT_EQ(back2->GetRenderStage()->_priority, 11u);
     EXPECT_EQ(front->GetRenderStage()->_priority, 12u);
-    EXPECT_EQ(env->GetScenes().back(), front);
+    // The environment's own scene on layer 0 is drawn last.
+    EXPECT_EQ(env->GetScenes().back(), env->GetEnvScene());
+    EXPECT_EQ(env->GetEnvScene()->GetRenderStage()->_priority, 13u);
     delete front;
     delete back;
     delete back2;
@@ -161,6 +164,46 @@ TEST_F(SceneFixture, InitForgetsTheRecordsAndPendingEvents) {
     EXPECT_EQ(env->EventSubNum(), 0);
     quv::ui::Event e;
     EXPECT_EQ(env->GetEventQueue()->PopFront(e), -1);
+}
+
+TEST_F(SceneFixture, TheFocusHighlightFollowsTheFocusedWidgetAndFades) {
+    Scene* s = MakeScene();
+    auto* w = new quv::ui::Widget(s);
+    w->SetSize(v4(40, 20, 0, 0));
+    w->SetPos(v4(100, 50, 0, 1));
+    Widget* view = env->GetFocusView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetParent(), env->GetEnvScene());
+    EXPECT_EQ(view->m_hit_detect_mode, Widget::HIT_DETECT_PASSTHROUGH);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            env->EventLoop();
+            env->OnUpdatePre();
+            env->OnUpdatePost();
+        }
+    };
+    frames(1);
+    EXPECT_LT(view->m_show_a_sum, 0.02f);  // hidden until shown
+    env->ShowFocus(0);
+    env->RegisterFocusedWidget(w, 0);
+    frames(10);  // the fade in takes 100 ms
+    EXPECT_GT(view->m_show_a_sum, 0.9f);
+    EXPECT_FLOAT_EQ(view->m_pos.extract_x(), 100.0f);
+    EXPECT_FLOAT_EQ(view->GetSize(Widget::GET_CURRENT).extract_x(), 40.0f);
+    // The highlight follows a moved widget at once.
+    w->SetPos(v4(-30, 0, 0, 1));
+    frames(1);
+    EXPECT_FLOAT_EQ(view->m_pos.extract_x(), -30.0f);
+    env->HideFocus(0);
+    frames(10);
+    EXPECT_LT(view->m_show_a_sum, 0.02f);
+    // A scene taking the focus hides it as well.
+    env->ShowFocus(0);
+    env->RegisterFocusedWidget(w, 0);
+    frames(10);
+    env->RegisterFocusedWidget(s, 0);
+    frames(30);  // each frame starts the fade anew: it decays rather than ends in 100 ms
+    EXPECT_LT(view->m_show_a_sum, 0.02f);
 }
 
 TEST_F(SceneFixture, TermEndsWithASceneEntryStillQueued) {

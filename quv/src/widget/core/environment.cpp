@@ -34,19 +34,16 @@ Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rin
     // The rear listener is made but not registered: rear touches reach no widget.
     inputdevice::AddInputListener(m_pad_listener);
     inputdevice::AddInputListener(m_touch_front_listener);
+    MakeOwnScene();
+    // The own widgets' start-up state notices concern nobody: the first frame starts empty.
+    m_ev_queue.Clear();
 }
 
 Environment::~Environment() {
-    // Widgets are destroyed before (Term); the layer roots the environment made go with it.
-    for (auto& entry : m_map_root_widget) {
-        Widget* root = entry.second;
-        while (!root->m_children.empty()) {
-            Widget* scene = root->m_children.front();
-            root->RemoveChild(scene);
-            scene->m_parent = nullptr;
-        }
-        delete root;
-    }
+    // Widgets are destroyed before (Term); the layer roots and the scene the environment made
+    // go with it.
+    DeleteOwnScene();
+    DropLayerRoots();
     SetScreen(nullptr);
     inputdevice::DelInputListener(m_pad_listener);
     inputdevice::DelInputListener(m_touch_front_listener);
@@ -60,6 +57,19 @@ Environment::~Environment() {
     delete[] m_resolution_act_morph;
     delete[] m_resolution_act_none;
     for (GrabInfo& g : m_grab_info) g.reset();
+}
+
+void Environment::DropLayerRoots() {
+    for (auto& entry : m_map_root_widget) {
+        Widget* root = entry.second;
+        while (!root->m_children.empty()) {
+            Widget* scene = root->m_children.front();
+            root->RemoveChild(scene);
+            scene->m_parent = nullptr;
+        }
+        delete root;
+    }
+    m_map_root_widget.clear();
 }
 
 void Environment::BuildResolutionPresets() {
@@ -112,7 +122,7 @@ void Environment::ShowFocus(int focus_id) {
 void Environment::HideFocus(int focus_id) {
     if (focus_id >= MAX_FOCUS) return;
     for (int i = 0; i < MAX_FOCUS; ++i)
-        if (focus_id < 0 || focus_id == i) m_focus_info[i].focus_visible = false;
+        if (focus_id < 0 || focus_id == i) m_focus_info[i].Hide();
 }
 
 int32_t Environment::RegisterGrabbedWidget(Widget* w) {

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 
+#include "graphics/surface/surface.h"
 #include "misc/inputdevice/inputdevice.h"
 #include "misc/timer/timer.h"
 #include "widget/core/environment_records.h"
@@ -14,6 +15,8 @@
 
 namespace quv::ui {
 
+class Camera;
+class Scene;
 class Screen;
 class Widget;
 
@@ -73,7 +76,8 @@ public:
     // only clears the frame.
     int32_t OnDraw();
     void SetDrawCutoff(bool on) { m_draw_cutoff = on; }
-    // Forgets the records, the layer roots (without destroying widgets) and the pending events.
+    // Forgets the records, the layer roots (freed; their scenes are not destroyed) and the
+    // pending events.
     void Init();
 
     // Focus: registering posts CB_FOCUS_OUT for the old and CB_FOCUS_IN for the new widget on
@@ -107,6 +111,12 @@ public:
     // A negative index applies to both records; an index past the last does nothing.
     void ShowFocus(int focus_id);
     void HideFocus(int focus_id);
+    // Places the highlight planes over the focused widgets (animated when `animtime` > 0),
+    // fading them in and out; a negative index updates both records.
+    void UpdateFocusView(float animtime, int focus_id);
+    // The environment's own scene on layer 0 and its camera, which hold the highlights.
+    Scene* GetEnvScene() const { return m_clip_root; }
+    Camera* GetEnvCamera() const { return m_clip_cam; }
 
     // Grab records, slots 0 to 7.
     int32_t RegisterGrabbedWidget(Widget* w);
@@ -200,12 +210,20 @@ protected:
     void ReleaseRecord(int index);
 
     Widget* MakeLayerRoot(int entry);
+    // Frees the layer roots after detaching their scenes, which stay alive.
+    void DropLayerRoots();
+    void MakeOwnScene();
+    void DeleteOwnScene();
+    static void ForgetOwnScene(Widget*, void* env);
     // Enters the queued scenes in their layers (Scene::SetEnvEntry_core).
     void ApplySceneEntries();
 
     std::map<int32_t, Widget*> m_map_root_widget;
     std::list<RestructInfo> m_list_scene_restruct;
     Screen* m_screen = nullptr;
+    Scene* m_clip_root = nullptr;
+    Camera* m_clip_cam = nullptr;
+    graph::SurfacePtr m_focus_tex;
     bool m_screen_owned = false;
     bool m_draw_cutoff = false;
     std::list<Widget*> m_scenes_onupdate;

@@ -150,6 +150,7 @@ void Environment::OnUpdatePre() {
 
 void Environment::OnUpdatePost() {
     UpdateRestructScene();
+    UpdateFocusView(0.0f, -1);
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
     OnUpdateTouchDeviceRegion();
 }
@@ -188,15 +189,25 @@ void Environment::UpdateChangeResolution() {
     uint32_t previous = m_resolution_id;
     m_resolution_id = static_cast<uint32_t>(next);
     m_resolution_curr = row;
+    const uint8_t previous_roll_mode = m_roll_mode;
     m_roll_mode = m_roll_mode_next;
     EventPushBack(Event(EV_SYSTEM_RESOLUTION, Event::MODE_BROADCAST, Event::ROUTE_TERM, 0, 0, next,
                         static_cast<int32_t>(previous), static_cast<int32_t>(kResolutionChangeMs)));
     m_resolution_timer = new Timer(kResolutionChangeMs);
+    // The environment's camera turns the whole screen with roll mode 1, and back without.
+    if (m_clip_cam) {
+        if (m_roll_mode == 1)
+            m_clip_cam->SetRollScreen(row->m_roll,
+                                      new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+        else if (previous_roll_mode != 0)
+            m_clip_cam->SetRollScreen(0.0f, new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+    }
     // Every scene turns its camera and morphs, or switches at once.
     for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it) {
         for (Widget* w : std::list<Widget*>(it->second->m_children)) {
             if (!w->IsInherit(Scene::TypeName())) continue;
             auto* scene = static_cast<Scene*>(w);
+            if (scene->GetCamera() == m_clip_cam) continue;
             scene->ResetCameraRoll(kResolutionChangeMs);
             if (scene->IsResolutionActMorph(next))
                 scene->MorphResolution(m_resolution_id,

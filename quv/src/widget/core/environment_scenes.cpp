@@ -63,6 +63,7 @@ int32_t Environment::SetScreen(Screen* screen) {
     m_screen = screen;
     m_screen_owned = screen && screen->IsAutoDelete();
     if (screen) screen->AutoDelete(false);
+    if (m_clip_root) m_clip_root->SetScreen(screen);  // the own scene draws to it too
     return 0;
 }
 
@@ -103,7 +104,9 @@ void Environment::Init() {
         m_hit_info[i].zero();
         m_hit_info_pre[i].zero();
     }
-    m_map_root_widget.clear();
+    // The roots go (their scenes stay alive, detached): forgotten, they would leak.
+    DropLayerRoots();
+    m_dirty_scene_struct = true;
     m_ev_doevent.clear();
     m_ev_subrouting.clear();
     m_ev_queue.Clear();

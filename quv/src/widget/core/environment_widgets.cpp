@@ -7,6 +7,10 @@
 
 namespace quv::ui {
 
+namespace {
+constexpr float kFocusMoveAnimated = 100.0f;  // any positive value animates the move
+}  // namespace
+
 Widget* Environment::GetLayerRoot(int entry) {
     auto it = m_map_root_widget.find(entry);
     return it == m_map_root_widget.end() ? nullptr : it->second;
@@ -70,6 +74,7 @@ int32_t Environment::RegisterFocusedWidget(Widget* w, int focus_id) {
     m_focus_info[focus_id].focused_widget = w;
     if (w) {
         w->m_focused = true;
+        UpdateFocusView(kFocusMoveAnimated, -1);
         PostDo(Handler::CB_FOCUS_IN, w);
     }
     return 0;
