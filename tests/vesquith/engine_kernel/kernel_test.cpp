@@ -23,7 +23,6 @@
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
@@ -39,6 +38,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 3u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 2u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 

@@ -16,7 +16,6 @@
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
 #include "Os/Utils.h"
@@ -31,6 +30,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 

@@ -243,3 +243,18 @@ TextureMetaData Sdx1Texture::GetSubImageMetaData(int x, int y) const {
     sub.cacheId = meta.cacheId + index;
     return sub;
 }
+
+bool Dxt3Texture::AdoptFinishedState(Texture const& source) {
+    auto const& dxt3 = static_cast<Dxt3Texture const&>(source);
+    m_coverWidth = dxt3.m_coverWidth;
+    m_coverHeight = dxt3.m_coverHeight;
+    return Texture::AdoptFinishedState(source);
+}
+
+bool Sdx1Texture::AdoptFinishedState(Texture const& source) {
+    auto const& sdx1 = static_cast<Sdx1Texture const&>(source);
+    m_subImageWidth = sdx1.m_subImageWidth;
+    m_subImageHeight = sdx1.m_subImageHeight;
+    m_subImageSize = sdx1.m_subImageSize;
+    return Texture::AdoptFinishedState(source);
+}
