@@ -13,6 +13,7 @@
 #include "Textures/BlockTextures.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureManager.h"
+#include "memory_loader.h"
 #include "picture_files.h"
 
 namespace {
@@ -36,34 +37,6 @@ Bytes SolidDxt1(uint32_t width, uint32_t height, uint16_t colour) {
     }
     return bytes;
 }
-
-// Serves the files it holds; every other path reads as missing.
-class MemoryLoader : public SyncLoader {
-public:
-    void* LoadFs(FileServerStack::FileServerType, char const* path, unsigned int* size,
-                 Allocator* allocator) override {
-        std::lock_guard<std::mutex> hold(m_lock);
-        ++m_served;
-        *size = 0;
-        auto found = m_files.find(path);
-        if (found == m_files.end()) return nullptr;
-        Allocator* from = allocator ? allocator : GetDefaultAllocator();
-        void* buffer = from->Alloc(int(found->second.size()), 16);
-        std::memcpy(buffer, found->second.data(), found->second.size());
-        *size = unsigned(found->second.size());
-        return buffer;
-    }
-    void Add(std::string path, Bytes bytes) { m_files[std::move(path)] = std::move(bytes); }
-    int Served() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_served;
-    }
-
-private:
-    std::mutex m_lock;
-    std::map<std::string, Bytes> m_files;
-    int m_served = 0;
-};
 
 struct Completions {
     static void Count(unsigned user) {
@@ -98,7 +71,7 @@ protected:
     void StartLoader() { m_async = std::make_unique<AsyncLoader>(&m_files); }
 
     TextureCache m_cache;
-    MemoryLoader m_files;
+    testing_support::MemoryLoader m_files;
     std::unique_ptr<AsyncLoader> m_async;
     std::unique_ptr<TextureManager> m_manager;
 };

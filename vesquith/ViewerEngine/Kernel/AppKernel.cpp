@@ -7,6 +7,7 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
+#include "Fonts/FontManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
@@ -14,7 +15,6 @@
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"

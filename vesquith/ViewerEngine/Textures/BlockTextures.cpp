@@ -58,7 +58,9 @@ void BlockTexture::Decompress(int flags) {
         SetOk(false);
         return;
     }
-    if (char const* header = Bytes())
+    // Caller blocks without a file header leave the header zero.
+    char const* header = Bytes();
+    if (header && meta.data == header + kHeaderSize)
         std::memcpy(block, header, kHeaderSize);
     else
         std::memset(block, 0, kHeaderSize);

@@ -62,7 +62,8 @@ Texture::ContainerType TextureManager::GetContainerType(char const* name) const 
 }
 
 Texture* TextureManager::CreateTexture(Texture::ContainerType type) const {
-    Allocator* allocator = Get();
+    // Nobody pushed an allocator: FwMem, so that textures may outlive the manager.
+    Allocator* allocator = Depth() > 1 ? Get() : nullptr;
     switch (type) {
         case Texture::kDxt1:
             return Dxt1Texture::Create(allocator);
