@@ -14,6 +14,9 @@
 #include "Memory/Allocator.h"
 #include "Resources/Resource.h"
 #include "System/LinkedList.h"
+#include "Textures/Texture.h"
+
+class Font;
 
 struct ArchiveRegisterRequest {
     void Initialise(char const* path, Memory::MemoryPool* pool) { Initialise(-1, path, pool); }
@@ -137,6 +140,17 @@ public:
     ResourcePtr RequestResource(int id, unsigned int size, unsigned int offset,
                                 IStreamer::SeekMode mode, Priority priority, Allocator* allocator,
                                 Resource::Callback callback, void* user);
+    // A texture of the name's extension (or the type) waiting for the file (or byte range);
+    // null for an id neither -9 nor registered or a type without a class.
+    TexturePtr RequestTexture(int id, char const* name, Priority priority, Allocator* allocator,
+                              Texture::Callback callback, unsigned int user);
+    TexturePtr RequestTexture(int id, Texture::ContainerType type, unsigned int size,
+                              unsigned int offset, IStreamer::SeekMode mode, Priority priority,
+                              Allocator* allocator, Texture::Callback callback, unsigned int user);
+    // A font waiting for its configuration and its sheet (`sheetName`, or the name made from
+    // the configuration's); null for an unregistered id or when no font can be made.
+    Font* RequestFont(int id, char const* name, char const* sheetName, Priority priority,
+                      Allocator* allocator);
 
     bool IsRoomForLoad(Priority priority);
     int ChangeRequestPriority(int requestId, Priority priority);
@@ -191,6 +205,13 @@ private:
     using Match = bool (*)(Request const& request, int value);
     void TakeQueued(Match match, int value, std::vector<Request>& taken);
     int CancelMatching(Match match, int value);
+    // Queues the load of a holder made elsewhere under the load lock, stores its request id in
+    // the resource and completes the holder cancelled when nothing was queued.
+    template <class QueueLoad>
+    int QueueHolder(Resource** holder, Allocator* allocator, QueueLoad queueLoad);
+    template <class QueueLoad>
+    TexturePtr MakeTexture(int id, Texture::ContainerType type, Allocator* allocator,
+                           Texture::Callback callback, unsigned int user, QueueLoad queueLoad);
     template <class QueueLoad>
     ResourcePtr MakeResource(int id, Allocator* allocator, Resource::Callback callback, void* user,
                              QueueLoad queueLoad);
