@@ -1,6 +1,8 @@
 // Bitmap font building with FreeType: shifted outlines per phase, shelf packing, kerning.
 #include "font_builder.h"
 
+#include "texture_files.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -82,29 +84,6 @@ bool ParseRanges(std::string const& text, std::vector<uint32_t>* codePoints) {
         for (unsigned long c = first; c <= last; ++c) codePoints->push_back(uint32_t(c));
     }
     return !codePoints->empty();
-}
-
-Bytes Dds32(int width, int height, Bytes const& bgra) {
-    Bytes out;
-    for (char c : {'D', 'D', 'S', ' '}) out.push_back(uint8_t(c));
-    Put32(out, 124);
-    Put32(out, 0x100F);  // caps, height, width, pitch, pixel format
-    Put32(out, uint32_t(height));
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(width) * 4);
-    for (int i = 0; i < 13; ++i) Put32(out, 0);  // depth, mip count, reserved
-    Put32(out, 32);                              // pixel format size
-    Put32(out, 0x41);                            // RGB with alpha
-    Put32(out, 0);
-    Put32(out, 32);
-    Put32(out, 0x00FF0000);
-    Put32(out, 0x0000FF00);
-    Put32(out, 0x000000FF);
-    Put32(out, 0xFF000000);
-    Put32(out, 0x1000);  // caps: texture
-    for (int i = 0; i < 4; ++i) Put32(out, 0);
-    out.insert(out.end(), bgra.begin(), bgra.end());
-    return out;
 }
 
 bool Build(Options const& options, Font* font, std::string* error) {
@@ -239,7 +218,7 @@ bool Build(Options const& options, Font* font, std::string* error) {
         bgra[4 * i] = bgra[4 * i + 1] = bgra[4 * i + 2] = 0xFF;
         bgra[4 * i + 3] = alpha[i];
     }
-    font->sheet = Dds32(W, H, bgra);
+    font->sheet = kivtex::Dds32(W, H, bgra);
     return true;
 }
 

@@ -43,7 +43,4 @@ bool ParseRanges(std::string const& text, std::vector<uint32_t>* codePoints);
 // "_b.dds"; empty when the name is shorter than four characters.
 std::string SheetName(std::string const& configName);
 
-// A 32-bit DDS file (pixel-format flags 0x41) of the BGRA pixels.
-Bytes Dds32(int width, int height, Bytes const& bgra);
-
 }  // namespace kivfont

@@ -15,6 +15,7 @@
 #include "Textures/TextureCache.h"
 #include "Textures/TextureManager.h"
 #include "font_builder.h"
+#include "texture_files.h"
 
 namespace fonttest {
 
@@ -80,7 +81,7 @@ private:
 
 // An opaque white 32-bit DDS sheet.
 inline Bytes Sheet(int width, int height) {
-    return kivfont::Dds32(width, height, Bytes(size_t(width) * height * 4, 0xFF));
+    return kivtex::Dds32(width, height, Bytes(size_t(width) * height * 4, 0xFF));
 }
 
 // Records the glyph rectangles prints hand to the graphics layer.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "Resources/SyncLoader.h"
 #include "Textures/BlockTextures.h"
 #include "Textures/TextureCache.h"
+#include "Textures/TextureDecoder.h"
 #include "Textures/TextureManager.h"
 #include "memory_loader.h"
 #include "picture_files.h"
@@ -123,7 +126,7 @@ TEST_F(TextureManagerTest, TheDefaultTextureIsAReadyCheckerboardEveryTime) {
         EXPECT_EQ(PixelAt(texture, 63, 63), kOpaqueGreen);
         EXPECT_GE(texture.GetMetaData().cacheId, 2u);
     }
-    EXPECT_EQ(DefaultTexture::FileImage().size(), 2064u);
+    EXPECT_EQ(DefaultTexture::kFileImageSize, 2064u);
 }
 
 TEST_F(TextureManagerTest, AFileLoadEndsInItsCallbackOnceWhetherItLoadsOrFails) {
@@ -243,6 +246,36 @@ TEST_F(TextureManagerTest, FillingATextureFromMemoryNeedsData) {
     m_manager->Request(bad, wrong.data(), int(wrong.size()));
     EXPECT_TRUE(bad->HasLoadFailed());
     EXPECT_EQ(bad->GetSize(), 0u);  // its data dropped
+}
+
+TEST_F(TextureManagerTest, ATileACoverAJpegAndAPngLoadByName) {
+    TextureDecoder decoder;
+    ASSERT_TRUE(decoder.Initialise());
+    const struct {
+        const char* name;
+        int width, height;
+    } files[] = {{"tile.sdx1", 128, 64},
+                 {"cover.dxt3", 128, 64},
+                 {"cover.jpg", 160, 120},
+                 {"cover.png", 96, 80}};
+    for (const auto& f : files) {
+        std::ifstream in(std::string(KIV_TEXTURE_FIXTURES) + "/" + f.name, std::ios::binary);
+        m_files.Add(f.name, Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    StartLoader();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        TexturePtr texture = m_manager->Request(f.name, 0, nullptr, 0);
+        ASSERT_TRUE(texture);
+        texture->WaitForLoad();
+        ASSERT_TRUE(texture->IsReady());
+        int width = texture->GetMetaData().width;
+        EXPECT_GE(width, f.width);  // a JPEG is decoded in 16-pixel steps
+        EXPECT_LT(width, f.width + 16);
+        EXPECT_GE(texture->GetMetaData().height, f.height);
+    }
+    m_async.reset();
+    decoder.Terminate();
 }
 
 TEST_F(TextureManagerTest, TexturesComeFromTheTopOfItsAllocatorStack) {

@@ -40,7 +40,8 @@ void* LoadKeyWord(Texture& texture) {
 
 }  // namespace
 
-TextureManager::TextureManager() : m_defaultImage(DefaultTexture::FileImage()) {
+TextureManager::TextureManager() {
+    std::memcpy(m_defaultImage.data(), DefaultTexture::kFileImage, DefaultTexture::kFileSize);
     GimTexture::Initialise(reinterpret_cast<void*>(PoolMalloc), reinterpret_cast<void*>(PoolFree),
                            reinterpret_cast<void*>(PoolMalloc64),
                            reinterpret_cast<void*>(PoolFree64));
