@@ -12,6 +12,7 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
+#include "Fonts/FontManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
@@ -21,9 +22,7 @@
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/FontManager.h"
 #include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
@@ -39,6 +38,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 
@@ -119,6 +119,8 @@ std::string g_failingService;
 std::string g_failAfter;
 int g_allocationsToPass = 0;
 bool g_failNextAllocation = false;
+// When set, only an allocation of this size counts as the next one.
+unsigned g_failSize = 0;
 
 bool Watch(const char* service, const char* step) {
     const std::string event = std::string(service) + "." + step;
@@ -135,7 +137,7 @@ bool Watch(const char* service, const char* step) {
 
 FwMemConfig g_routedConfig;
 void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
-    if (g_failNextAllocation) {
+    if (g_failNextAllocation && (!g_failSize || size == g_failSize)) {
         if (g_allocationsToPass > 0) {
             --g_allocationsToPass;
         } else {
@@ -182,6 +184,7 @@ protected:
         g_failAfter.clear();
         g_allocationsToPass = 0;
         g_failNextAllocation = false;
+        g_failSize = 0;
         g_routedConfig = FwMem::ms_memConfig;
         FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
         ServiceShell::ms_watcher = Watch;
@@ -228,7 +231,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 3u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 1u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -277,15 +280,17 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* failAfter;  // the next singleton's allocation fails
         int missing;            // its index in the table
         const char* terminations;
+        unsigned size = 0;  // or: the first allocation of this size after the event fails
     };
     const Case cases[] = {
         {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
-        {"FontManager.create", IndexOf("Input"), kTerminations},
+        {"Graphics.create", IndexOf("Input"), kTerminations, unsigned(sizeof(Input))},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failAfter);
+        SCOPED_TRACE(kSingletons[c.missing].name);
         g_log.clear();
         g_failAfter = c.failAfter;
+        g_failSize = c.size;
         RecordingModule module(1);
         {
             AppKernel kernel(&module);
