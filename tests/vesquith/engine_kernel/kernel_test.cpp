@@ -16,13 +16,14 @@
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/GraphicsPlatform.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
 #include "Kernel/Shells/FontManager.h"
-#include "Kernel/Shells/Graphics.h"
 #include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
@@ -133,8 +134,45 @@ bool Watch(const char* service, const char* step) {
     return service != g_failingService;
 }
 
+// The real graphics tell the watcher through their platform calls: the first and last calls
+// of start-up and shut-down, and a frame's scene and flip. They wait for no vertical blank.
+GraphicsPlatform WatchedGraphics() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivGxmDepthStencilSurfaceInitDisabled = [](KivGxmDepthStencilSurface* surface) {
+        const int result = GraphicsPlatform::kHost.kivGxmDepthStencilSurfaceInitDisabled(surface);
+        return Watch("Graphics", "Initialise") ? result : -1;
+    };
+    table.kivGxmTerminate = [] {
+        Watch("Graphics", "Terminate");
+        return GraphicsPlatform::kHost.kivGxmTerminate();
+    };
+    table.kivGxmBeginScene = [](KivGxmContext* context, const KivGxmScene* scene,
+                                const KivGxmColorSurface* colour,
+                                const KivGxmDepthStencilSurface* depthStencil) {
+        Watch("Graphics", "BeginFrame");
+        return GraphicsPlatform::kHost.kivGxmBeginScene(context, scene, colour, depthStencil);
+    };
+    table.kivGxmDisplayQueueAddEntry = [](KivGxmDisplayQueue* queue, KivGxmSyncObject* old,
+                                          KivGxmSyncObject* shown, const void* data) {
+        Watch("Graphics", "EndFrame");
+        return GraphicsPlatform::kHost.kivGxmDisplayQueueAddEntry(queue, old, shown, data);
+    };
+    table.kivDisplayWaitVblankStart = [] { return KivInt32(0); };
+    return table;
+}
+const GraphicsPlatform g_watchedGraphics = WatchedGraphics();
+
 FwMemConfig g_routedConfig;
 void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
+    // A real service tells nothing when it is made: its singleton shows it.
+    const size_t created = g_failAfter.find(".create");
+    if (created != std::string::npos) {
+        const int index = IndexOf(g_failAfter.substr(0, created));
+        if (index >= 0 && kSingletons[index].exists()) {
+            g_failNextAllocation = true;
+            g_failAfter.clear();
+        }
+    }
     if (g_failNextAllocation) {
         if (g_allocationsToPass > 0) {
             --g_allocationsToPass;
@@ -185,9 +223,11 @@ protected:
         g_routedConfig = FwMem::ms_memConfig;
         FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
         ServiceShell::ms_watcher = Watch;
+        GraphicsPlatform::Set(&g_watchedGraphics);
     }
     void TearDown() override {
         ServiceShell::ms_watcher = nullptr;
+        GraphicsPlatform::Set(nullptr);
         FwMem::ms_memConfig = g_routedConfig;
         EXPECT_EQ(ExistingSingletons(), std::string(kSingletonCount, '0'));
         EXPECT_EQ(AppKernel::ms_pSingleton, nullptr);
@@ -228,7 +268,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 3u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 2u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -278,9 +318,10 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         int missing;            // its index in the table
         const char* terminations;
     };
+    // The graphics were never started, so there is nothing of theirs to end.
     const Case cases[] = {
-        {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
-        {"FontManager.create", IndexOf("Input"), kTerminations},
+        {"Graphics.create", IndexOf("FileServerStack"), ""},
+        {"FontManager.create", IndexOf("Input"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAfter);
@@ -354,7 +395,7 @@ TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
     setenv("KIV_FRAMES", "5", 1);
     kivTestReset();  // the frame limit is read afresh
     RecordingModule module(0);
-    // The host counts frames by the display's vertical blanks; the graphics stand-in shows
+    // The host counts frames by the display's vertical blanks; the graphics here wait for
     // none, so the module steps one a frame.
     module.m_onRun = [](int) { kivTestStepVblanks(1); };
     CallbackMgr::ms_pSingleton->AddExitUserCb(OnExit, 0);
