@@ -166,5 +166,28 @@ TEST_F(FrameTest, DebugTextReachesTheBufferQueuedLast) {
     EXPECT_EQ(pixels[(row + 7) * pitch + 100], 0u);      // the blank last row
 }
 
+TEST_F(FrameTest, TheShownFrameHoldsARedAndATexturedRectangle) {
+    m_graphics.BeginFrame();
+    m_graphics.DrawFilledRectangle(FwPoint(10, 20, 0), FwPoint(110, 70, 0), kRed, true);
+    m_graphics.SetDefaultTex();
+    m_graphics.DrawTexturedRectangle(FwPoint(200, 100, 0), FwPoint(208, 108, 0), FwVector2(0, 0),
+                                     FwVector2(1, 1), kWhite, true);
+    m_graphics.EndFrame();
+    m_graphics.Terminate();  // every queued flip is shown first
+    std::vector<uint8_t> rgba(480 * 272 * 4);
+    KivUInt32 width = 0, height = 0;
+    ASSERT_EQ(kivTestCopyShownFrame(rgba.data(), rgba.size(), &width, &height), 0);
+    ASSERT_EQ(width, 480u);
+    ASSERT_EQ(height, 272u);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &rgba[(size_t(y) * 480 + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(60, 45), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(200, 100), (std::vector<int>{255, 0, 255, 255}));  // the checkerboard
+    EXPECT_EQ(at(201, 100), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(at(300, 200), (std::vector<int>{0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace graphics_test
