@@ -8,7 +8,7 @@
 namespace graphics_test {
 namespace {
 
-class DrawTest : public GraphicsTest {
+class GraphicsDrawTest : public GraphicsTest {
 protected:
     // Frame begun with auto clear off, so that only the test's draws are recorded.
     void Begin() {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(DrawTest, AFlippedRectangleTakesYFromTheTopAndEachDrawSetsBothProgramsAndUniforms) {
+TEST_F(GraphicsDrawTest, AFlippedRectangleTakesYFromTheTopAndEachDrawSetsBothProgramsAndUniforms) {
     Begin();
     m_graphics.DrawFilledRectangle(FwPoint(10, 20, 0), FwPoint(110, 70, 0), kRed, true);
     ASSERT_EQ(Draws().size(), 1u);
@@ -54,7 +54,7 @@ TEST_F(DrawTest, AFlippedRectangleTakesYFromTheTopAndEachDrawSetsBothProgramsAnd
     ExpectPixel(50, 70, none);
 }
 
-TEST_F(DrawTest, TheDrawTypesChooseTheirPrimitivesAndPolygonModes) {
+TEST_F(GraphicsDrawTest, TheDrawTypesChooseTheirPrimitivesAndPolygonModes) {
     Begin();
     const FwPoint points[3] = {FwPoint(0, 0, 0), FwPoint(10, 0, 0), FwPoint(0, 10, 0)};
     Graphics::Vertex vertices[3] = {};
@@ -94,7 +94,7 @@ TEST_F(DrawTest, TheDrawTypesChooseTheirPrimitivesAndPolygonModes) {
     m_graphics.EndFrame();
 }
 
-TEST_F(DrawTest, RectanglesFromVertexPairsAreOneStripEachAndAVertexRectangleIsWhite) {
+TEST_F(GraphicsDrawTest, RectanglesFromVertexPairsAreOneStripEachAndAVertexRectangleIsWhite) {
     Begin();
     Graphics::Vertex v[6];
     for (int i = 0; i < 6; ++i)
@@ -132,7 +132,7 @@ TEST_F(DrawTest, RectanglesFromVertexPairsAreOneStripEachAndAVertexRectangleIsWh
     m_graphics.EndFrame();
 }
 
-TEST_F(DrawTest, APoolHandsOutAtMost8191VerticesAndAHugeCountCannotWrapIt) {
+TEST_F(GraphicsDrawTest, APoolHandsOutAtMost8191VerticesAndAHugeCountCannotWrapIt) {
     Begin();
     std::vector<FwPoint> points(8191, FwPoint(1, 1, 0));
     struct Row {
@@ -164,7 +164,7 @@ TEST_F(DrawTest, APoolHandsOutAtMost8191VerticesAndAHugeCountCannotWrapIt) {
     EXPECT_FALSE(pool.Initialise(storage, 1));
 }
 
-TEST_F(DrawTest, ACircleJoinsEveryOtherPointAndNoSegmentsDrawNothing) {
+TEST_F(GraphicsDrawTest, ACircleJoinsEveryOtherPointAndNoSegmentsDrawNothing) {
     Begin();
     m_graphics.DrawCircle(10, 0, kRed);
     EXPECT_TRUE(Draws().empty());
@@ -184,7 +184,7 @@ TEST_F(DrawTest, ACircleJoinsEveryOtherPointAndNoSegmentsDrawNothing) {
     m_graphics.EndFrame();
 }
 
-TEST_F(DrawTest, SetPositionRotatesThenMovesAndThe32ndPushFails) {
+TEST_F(GraphicsDrawTest, SetPositionRotatesThenMovesAndThe32ndPushFails) {
     Begin();
     m_graphics.StartPosition();
     m_graphics.SetPosition(100, 50, 90);
@@ -211,7 +211,7 @@ TEST_F(DrawTest, SetPositionRotatesThenMovesAndThe32ndPushFails) {
     m_graphics.EndFrame();
 }
 
-TEST_F(DrawTest, BlendingMixesByTheSourceAlphaOnlyWhenSwitchedOn) {
+TEST_F(GraphicsDrawTest, BlendingMixesByTheSourceAlphaOnlyWhenSwitchedOn) {
     struct Row {
         bool blend;
         std::vector<int> expected;

@@ -9,9 +9,9 @@
 namespace graphics_test {
 namespace {
 
-using FrameTest = GraphicsTest;
+using GraphicsFrameTest = GraphicsTest;
 
-TEST_F(FrameTest, FramesAlternateTheBuffersFromAFirstFlipOfBufferZeroOntoItself) {
+TEST_F(GraphicsFrameTest, FramesAlternateTheBuffersFromAFirstFlipOfBufferZeroOntoItself) {
     Recorder& r = Recorder::Get();
     r.Clear();
     KivGxmSyncObject* sync[2] = {Impl().GetDisplayBuffer(0).syncObject,
@@ -46,7 +46,7 @@ TEST_F(FrameTest, FramesAlternateTheBuffersFromAFirstFlipOfBufferZeroOntoItself)
     }
 }
 
-TEST_F(FrameTest, AutoClearOffOpensTheSceneWithoutDrawing) {
+TEST_F(GraphicsFrameTest, AutoClearOffOpensTheSceneWithoutDrawing) {
     Recorder& r = Recorder::Get();
     m_graphics.SetAutoClear(false);
     r.Clear();
@@ -57,7 +57,7 @@ TEST_F(FrameTest, AutoClearOffOpensTheSceneWithoutDrawing) {
     m_graphics.EndFrame();
 }
 
-TEST_F(FrameTest, TheSecondClearOfAFrameCoversTheFirstAndTheNextFrameClearsWithZero) {
+TEST_F(GraphicsFrameTest, TheSecondClearOfAFrameCoversTheFirstAndTheNextFrameClearsWithZero) {
     m_graphics.BeginFrame();
     EXPECT_EQ(Impl().GetClearColour(), 0u);
     m_graphics.Clear(kRed);
@@ -72,7 +72,7 @@ TEST_F(FrameTest, TheSecondClearOfAFrameCoversTheFirstAndTheNextFrameClearsWithZ
     ExpectPixel(240, 136, {0, 0, 0, 0});
 }
 
-TEST_F(FrameTest, TheScissorClipsFromOneRowAboveItsTopAndClampsNegativeCorners) {
+TEST_F(GraphicsFrameTest, TheScissorClipsFromOneRowAboveItsTopAndClampsNegativeCorners) {
     struct Row {
         int x, y, width, height;
         uint32_t minX, minY, maxX, maxY;
@@ -111,7 +111,7 @@ TEST_F(FrameTest, TheScissorClipsFromOneRowAboveItsTopAndClampsNegativeCorners) 
     ExpectPixel(110, 40, blue);
 }
 
-TEST_F(FrameTest, StencilFunctionsMapToThePlatformsComparisons) {
+TEST_F(GraphicsFrameTest, StencilFunctionsMapToThePlatformsComparisons) {
     static uint32_t front = 0;
     GraphicsPlatform table = GraphicsPlatform::Get();
     table.kivGxmSetFrontStencilFunc = [](KivGxmContext*, uint32_t f, uint32_t, uint32_t, uint32_t,
@@ -129,7 +129,7 @@ TEST_F(FrameTest, StencilFunctionsMapToThePlatformsComparisons) {
     Recorder::Install();
 }
 
-TEST_F(FrameTest, QueriesAreConstantAndRequestsHaveNoEffect) {
+TEST_F(GraphicsFrameTest, QueriesAreConstantAndRequestsHaveNoEffect) {
     for (int frame = 0; frame < 2; ++frame) {
         m_graphics.BeginFrame();
         m_graphics.TakeScreenShot();
@@ -148,7 +148,7 @@ TEST_F(FrameTest, QueriesAreConstantAndRequestsHaveNoEffect) {
     }
 }
 
-TEST_F(FrameTest, DebugTextReachesTheBufferQueuedLast) {
+TEST_F(GraphicsFrameTest, DebugTextReachesTheBufferQueuedLast) {
     m_graphics.BeginFrame();
     m_graphics.EndFrame();
     kivTestTakeDbgFontPrints(nullptr, 0);  // nothing else waits
@@ -166,7 +166,7 @@ TEST_F(FrameTest, DebugTextReachesTheBufferQueuedLast) {
     EXPECT_EQ(pixels[(row + 7) * pitch + 100], 0u);      // the blank last row
 }
 
-TEST_F(FrameTest, TheShownFrameHoldsARedAndATexturedRectangle) {
+TEST_F(GraphicsFrameTest, TheShownFrameHoldsARedAndATexturedRectangle) {
     m_graphics.BeginFrame();
     m_graphics.DrawFilledRectangle(FwPoint(10, 20, 0), FwPoint(110, 70, 0), kRed, true);
     m_graphics.SetDefaultTex();

@@ -10,7 +10,7 @@
 namespace graphics_test {
 namespace {
 
-class TextureTest : public GraphicsTest {
+class GraphicsTextureTest : public GraphicsTest {
 protected:
     // A texture over the caller's texels, with a cache id when `cached`.
     FwStd::IntrusivePtr<Texture> Make(
@@ -38,7 +38,7 @@ protected:
 const std::vector<int> kRedPixel = {255, 0, 0, 255}, kGreenPixel = {0, 255, 0, 255},
                        kMagentaPixel = {255, 0, 255, 255};
 
-TEST_F(TextureTest, BeforeAnyBindTexturedDrawsShowTheCheckerboard) {
+TEST_F(GraphicsTextureTest, BeforeAnyBindTexturedDrawsShowTheCheckerboard) {
     m_graphics.BeginFrame();
     DrawTextured(16, 16, FwVector2(2, 2));  // repeated once more
     m_graphics.EndFrame();
@@ -49,7 +49,7 @@ TEST_F(TextureTest, BeforeAnyBindTexturedDrawsShowTheCheckerboard) {
         }
 }
 
-TEST_F(TextureTest, ACachedTextureIsUploadedOnceAndItsMemoryComesBackAfterRelease) {
+TEST_F(GraphicsTextureTest, ACachedTextureIsUploadedOnceAndItsMemoryComesBackAfterRelease) {
     Recorder& r = Recorder::Get();
     std::vector<uint32_t> texels = Halves();
     const unsigned before = PoolBytes();
@@ -72,7 +72,7 @@ TEST_F(TextureTest, ACachedTextureIsUploadedOnceAndItsMemoryComesBackAfterReleas
     EXPECT_EQ(PoolBytes(), before);
 }
 
-TEST_F(TextureTest, UncachedUploadsAreFreedAtTheSecondFrameBeginAfterTheyWereReplaced) {
+TEST_F(GraphicsTextureTest, UncachedUploadsAreFreedAtTheSecondFrameBeginAfterTheyWereReplaced) {
     std::vector<uint32_t> texels = Halves();
     FwStd::IntrusivePtr<Texture> texture = Make(texels, 16, 16, false);
     const unsigned one = 16 * 16 * 4 + GraphicsImpl::kTextureRecordBytes + 4;
@@ -89,7 +89,7 @@ TEST_F(TextureTest, UncachedUploadsAreFreedAtTheSecondFrameBeginAfterTheyWereRep
     m_graphics.EndFrame();
 }
 
-TEST_F(TextureTest, TranslationAndWrapMoveTheSamplesAndACachedTextureKeepsItsWrap) {
+TEST_F(GraphicsTextureTest, TranslationAndWrapMoveTheSamplesAndACachedTextureKeepsItsWrap) {
     std::vector<uint32_t> texels = Halves();
     FwStd::IntrusivePtr<Texture> texture = Make(texels, 16, 16, true);
     struct Row {
@@ -125,7 +125,7 @@ TEST_F(TextureTest, TranslationAndWrapMoveTheSamplesAndACachedTextureKeepsItsWra
     m_graphics.EndFrame();
 }
 
-TEST_F(TextureTest, RowsOfAnyWidthAndBlockTexturesAreUploadedAsTheyAre) {
+TEST_F(GraphicsTextureTest, RowsOfAnyWidthAndBlockTexturesAreUploadedAsTheyAre) {
     // 100 x 8: red is the column, green the row; a shear would move the later rows.
     std::vector<uint32_t> texels(800);
     for (int y = 0; y < 8; ++y)
@@ -150,7 +150,7 @@ TEST_F(TextureTest, RowsOfAnyWidthAndBlockTexturesAreUploadedAsTheyAre) {
     EXPECT_EQ(Impl().GetBoundTexture()->texture.format, KIV_GXM_TEXTURE_FORMAT_UBC1_ABGR);
 }
 
-TEST_F(TextureTest, MissingOrOversizedTexelsBindTheCheckerboard) {
+TEST_F(GraphicsTextureTest, MissingOrOversizedTexelsBindTheCheckerboard) {
     std::vector<uint32_t> texels = Halves();
     struct Row {
         const char* what;
@@ -174,7 +174,7 @@ TEST_F(TextureTest, MissingOrOversizedTexelsBindTheCheckerboard) {
     }
 }
 
-TEST_F(TextureTest, TwoLevelTilesTakeAQuarterOfTheSecondTileOrLevelZeroAlone) {
+TEST_F(GraphicsTextureTest, TwoLevelTilesTakeAQuarterOfTheSecondTileOrLevelZeroAlone) {
     std::vector<uint32_t> first(256 * 256, kRed), second(256 * 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) second[y * 256 + x] = uint32_t(y) << 16 | uint32_t(x);
@@ -205,7 +205,7 @@ TEST_F(TextureTest, TwoLevelTilesTakeAQuarterOfTheSecondTileOrLevelZeroAlone) {
     m_graphics.EndFrame();
 }
 
-TEST_F(TextureTest, ReleasingTheBoundScratchTextureUnbindsIt) {
+TEST_F(GraphicsTextureTest, ReleasingTheBoundScratchTextureUnbindsIt) {
     std::vector<uint32_t> texels = Halves();
     FwStd::IntrusivePtr<Texture> uncached = Make(texels, 16, 16, false);
     FwStd::IntrusivePtr<Texture> neverBound = Make(texels, 16, 16, true);
