@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Memory/Allocator.h"
+#include "Resources/ResourceManager.h"
+#include "Textures/BlockTextures.h"
 #include "Textures/DdsTexture.h"
 #include "graphics_fixture.h"
 #include "memory/memory_pool.h"
@@ -223,6 +225,72 @@ TEST_F(GraphicsTextureTest, ReleasingTheBoundScratchTextureUnbindsIt) {
     DrawTextured(8, 8);
     m_graphics.EndFrame();
     ExpectPixel(0, 0, kMagentaPixel);
+}
+
+TEST_F(GraphicsTextureTest, EachGpuMemoryRequestIsABlockOfItsOwnInWholeUnits) {
+    static KivSize requested = 0;
+    GraphicsPlatform table = GraphicsPlatform::Get();
+    table.kivKernelAllocMemBlock = [](const char* name, KivUInt32 type, KivSize size,
+                                      const KivKernelAllocMemBlockOpt* options) {
+        requested = size;
+        return GraphicsPlatform::kHost.kivKernelAllocMemBlock(name, type, size, options);
+    };
+    GraphicsPlatform::Set(&table);
+    struct Row {
+        unsigned size;
+        bool videoMemory;
+        KivSize block;
+    };
+    for (const Row& row :
+         {Row{72, true, 0x40000}, Row{0x6000000, false, 0x6000000}, Row{5000, false, 0x2000}}) {
+        SCOPED_TRACE(row.size);
+        const size_t blocks = Impl().GetMemoryBlocks().size();
+        auto* base = static_cast<char*>(Impl().GxmAlloc(row.size, 8, 1, row.videoMemory));
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(requested, row.block);
+        Impl().GxmFree(base + 16);  // not a block's base: ignored
+        EXPECT_EQ(Impl().GetMemoryBlocks().size(), blocks + 1);
+        Impl().GxmFree(base);
+        EXPECT_EQ(Impl().GetMemoryBlocks().size(), blocks);
+    }
+    EXPECT_EQ(Impl().GxmAlloc(0xFFFFFFF0u, 8, 1, true), nullptr);  // no room to round up
+    Recorder::Install();
+}
+
+TEST_F(GraphicsTextureTest, ASubImageTileDrawsItsFirstSubImageInOneCell) {
+    // A 16 x 16 SDX1 tile of blue DXT1 blocks with sub-images of 4 x 16, detiled into one.
+    std::vector<uint8_t> file(16);
+    std::memcpy(file.data(), "SDX1", 4);
+    const uint32_t width = 16, height = 16;
+    const int16_t subWidth = 4, subHeight = 16;
+    std::memcpy(&file[4], &width, 4);
+    std::memcpy(&file[8], &height, 4);
+    std::memcpy(&file[12], &subWidth, 2);
+    std::memcpy(&file[14], &subHeight, 2);
+    for (int block = 0; block < 16; ++block) file.insert(file.end(), {0, 0, 0, 0, 31, 0, 0, 0});
+    ResourceManager resources;
+    Allocator allocator("GraphicsTextureTest");
+    char* data = static_cast<char*>(allocator.Alloc(int(file.size()), 64));
+    std::memcpy(data, file.data(), file.size());
+    Sdx1Texture* tile = Sdx1Texture::Create(nullptr);
+    FwStd::IntrusivePtr<Texture> held(tile, false);
+    tile->CompleteCreation(resources.Request(data, unsigned(file.size()), true, &allocator));
+    ASSERT_TRUE(tile->IsReady());
+    ASSERT_EQ(tile->GetSubImageWidth(), 16);
+    ASSERT_EQ(tile->GetSubImageHeight(), 16);
+    FwStd::IntrusivePtr<Texture> notATile;
+    m_graphics.BeginFrame();
+    m_graphics.Clear(kRed);
+    m_graphics.DrawSdx1TexturedRectangleHelper(notATile, FwPoint(0, 0, 0), FwPoint(8, 8, 0), kWhite,
+                                               true);
+    m_graphics.DrawSdx1TexturedRectangleHelper(held, FwPoint(0, 0, 0), FwPoint(64, 32, 0), kWhite,
+                                               true);
+    m_graphics.EndFrame();
+    const int cellWidth = 64, cellHeight = 32;  // one column, one row
+    ExpectPixel(0, 0, {0, 0, 255, 255});
+    ExpectPixel(cellWidth - 1, cellHeight - 1, {0, 0, 255, 255});
+    ExpectPixel(cellWidth, 0, kRedPixel);
+    ExpectPixel(0, cellHeight, kRedPixel);
 }
 
 }  // namespace
