@@ -46,12 +46,7 @@ TEST_F(GraphicsDrawTest, AFlippedRectangleTakesYFromTheTopAndEachDrawSetsBothPro
     EXPECT_EQ(draw.uniforms[4], (std::vector<float>{1, 1, 1, 1}));
     m_graphics.EndFrame();
     // Rows 20 to 69 from the top, columns 10 to 109.
-    const std::vector<int> red = {255, 0, 0, 255}, none = {0, 0, 0, 0};
-    ExpectPixel(10, 20, red);
-    ExpectPixel(109, 69, red);
-    ExpectPixel(10, 19, none);
-    ExpectPixel(110, 69, none);
-    ExpectPixel(50, 70, none);
+    ExpectRectangle(10, 20, 109, 69, {255, 0, 0, 255}, {0, 0, 0, 0});
 }
 
 TEST_F(GraphicsDrawTest, TheDrawTypesChooseTheirPrimitivesAndPolygonModes) {

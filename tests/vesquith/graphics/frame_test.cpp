@@ -102,13 +102,7 @@ TEST_F(GraphicsFrameTest, TheScissorClipsFromOneRowAboveItsTopAndClampsNegativeC
     m_graphics.Clear(kRed);
     m_graphics.SetScissorTest(false);
     m_graphics.EndFrame();
-    const std::vector<int> red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
-    ExpectPixel(10, 19, red);
-    ExpectPixel(109, 68, red);
-    ExpectPixel(10, 18, blue);
-    ExpectPixel(10, 69, blue);
-    ExpectPixel(9, 40, blue);
-    ExpectPixel(110, 40, blue);
+    ExpectRectangle(10, 19, 109, 68, {255, 0, 0, 255}, {0, 0, 255, 255});
 }
 
 TEST_F(GraphicsFrameTest, StencilFunctionsMapToThePlatformsComparisons) {

@@ -212,4 +212,16 @@ void GraphicsTest::ExpectPixel(int x, int y, std::vector<int> rgba) {
         EXPECT_NEAR(seen[c], rgba[c], 1) << "pixel (" << x << ", " << y << ") channel " << c;
 }
 
+void GraphicsTest::ExpectRectangle(int left, int top, int right, int bottom,
+                                   std::vector<int> inside, std::vector<int> outside) {
+    for (int x : {left, right})
+        for (int y : {top, bottom}) ExpectPixel(x, y, inside);
+    auto onScreen = [](int x, int y) { return x >= 0 && y >= 0 && x < 480 && y < 272; };
+    const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+    const int outsidePoints[4][2] = {
+        {left - 1, middleY}, {right + 1, middleY}, {middleX, top - 1}, {middleX, bottom + 1}};
+    for (const auto& point : outsidePoints)
+        if (onScreen(point[0], point[1])) ExpectPixel(point[0], point[1], outside);
+}
+
 }  // namespace graphics_test

@@ -78,6 +78,10 @@ protected:
     // The pixel at column x, row y from the top of the buffer queued last, as R, G, B, A.
     std::vector<int> Pixel(int x, int y);
     void ExpectPixel(int x, int y, std::vector<int> rgba);
+    // Columns left to right and rows top to bottom (inclusive) hold `inside` at their corners,
+    // and the pixels just outside each edge (where on the screen) hold `outside`.
+    void ExpectRectangle(int left, int top, int right, int bottom, std::vector<int> inside,
+                         std::vector<int> outside);
 
     TextureCache m_cache;
     Graphics m_graphics;

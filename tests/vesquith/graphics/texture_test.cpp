@@ -91,6 +91,19 @@ TEST_F(GraphicsTextureTest, UncachedUploadsAreFreedAtTheSecondFrameBeginAfterThe
     m_graphics.EndFrame();
 }
 
+TEST_F(GraphicsTextureTest, ARectangleFromTwoVerticesShowsTheTextureUnchanged) {
+    std::vector<uint32_t> texels = Halves();
+    FwStd::IntrusivePtr<Texture> texture = Make(texels, 16, 16, false);
+    // Coloured corners, y from the top; drawn white, so the texels come through as they are.
+    Graphics::Vertex corners[2] = {{0, 0, kBlue, 0, 0, 0}, {1, 1, 0x40000000, 160, 16, 0}};
+    m_graphics.BeginFrame();
+    m_graphics.SetTexture(texture);
+    m_graphics.DrawTexturedRectangle(corners, 0, true);
+    m_graphics.EndFrame();
+    ExpectPixel(20, 8, kRedPixel);
+    ExpectPixel(140, 8, kGreenPixel);
+}
+
 TEST_F(GraphicsTextureTest, TranslationAndWrapMoveTheSamplesAndACachedTextureKeepsItsWrap) {
     std::vector<uint32_t> texels = Halves();
     FwStd::IntrusivePtr<Texture> texture = Make(texels, 16, 16, true);
@@ -286,11 +299,7 @@ TEST_F(GraphicsTextureTest, ASubImageTileDrawsItsFirstSubImageInOneCell) {
     m_graphics.DrawSdx1TexturedRectangleHelper(held, FwPoint(0, 0, 0), FwPoint(64, 32, 0), kWhite,
                                                true);
     m_graphics.EndFrame();
-    const int cellWidth = 64, cellHeight = 32;  // one column, one row
-    ExpectPixel(0, 0, {0, 0, 255, 255});
-    ExpectPixel(cellWidth - 1, cellHeight - 1, {0, 0, 255, 255});
-    ExpectPixel(cellWidth, 0, kRedPixel);
-    ExpectPixel(0, cellHeight, kRedPixel);
+    ExpectRectangle(0, 0, 63, 31, {0, 0, 255, 255}, kRedPixel);  // one column, one row
 }
 
 }  // namespace
