@@ -267,6 +267,18 @@ TEST_F(GraphicsTextureTest, EachGpuMemoryRequestIsABlockOfItsOwnInWholeUnits) {
         EXPECT_EQ(Impl().GetMemoryBlocks().size(), blocks);
     }
     EXPECT_EQ(Impl().GxmAlloc(0xFFFFFFF0u, 8, 1, true), nullptr);  // no room to round up
+    // The free-standing form: the caller keeps the id; the map is not involved.
+    int id = 0;
+    void* block = graphicsAlloc(KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW, 72, 8, 3, &id);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(requested, 0x40000u);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Impl().GetMemoryBlocks().count(block), 0u);
+    graphicsFree(block, id);
+    block = graphicsAlloc(KIV_KERNEL_MEMBLOCK_TYPE_USER_RW, 5000, 8, 1, &id);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(requested, 0x2000u);
+    graphicsFree(block, id);
     Recorder::Install();
 }
 

@@ -18,6 +18,12 @@ namespace Memory {
 class MemoryPool;
 }
 
+// One platform block named "common" for a caller that keeps its id, outside the block map: the
+// size in whole units of the block type (256 KiB video memory, else 4 KiB), mapped for the GPU.
+void* graphicsAlloc(unsigned int type, unsigned int size, unsigned int alignment,
+                    unsigned int attributes, int* id);
+void graphicsFree(void* address, int id);
+
 class GraphicsImpl {
 public:
     enum DrawMode { kFilled = 0, kTextured = 1, kWireframe = 2 };

@@ -65,6 +65,28 @@ void* GraphicsImpl::GxmAlloc(unsigned int size, unsigned int, unsigned int attri
     return base;
 }
 
+void* graphicsAlloc(unsigned int type, unsigned int size, unsigned int, unsigned int attributes,
+                    int* id) {
+    const unsigned unit = type == KIV_KERNEL_MEMBLOCK_TYPE_USER_CDRAM_RW ? kVideoUnit : kMainUnit;
+    if (size == 0 || size > 0xFFFFFFFFu - (unit - 1)) return nullptr;
+    const unsigned aligned = (size + unit - 1) & ~(unit - 1);
+    const KivUID block = P().kivKernelAllocMemBlock("common", type, aligned, nullptr);
+    if (block < 0) return nullptr;
+    void* base = nullptr;
+    if (P().kivKernelGetMemBlockBase(block, &base) != 0 || !base ||
+        P().kivGxmMapMemory(base, aligned, attributes) != 0) {
+        P().kivKernelFreeMemBlock(block);
+        return nullptr;
+    }
+    if (id) *id = block;
+    return base;
+}
+
+void graphicsFree(void* address, int id) {
+    if (address) P().kivGxmUnmapMemory(address);
+    if (id > 0) P().kivKernelFreeMemBlock(id);
+}
+
 void GraphicsImpl::GxmFree(void* address) {
     auto it = m_memoryBlocks.find(address);
     if (it == m_memoryBlocks.end()) return;
