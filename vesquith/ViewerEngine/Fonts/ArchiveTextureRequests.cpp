@@ -1,5 +1,6 @@
-// The archive manager's queued texture and font requests: the texture and font managers make
-// the objects and their empty resources, the worker's load completes them.
+// ArchiveManager::RequestTexture and RequestFont: the texture and font managers make the
+// objects and their empty resources, a queued load fills them. They live with the fonts, whose
+// library stands on the texture and archive libraries.
 #include "Archive/ArchiveManager.h"
 #include "Fonts/FontManager.h"
 #include "Resources/ResourceManager.h"
@@ -29,29 +30,16 @@ private:
 
 }  // namespace
 
-template <class QueueLoad>
-int ArchiveManager::QueueHolder(Resource** holder, Allocator* allocator, QueueLoad queueLoad) {
-    Resource* resource = *holder;
-    // Held so the worker cannot complete the request before its id is stored.
-    LockLoad();
-    const int requestId = queueLoad(allocator, holder);
-    if (requestId > 0) resource->SetArchiveRequestId(requestId);
-    UnlockLoad();
-    if (requestId <= 0) ResourceManager::LoadArcMgrCallback(requestId, true, nullptr, 0, holder);
-    return requestId;
-}
-
-template <class QueueLoad>
 TexturePtr ArchiveManager::MakeTexture(int id, Texture::ContainerType type, Allocator* allocator,
                                        Texture::Callback callback, unsigned int user,
-                                       QueueLoad queueLoad) {
+                                       QueueLoad const& queueLoad) {
     ResourceManager* resources = ResourceManager::ms_pSingleton;
     TextureManager* textures = TextureManager::ms_pSingleton;
     if (!resources || !textures || !IsRegisteredArchiveId(id)) return TexturePtr();
     DataAllocatorScope data(*resources, allocator);
     Resource** holder = nullptr;
     TexturePtr texture = textures->CreateForLoad(type, holder, callback, user);
-    if (holder) QueueHolder(holder, data.Current(), queueLoad);
+    if (holder) QueueForResource(holder, data.Current(), queueLoad);
     return texture;
 }
 
@@ -103,7 +91,7 @@ Font* ArchiveManager::RequestFont(int id, char const* name, char const* sheetNam
         };
     };
     // The request ids are stored in the two resources, where the font reads them.
-    QueueHolder(config, data.Current(), loadFile(name));
-    QueueHolder(sheet, data.Current(), loadFile(sheetFile));
+    QueueForResource(config, data.Current(), loadFile(name));
+    QueueForResource(sheet, data.Current(), loadFile(sheetFile));
     return font;
 }
