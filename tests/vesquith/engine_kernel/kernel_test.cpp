@@ -17,12 +17,14 @@
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/GraphicsPlatform.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/Graphics.h"
+#include "Kernel/Shells/ServiceShell.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
@@ -135,8 +137,45 @@ bool Watch(const char* service, const char* step) {
     return service != g_failingService;
 }
 
+// The real graphics tell the watcher through their platform calls: the first and last calls
+// of start-up and shut-down, and a frame's scene and flip. They wait for no vertical blank.
+GraphicsPlatform WatchedGraphics() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivGxmDepthStencilSurfaceInitDisabled = [](KivGxmDepthStencilSurface* surface) {
+        const int result = GraphicsPlatform::kHost.kivGxmDepthStencilSurfaceInitDisabled(surface);
+        return Watch("Graphics", "Initialise") ? result : -1;
+    };
+    table.kivGxmTerminate = [] {
+        Watch("Graphics", "Terminate");
+        return GraphicsPlatform::kHost.kivGxmTerminate();
+    };
+    table.kivGxmBeginScene = [](KivGxmContext* context, const KivGxmScene* scene,
+                                const KivGxmColorSurface* colour,
+                                const KivGxmDepthStencilSurface* depthStencil) {
+        Watch("Graphics", "BeginFrame");
+        return GraphicsPlatform::kHost.kivGxmBeginScene(context, scene, colour, depthStencil);
+    };
+    table.kivGxmDisplayQueueAddEntry = [](KivGxmDisplayQueue* queue, KivGxmSyncObject* old,
+                                          KivGxmSyncObject* shown, const void* data) {
+        Watch("Graphics", "EndFrame");
+        return GraphicsPlatform::kHost.kivGxmDisplayQueueAddEntry(queue, old, shown, data);
+    };
+    table.kivDisplayWaitVblankStart = [] { return KivInt32(0); };
+    return table;
+}
+const GraphicsPlatform g_watchedGraphics = WatchedGraphics();
+
 FwMemConfig g_routedConfig;
 void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
+    // A real service tells nothing when it is made: its singleton shows it.
+    const size_t created = g_failAfter.find(".create");
+    if (created != std::string::npos) {
+        const int index = IndexOf(g_failAfter.substr(0, created));
+        if (index >= 0 && kSingletons[index].exists()) {
+            g_failNextAllocation = true;
+            g_failAfter.clear();
+        }
+    }
     if (g_failNextAllocation && (!g_failSize || size == g_failSize)) {
         if (g_allocationsToPass > 0) {
             --g_allocationsToPass;
@@ -188,9 +227,11 @@ protected:
         g_routedConfig = FwMem::ms_memConfig;
         FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
         ServiceShell::ms_watcher = Watch;
+        GraphicsPlatform::Set(&g_watchedGraphics);
     }
     void TearDown() override {
         ServiceShell::ms_watcher = nullptr;
+        GraphicsPlatform::Set(nullptr);
         FwMem::ms_memConfig = g_routedConfig;
         EXPECT_EQ(ExistingSingletons(), std::string(kSingletonCount, '0'));
         EXPECT_EQ(AppKernel::ms_pSingleton, nullptr);
@@ -231,7 +272,7 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
                   std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
         (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
     }
-    ASSERT_EQ(created.size(), 1u);  // the services still stood in for
+    ASSERT_EQ(created.size(), 0u);  // the services still stood in for
     EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
@@ -282,9 +323,11 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* terminations;
         unsigned size = 0;  // or: the first allocation of this size after the event fails
     };
+    // The graphics were never started, so there is nothing of theirs to end.
     const Case cases[] = {
-        {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
-        {"Graphics.create", IndexOf("Input"), kTerminations, unsigned(sizeof(Input))},
+        {"Graphics.create", IndexOf("FileServerStack"), ""},
+        // The font manager allocates as it is made: the failure waits for Input's size.
+        {"FontManager.create", IndexOf("Input"), "", unsigned(sizeof(Input))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kSingletons[c.missing].name);
@@ -359,7 +402,7 @@ TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
     setenv("KIV_FRAMES", "5", 1);
     kivTestReset();  // the frame limit is read afresh
     RecordingModule module(0);
-    // The host counts frames by the display's vertical blanks; the graphics stand-in shows
+    // The host counts frames by the display's vertical blanks; the graphics here wait for
     // none, so the module steps one a frame.
     module.m_onRun = [](int) { kivTestStepVblanks(1); };
     CallbackMgr::ms_pSingleton->AddExitUserCb(OnExit, 0);

@@ -8,14 +8,11 @@
 
 #include "Fonts/FontMapAllocator.h"
 #include "Fonts/GlyphCanvas.h"
+#include "Fp/FwMath.h"
 #include "Fp/String.h"
 #include "Resources/LoadKeyTable.h"
 #include "Resources/Resource.h"
 #include "Textures/Texture.h"
-
-struct FwVector2 {
-    float x = 0, y = 0, z = 0, w = 0;
-};
 
 namespace FontDef {
 enum HAlign { kLeft = 0, kCentre = 1, kRight = 2 };

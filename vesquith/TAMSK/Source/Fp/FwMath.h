@@ -15,6 +15,13 @@ namespace FwVecConsts {
 extern const uint32_t kMaskOffW[4];
 }  // namespace FwVecConsts
 
+// A texture coordinate or a 2D size: x and y, in a 16-byte element like the other vectors.
+struct FwVector2 {
+    FwVector2() = default;  // components left undefined
+    FwVector2(float x, float y) : x(x), y(y), z(0), w(0) {}
+    float x, y, z, w;
+};
+
 class FwVector {
 public:
     FwVector() = default;
