@@ -183,6 +183,16 @@ int Toolbar::GetTexture(graph::SurfacePtr& surf, int obj, unsigned) {
     return static_cast<Plane*>(w)->GetTexture(surf, Plane::OBJ_PLANE, 0);
 }
 
+int Toolbar::SetString(const wstring& str, int obj) {
+    Widget* w = GetPartsWidget(obj);
+    return w != nullptr ? w->SetString(str) : -1;
+}
+
+int Toolbar::GetString(wstring& str, int obj) {
+    Widget* w = GetPartsWidget(obj);
+    return w != nullptr ? w->GetString(str) : -1;
+}
+
 int Toolbar::SetPartsPos(int obj, const v4& v, Timer* t, int id, int opt) {
     Widget* w = GetPartsWidget(obj);
     if (!w) {

@@ -10,6 +10,7 @@
 #include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource_compiler.h"
+#include "toplevel/idparam.h"
 
 namespace kiv::test {
 
@@ -80,6 +81,14 @@ public:
         }
         ADD_FAILURE() << "no element " << tag;
         return quv::cxml::Element();
+    }
+
+    // The child `tag` of the first `parent` element whose "id" is `id`.
+    quv::cxml::Element Find(const char* parent, const char* tag, const char* id) {
+        const quv::cxml::Element found =
+            quv::cxml::util::FindChildElement(Find(parent), tag, "id", quv::IDParam(id).m_idhash);
+        EXPECT_TRUE(found) << tag << " " << id;
+        return found;
     }
 
 private:
