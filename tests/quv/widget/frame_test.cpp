@@ -1,5 +1,5 @@
-// Frames drawn by the widget system end to end, from its start-up through an environment's draw
-// pass to the display, compared with golden images: a page of boxes, planes and a toolbar.
+// A frame drawn by the widget system end to end, from its start-up through an environment's draw
+// pass to the display, compared with its golden image: a page of boxes, planes and a toolbar.
 #include <gtest/gtest.h>
 
 #include <kiv/testing.h>
