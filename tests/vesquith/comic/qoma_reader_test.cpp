@@ -16,6 +16,7 @@
 #include "sample_comics.h"
 #include "scripted_input.h"
 #include "vesquith/archive_manager/archive_fixture.h"
+#include "vesquith/input/fake_panel.h"
 
 namespace {
 
@@ -269,6 +270,84 @@ TEST_F(QOMAReaderTest, ScriptedFramesGiveControllerCalls) {
         EXPECT_EQ(View()->log, row.calls);
         bool startReported = row.calls.empty();
         EXPECT_EQ(helper.log, startReported ? Calls{"OnReachedStart"} : Calls{});
+        ReaderFactory::Delete(reader);
+    }
+}
+
+TEST_F(QOMAReaderTest, ScriptedTouchesGiveControllerCalls) {
+    // Frames of both panels in touch units (y from the bottom), with an optional pad pulse.
+    struct Frame {
+        int port;
+        std::vector<FakeReport> reports;
+        int32_t pulsed = -1;
+    };
+    struct Row {
+        const char* name;
+        const char* sample;
+        std::vector<Frame> frames;
+        Calls calls;  // exact, or the start of every call when prefixOnly
+        bool prefixOnly = false;
+    };
+    const int32_t up = 2, right = 3;
+    const Row rows[] = {
+        {"rear tap on the right third", "ltr", {{1, {{1, 400, 136}}}, {1, {}}}, {"ChangeAnim 1"}},
+        {"rear tap on the left third", "ltr", {{1, {{1, 60, 136}}}, {1, {}}}, {"ChangeAnim 0"}},
+        {"rear tap on a right-to-left comic is not swapped",
+         "rtl",
+         {{1, {{1, 400, 136}}}, {1, {}}},
+         {"ChangeAnim 1"}},
+        {"pad next panel on a right-to-left comic is swapped",
+         "rtl",
+         {{0, {}, right}},
+         {"ChangeAnim 0"}},
+        {"rear tap with the pad in the same frame",
+         "ltr",
+         {{1, {{1, 400, 136}}}, {1, {}, up}},
+         {"TransitionToFullScreen 1 0.125", "ChangeAnim 1"}},
+        {"front drag pans in screen-height units",
+         "ltr",
+         {{0, {{3, 240, 136}}}, {0, {{3, 240, 136}}}, {0, {{3, 246, 131}}}},
+         {"SetMoveX -0.0125 2", "SetMoveY -0.0104167 2"}},
+        {"a pinch frame ignores the pad",
+         "ltr",
+         {{0, {{1, 200, 100}, {2, 280, 100}}, up}, {0, {{1, 190, 100}, {2, 290, 100}}, up}},
+         {"SetMove", "SetMove", "SetZoom", "SetMove", "SetMove", "SetZoom"},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakePanel panel;
+        Touch touch;
+        ASSERT_TRUE(touch.Initialise());
+        MakeReader("touch.lodex", {{"media1.bin", Binary(row.sample, false), false}});
+        ASSERT_EQ(reader->Initialise("", true, nullptr), ArchiveResult::kAllOk);
+        View()->log.clear();
+        comic_test::ScriptedInput pad;
+        for (const Frame& frame : row.frames) {
+            std::vector<FakeReport> reports = frame.reports;
+            for (FakeReport& r : reports) {
+                r.x *= 4;
+                r.y = (272 - r.y) * 4;
+            }
+            if (reports.empty())
+                panel.Queue(frame.port, {});
+            else if (reports.size() == 1)
+                panel.Queue(frame.port, {reports[0]});
+            else
+                panel.Queue(frame.port, {reports[0], reports[1]});
+            ASSERT_TRUE(touch.Update());
+            pad.Clear();
+            if (frame.pulsed >= 0) pad.pulsed.insert(frame.pulsed);
+            reader->Update(&pad);
+        }
+        Calls calls = View()->log;
+        if (row.prefixOnly) {
+            ASSERT_EQ(calls.size(), row.calls.size()) << ::testing::PrintToString(calls);
+            for (size_t i = 0; i < calls.size(); ++i)
+                EXPECT_EQ(calls[i].rfind(row.calls[i], 0), 0u) << calls[i];
+        } else {
+            EXPECT_EQ(calls, row.calls);
+        }
         ReaderFactory::Delete(reader);
     }
 }
