@@ -211,6 +211,48 @@ TEST_F(QOMAReaderTest, SamplesOpenFromTheirLaunchData) {
     }
 }
 
+TEST_F(QOMAReaderTest, TheBuildsSampleComicsOpenAndTurn) {
+    struct Row {
+        const char* path;  // under host0:
+        const char* launch;
+        int result;
+        unsigned spreads;
+        Calls calls;  // of one frame with up pulsed
+    };
+    const Row rows[] = {
+        {"comics/ltr.lodex", "", ArchiveResult::kAllOk, 8, {"TransitionToFullScreen 1 0.125"}},
+        {"comics/rtl.lodex",
+         "comic:rtl.lodex/media.lodex",
+         ArchiveResult::kAllOk,
+         6,
+         {"TransitionToFullScreen 1 0.125"}},
+        {"comics/panels.lodex",
+         "comic:panels.lodex/media1.bin",
+         ArchiveResult::kAllOk,
+         4,
+         {"TransitionToFullScreen 1 0.125"}},
+        {"comics/damaged.lodex", "", ArchiveResult::kInvalid, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "%s", row.path);
+        item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+        ArchiveResult::ErrorConstants error;
+        reader = ReaderFactory::Create(item, pool, &helper, error);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(reader->Initialise(row.launch, true, nullptr), row.result);
+        EXPECT_EQ(reader->GetMaxPositionIndex(), row.spreads);
+        if (row.result == ArchiveResult::kAllOk) {
+            View()->log.clear();
+            comic_test::ScriptedInput pad;
+            pad.pulsed.insert(2);
+            EXPECT_EQ(reader->Update(&pad), 1) << "a comic's update answers 1";
+            EXPECT_EQ(View()->log, row.calls);
+        }
+        ReaderFactory::Delete(reader);
+    }
+}
+
 TEST_F(QOMAReaderTest, AMissingArchiveIsNotOpened) {
     std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "comics/nowhere.lodex");
     item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
