@@ -21,7 +21,9 @@ constexpr uint32_t kButtonDrawStyle = 0x111;
 // The empty fit box's corners.
 constexpr float kEmptyBoxExtent = 9.2233720368547758e18f;
 
-v4 Xyz0(const v4& v) { return v4(v.at(0), v.at(1), v.at(2), 0.0f); }
+v4 Xyz0(const v4& v) {
+    return v4(v.at(0), v.at(1), v.at(2), 0.0f);
+}
 
 bool FillMode(uint32_t mode) {
     return mode == Widget::ADJUST_NONE || mode == Widget::ADJUST_PARENT;

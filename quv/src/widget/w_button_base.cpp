@@ -11,8 +11,12 @@ const char* const ButtonBase::m_widget_type = "button_base";
 
 namespace {
 constexpr uint32_t kPortFront = 0;
-uint32_t DetailSlot(const Event* e) { return e->GetDetail() & 0xF; }
-uint32_t DetailPortBits(const Event* e) { return (e->GetDetail() >> 20) & 0xF; }
+uint32_t DetailSlot(const Event* e) {
+    return e->GetDetail() & 0xF;
+}
+uint32_t DetailPortBits(const Event* e) {
+    return (e->GetDetail() >> 20) & 0xF;
+}
 }  // namespace
 
 ButtonBase::ButtonBase(Widget* parent, CreateParam* param) : Widget(parent, param) {
@@ -219,8 +223,7 @@ void ButtonBase::UpdateGrab(bool) {
 }
 
 uint32_t ButtonBase::CheckState() {
-    if (m_state != STATE_READY && m_state != STATE_INIT && m_state != STATE_PREPARE)
-        return m_state;
+    if (m_state != STATE_READY && m_state != STATE_INIT && m_state != STATE_PREPARE) return m_state;
     const bool preparing =
         (m_animator && m_animator->IsDirty(0xFFFF)) || m_prepare_children > 0 || IsPrepareObjs();
     return preparing ? STATE_PREPARE : STATE_READY;

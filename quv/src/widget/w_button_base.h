@@ -58,8 +58,8 @@ public:
     void UpdateGrab(bool) override;
     int32_t SetTexture(const graph::SurfacePtr& surface, int32_t obj, uint32_t index) override;
     int32_t GetTexture(graph::SurfacePtr& surface, int32_t obj, uint32_t index) override;
-    using Widget::GetTexture;
     using Widget::GetString;
+    using Widget::GetTexture;
     using Widget::SetString;
     using Widget::SetTexture;
     // -1 unless part `obj` is a text object.

@@ -1,7 +1,10 @@
-// The self-sizing buttons' shared fit steps and adjust-watching animator.
+// The buttons' shared fit steps, adjust-watching animator and frame-strip animation.
 #include "widget/w_button_style.h"
 
 #include <cmath>
+#include <new>
+
+#include "misc/timer/timer.h"
 
 #include "widget/core/widget.h"
 
@@ -62,6 +65,16 @@ bool AnyAdjust(const Widget& w) {
 
 void ApplyFitSize(Widget& w, const v4& size) {
     if (!(size == w.m_size)) w.SetSize_core(size, 0xFF02);
+}
+
+void PlayFrameStrip(Widget& w, int32_t obj, int32_t frames, bool forward, float time_msec) {
+    const int32_t last = frames - 1;
+    Timer* timer = nullptr;
+    if (time_msec > 0) {
+        timer = new (std::nothrow) Timer;
+        if (timer) timer->InitTimer(time_msec, Timer::FUNC_LINEAR, Timer::REPEAT_NONE, -1, nullptr);
+    }
+    w.SetTexAnim(obj, 1, frames, forward ? 0 : last, forward ? last : 0, timer, 1, 0.0f);
 }
 
 }  // namespace quv::ui

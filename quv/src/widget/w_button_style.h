@@ -1,6 +1,6 @@
-// What the self-sizing buttons share: their fit variables (minimum size and margins), the
-// animator that re-runs a fit when the adjust modes change, and the steps that size the
-// widget around a content box.
+// What the buttons share: the fit variables of the self-sizing ones (minimum size and
+// margins), the animator that re-runs a fit when the adjust modes change, the steps that size
+// the widget around a content box, and the frame-strip animation of the plane buttons.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,10 @@ math::v4 AdjustFloor(const Widget& w, const math::v4& min_size);
 bool AnyAdjust(const Widget& w);
 // Sets the size when it differs, with every layout notification and the size factor.
 void ApplyFitSize(Widget& w, const math::v4& size);
+
+// Walks the vertical strip of `frames` frames on plane part `obj` to its last frame
+// (`forward`) or back to frame 0, over `time_msec`; at once when that is not positive.
+void PlayFrameStrip(Widget& w, int32_t obj, int32_t frames, bool forward, float time_msec);
 
 // An axis-aligned box grown one member at a time (from an empty box).
 struct FitBox {

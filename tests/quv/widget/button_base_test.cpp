@@ -26,9 +26,15 @@ struct Input {
     uint32_t type = 0;
     uint32_t port = 0;
 };
-Input Touch(uint32_t type, uint32_t port = 0) { return {Input::TOUCH, type, port}; }
-Input Key(uint32_t type) { return {Input::KEY, type}; }
-Input Gesture(uint32_t type) { return {Input::GESTURE, type}; }
+Input Touch(uint32_t type, uint32_t port = 0) {
+    return {Input::TOUCH, type, port};
+}
+Input Key(uint32_t type) {
+    return {Input::KEY, type};
+}
+Input Gesture(uint32_t type) {
+    return {Input::GESTURE, type};
+}
 
 class ButtonBaseTest : public ButtonFixture {
 protected:
@@ -41,22 +47,17 @@ protected:
     }
     void Apply(const Input& in) {
         switch (in.kind) {
-            case Input::TOUCH: {
-                Event e(in.type, button, Event::ROUTE_FORWARD, (in.port << 20) | 0, 0, 0, 0, 0);
-                button->HandleTouchEvent(&e);
+            case Input::TOUCH:
+                SendTouch(button, in.type, in.port);
                 break;
-            }
             case Input::KEY: {
                 Event e(in.type, button, Event::ROUTE_FORWARD, ui::EV_KEYCODE_ENTER, 0, 0, 0, 0);
                 button->HandleKeycodeEvent(&e);
                 break;
             }
-            case Input::GESTURE: {
-                Event e(in.type, button, Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
-                EXPECT_EQ(button->HandleGestureSingleEvent(&e), 0);
-                EXPECT_TRUE(e.IsConsume());
+            case Input::GESTURE:
+                SendGesture(button, in.type);
                 break;
-            }
             case Input::DISABLE:
                 button->Disable();
                 break;
@@ -77,8 +78,7 @@ protected:
 
 TEST_F(ButtonBaseTest, StateTableGivesCallbacksInOrderAndTheFinalState) {
     const Input press = Touch(ui::EV_TOUCH_PRESS), disable = {Input::DISABLE},
-                enable = {Input::ENABLE}, repeat = {Input::REPEAT},
-                pressover = {Input::PRESSOVER};
+                enable = {Input::ENABLE}, repeat = {Input::REPEAT}, pressover = {Input::PRESSOVER};
     struct Row {
         const char* name;
         std::vector<Input> inputs;
@@ -86,48 +86,75 @@ TEST_F(ButtonBaseTest, StateTableGivesCallbacksInOrderAndTheFinalState) {
         B::ButtonState state;
     } rows[] = {
         {"press", {press}, {B::CB_BTN_PRESS}, B::ST_BTN_PRESS},
-        {"tap", {press, Gesture(ui::EV_GESTURE_TAP)},
-         {B::CB_BTN_PRESS, B::CB_BTN_DECIDE, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
-        {"release alone", {press, Touch(ui::EV_TOUCH_RELEASE)}, {B::CB_BTN_PRESS},
-         B::ST_BTN_PRESS},
+        {"tap",
+         {press, Gesture(ui::EV_GESTURE_TAP)},
+         {B::CB_BTN_PRESS, B::CB_BTN_DECIDE, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
+        {"release alone", {press, Touch(ui::EV_TOUCH_RELEASE)}, {B::CB_BTN_PRESS}, B::ST_BTN_PRESS},
         {"rear panel", {Touch(ui::EV_TOUCH_PRESS, 1)}, {}, B::ST_BTN_NORMAL},
-        {"slide off, basic", {press, Gesture(ui::EV_GESTURE_TAP_OUT)},
-         {B::CB_BTN_PRESS, B::CB_BTN_PRESS_OUT}, B::ST_BTN_PRESS_OUT},
+        {"slide off, basic",
+         {press, Gesture(ui::EV_GESTURE_TAP_OUT)},
+         {B::CB_BTN_PRESS, B::CB_BTN_PRESS_OUT},
+         B::ST_BTN_PRESS_OUT},
         {"slide back, basic",
          {press, Gesture(ui::EV_GESTURE_TAP_OUT), Touch(ui::EV_TOUCH_OVER)},
-         {B::CB_BTN_PRESS, B::CB_BTN_PRESS_OUT, B::CB_BTN_PRESS}, B::ST_BTN_PRESS},
-        {"over a normal button, basic", {Touch(ui::EV_TOUCH_OVER)}, {}, B::ST_BTN_NORMAL},
-        {"tap-out of a normal button, basic", {Gesture(ui::EV_GESTURE_TAP_OUT)}, {},
-         B::ST_BTN_NORMAL},
-        {"slide off, press-over", {pressover, press, Gesture(ui::EV_GESTURE_TAP_OUT)},
-         {B::CB_BTN_PRESS, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
-        {"slide on, press-over", {pressover, Touch(ui::EV_TOUCH_OVER)}, {B::CB_BTN_PRESS},
+         {B::CB_BTN_PRESS, B::CB_BTN_PRESS_OUT, B::CB_BTN_PRESS},
          B::ST_BTN_PRESS},
-        {"long press", {press, Gesture(ui::EV_GESTURE_LONG_PRESS)},
-         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
-        {"long press with repeat", {repeat, press, Gesture(ui::EV_GESTURE_LONG_PRESS)},
-         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS}, B::ST_BTN_PRESS_REPEAT},
+        {"over a normal button, basic", {Touch(ui::EV_TOUCH_OVER)}, {}, B::ST_BTN_NORMAL},
+        {"tap-out of a normal button, basic",
+         {Gesture(ui::EV_GESTURE_TAP_OUT)},
+         {},
+         B::ST_BTN_NORMAL},
+        {"slide off, press-over",
+         {pressover, press, Gesture(ui::EV_GESTURE_TAP_OUT)},
+         {B::CB_BTN_PRESS, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
+        {"slide on, press-over",
+         {pressover, Touch(ui::EV_TOUCH_OVER)},
+         {B::CB_BTN_PRESS},
+         B::ST_BTN_PRESS},
+        {"long press",
+         {press, Gesture(ui::EV_GESTURE_LONG_PRESS)},
+         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
+        {"long press with repeat",
+         {repeat, press, Gesture(ui::EV_GESTURE_LONG_PRESS)},
+         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS},
+         B::ST_BTN_PRESS_REPEAT},
         {"repeat and its end",
          {repeat, press, Gesture(ui::EV_GESTURE_LONG_PRESS),
           Gesture(ui::EV_GESTURE_LONG_PRESS_REPEAT), Gesture(ui::EV_GESTURE_LONG_PRESS_REPEAT_END)},
-         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS, B::CB_BTN_PRESS_REPEAT,
-          B::CB_BTN_PRESS_REPEAT_END, B::CB_BTN_NORMAL},
+         {B::CB_BTN_PRESS, B::CB_BTN_LONG_PRESS, B::CB_BTN_PRESS_REPEAT, B::CB_BTN_PRESS_REPEAT_END,
+          B::CB_BTN_NORMAL},
          B::ST_BTN_NORMAL},
-        {"multi-tap", {Gesture(ui::EV_GESTURE_MULTI_TAP)},
-         {B::CB_BTN_MULTI_TAP, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
-        {"flick resets", {press, Gesture(ui::EV_GESTURE_FLICK)},
-         {B::CB_BTN_PRESS, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
-        {"touch abort", {press, Touch(ui::EV_TOUCH_ABORT)}, {B::CB_BTN_PRESS, B::CB_BTN_NORMAL},
+        {"multi-tap",
+         {Gesture(ui::EV_GESTURE_MULTI_TAP)},
+         {B::CB_BTN_MULTI_TAP, B::CB_BTN_NORMAL},
          B::ST_BTN_NORMAL},
-        {"enter key", {Key(ui::EV_KEYCODE_PRESS), Key(ui::EV_KEYCODE_RELEASE)},
-         {B::CB_BTN_PRESS}, B::ST_BTN_PRESS},
+        {"flick resets",
+         {press, Gesture(ui::EV_GESTURE_FLICK)},
+         {B::CB_BTN_PRESS, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
+        {"touch abort",
+         {press, Touch(ui::EV_TOUCH_ABORT)},
+         {B::CB_BTN_PRESS, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
+        {"enter key",
+         {Key(ui::EV_KEYCODE_PRESS), Key(ui::EV_KEYCODE_RELEASE)},
+         {B::CB_BTN_PRESS},
+         B::ST_BTN_PRESS},
         {"disabled ignores touch and key",
-         {disable, disable, press, Key(ui::EV_KEYCODE_PRESS)}, {B::CB_BTN_DISABLE},
+         {disable, disable, press, Key(ui::EV_KEYCODE_PRESS)},
+         {B::CB_BTN_DISABLE},
          B::ST_BTN_DISABLE},
-        {"disabled still answers gestures", {disable, Gesture(ui::EV_GESTURE_TAP)},
-         {B::CB_BTN_DISABLE, B::CB_BTN_DECIDE, B::CB_BTN_NORMAL}, B::ST_BTN_NORMAL},
+        {"disabled still answers gestures",
+         {disable, Gesture(ui::EV_GESTURE_TAP)},
+         {B::CB_BTN_DISABLE, B::CB_BTN_DECIDE, B::CB_BTN_NORMAL},
+         B::ST_BTN_NORMAL},
         {"enable a normal button", {enable}, {}, B::ST_BTN_NORMAL},
-        {"enable a disabled button", {disable, enable}, {B::CB_BTN_DISABLE, B::CB_BTN_NORMAL},
+        {"enable a disabled button",
+         {disable, enable},
+         {B::CB_BTN_DISABLE, B::CB_BTN_NORMAL},
          B::ST_BTN_NORMAL},
     };
     for (const Row& row : rows) {
@@ -202,10 +229,10 @@ TEST_F(ButtonBaseTest, TintFollowsTheStateAndTheRepeatFlashRelaxes) {
     near(drawn(), v4(0, 0.4f, 0.4f, 1));
     Apply(Gesture(ui::EV_GESTURE_LONG_PRESS));
     ASSERT_EQ(button->GetButtonState(), B::ST_BTN_PRESS_REPEAT);
-    near(drawn(), v4(0, 0.4f, 0.4f, 1));        // t = 5/5
-    near(drawn(), v4(0.1f, 0.46f, 0.46f, 1));   // t = 4/5
+    near(drawn(), v4(0, 0.4f, 0.4f, 1));       // t = 5/5
+    near(drawn(), v4(0.1f, 0.46f, 0.46f, 1));  // t = 4/5
     for (int i = 0; i < 3; ++i) drawn();
-    near(drawn(), v4(0.5f, 0.7f, 0.7f, 1));     // relaxed, stays
+    near(drawn(), v4(0.5f, 0.7f, 0.7f, 1));  // relaxed, stays
     near(drawn(), v4(0.5f, 0.7f, 0.7f, 1));
     Apply(Gesture(ui::EV_GESTURE_LONG_PRESS_REPEAT));
     near(drawn(), v4(0, 0.4f, 0.4f, 1));

@@ -63,6 +63,27 @@ protected:
         env->OnUpdatePre();
         env->OnUpdatePost();
     }
+    // Hands `w` a touch of `type` on (port, slot), or a single gesture, then runs the
+    // callbacks it queued.
+    void SendTouch(quv::ui::Widget* w, uint32_t type, uint32_t port = 0, uint32_t slot = 0) {
+        quv::ui::Event e(type, w, quv::ui::Event::ROUTE_FORWARD, (port << 20) | slot, 0, 0, 0, 0);
+        w->HandleTouchEvent(&e);
+        RunCallbacks();
+    }
+    void SendGesture(quv::ui::Widget* w, uint32_t type) {
+        quv::ui::Event e(type, w, quv::ui::Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
+        EXPECT_EQ(w->HandleGestureSingleEvent(&e), 0);
+        EXPECT_TRUE(e.IsConsume());
+        RunCallbacks();
+    }
+    // A button of the scene, updated until it stands ready.
+    template <class W>
+    W* MakeReady(quv::ui::Widget* parent = nullptr) {
+        W* w = new W(parent ? parent : scene, nullptr);
+        for (int i = 0; i < 4 && w->m_state != quv::ui::Widget::STATE_READY; ++i) RunFrame();
+        EXPECT_EQ(w->m_state, quv::ui::Widget::STATE_READY);
+        return w;
+    }
     // Runs the callbacks queued so far.
     void RunCallbacks() { env->EventLoop(); }
     // Logs every code of [first, last] that `w` raises.
