@@ -159,7 +159,7 @@ TEST_F(ButtonBaseTest, StateTableGivesCallbacksInOrderAndTheFinalState) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        delete button;
+        button->DestroyWidget();
         button = new ButtonBase(scene, nullptr);
         RunFrame();
         Listen(button, B::CB_BTN_NORMAL, B::CB_BTN_MULTI_TAP);

@@ -67,7 +67,6 @@ TEST_F(PlaneButtonTest, PressPlaysTheStripForwardAndLeavingThePressPlaysItBack) 
     b->SetFrameTime(0);
     SendTouch(b, ui::EV_TOUCH_OVER);
     EXPECT_EQ(Frame(*b, 4), 3);
-    delete b;
 }
 
 TEST_F(PlaneButtonTest, ContentFitHoldsThePlaneWithMarginsAndMinimum) {

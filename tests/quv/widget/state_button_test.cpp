@@ -54,7 +54,6 @@ TEST_F(StateButtonTest, CheckBoxTogglesOnEveryDecideAfterTheDecideCallback) {
         EXPECT_EQ(log[i].d[0], want[i].d0);
         EXPECT_EQ(log[i].d[1], want[i].d1);
     }
-    delete box;
 }
 
 TEST_F(StateButtonTest, RadioButtonDecidedTwiceChangesOnce) {
@@ -64,7 +63,6 @@ TEST_F(StateButtonTest, RadioButtonDecidedTwiceChangesOnce) {
     Decide(radio);
     EXPECT_EQ(Codes(), (std::vector<int32_t>{kDecide, kChanged, kDecide}));
     EXPECT_TRUE(radio->IsChecked());
-    delete radio;
 }
 
 TEST_F(StateButtonTest, CheckTimesSelectTheStripRun) {
