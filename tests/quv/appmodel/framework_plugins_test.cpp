@@ -40,6 +40,8 @@ protected:
         g_events.clear();
         Start();
     }
+    // A resource image in memory stays the caller's and outlives the plugins made from it.
+    std::vector<char> image;
 };
 
 TEST_F(PluginTest, DefaultOptionLoadsEveryTextureAtConstructionAndKeepsThem) {
@@ -83,7 +85,7 @@ TEST_F(PluginTest, CompressedTexturesOnlyUnderExactlyOn) {
 }
 
 TEST_F(PluginTest, ResourceInMemoryWinsOverTheFile) {
-    std::vector<char> image = ReadRunRootFile("host0/appmodel/framework_test_plugin.rco");
+    image = ReadRunRootFile("host0/appmodel/framework_test_plugin.rco");
     ASSERT_FALSE(image.empty());
     Plugin::InitParam param = PluginParam("mem");
     param.resource_file = "host0:appmodel/no_such_file.rco";
