@@ -220,8 +220,27 @@ public:
     using AllocHeap = void* (*)(size_t size, bool* read_flag, void* userdata);
     using FreeHeap = void (*)(void* buffer, void* userdata);
 
+    // Makes the target surface of a decode itself (the image, its page and level counts).
+    using AllocSurface = void (*)(quv::intrusive_ptr<Surface>& surf, SurfacePool* pool,
+                                  const quv::image::ImagePtr& image, int num_page, int num_level,
+                                  void* userdata);
+
     // How a picture is read and decoded into a new surface.
     struct LoadOption {
+        LoadOption() = default;
+        LoadOption(quv::memory::HeapAllocator* decode_heap_,
+                   quv::memory::HeapAllocator* data_load_heap_, AllocHeap cb_alloc_heap_,
+                   void* alloc_heap_userdata_, FreeHeap cb_free_heap_, void* free_heap_userdata_,
+                   AllocSurface cb_alloc_surface_, void* alloc_surface_userdata_)
+            : decode_heap(decode_heap_),
+              data_load_heap(data_load_heap_),
+              cb_alloc_heap(cb_alloc_heap_),
+              alloc_heap_userdata(alloc_heap_userdata_),
+              cb_free_heap(cb_free_heap_),
+              free_heap_userdata(free_heap_userdata_),
+              cb_alloc_surface(cb_alloc_surface_),
+              alloc_surface_userdata(alloc_surface_userdata_) {}
+
         quv::memory::HeapAllocator* decode_heap = nullptr;
         quv::memory::HeapAllocator* data_load_heap = nullptr;
         int32_t error = 0;
@@ -231,6 +250,8 @@ public:
         void* alloc_heap_userdata = nullptr;
         FreeHeap cb_free_heap = nullptr;
         void* free_heap_userdata = nullptr;
+        AllocSurface cb_alloc_surface = nullptr;
+        void* alloc_surface_userdata = nullptr;
         uint32_t read_size = 0;
         uint32_t read_offset = 0;
         bool direct_load = false;
@@ -239,6 +260,8 @@ public:
         quv::image::ImageRect sub_rect;
         quv::image::ImageExtent scale;
         quv::image::ImageResizeType resize_type = quv::image::ImageResizeType_NearestNeighbor;
+        quv::image::ImageRotateType rotate_type = quv::image::ImageRotateType_None;
+        quv::image::ImageFlipType flip_type = quv::image::ImageFlipType_None;
         ImageOrder image_order = ImageOrder_NONE;
     };
     // The picture in a file as a new surface; null on failure, with option->error telling why.

@@ -26,7 +26,9 @@
 
 namespace quv::ui {
 
+class Camera;
 class Environment;
+class Scene;
 struct FocusInfo;
 struct HitInfo;
 struct TouchInfo;
@@ -36,6 +38,8 @@ struct GrabInfo;
 class Widget : public Handler {
 public:
     enum : uint32_t { DEFAULT_EVENT_ENABLE = 0x5300 };
+    // The summed show alpha from which a widget counts as visible to its camera.
+    static constexpr float kVisibleShowAlpha = 0.02f;
 
     struct CreateParam {
         uint32_t m_create_drawobj : 1;
@@ -355,6 +359,12 @@ public:
     Widget* GetDispatchTarget() const { return m_dispatch_target; }
     Widget* GetParent() const { return m_parent; }
     Widget* GetScene() const { return m_scene; }
+    // The camera of the widget's scene; null without a scene or camera.
+    Camera* GetCamera() const;
+    // Asks the scene's camera to rebuild its depth-sorted draw list.
+    void UpdateSortOrder();
+    // Recomputes the derived values of the scene's camera.
+    void UpdateCameraParams();
     Environment* GetEnvironment() const { return m_env; }
     // True when `w` is this widget or one of its ancestors.
     bool IsSelfOrAncestor(const Widget* w) const;
@@ -398,8 +408,10 @@ public:
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);
     math::v4 GetHitBoxCenter();
-    // Without a camera: size 0 at the world position.
+    // The world box projected by the scene camera's focus distance over the depth difference;
+    // without a camera, size 0 at the world position.
     math::rect CalcClipRect();
+    // The same with the hit box, its size scaled once more by the widget's scale.
     math::rect CalcHitRect();
     static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
     math::v4 GetSizeBound(int32_t opt, Widget* ref);
@@ -605,6 +617,21 @@ public:
     void StartAnim(bool recursive);
     // Ticks every queue once; the update pass calls it each frame.
     void UpdateAnim();
+    // Animates a property (ANIM_OBJ_MOVE, _SIZE, _COLOR, _ROT) of draw part `obj_id` under the
+    // key obj_id + type; -1, the timer not taken, without such a part or for another type.
+    int32_t SetObjAnim(int32_t obj_id, int32_t type, const math::v4& val, Timer* t, int32_t option);
+    int32_t KillObjAnim(int32_t obj_id, int32_t type);
+    // Steps the plane draw object of part `obj_id` through a sheet of frames over `t`; without a
+    // timer the animation ends and the end frame shows at once. -1, the timer not taken,
+    // without a plane there.
+    int32_t SetTexAnim(int32_t obj_id, int32_t column_num, int32_t row_num, int32_t start_frame,
+                       int32_t end_frame, Timer* t, int32_t option = 0, float delay = 0.0f,
+                       AnimCB cb_fin = nullptr, void* userdata = nullptr);
+    // Runs the animator unless the widget is being destroyed.
+    void UpdateObjAnim();
+    // Replaces (and deletes) the animator; the widget owns the new one.
+    void SetAnimator(Animator* animator);
+    void NotifyAnimatorDirty(uint32_t notify);
 
     // Animated setters: a null timer sets at once, a timer animates (the widget owns it).
     int32_t SetPos(const math::v4& pos, Timer* t = nullptr, int32_t id = ANIM_MOVE, int32_t opt = 0,
@@ -752,6 +779,7 @@ public:
     math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
     math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
     Layouter* m_layouter = nullptr;
+    Animator* m_animator = nullptr;
     Focuser* m_focuser = nullptr;
     uint16_t m_notify_layout_mode =
         LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
@@ -774,6 +802,10 @@ public:
     uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     uint8_t m_grab_mode = GRAB_MANUAL;
     uint16_t m_pinch_mode = PINCH_OFF;
+    uint8_t m_zsort_mode = ZSORT_NORMAL;
+    float m_zsort_value = 0.0f;  // depth-sort value
+    int16_t m_tap_countdown = 0;
+    int16_t m_click_countdown = 0;
     uint8_t m_drag_quantize_x = 0;
     uint8_t m_drag_quantize_y = 0;
     uint8_t m_drag_quantize_z = 0;
@@ -848,6 +880,9 @@ private:
     static void MarkLayouterDirty(Widget* w) {
         if (w && w->m_layouter) w->m_layouter->SetDirty(1);
     }
+    void MarkAnimatorDirty() {
+        if (m_animator) m_animator->SetDirty(1);
+    }
     int32_t PrepareContribution() const {
         return m_prepare_children + (m_state == STATE_PREPARE ? 1 : 0);
     }
@@ -857,6 +892,9 @@ private:
     // The child of `parent` that holds `target` (target itself or an ancestor), or null.
     static Widget* ContainingChild(Widget* parent, Widget* target);
     void detach_environment();
+    // The widget's scene as a scene object, or null.
+    Scene* SceneObject() const;
+    math::rect ProjectRect(const math::v4& center, const math::v4& size);
     w_list_t::iterator Find(Widget* child);
 
     static int32_t s_instance_count;

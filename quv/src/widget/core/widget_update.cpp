@@ -22,6 +22,7 @@ void Widget::OnUpdate() {
     if (!IsDestroy() && m_pause_anim == 0) UpdateTimer();
     UpdateResolutionTimer();
     UpdateAnim();
+    UpdateObjAnim();
     UpdateAdjustSize();
     UpdateLayout();
     if (!IsDestroy()) ChangeState(CheckState(), -1);
@@ -38,6 +39,10 @@ void Widget::OnUpdatePost() {
 
 void Widget::UpdateLayout() {
     if (!IsDestroy() && m_layouter) m_layouter->OnUpdate();
+}
+
+void Widget::UpdateObjAnim() {
+    if (!IsDestroy() && m_animator) m_animator->OnUpdate();
 }
 
 v4 Widget::GetHitBoxSize(int32_t opt) {
@@ -58,17 +63,6 @@ v4 Widget::GetHitBoxCenter() {
     if (m_hit_box_offs == v4(0, 0, 0, 0)) return GetWorldPos();
     m_hit_box_offs = m_hit_box_offs.insert_w(0.0f);
     return GetWorldPos() + m_world_matrix * m_hit_box_offs;
-}
-
-math::rect Widget::CalcClipRect() {
-    v4 p = GetWorldPos();
-    return math::rect(p.extract_x(), p.extract_y(), 0.0f, 0.0f);
-}
-
-math::rect Widget::CalcHitRect() {
-    UpdateMatrix();
-    v4 c = GetHitBoxCenter();
-    return math::rect(c.extract_x(), c.extract_y(), 0.0f, 0.0f);
 }
 
 v4 Widget::CalcBound(const v4& size, const math::quaternion& quat) {
