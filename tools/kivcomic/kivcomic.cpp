@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "comic_pages.h"
 #include "comic_writer.h"
 #include "lodex_writer.h"
 #include "sample_comics.h"
@@ -28,8 +29,6 @@ int Usage() {
     return 2;
 }
 
-}  // namespace
-
 // The clips a sample's spreads name, as stored MP3 tones of their length ("clip2s.mp3": 2 s).
 std::vector<kivlodex::File> Clips(const kivcomic::ComicDesc& comic) {
     std::vector<kivlodex::File> files;
@@ -48,10 +47,22 @@ std::vector<kivlodex::File> Clips(const kivcomic::ComicDesc& comic) {
 }
 
 // The comic archive: the binary as "media1.bin", or as "Comic.bin" inside a stored inner
-// "media.lodex", with the clips beside it.
+// "media.lodex", with the tiles, the cover and the clips beside it.
+// Archive damages: the first tile missing, or cut to half its bytes.
+const char* const kArchiveDamages[] = {"missing-tile", "cut-tile"};
+
 bool Pack(const kivcomic::ComicDesc& comic, const kivcomic::Bytes& binary, bool inner,
-          kivlodex::Bytes* archive, std::string* error) {
+          const std::string& damage, kivlodex::Bytes* archive, std::string* error) {
     std::vector<kivlodex::File> files = Clips(comic);
+    if (!kivcomic::PictureFiles(comic, &files, error)) return false;
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (file->name != "S0M0X0Y0.sdx1") continue;
+        if (damage == kArchiveDamages[0])
+            files.erase(file);
+        else if (damage == kArchiveDamages[1])
+            file->bytes.resize(file->bytes.size() / 2);
+        break;
+    }
     if (inner) {
         kivlodex::Bytes content;
         if (!kivlodex::Write({{"Comic.bin", binary, false}}, kivlodex::Options{}, &content, error))
@@ -62,6 +73,8 @@ bool Pack(const kivcomic::ComicDesc& comic, const kivcomic::Bytes& binary, bool 
     }
     return kivlodex::Write(files, kivlodex::Options{}, archive, error);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
@@ -87,8 +100,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivcomic: unknown sample %s\n", sample.c_str());
         return Usage();
     }
-    kivcomic::Bytes bytes = damage.empty() ? kivcomic::WriteComic(comic, v0_20)
-                                           : kivcomic::DamagedComic(comic, v0_20, damage);
+    bool archiveDamage = pack && (damage == kArchiveDamages[0] || damage == kArchiveDamages[1]);
+    kivcomic::Bytes bytes = damage.empty() || archiveDamage
+                                ? kivcomic::WriteComic(comic, v0_20)
+                                : kivcomic::DamagedComic(comic, v0_20, damage);
     if (bytes.empty()) {
         std::fprintf(stderr, "kivcomic: unknown damage kind %s\n", damage.c_str());
         return Usage();
@@ -96,7 +111,7 @@ int main(int argc, char** argv) {
     if (pack) {
         kivlodex::Bytes archive;
         std::string error;
-        if (!Pack(comic, bytes, inner, &archive, &error)) {
+        if (!Pack(comic, bytes, inner, archiveDamage ? damage : "", &archive, &error)) {
             std::fprintf(stderr, "kivcomic: cannot pack %s: %s\n", output, error.c_str());
             return 1;
         }
