@@ -47,12 +47,13 @@ std::vector<kivlodex::File> Clips(const kivcomic::ComicDesc& comic) {
 }
 
 // The comic archive: the binary as "media1.bin", or as "Comic.bin" inside a stored inner
-// "media.lodex", with the tiles, the cover and the clips beside it.
+// "media.lodex", with the tiles, the cover, the clips and "metadata.xml" beside it.
 // Archive damages: the first tile missing, or cut to half its bytes.
 const char* const kArchiveDamages[] = {"missing-tile", "cut-tile"};
 
-bool Pack(const kivcomic::ComicDesc& comic, const kivcomic::Bytes& binary, bool inner,
-          const std::string& damage, kivlodex::Bytes* archive, std::string* error) {
+bool Pack(const std::string& sample, const kivcomic::ComicDesc& comic,
+          const kivcomic::Bytes& binary, bool inner, const std::string& damage,
+          kivlodex::Bytes* archive, std::string* error) {
     std::vector<kivlodex::File> files = Clips(comic);
     if (!kivcomic::PictureFiles(comic, &files, error)) return false;
     for (auto file = files.begin(); file != files.end(); ++file) {
@@ -71,6 +72,8 @@ bool Pack(const kivcomic::ComicDesc& comic, const kivcomic::Bytes& binary, bool 
     } else {
         files.push_back({"media1.bin", binary, false});
     }
+    std::string metadata = kivcomic::SampleMetadata(sample);
+    files.push_back({"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false});
     return kivlodex::Write(files, kivlodex::Options{}, archive, error);
 }
 
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     if (pack) {
         kivlodex::Bytes archive;
         std::string error;
-        if (!Pack(comic, bytes, inner, archiveDamage ? damage : "", &archive, &error)) {
+        if (!Pack(sample, comic, bytes, inner, archiveDamage ? damage : "", &archive, &error)) {
             std::fprintf(stderr, "kivcomic: cannot pack %s: %s\n", output, error.c_str());
             return 1;
         }

@@ -11,6 +11,7 @@
 #include "Comic/QOMAReader.h"
 #include "Comic/ReaderFactory.h"
 #include "Comic/ReaderHelper.h"
+#include "Fp/FpXml/FpXmlParser.h"
 #include "comic_writer.h"
 #include "recording_comic.h"
 #include "sample_comics.h"
@@ -275,6 +276,20 @@ TEST_F(QOMAReaderTest, TheBuildsComicsCarryEveryTileAndTheirCover) {
         void* cover = manager->LoadFile(registered, "cover_sd.dxt3", &size, nullptr);
         EXPECT_NE(cover, nullptr);
         FwMem::CallFreeCallback(cover);
+        // The metadata opens with the "internal" element of form B.
+        auto* metadata =
+            static_cast<char*>(manager->LoadFile(registered, "metadata.xml", &size, nullptr));
+        ASSERT_NE(metadata, nullptr);
+        FpXmlParser xml;
+        ASSERT_TRUE(xml.SetXmlData(metadata, size, false));
+        ASSERT_TRUE(xml.FindElement("metadata"));
+        ASSERT_TRUE(xml.FindChildElement("iteminfo"));
+        ASSERT_TRUE(xml.IntoElement());
+        ASSERT_TRUE(xml.FindChildElement("internal"));
+        ASSERT_TRUE(xml.IntoElement());
+        ASSERT_TRUE(xml.FindAttribute("version"));
+        EXPECT_FLOAT_EQ(xml.GetAttributeValueFloat(0.0f), 0.21f);
+        FwMem::CallFreeCallback(metadata);
         for (size_t s = 0; s < comic.spreads.size(); ++s)
             for (size_t m = 0; m < comic.spreads[s].mips.size(); ++m) {
                 const kivcomic::MipDesc& mip = comic.spreads[s].mips[m];
