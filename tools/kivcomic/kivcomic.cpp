@@ -9,6 +9,7 @@
 #include "comic_pages.h"
 #include "comic_writer.h"
 #include "lodex_writer.h"
+#include "mnb_writer.h"
 #include "sample_comics.h"
 #include "sound_writer.h"
 
@@ -77,11 +78,28 @@ bool Pack(const std::string& sample, const kivcomic::ComicDesc& comic,
     return kivlodex::Write(files, kivlodex::Options{}, archive, error);
 }
 
+// The comic as a "QOMA" book: the title unit, the packed comic as its content and the metadata
+// archive as its private section.
+bool Book(const std::string& sample, const kivlodex::Bytes& comicArchive, kivlodex::Bytes* out,
+          std::string* error) {
+    kivmnb::Book book;
+    book.profile = "QOMA";
+    book.units.push_back({1, 0, 0, kivmnb::Utf16Be("Sample " + sample)});
+    std::string metadata = kivcomic::SampleMetadata(sample);
+    if (!kivlodex::Write(
+            {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}},
+            kivlodex::Options{}, &book.privateSection, error))
+        return false;
+    book.content = comicArchive;
+    return kivmnb::Write(book, kivmnb::Options{}, out, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
-    bool pack = std::strcmp(argv[1], "pack") == 0;
+    bool book = std::strcmp(argv[1], "book") == 0;
+    bool pack = book || std::strcmp(argv[1], "pack") == 0;
     if (!pack && std::strcmp(argv[1], "binary") != 0) return Usage();
     std::string sample = argv[2];
     const char* output = argv[3];
@@ -119,6 +137,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         bytes = archive;
+        if (book && !Book(sample, archive, &bytes, &error)) {
+            std::fprintf(stderr, "kivcomic: cannot write the book %s: %s\n", output, error.c_str());
+            return 1;
+        }
     }
     FILE* file = std::fopen(output, "wb");
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||

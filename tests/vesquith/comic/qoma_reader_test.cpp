@@ -232,6 +232,7 @@ TEST_F(QOMAReaderTest, TheBuildsSampleComicsOpenAndTurn) {
          ArchiveResult::kAllOk,
          4,
          {"TransitionToFullScreen 1 0.125"}},
+        {"comics/panels.mnb", "", ArchiveResult::kAllOk, 4, {"TransitionToFullScreen 1 0.125"}},
         {"comics/damaged.lodex", "", ArchiveResult::kInvalid, 0, {}},
     };
     for (const Row& row : rows) {
