@@ -11,6 +11,7 @@
 #include "Comic/QOMAReader.h"
 #include "Comic/ReaderFactory.h"
 #include "Comic/ReaderHelper.h"
+#include "Fp/FpXml/FpXmlParser.h"
 #include "comic_writer.h"
 #include "recording_comic.h"
 #include "sample_comics.h"
@@ -231,6 +232,7 @@ TEST_F(QOMAReaderTest, TheBuildsSampleComicsOpenAndTurn) {
          ArchiveResult::kAllOk,
          4,
          {"TransitionToFullScreen 1 0.125"}},
+        {"comics/panels.mnb", "", ArchiveResult::kAllOk, 4, {"TransitionToFullScreen 1 0.125"}},
         {"comics/damaged.lodex", "", ArchiveResult::kInvalid, 0, {}},
     };
     for (const Row& row : rows) {
@@ -250,6 +252,71 @@ TEST_F(QOMAReaderTest, TheBuildsSampleComicsOpenAndTurn) {
             EXPECT_EQ(View()->log, row.calls);
         }
         ReaderFactory::Delete(reader);
+    }
+}
+
+TEST_F(QOMAReaderTest, TheBuildsComicsCarryEveryTileAndTheirCover) {
+    struct Row {
+        const char* path;
+        const char* sample;
+        const char* firstTile;  // "whole", "missing" or "cut"
+    };
+    const Row rows[] = {{"comics/ltr.lodex", "ltr", "whole"},
+                        {"comics/rtl.lodex", "rtl", "whole"},
+                        {"comics/missing-tile.lodex", "ltr", "missing"},
+                        {"comics/cut-tile.lodex", "ltr", "cut"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        int registered = manager->Register(0, row.path, nullptr, true);
+        ASSERT_GT(registered, 0);
+        int archive = manager->OpenContent(registered, nullptr);
+        ASSERT_GT(archive, 0);
+        kivcomic::ComicDesc comic = kivcomic::SampleComic(row.sample);
+        unsigned tileBytes = kivcomic::Sdx1TileSize(comic.tileWidth, comic.tileHeight);
+        unsigned size = 0;
+        void* cover = manager->LoadFile(registered, "cover_sd.dxt3", &size, nullptr);
+        EXPECT_NE(cover, nullptr);
+        FwMem::CallFreeCallback(cover);
+        // The metadata opens with the "internal" element of form B.
+        auto* metadata =
+            static_cast<char*>(manager->LoadFile(registered, "metadata.xml", &size, nullptr));
+        ASSERT_NE(metadata, nullptr);
+        FpXmlParser xml;
+        ASSERT_TRUE(xml.SetXmlData(metadata, size, false));
+        ASSERT_TRUE(xml.FindElement("metadata"));
+        ASSERT_TRUE(xml.FindChildElement("iteminfo"));
+        ASSERT_TRUE(xml.IntoElement());
+        ASSERT_TRUE(xml.FindChildElement("internal"));
+        ASSERT_TRUE(xml.IntoElement());
+        ASSERT_TRUE(xml.FindAttribute("version"));
+        EXPECT_FLOAT_EQ(xml.GetAttributeValueFloat(0.0f), 0.21f);
+        FwMem::CallFreeCallback(metadata);
+        for (size_t s = 0; s < comic.spreads.size(); ++s)
+            for (size_t m = 0; m < comic.spreads[s].mips.size(); ++m) {
+                const kivcomic::MipDesc& mip = comic.spreads[s].mips[m];
+                for (uint32_t y = 0; y < mip.tilesY; ++y)
+                    for (uint32_t x = 0; x < mip.tilesX; ++x) {
+                        char name[96];
+                        std::snprintf(name, sizeof name, "S%zuM%zuX%uY%u.sdx1", s, m, x, y);
+                        auto* tile = static_cast<uint8_t*>(
+                            manager->LoadFile(registered, name, &size, nullptr));
+                        bool first = s == 0 && m == 0 && x == 0 && y == 0;
+                        std::string expect = first ? row.firstTile : "whole";
+                        if (expect == "missing") {
+                            EXPECT_EQ(tile, nullptr) << name;
+                            continue;
+                        }
+                        ASSERT_NE(tile, nullptr) << name;
+                        EXPECT_EQ(size, expect == "cut" ? tileBytes / 2 : tileBytes) << name;
+                        EXPECT_EQ(std::memcmp(tile, "SDX1", 4), 0) << name;
+                        uint32_t width;
+                        std::memcpy(&width, tile + 4, 4);
+                        EXPECT_EQ(width, comic.tileWidth) << name;
+                        FwMem::CallFreeCallback(tile);
+                    }
+            }
+        manager->CloseContent(archive);
+        manager->Unregister(registered);
     }
 }
 

@@ -1,16 +1,17 @@
-// ReaderDrawing: the readers' drawing calls.
+// ReaderDrawing: the readers' drawing calls through the graphics facade.
 #include "Comic/ReaderDrawing.h"
 
-#include <cstdio>
+#include "Graphics/Graphics.h"
+#include "Os/Utils.h"
 
 namespace ReaderDrawing {
 
-// The frame loop clears the frame itself until the graphics facade offers its Clear here.
-void ClearScreen(unsigned) {}
+void ClearScreen(unsigned colour) {
+    if (Graphics* graphics = Graphics::ms_pSingleton) graphics->Clear(colour);
+}
 
-// Debug text goes to the console until the graphics facade's text drawing is offered here.
-void PrintAt(float, float, unsigned, char const* text) {
-    std::printf("%s\n", text);
+void PrintAt(float x, float y, unsigned colour, char const* text) {
+    Utils::PrintAt(x, y, colour, text);
 }
 
 }  // namespace ReaderDrawing
