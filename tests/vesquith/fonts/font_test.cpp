@@ -107,6 +107,7 @@ TEST_F(FontTest, ConfigurationsAreReadWithinTheirSize) {
     Bytes badTrailer = ConfigWriter(12, 0).Add({'A', 8}).Finish(2);
     Bytes version1 = ConfigWriter(12, 0, 1).Add({'A', 8}).Finish();
     Bytes hugeKerning = ConfigWriter(12, 0).Add({'A', 8}).Finish();
+    Bytes hugeLine = ConfigWriter(0x80000000u, 0).Add({'A', 8}).Finish();
     fonttest::Bytes count = {0xFF, 0xFF, 0xFF, 0x3F};  // K of 2^30: 8 x K passes 32 bits
     std::memcpy(&hugeKerning[16 + 92], count.data(), 4);
     const struct {
@@ -121,6 +122,7 @@ TEST_F(FontTest, ConfigurationsAreReadWithinTheirSize) {
         {"trailer 2", badTrailer, false, 1, 12},
         {"version 1", version1, false, 0, 0},
         {"kerning past the end", hugeKerning, false, 0, 12},
+        {"line taller than any sheet", hugeLine, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

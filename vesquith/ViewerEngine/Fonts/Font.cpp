@@ -1,6 +1,7 @@
 // The bitmap font: configuration reading, the walk over a text, the vertex forms and prints.
 #include "Fonts/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -18,6 +19,8 @@ constexpr unsigned kRecordBytes = 96;
 constexpr unsigned char kColourEscape = 0x01;
 constexpr unsigned kColourBytes = 4;
 constexpr char kKerningTag[] = "FwMemAllocator Font_Initialise";
+// No line is taller than the largest glyph sheet: a larger stored height is a damaged file.
+constexpr uint32_t kMaxLineHeight = 4096;
 
 uint32_t ReadU32(unsigned char const* at) {
     uint32_t value;
@@ -92,7 +95,8 @@ void Font::operator delete(void* block) {
 bool Font::Initialise(void const* data, unsigned int size) {
     auto const* bytes = static_cast<unsigned char const*>(data);
     bool read = false;
-    if (bytes && size >= kHeaderBytes && ReadU32(bytes) == 0) {
+    if (bytes && size >= kHeaderBytes && ReadU32(bytes) == 0 &&
+        ReadU32(bytes + 4) <= kMaxLineHeight) {
         m_lineHeight = int32_t(ReadU32(bytes + 4));
         m_flags = ReadU32(bytes + 8);
         uint32_t count = ReadU32(bytes + 12);
@@ -402,8 +406,15 @@ void Font::PrintWrappedAt(int x, int y, int wrapWidth, int firstLine, int maxLin
     PrintCache& layout = cache ? *cache : m_cache;
     if (!layout.valid || layout.width != wrapWidth || layout.text != text.Begin())
         BuildLayout(layout, colour, text, wrapWidth);
-    int step = int(float(m_lineHeight) * FontManager::kTextNewlineOffset * m_lineSpacing);
-    int total = layout.lineCount * step;
+    // The spacing factor is the caller's: a step beyond one screen height in either direction
+    // (or not a number) is held there, so the line positions stay in range.
+    const float stepWanted = float(m_lineHeight) * FontManager::kTextNewlineOffset * m_lineSpacing;
+    const float kMaxStep = float(kMaxLineHeight);
+    const int step = stepWanted >= -kMaxStep && stepWanted <= kMaxStep ? int(stepWanted)
+                     : stepWanted < 0                                  ? -int(kMaxLineHeight)
+                                                                       : int(kMaxLineHeight);
+    const int total =
+        int(std::clamp<long long>(1LL * layout.lineCount * step, -(1LL << 30), 1LL << 30));
     int lineY = y;
     if (vAlign != FontDef::kTopUnchanged) {
         lineY = y - step;
