@@ -27,6 +27,44 @@ TEST_F(GxmFixture, ClipLimitsDrawingAndCpuPixelsSurvive) {
     }
 }
 
+TEST_F(GxmFixture, ClipChangesWithinASceneClipTheDrawsThatFollow) {
+    // Nested clips as a widget tree sets them: outer, inner, back to outer, then none.
+    struct Step {
+        uint32_t x0, y0, x1, y1;
+        float r, g, b;
+    } steps[] = {{2, 2, 14, 14, 1, 0, 0},
+                 {6, 4, 10, 8, 0, 1, 0},
+                 {2, 2, 14, 3, 0, 0, 1},
+                 {0, 0, kSize, kSize, 1, 1, 1}};
+    Begin();
+    for (const Step& s : steps) {
+        kivGxmColorSurfaceSetClip(&surface_, s.x0, s.y0, s.x1, s.y1);
+        UseColor(color_program_, s.r, s.g, s.b, 1);
+        // The unclipped last step draws the top row only, so the earlier steps stay visible.
+        SetRect(0, 0, kSize, s.x1 == kSize ? 1 : kSize);
+        DrawQuad();
+    }
+    // A copy of the record is not the record the scene began with: it clips nothing.
+    KivGxmColorSurface copy = surface_;
+    kivGxmColorSurfaceSetClip(&copy, 0, 0, 1, 1);
+    UseColor(color_program_, 1, 0, 1, 1);
+    SetRect(0, 15, kSize, kSize);
+    DrawQuad();
+    End();
+    struct Probe {
+        uint32_t x, y;
+        std::vector<uint8_t> rgba;
+    } probes[] = {{0, 0, {255, 255, 255, 255}}, {1, 5, {0, 0, 0, 255}},
+                  {3, 5, {255, 0, 0, 255}},     {7, 5, {0, 255, 0, 255}},
+                  {10, 5, {255, 0, 0, 255}},    {7, 2, {0, 0, 255, 255}},
+                  {7, 8, {255, 0, 0, 255}},     {15, 15, {255, 0, 255, 255}},
+                  {14, 13, {0, 0, 0, 255}},     {13, 13, {255, 0, 0, 255}}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(Pixel(p.x, p.y), p.rgba);
+    }
+}
+
 TEST_F(GxmFixture, RectanglesLandOnTheirPixelsFromTheTopLeft) {
     Begin();
     UseColor(color_program_, 0, 1, 0, 1);

@@ -86,7 +86,9 @@ int kivGxmDestroyRenderTarget(KivGxmRenderTarget* target);
 #define KIV_GXM_OUTPUT_REGISTER_SIZE_64BIT 1u
 
 /* A colour surface over caller memory; the clip rectangle is in pixels from the top left, its
- * maximum edges exclusive. */
+ * maximum edges exclusive. A scene takes the record's clip when it begins; setting the clip of
+ * the very record a scene began with, while that scene is open, clips the scene's later draws
+ * (the region clip changes within a scene). */
 typedef struct KivGxmColorSurface {
     void* data;
     uint32_t format;

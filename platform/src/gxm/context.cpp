@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "gxm/open_scenes.h"
 #include "gxm/program_registry.h"
 
 namespace kivhost::gxm {
@@ -70,6 +71,7 @@ int kivGxmCreateContext(const KivGxmContextParams* params, KivGxmContext** conte
 
 int kivGxmDestroyContext(KivGxmContext* context) {
     if (!context) return KIV_GXM_ERROR_INVALID_POINTER;
+    kivhost::gxm::ForgetOpenScene(context);
     if (kivhost::gxm::MakeCurrent()) {
         glDeleteVertexArrays(1, &context->vertex_array);
         glDeleteBuffers(GLsizei(context->vertex_buffers.size()), context->vertex_buffers.data());

@@ -6,6 +6,7 @@
 
 #include "gxm/context.h"
 #include "gxm/memory_map.h"
+#include "gxm/open_scenes.h"
 #include "gxm/render_target.h"
 #include "gxm/test_counters.h"
 
@@ -54,6 +55,7 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     open.active = true;
+    if (colorSurface) kivhost::gxm::NoteOpenScene(context, colorSurface);
     ++context->scene_serial;
     // Scene set-up changed GL state behind the draws' backs.
     context->bound.state_valid = false;
@@ -71,6 +73,7 @@ int kivGxmEndScene(KivGxmContext* context, const KivGxmNotification* vertexNotif
     auto& open = context->scene;
     if (open.has_color) context->surfaces.ReadBack(open.target, open.color);
     open.active = false;
+    kivhost::gxm::ForgetOpenScene(context);
     if (vertexNotification && vertexNotification->address) {
         *vertexNotification->address = vertexNotification->value;
     }

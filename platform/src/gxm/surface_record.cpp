@@ -1,6 +1,8 @@
-// Colour and depth-stencil surface records and render targets: CPU-only, any thread.
+// Colour and depth-stencil surface records and render targets: CPU-only, any thread (a clip
+// set on the record of an open scene also reaches that scene).
 #include <kiv/gxm.h>
 
+#include "gxm/open_scenes.h"
 #include "gxm/render_target.h"
 
 #include <new>
@@ -49,6 +51,7 @@ void kivGxmColorSurfaceSetClip(KivGxmColorSurface* surface, uint32_t xMin, uint3
     surface->clipMinY = yMin;
     surface->clipMaxX = xMax;
     surface->clipMaxY = yMax;
+    kivhost::gxm::ApplyClipToOpenScenes(surface);
 }
 
 int kivGxmDepthStencilSurfaceInit(KivGxmDepthStencilSurface* surface, uint32_t format,
