@@ -67,33 +67,25 @@ int32_t DevInit(gutil::DevInitParam& param) {
 
 int32_t Init(InitParam& param) {
     State& s = state();
-    if (param.surf_def_pool_size == 0) {
-        param.surf_def_pool_size = kDefaultPoolSize;
-        param.surf_def_pool_addr = Reserve(kDefaultPoolSize, "KivQuvDefaultSurfacePool");
+    gutil::InitParam& g = param.graphics;
+    if (g.surf_def_pool_size == 0) {
+        g.surf_def_pool_size = kDefaultPoolSize;
+        g.surf_def_pool_addr = Reserve(kDefaultPoolSize, "KivQuvDefaultSurfacePool");
     }
-    if (param.text_pool_size == 0) {
-        param.text_pool_size = kDefaultTextPoolSize;
-        param.text_pool_addr = Reserve(kDefaultTextPoolSize, "KivQuvTextPool");
+    if (g.text_pool_size == 0) {
+        g.text_pool_size = kDefaultTextPoolSize;
+        g.text_pool_addr = Reserve(kDefaultTextPoolSize, "KivQuvTextPool");
     }
-    gutil::InitParam& g = s.graphics;
-    g = gutil::InitParam();
-    g.surf_dev_mem_addr = param.surf_dev_mem_addr;
-    g.surf_dev_mem_size = param.surf_dev_mem_size;
-    g.surf_def_pool_addr = param.surf_def_pool_addr;
-    g.surf_def_pool_size = param.surf_def_pool_size;
-    g.text_pool_addr = param.text_pool_addr;
-    g.text_pool_size = param.text_pool_size;
-    g.text_thread_priority = param.text_thread_priority;
-    g.pgf_heap_size = param.pgf_heap_size;
     g.screen_width = param.whandle.width;
     g.screen_height = param.whandle.height;
+    s.graphics = g;
     const int32_t result = gutil::Init(g);
 
     graph::textutil::InitParam text;
-    text.text_pool_addr = param.text_pool_addr;
-    text.text_pool_size = param.text_pool_size;
-    text.text_thread_priority = param.text_thread_priority;
-    text.pgf_heap_size = param.pgf_heap_size;
+    text.text_pool_addr = g.text_pool_addr;
+    text.text_pool_size = g.text_pool_size;
+    text.text_thread_priority = g.text_thread_priority;
+    text.pgf_heap_size = g.pgf_heap_size;
     s.text_started = graph::textutil::Init(text) == 0;
 
     const ui::ResolutionInfo* initial = ui::Environment::get_resolution_info(

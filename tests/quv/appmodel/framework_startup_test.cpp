@@ -151,11 +151,11 @@ TEST_F(FrameworkTest, StartUpRegistersTheFactoriesAndTheDefaultResolutions) {
     param.surface_pool_size = 0;
     param.text_surface_pool_size = 0;
     fw = std::make_unique<Framework>(param);
-    EXPECT_NE(Framework::s_wutil_param.surf_def_pool_addr, nullptr);
-    EXPECT_EQ(Framework::s_wutil_param.surf_def_pool_size, 0x800000);
-    EXPECT_NE(Framework::s_wutil_param.text_pool_addr, nullptr);
+    EXPECT_NE(Framework::s_wutil_param.graphics.surf_def_pool_addr, nullptr);
+    EXPECT_EQ(Framework::s_wutil_param.graphics.surf_def_pool_size, 0x800000);
+    EXPECT_NE(Framework::s_wutil_param.graphics.text_pool_addr, nullptr);
     fw.reset();
-    EXPECT_EQ(Framework::s_wutil_param.surf_def_pool_addr, nullptr);
+    EXPECT_EQ(Framework::s_wutil_param.graphics.surf_def_pool_addr, nullptr);
     EXPECT_EQ(Framework::Instance(), nullptr);
     EXPECT_EQ(Framework::PlaySoundForWidget(1, 1.0f, false, nullptr), -1);
 }
