@@ -15,7 +15,6 @@
 #include "thread/mutex.h"
 #include "thread/sleep.h"
 #include "toplevel/framework.h"
-#include "versatileparam/versatile_param.h"
 #include "widget/core/environment.h"
 #include "widget/w_scene.h"
 
@@ -59,9 +58,6 @@ struct Program {
         param.option = 0;
         quv::Plugin::LoadAsync(param, nullptr, 0);
         while (!(plugin = quv::Plugin::Find("bench"))) Frame();
-        // The style classes are not part of this build: a plain set stands in for the style.
-        plugin->style_param_manager.AddParam("style_plane", quv::IDParam("style_cell"),
-                                             new quv::VersatileParam());
     }
     ~Program() { fw.reset(); }
     // One frame without drawing: finished jobs and the environment's passes (destroys pages).

@@ -1,4 +1,4 @@
-# Builds the box walker fuzz target with clang's libFuzzer and runs it for a bounded number
+# Builds the box walker, book container and archive handle fuzz target with clang's libFuzzer and runs it for a bounded number
 # of inputs over the seeds under tests/data.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS.
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
@@ -11,7 +11,7 @@ set(base ${SOURCE_DIR}/vesquith/TAMSK/Source)
 file(GLOB archive ${engine}/Archive/*.cpp)
 file(GLOB mp4 ${engine}/Mp4/*.cpp)
 # The archive manager and what stands on it need threads and resources the stand-ins lack.
-list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|ArchiveHandle|SyncLodexStreamer)[.]cpp$")
+list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|SyncLodexStreamer)[.]cpp$")
 set(out ${BINARY_DIR}/vesquith_mp4_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
@@ -28,6 +28,14 @@ endif()
 set(work ${BINARY_DIR}/vesquith_mp4_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
+# Books and packed archives the build wrote, named by the test's environment.
+string(REPLACE ":" ";" extra_corpora "$ENV{KIV_FUZZ_EXTRA_CORPORA}")
+foreach(extra ${extra_corpora})
+    if(IS_DIRECTORY ${extra})
+        file(GLOB extra_files ${extra}/*)
+        file(COPY ${extra_files} DESTINATION ${work})
+    endif()
+endforeach()
 execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_mp4_
                         -max_len=400000 ${work}
                 RESULT_VARIABLE fuzzed)

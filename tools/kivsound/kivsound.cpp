@@ -1,13 +1,16 @@
 // kivsound: writes a tone as a WAVE or MP3 test sound.
-//   kivsound wav OUT [rate=N] [channels=N] [bits=N] [seconds=X] [tone=HZ]
+//   kivsound wav OUT [rate=N] [channels=N] [bits=N] [seconds=X] [tone=HZ] [cut=BYTES]
+//                [field=NAME:VALUE]...  (a header field overwritten: riff_size, fmt_size,
+//                format, channels, rate, byte_rate, block, bits, data_size)
 //   kivsound mp3 OUT [rate=N] [channels=N] [seconds=X] [tone=HZ] [kbps=N] [vbr=0|1]
-//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
-//                [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+//                [mpeg2=1] [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "sound_writer.h"
 
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     kivsound::ToneSpec tone;
     kivsound::Mp3Spec mp3;
     kivsound::Damage damage;
+    std::vector<kivsound::WaveField> fields;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         size_t eq = arg.find('=');
@@ -42,7 +46,13 @@ int main(int argc, char** argv) {
             mp3.kbps = int(value);
         else if (key == "vbr")
             mp3.vbr = value != 0;
-        else if (key == "clear")
+        else if (key == "mpeg2")
+            mp3.mpeg2 = value != 0;
+        else if (key == "field" && arg.find(':', eq) != std::string::npos) {
+            const size_t colon = arg.find(':', eq);
+            fields.push_back({arg.substr(eq + 1, colon - eq - 1),
+                              uint32_t(std::strtoul(arg.c_str() + colon + 1, nullptr, 0))});
+        } else if (key == "clear")
             damage.clearFrame = int(value);
         else if (key == "cut")
             damage.cutBytes = int(value);
@@ -57,13 +67,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::string bytes = std::strcmp(argv[1], "wav") == 0
-                            ? kivsound::WaveFile(tone)
-                            : kivsound::Damaged(kivsound::Mp3File(tone, mp3), damage);
+    const bool wave = std::strcmp(argv[1], "wav") == 0;
+    std::string bytes = wave ? kivsound::WaveFile(tone, fields)
+                             : kivsound::Damaged(kivsound::Mp3File(tone, mp3), damage);
     if (bytes.empty()) {
-        std::fprintf(stderr, "kivsound: the encoder refused these settings\n");
+        std::fprintf(stderr, wave ? "kivsound: unknown header field\n"
+                                  : "kivsound: the encoder refused these settings\n");
         return 1;
     }
+    if (wave && damage.cutBytes > 0)
+        bytes.resize(bytes.size() - std::min(bytes.size(), size_t(damage.cutBytes)));
     std::ofstream out(argv[2], std::ios::binary);
     out << bytes;
     return out ? 0 : 1;

@@ -29,7 +29,7 @@ std::vector<short> TonePcm(const ToneSpec& tone) {
     return pcm;
 }
 
-std::string WaveFile(const ToneSpec& tone) {
+std::string WaveFile(const ToneSpec& tone, const std::vector<WaveField>& fields) {
     std::vector<short> pcm = TonePcm(tone);
     int bytesPerSample = tone.bits / 8;
     uint32_t dataBytes = uint32_t(pcm.size()) * uint32_t(bytesPerSample);
@@ -51,6 +51,22 @@ std::string WaveFile(const ToneSpec& tone) {
         else
             Le(out, uint16_t(s), 2);
     }
+    struct Place {
+        const char* name;
+        size_t at;
+        int bytes;
+    };
+    static const Place kPlaces[] = {{"riff_size", 4, 4}, {"fmt_size", 16, 4}, {"format", 20, 2},
+                                    {"channels", 22, 2}, {"rate", 24, 4},     {"byte_rate", 28, 4},
+                                    {"block", 32, 2},    {"bits", 34, 2},     {"data_size", 40, 4}};
+    for (const WaveField& field : fields) {
+        const Place* place = std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                                          [&](const Place& p) { return field.name == p.name; });
+        if (place == std::end(kPlaces)) return {};
+        std::string bytes;
+        Le(bytes, field.value, place->bytes);
+        out.replace(place->at, size_t(place->bytes), bytes);
+    }
     return out;
 }
 
@@ -58,7 +74,7 @@ std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
     lame_global_flags* lame = lame_init();
     if (!lame) return {};
     lame_set_in_samplerate(lame, tone.rate);
-    lame_set_out_samplerate(lame, tone.rate);
+    lame_set_out_samplerate(lame, mp3.mpeg2 ? tone.rate / 2 : tone.rate);
     lame_set_num_channels(lame, tone.channels);
     lame_set_mode(lame, tone.channels == 1 ? MONO : JOINT_STEREO);
     if (mp3.vbr) {

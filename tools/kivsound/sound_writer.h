@@ -1,6 +1,7 @@
 // Test sounds: tone WAVE files and MP3 files encoded from the same tone.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,16 @@ struct ToneSpec {
 };
 
 struct Mp3Spec {
-    int kbps = 128;    // the CBR rate, or the VBR quality's upper bound
-    bool vbr = false;  // VBR with an info ("Xing") frame
+    int kbps = 128;      // the CBR rate, or the VBR quality's upper bound
+    bool vbr = false;    // VBR with an info ("Xing") frame
+    bool mpeg2 = false;  // MPEG-2 Layer III at half the tone's rate
+};
+
+// One field of the 44-byte WAVE header overwritten after the file is made. Names: riff_size,
+// fmt_size, format, channels, rate, byte_rate, block, bits, data_size.
+struct WaveField {
+    std::string name;
+    uint32_t value = 0;
 };
 
 // What is done to an encoded file, in this order: a frame's header cleared, the end cut,
@@ -31,8 +40,9 @@ struct Damage {
 
 // 16-bit little-endian PCM of the tone, interleaved.
 std::vector<short> TonePcm(const ToneSpec& tone);
-// A RIFF WAVE file with the plain 44-byte header.
-std::string WaveFile(const ToneSpec& tone);
+// A RIFF WAVE file with the plain 44-byte header, the fields given overwritten; empty for an
+// unknown field name.
+std::string WaveFile(const ToneSpec& tone, const std::vector<WaveField>& fields = {});
 // An MP3 of the tone; empty when the encoder refuses the settings.
 std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/string_format.h"
+#include "debug_gui/debug_font.h"
 #include "debug_gui/debug_gui_session.h"
 #include "debug_gui/debug_gui_widgets.h"
 #include "debug_gui/gl_state.h"
@@ -23,6 +24,7 @@ constexpr size_t kDirectVertices = 1800;
 
 VertexArrayImm<MonitoredValue::Vertex>& DirectMode() {
     if (!g_charts.m_direct_mode) {
+        debug_gui::InstallShutdown();
         arl::ArlInstance& gl = arl::Gl();
         g_charts.m_direct_mode = std::make_unique<VertexArrayImm<MonitoredValue::Vertex>>();
         g_charts.m_direct_mode->init(

@@ -11,6 +11,7 @@
 #include "debug_gui/debug_gui_session.h"
 #include "debug_gui/helpers.h"
 #include "graphics/arl/gxm/arl_instance.h"
+#include "graphics/gutils/hux/gutil.h"
 #include "math/hux/matrix.h"
 #include "std/stdc/kiv_quv_string.h"
 
@@ -81,7 +82,10 @@ void debug_font_static::draw(arl::Primitive prim, unsigned int count, const math
 }
 
 debug_font_static* get_local() {
-    if (!s_local) s_local = quv::common::SharedPtr<debug_font_static>(new debug_font_static);
+    if (!s_local) {
+        InstallShutdown();
+        s_local = quv::common::SharedPtr<debug_font_static>(new debug_font_static);
+    }
     return s_local.get();
 }
 
@@ -191,6 +195,10 @@ void Shutdown() {
     DestroyDrawHelpers();
     ReleaseChartsGlobals();
     DestroyDebugGui();
+}
+
+void InstallShutdown() {
+    gutil::SetDebugGuiShutdownFunc(&Shutdown);
 }
 
 }  // namespace quv::graph::debug_gui

@@ -53,5 +53,8 @@ void PushSetup();
 void PopSetup();
 // Releases the drawing state and the overlay's GPU objects, as graphics shut down.
 void Shutdown();
+// Has the graphics shut-down run Shutdown before the GPU layer goes; each piece of overlay
+// state calls it when it is made.
+void InstallShutdown();
 
 }  // namespace quv::graph::debug_gui

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "debug_gui/debug_font.h"
 #include "debug_gui/gl_state.h"
 #include "graphics/arl/gxm/arl_instance.h"
 
@@ -455,7 +456,10 @@ void DrawHelpers::DrawSphere(v3 center, float radius, unsigned tesselate) {
 }
 
 DrawHelpers& GetDrawHelpers() {
-    if (!s_vars) s_vars = new DrawHelpers(arl::Gl()._debug_vram_allocator, kDefaultVertices);
+    if (!s_vars) {
+        debug_gui::InstallShutdown();
+        s_vars = new DrawHelpers(arl::Gl()._debug_vram_allocator, kDefaultVertices);
+    }
     return *s_vars;
 }
 

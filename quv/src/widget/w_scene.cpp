@@ -103,6 +103,22 @@ bool Scene::GetCameraPosition(math::v4* out) {
     return true;
 }
 
+bool Scene::GetCameraTouchInfo(float x, float y, TouchInfo* out) {
+    if (!m_camera || !out) return false;
+    // The touch sits on the camera's focus plane; the camera looks down its local +z.
+    const math::matrix& cam = m_camera->UpdateMatrix();
+    const float d = m_camera->GetFocusDist();
+    out->m_pos_camera = cam.w();
+    out->m_pos_world = cam * math::v4(-x, y, d, 1);
+    out->m_scr_center = cam * math::v4(0, 0, d, 1);
+    out->m_scr_normal =
+        normalize3(out->m_scr_center - out->m_pos_camera)
+            .insert_w(out->m_scr_center.extract_w() - out->m_pos_camera.extract_w());
+    out->m_pos_scr_x = x;
+    out->m_pos_scr_y = y;
+    return true;
+}
+
 int Scene::DrawScene(bool hide) {
     if (!m_camera || hide) {
         RenderStage(m_renderstage);

@@ -60,6 +60,9 @@ public:
     int ResetCameraRoll(float time);
     graph::RenderStage* GetRenderStage() const { return m_renderstage; }
     graph::LightObj& GetLightObj() { return m_light_obj; }
+    graph::DrawObj* GetDrawObj(int obj) override {
+        return obj == OBJ_LIGHT ? &m_light_obj : nullptr;
+    }
 
     int SetResolutionActArray(const ResolutionAct* array, int num);
     int SetResolutionActMode(unsigned mode);
@@ -83,6 +86,11 @@ public:
     void UpdateAdjustSize() override;
     uint32_t GetSceneDebugMode() override { return m_debug_mode; }
     bool GetCameraPosition(math::v4* out) override;
+    bool GetCameraTouchInfo(float x, float y, TouchInfo* out) override;
+    void SetSceneDebugFocus(Widget* w) override { SetDebugFocus(w); }
+    void DropSceneDebugFocus(Widget* w) override {
+        if (w && w == m_debug_focus) SetDebugFocus(nullptr);
+    }
 
     int32_t SetScene_core(Widget* scene) override;
     int32_t HandleKeycodeEvent(Event* e) override;

@@ -227,7 +227,6 @@ TEST_F(PluginTest, CommonResourceServesFallbacksAndTheCursorParts) {
     Plugin* common = fw->GetCommonResourcePlugin();
     ASSERT_NE(common, nullptr);
     EXPECT_TRUE(common->IsCommonResource());
-    FileStandInStyles(common);
     Plugin* p = Load(PluginParam("p"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::u16string(p->GetString(IDParam("_common_string_cancel"))), u"Cancel");

@@ -26,9 +26,10 @@ using quv::cache::CacheImage;
 using quv::cache::CacheManager;
 using quv::cache::CacheManagerImpl;
 
-// Serves the queues until `done` holds or two seconds pass; false on timeout.
+// Serves the queues until `done` holds or ten seconds pass; false on timeout.
 inline bool Pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // Generous: the bound only stops a hung load, and a loaded machine can take seconds.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         quv::job::JobQueue::CheckAllQueues();

@@ -65,7 +65,7 @@ TEST_F(CacheTest, TheDecodeStepRunsOnTheOperatingQueue) {
     ASSERT_EQ(manager->CreateCache(WritePng("b.png", 3), late, &option), 0);
     // One check hands the load step to the worker; its finish waits for the next check.
     quv::job::JobQueue::CheckAllQueues();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (late->GetSize() == 0 && std::chrono::steady_clock::now() < end) quv::thread::Sleep(1);
     ASSERT_NE(late->GetSize(), 0u);
     manager->RequestShutdown();

@@ -125,5 +125,23 @@ TEST_F(DisplaySurfaceTest, SharedModesTakeOnlyValidSettingsAndSwapQueuesNothing)
     EXPECT_EQ(display->ShownCount(), shown);
 }
 
+// Each mode's Swap ends with the surfaces' end-of-frame pass.
+TEST_F(DisplaySurfaceTest, EverySwapRunsTheEndOfFramePass) {
+    std::vector<unsigned char> memory(1 << 16);
+    quv::graph::SurfacePool pool(memory.data(), memory.size(), "Frame");
+    for (gutil::FrameBufferMode mode : {gutil::FrameBuffer_Normal, gutil::FrameBuffer_Given}) {
+        SCOPED_TRACE(int(mode));
+        SurfacePtr s = Display(64, 32, 2, mode);
+        ASSERT_EQ(s->InitRenderTarget(), 0);
+        SurfacePtr texture(
+            new quv::graph::Surface(&pool, 8, 8, ImageMode_RGBA8888, ImageOrder_Linear));
+        ASSERT_EQ(texture->Texturize(0, 0, 0, 1, 1), 0);
+        s->Swap();
+        EXPECT_EQ(texture->m_mem_class, quv::graph::Surface::Permanent);
+        s->Swap();
+        EXPECT_EQ(texture->m_mem_class, quv::graph::Surface::Unallocated);
+    }
+}
+
 }  // namespace
 }  // namespace quv_graphics_test

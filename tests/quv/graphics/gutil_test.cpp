@@ -1,5 +1,5 @@
-// Graphics start-up and shut-down: device modes, the default pool and shader, the frame counter
-// and the debug callbacks.
+// Graphics start-up and shut-down: device modes, the default pool and shader, the text system,
+// the frame counter, the installed input and overlay steps and the debug callbacks.
 #include <gtest/gtest.h>
 #include <kiv/gxm.h>
 
@@ -10,6 +10,7 @@
 #include "graphics/drawobj/drawobj.h"
 #include "graphics/graphmem/graph_mem.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "graphics/text/text_util.h"
 
 namespace {
 
@@ -92,6 +93,55 @@ TEST(GutilTest, DebugCallbacksKeepOnePairEachInRegistrationOrder) {
     EXPECT_EQ(w.width, 960);
     EXPECT_TRUE(quv::graph::arl::GetTemporaryInitCheckFlag().IsSet(
         quv::graph::arl::CHECK_FLAG_KIVGXMSERVICESINIT));
+}
+
+struct HookLog {
+    std::vector<unsigned> input_frames;
+    int shutdowns = 0;
+    bool gpu_up_at_shutdown = false;
+};
+HookLog* g_hooks;
+void InputStep() {
+    g_hooks->input_frames.push_back(quv::common::FrameCount());
+}
+void OverlayShutdown() {
+    ++g_hooks->shutdowns;
+    g_hooks->gpu_up_at_shutdown = quv::graph::arl::HasInstance();
+}
+
+// Swap runs the installed input step after each advance of the frame counter, DevTerm the
+// overlay's shut-down while the GPU layer still stands; Init brings the text system up (a
+// second Init restarts it) and Term takes it down.
+TEST(GutilTest, SwapAndDevTermRunTheInstalledStepsAndInitCarriesTheTextSystem) {
+    HookLog log;
+    g_hooks = &log;
+    gutil::DevInitParam dev = gutil::debug::DevInit(960, 544, nullptr);
+    dev.graph_heap_size_on_main_memory = 8 << 20;
+    ASSERT_EQ(gutil::DevInit(dev), 0);
+    gutil::InitParam param;
+    std::vector<unsigned char> text_pool(256 * 1024);
+    param.text_pool_addr = text_pool.data();
+    param.text_pool_size = int32_t(text_pool.size());
+    gutil::Init(param);
+    EXPECT_NE(quv::graph::textutil::GetQueue(), nullptr);
+    gutil::Init(param);  // restarts, leaks nothing
+    EXPECT_NE(quv::graph::textutil::GetQueue(), nullptr);
+
+    gutil::Swap({960, 544, nullptr});  // nothing installed yet
+    gutil::SetInputUpdateFunc(&InputStep);
+    gutil::Swap({960, 544, nullptr});
+    gutil::Swap({960, 544, nullptr});
+    gutil::SetInputUpdateFunc(nullptr);
+    gutil::Swap({960, 544, nullptr});
+    EXPECT_EQ(log.input_frames, (std::vector<unsigned>{2, 3}));
+
+    gutil::Term();
+    EXPECT_EQ(quv::graph::textutil::GetQueue(), nullptr);
+    gutil::SetDebugGuiShutdownFunc(&OverlayShutdown);
+    gutil::DevTerm();
+    gutil::SetDebugGuiShutdownFunc(nullptr);
+    EXPECT_EQ(log.shutdowns, 1);
+    EXPECT_TRUE(log.gpu_up_at_shutdown);
 }
 
 }  // namespace

@@ -241,3 +241,90 @@ TEST_F(SurfaceLoadTest, PaddingFillsTheRowEndsOfALinearPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceLoadTest, PicturesAreTurnedAndMirroredBeforeTheyAreCopied) {
+    std::vector<unsigned char> bmp = Bmp(100, 50);
+    using quv::image::ImageFlipType;
+    using quv::image::ImageRotateType;
+    struct Row {
+        const char* name;
+        ImageRotateType rotate;
+        ImageFlipType flip;
+        int w, h;
+        uint8_t x0, y0;  // the source pixel that lands at (0, 0)
+    } const rows[] = {
+        {"none", quv::image::ImageRotateType_None, quv::image::ImageFlipType_None, 100, 50, 0, 0},
+        {"180", quv::image::ImageRotateType_Degree180, quv::image::ImageFlipType_None, 100, 50, 99,
+         49},
+        {"mirrored", quv::image::ImageRotateType_None, quv::image::ImageFlipType_LeftRight, 100, 50,
+         99, 0},
+        {"180 then mirrored", quv::image::ImageRotateType_Degree180,
+         quv::image::ImageFlipType_LeftRight, 100, 50, 0, 49},
+        {"90", quv::image::ImageRotateType_Degree90, quv::image::ImageFlipType_None, 50, 100, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Surface::LoadOption option;
+        option.rotate_type = row.rotate;
+        option.flip_type = row.flip;
+        SurfacePtr s = Surface::Load(&m_pool, bmp.data(), (long long)bmp.size(), &option);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->m_width, row.w);
+        EXPECT_EQ(s->m_height, row.h);
+        if (row.rotate == quv::image::ImageRotateType_Degree90) {
+            // A quarter turn: the first row holds one source column, the corners from the
+            // source's left edge.
+            const uint8_t* first = s->GetPagePtr(0);
+            const uint8_t* last = first + 49 * 4;
+            EXPECT_EQ(first[0], last[0]);  // one source column: equal x
+            EXPECT_NE(first[1], last[1]);
+            continue;
+        }
+        const uint8_t* p = s->GetPagePtr(0);
+        EXPECT_EQ(p[0], row.x0);
+        EXPECT_EQ(p[1], row.y0);
+    }
+}
+
+struct MadeSurface {
+    int calls = 0, pages = 0, levels = 0;
+    Surface* made = nullptr;
+    bool make = true;
+};
+
+void MakeSurface(SurfacePtr& surf, SurfacePool* pool, const quv::image::ImagePtr& image,
+                 int num_page, int num_level, void* userdata) {
+    auto* record = static_cast<MadeSurface*>(userdata);
+    ++record->calls;
+    record->pages = num_page, record->levels = num_level;
+    if (!record->make) return;
+    const quv::image::ImageExtent e = image->GetExtent();
+    surf = SurfacePtr(new Surface(pool, e.w, e.h, image->GetMode(), ImageOrder_Linear,
+                                  Surface::TypeTexture, num_page, num_level));
+    record->made = surf.get();
+}
+
+TEST_F(SurfaceLoadTest, TheCallerMayMakeTheTargetSurface) {
+    std::vector<unsigned char> bmp = Bmp(20, 10);
+    MadeSurface record;
+    Surface::LoadOption option(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &MakeSurface,
+                               &record);
+    SurfacePtr s = Surface::Load(&m_pool, bmp.data(), (long long)bmp.size(), &option);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s.get(), record.made);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.pages, 1);
+    EXPECT_EQ(record.levels, 1);
+    const uint8_t* p = s->GetPagePtr(0) + 3 * s->m_stride + 5 * 4;
+    EXPECT_EQ(p[0], 5);
+    EXPECT_EQ(p[1], 3);
+
+    record.make = false;  // made nothing: no memory
+    EXPECT_FALSE(Surface::Load(&m_pool, bmp.data(), (long long)bmp.size(), &option));
+    EXPECT_EQ(option.error, int32_t(0x80AF2200));
+    EXPECT_EQ(record.calls, 2);
+}
+
+}  // namespace

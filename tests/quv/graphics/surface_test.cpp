@@ -165,6 +165,53 @@ TEST_F(SurfaceTest, AlignedSurfacesTakeTheAlignmentAndPitchAsked) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(s->GetPagePtr(1)) % 256, 0u);
 }
 
+// The pool form of derived surfaces with its own page slot.
+class SlottedSurface : public Surface {
+public:
+    SlottedSurface(SurfacePool* pool, int size_byte)
+        : Surface(pool, 64, 64, ImageMode_RGBA8888, ImageOrder_Linear, TypeTexture, 2, 64,
+                  size_byte, 0, 1) {}
+};
+
+TEST_F(SurfaceTest, APageSlotIsNeverSmallerThanThePage) {
+    struct Row {
+        int size_byte;
+        size_t block;
+    } const rows[] = {{0, 2 * 16384}, {20000, 2 * 20000}, {100, 2 * 16384}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size_byte);
+        const size_t before = pool()->GetFreeSize();
+        SurfacePtr s(new SlottedSurface(pool(), row.size_byte));
+        ASSERT_TRUE(s->IsAllocated());
+        EXPECT_EQ(s->m_page_size, 16384);
+        const size_t taken = before - pool()->GetFreeSize();
+        EXPECT_GE(taken, row.block);
+        EXPECT_LT(taken, row.block + 128);
+    }
+}
+
+TEST_F(SurfaceTest, TheFramePassKeepsUsedSurfacesPermanentForOneFrame) {
+    SurfacePtr used(new Surface(pool(), 8, 8, ImageMode_RGBA8888, ImageOrder_Linear));
+    SurfacePtr idle(new Surface(pool(), 8, 8, ImageMode_RGBA8888, ImageOrder_Linear));
+    SurfacePtr fixed(new Surface(8, 8, ImageMode_RGBA8888, ImageOrder_Linear, 1, nullptr, 0, 1));
+    EXPECT_EQ(used->m_mem_class, Surface::Unallocated);
+    EXPECT_EQ(fixed->m_mem_class, Surface::Fixed);
+    ASSERT_EQ(used->Texturize(0, 0, 0, 1, 1), 0);
+    Surface::DelayedRelease();
+    EXPECT_EQ(used->m_mem_class, Surface::Permanent);
+    EXPECT_FALSE(used->m_texturized);
+    EXPECT_EQ(idle->m_mem_class, Surface::Unallocated);
+    EXPECT_EQ(fixed->m_mem_class, Surface::Fixed);
+    Surface::DelayedRelease();  // a frame without use
+    EXPECT_EQ(used->m_mem_class, Surface::Unallocated);
+    EXPECT_TRUE(used->IsAllocated());  // nothing is freed by the pass
+    EXPECT_EQ(used->SetSymmetryU(true), false);
+    EXPECT_EQ(used->SetSymmetryU(false), true);
+    EXPECT_EQ(used->SetSymmetryV(true), false);
+    EXPECT_TRUE(used->m_symmetry_v);
+    EXPECT_FALSE(used->m_symmetry_u);
+}
+
 TEST_F(SurfaceTest, MipLevelsFollowEachOtherAtHalvedStrides) {
     SurfacePtr s(new Surface(pool(), 64, 64, ImageMode_RGBA8888, ImageOrder_Linear, 1, 2));
     EXPECT_EQ(s->GetPagePtr(0, 1) - s->GetPagePtr(0), 16384);

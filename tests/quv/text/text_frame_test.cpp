@@ -37,10 +37,8 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
     quv::gutil::InitParam gparam;
     gparam.surf_def_pool_addr = pool_memory.data();
     gparam.surf_def_pool_size = int32_t(pool_memory.size());
-    quv::gutil::Init(gparam);
-    quv::graph::textutil::InitParam tparam;
-    tparam.text_pool_size = 2 << 20;
-    ASSERT_EQ(quv::graph::textutil::Init(tparam), 0);
+    gparam.text_pool_size = 2 << 20;
+    ASSERT_EQ(quv::gutil::Init(gparam), 0);  // brings the text system up too
     std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4), again(frame.size());
     {
         arl::ArlInstance& gl = arl::Gl();
@@ -111,7 +109,6 @@ TEST(TextFrameTest, LaidOutTextIsDrawnAsTheGoldenFrameShowsIt) {
         gl.m_begin_data.clear();
         layout = SharedPtr<quv::graph::TextLayout>();
     }
-    quv::graph::textutil::Term();
     quv::gutil::Term();
     arl::ArlInstance::Finalize();
     quv::GraphMem::Exit();

@@ -96,6 +96,11 @@ TEST_F(HitFixture, BoxHitOnlyInsideItsOutline) {
         {"along the long axis of a turned box", 45, v4(100, 20, 10, 0), TouchAt(30, 30), 1},
         {"inside the turned box's bounding rectangle only", 45, v4(100, 20, 10, 0),
          TouchAt(30, -30), 0},
+        {"a slanted line along the straight box's diagonal",
+         0,
+         v4(100, 50, 10, 0),
+         {v4(0, 0, -1000, 1), v4(-40, -20, 0, 1)},
+         1},
         {"a line without direction", 0, v4(100, 50, 10, 0), {v4(0, 0, -1, 1), v4(0, 0, -1, 1)}, 0},
     };
     for (const Row& r : rows) {

@@ -29,6 +29,12 @@ TEST(Widget, DefaultsAndTypeTest) {
     EXPECT_EQ(w.m_modal_state, Widget::MODAL_OFF);
     EXPECT_EQ(w.m_grabbed, -1);
     EXPECT_NE(w.m_focuser, nullptr);
+    EXPECT_EQ(w.m_animator, nullptr);
+    EXPECT_TRUE(w.m_draw_parts.empty());
+    EXPECT_EQ(w.m_zsort_mode, Widget::ZSORT_NORMAL);
+    EXPECT_EQ(w.m_zsort_value, 0.0f);
+    EXPECT_EQ(w.m_tap_countdown, 0);
+    EXPECT_EQ(w.m_click_countdown, 0);
     EXPECT_TRUE(w.IsInherit(Widget::TypeName()));
     static const char copy[] = "widget_base";
     EXPECT_FALSE(w.IsInherit(copy));  // the same text at another address

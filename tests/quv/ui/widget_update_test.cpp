@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "draw_part_fixture.h"
+#include "graphics/drawobj/plane_obj.h"
 #include "test_scene.h"
 #include "widget/core/environment.h"
 #include "widget/core/event_queue.h"
@@ -116,6 +118,14 @@ TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAMorphAndFocusMoves) {
             w->EnableFocusEvent(true);
             if ((r + c) % 10 == 0) w->SetColor(v4(1, 0, 0, 1), new quv::Timer(200.0f));
             if ((r + c) % 10 == 5) w->SetScale(v4(1.2f, 1.2f, 1, 0), new quv::Timer(300.0f));
+            if ((r + c) % 10 == 3) {  // a plane part stepping through a 4 x 2 sheet
+                quv_ui_test::AddPart(*w, true, new quv::graph::PlaneObj);
+                w->SetTexAnim(0, 4, 2, 0, 7, new quv::Timer(400.0f));
+            }
+            if ((r + c) % 10 == 7) {  // a part fading out
+                quv_ui_test::AddPart(*w);
+                w->SetObjAnim(0, Widget::ANIM_OBJ_COLOR, v4(1, 1, 1, 0), new quv::Timer(300.0f), 0);
+            }
             if (r == kRows - 1) {  // the last row moves down by 10 in resolution 2
                 const quv::ui::ResolutionData pos[] = {{1, {50.0f * c, 40.0f * r, 0}},
                                                        {2, {50.0f * c, 40.0f * r - 10, 0}}};
@@ -151,6 +161,10 @@ TEST(WidgetUpdate, APageOfWidgetsRunsFramesWithAnimationsAMorphAndFocusMoves) {
     EXPECT_EQ(env.GetFocusedWidget(0), grid[1 * kCols + 1]);
     EXPECT_EQ(grid[0]->m_color.extract_y(), 0.0f);        // the colour animation ran
     EXPECT_FLOAT_EQ(grid[5]->m_scale.extract_x(), 1.2f);  // so did the scale
+    auto* sheet = static_cast<quv::graph::PlaneObj*>(grid[3]->GetDrawObj(0));
+    EXPECT_FLOAT_EQ(sheet->GetTexRegion().extract_y(), 0.5f);  // the last frame's row
+    EXPECT_EQ(grid[7]->GetDrawObj(0)->GetColor().extract_w(), 0.0f);
+    EXPECT_EQ(static_cast<quv_ui_test::RecordingObj*>(grid[7]->GetDrawObj(0))->posts, 60);
     EXPECT_NEAR(grid[kCols + 1]->GetWorldPos().extract_y(), 40.0f, 1e-3f);
     EXPECT_EQ(scene->m_focusenable_children, kRows * kCols);
     Widget* last_row = grid[(kRows - 1) * kCols + 3];

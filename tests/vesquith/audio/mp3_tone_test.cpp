@@ -1,7 +1,6 @@
 // Tone MP3s through the MP3 decoder against the reference decoder over the same bytes.
 #include <gtest/gtest.h>
 #include <kiv/audiodec.h>
-#include <mpg123.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,40 +13,16 @@
 
 #include "Audio/Mp3Decoder.h"
 #include "Audio/MusicPlayer.h"
+#include "Audio/WaveDecoder.h"
 #include "Fp/FwMem.h"
 #include "Fs/AsyncStreamer.h"
 #include "Fs/Streamer.h"
 #include "Os/Thread.h"
 #include "device_folder.h"
+#include "reference_pcm.h"
 #include "sound_writer.h"
 
 namespace {
-
-// The whole file through one feed-mode handle with the host decoder's flags.
-std::vector<short> ReferencePcm(const std::string& mp3, int channels) {
-    mpg123_init();
-    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_NO_READAHEAD | MPG123_IGNORE_INFOFRAME | MPG123_QUIET,
-                 0);
-    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_format_none(mh);
-    mpg123_format(mh, 44100, channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    mpg123_open_feed(mh);
-    mpg123_feed(mh, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
-    std::vector<short> pcm;
-    for (;;) {
-        off_t frame;
-        unsigned char* audio;
-        size_t size;
-        int rc = mpg123_decode_frame(mh, &frame, &audio, &size);
-        if (rc == MPG123_NEW_FORMAT) continue;
-        if (rc != MPG123_OK) break;
-        const short* s = reinterpret_cast<const short*>(audio);
-        pcm.insert(pcm.end(), s, s + size / 2);
-    }
-    mpg123_delete(mh);
-    return pcm;
-}
 
 std::vector<short> DecoderPcm(std::string mp3) {
     MemoryStreamer memory;
@@ -154,6 +129,41 @@ TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
     }
 }
 
+// What only MPEG-1 Layer III and the strict WAVE header accept: kivsound's MPEG-2 option and
+// header-field edits are refused at the decoder's start, the plain files are not.
+TEST_F(Mp3ToneTest, DecodersRefuseWhatTheyDoNotPlay) {
+    kivsound::ToneSpec tone;
+    tone.seconds = 0.2;
+    struct Row {
+        const char* name;
+        bool mp3;
+        std::string file;
+        bool starts;
+    } rows[] = {
+        {"MPEG-1", true, kivsound::Mp3File(tone, {64, false}), true},
+        {"MPEG-2", true, kivsound::Mp3File(tone, {64, false, true}), false},
+        {"plain WAVE", false, kivsound::WaveFile(tone), true},
+        {"format 3", false, kivsound::WaveFile(tone, {{"format", 3}}), false},
+        {"byte rate", false, kivsound::WaveFile(tone, {{"byte_rate", 1}}), false},
+        {"data size", false, kivsound::WaveFile(tone, {{"data_size", 4}}), false},
+        {"unknown field", false, kivsound::WaveFile(tone, {{"colour", 1}}), false},
+    };
+    std::vector<unsigned char> in(0x30000), out(9216);
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryStreamer memory;
+        memory.Open(row.file.data(), unsigned(row.file.size()));
+        AsyncStreamer streamer(&memory, false);
+        Mp3Decoder mp3;
+        WaveDecoder wave;
+        AudioDecoder& decoder = row.mp3 ? static_cast<AudioDecoder&>(mp3) : wave;
+        ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 9216));
+        decoder.SetStreamer(&streamer);
+        EXPECT_EQ(decoder.Initialise(), row.starts);
+        decoder.Terminate();
+    }
+}
+
 // The player writes, through the WAV sink, the reference decoder's PCM at volume 0.25.
 TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
     FwMem::Initialise(nullptr, true);
@@ -176,13 +186,9 @@ TEST_F(Mp3ToneTest, PlayerWritesTheTrackToTheWavSink) {
         EXPECT_NEAR(player.GetTotalTrackTimeInSecs(), 0.5f, 0.05f);
     }
     unsetenv("KIV_AUDIO");
-    std::ifstream in(sink, std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GE(written.size(), 44u);
-    std::vector<short> expected = ReferencePcm(mp3, 2);
-    for (short& s : expected) s = short((int(s) * 8192) >> 15);
-    std::vector<short> got((written.size() - 44) / 2);
-    std::memcpy(got.data(), written.data() + 44, got.size() * 2);
+    const std::vector<short> expected = ReferencePcmAtStartVolume(mp3);
+    const std::vector<short> got = SinkPcm(sink);
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
     FwMem::Shutdown();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -54,6 +55,30 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(Thread::InitialiseEnvironment());
         FwMem::Initialise(nullptr, true);
+    }
+    // Plays a WAVE track of file server 0 into a sink of its own; `before` runs ahead of the
+    // register, `during` right after it. The sink's bytes after its 44-byte header.
+    std::string PlayWave(const std::string& sinkName, const std::string& path, float start,
+                         const std::function<void(MusicPlayer&)>& before,
+                         const std::function<void(MusicPlayer&)>& during) {
+        std::filesystem::path sink = folder_.Host() / sinkName;
+        setenv("KIV_AUDIO", sink.c_str(), 1);
+        {
+            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
+            player.SetStreamSource(MusicPlayer::kFileServer, -1);
+            if (before) before(player);
+            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
+                                       nullptr, nullptr,      nullptr, start};
+            EXPECT_TRUE(player.RequestRegister(request));
+            if (during) during(player);
+            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+            EXPECT_TRUE(player.RequestUnregister());
+            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+        }
+        unsetenv("KIV_AUDIO");
+        const std::string written = ReadAll(sink);
+        EXPECT_GE(written.size(), 44u);
+        return written.size() < 44 ? std::string() : written.substr(44);
     }
     kivtest::DeviceFolder folder_{"music"};
 };
@@ -139,27 +164,70 @@ TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::filesystem::path sink = folder_.Host() / (std::string(row.name).substr(0, 5) + ".wav");
-        setenv("KIV_AUDIO", sink.c_str(), 1);
-        {
-            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
-            player.SetStreamSource(MusicPlayer::kFileServer, -1);
-            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
-                                       nullptr, nullptr,      nullptr, 0.0f};
-            ASSERT_TRUE(player.RequestRegister(request));
-            if (row.repeatAfterRegister != -2)
-                EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
-            if (row.pauseAndPlay) {
+        const std::string pcm =
+            PlayWave(std::string(row.name).substr(0, 5) + ".wav", path, 0.0f, nullptr,
+                     [&](MusicPlayer& player) {
+                         if (row.repeatAfterRegister != -2)
+                             EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+                         if (row.pauseAndPlay) {
+                             EXPECT_TRUE(player.RequestPause());
+                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                             EXPECT_TRUE(player.RequestPlay());
+                         }
+                     });
+        EXPECT_EQ(pcm.size(), row.copies * dataBytes);
+    }
+}
+
+// Where playing starts and how loud: a start at 0.5 plays exactly the second half, a volume of
+// 0.5 asked before the register halves every sample, and a restart plays the whole track again
+// from its first frame after what was heard before it.
+TEST_F(MusicPlayerTest, StartPositionVolumeAndRestart) {
+    const unsigned dataBytes = 256 * 4 * 100;
+    const std::string track = WaveBytes(48000, dataBytes);
+    folder_.Write("track.wav", track);
+    const std::string path = folder_.Name() + "/track.wav";
+    const std::string data = track.substr(44);
+    struct Row {
+        const char* name;
+        float start;
+        float volume;  // < 0: left at the starting 0.25
+        bool restart;
+    } rows[] = {{"start at 0.5", 0.5f, -1.0f, false},
+                {"volume 0.5", 0.0f, 0.5f, false},
+                {"restart", 0.0f, -1.0f, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string pcm = PlayWave(
+            std::string(row.name).substr(0, 5) + ".wav", path, row.start,
+            [&](MusicPlayer& player) {
+                if (row.volume < 0.0f) return;
+                EXPECT_TRUE(player.RequestSetVolume(row.volume));
+                EXPECT_TRUE(WaitFor([&] { return !player.HasPendingMessage(); }));
+            },
+            [&](MusicPlayer& player) {
+                if (!row.restart) return;
                 EXPECT_TRUE(player.RequestPause());
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kPaused; }));
+                EXPECT_TRUE(player.RequestRestart());
                 EXPECT_TRUE(player.RequestPlay());
-            }
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
-            EXPECT_TRUE(player.RequestUnregister());
-            ASSERT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+            });
+        const std::string expected = row.start > 0.0f ? data.substr(dataBytes / 2) : data;
+        if (row.restart) {
+            ASSERT_GE(pcm.size(), expected.size());
+        } else {
+            ASSERT_EQ(pcm.size(), expected.size());
         }
-        unsetenv("KIV_AUDIO");
-        EXPECT_EQ(ReadAll(sink).size(), 44u + row.copies * dataBytes);
+        // The heard track is the end of what was written.
+        const size_t samples = expected.size() / 2;
+        const int16_t* in = reinterpret_cast<const int16_t*>(expected.data());
+        const int16_t* out =
+            reinterpret_cast<const int16_t*>(pcm.data() + pcm.size() - expected.size());
+        const float volume = row.volume >= 0.0f ? row.volume : 0.25f;
+        size_t off = 0;
+        for (size_t i = 0; i < samples; ++i)
+            if (std::abs(out[i] - int(in[i] * volume)) > 1) ++off;
+        EXPECT_EQ(off, 0u);
     }
 }
 

@@ -67,6 +67,10 @@ TEST(Mp4ParserTest, HeaderForms) {
     Mp4Atom atom;
     EXPECT_TRUE(extended.parser.FindNextAtom(uuid.c_str(), atom));
     EXPECT_TRUE(atom.IsExtendedType());
+    // A four-character name passes over extended boxes without being read past its end.
+    Walk mixed(Be32(24) + "uuid" + uuid + Box("ftyp", "TYRV"));
+    ASSERT_TRUE(mixed.parser.FindNextAtom("ftyp", atom));
+    EXPECT_EQ(atom.GetFilePos(), 24u);
 }
 
 TEST(Mp4ParserTest, LevelsChildrenAndMeta) {

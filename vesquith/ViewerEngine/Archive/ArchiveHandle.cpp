@@ -9,6 +9,7 @@
 #include "Archive/ArchiveResult.h"
 #include "Archive/Lodex.h"
 #include "Archive/SyncLodexLoader.h"
+#include "Mp4/MnbParser.h"
 
 namespace {
 
@@ -133,9 +134,30 @@ int ArchiveHandle::RetrieveInfo() {
 }
 
 int ArchiveHandle::RetrieveMnbInfo() {
-    // Book containers are described by the container parser, which this build lacks.
-    m_info.m_format = ArchiveInfo::kFormatNone;
-    return ArchiveResult::kInvalidMnb;
+    MnbParser parser;
+    parser.SetStreamer(m_streamer);
+    MnbFileInfo book;
+    if (!parser.Parse(book)) return ArchiveResult::kInvalidMnb;
+    m_info.m_hasContent = 1;
+    m_info.m_metadataSize = book.GetSizeOfMetadata();
+    m_info.m_metadataOffset = book.GetOffsetToMetadata();
+    m_info.m_coversSize = book.GetSizeOfCovers();
+    m_info.m_coversOffset = book.GetOffsetToCovers();
+    m_info.m_contentSize = book.GetSizeOfContent();
+    m_info.m_contentOffset = book.GetOffsetToContent();
+    switch (book.GetFormat()) {
+        case ArchiveInfo::kFormatBookSurfing:
+        case ArchiveInfo::kFormatXmdf:
+            m_info.m_format = book.GetFormat();
+            return ArchiveResult::kAllOk;
+        case ArchiveInfo::kFormatComic:
+            // The comic format's private section is the book's metadata archive.
+            m_info.m_format = ArchiveInfo::kFormatComic;
+            return SetupLodexHandle(false);
+        default:
+            m_info.m_format = ArchiveInfo::kFormatNone;
+            return ArchiveResult::kInvalidMnb;
+    }
 }
 
 int ArchiveHandle::Open(bool content) {

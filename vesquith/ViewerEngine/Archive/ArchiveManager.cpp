@@ -463,22 +463,27 @@ int ArchiveManager::RequestLoadData(int id, unsigned int size, unsigned int offs
     return Finish(request);
 }
 
-template <class QueueLoad>
 ResourcePtr ArchiveManager::MakeResource(int id, Allocator* allocator, Resource::Callback callback,
-                                         void* user, QueueLoad queueLoad) {
+                                         void* user, QueueLoad const& queueLoad) {
     ResourceManager* resources = ResourceManager::ms_pSingleton;
     if (!resources || !IsRegisteredArchiveId(id)) return ResourcePtr();
     Resource** holder = resources->CreateForLoad(callback, user);
     if (!holder) return ResourcePtr();
     ResourcePtr resource(*holder);
-    if (!allocator) allocator = resources->DataAllocators().Get();
+    QueueForResource(holder, allocator, queueLoad);
+    return resource;
+}
+
+int ArchiveManager::QueueForResource(Resource** holder, Allocator* allocator,
+                                     QueueLoad const& queueLoad) {
+    if (!allocator) allocator = ResourceManager::ms_pSingleton->DataAllocators().Get();
     // Held so the worker cannot complete the request before its id is stored.
     LockLoad();
     const int requestId = queueLoad(allocator, holder);
-    if (requestId > 0) resource->SetArchiveRequestId(requestId);
+    if (requestId > 0) (*holder)->SetArchiveRequestId(requestId);
     UnlockLoad();
     if (requestId <= 0) ResourceManager::LoadArcMgrCallback(requestId, true, nullptr, 0, holder);
-    return resource;
+    return requestId;
 }
 
 ResourcePtr ArchiveManager::RequestResource(int id, char const* name, Priority priority,

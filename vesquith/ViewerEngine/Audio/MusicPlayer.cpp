@@ -67,15 +67,26 @@ MusicPlayer::~MusicPlayer() {
     m_decoder = nullptr;
     Destroy(m_output);
     Destroy(m_async);
+    UnbindArchive();
     if (m_in) FwMem::CallFreeCallback(m_in);
     if (m_out) FwMem::CallFreeCallback(m_out);
 }
 
-void MusicPlayer::SetStreamSource(StreamSource source, int) {
+void MusicPlayer::UnbindArchive() {
+    m_archiveStreamer.Close();
+    m_archiveStreamer.SetArchiveId(-1);
+}
+
+void MusicPlayer::SetStreamSource(StreamSource source, int archiveId) {
     Destroy(m_async);
+    UnbindArchive();
     m_source = -1;
     if (source == kFileServer) {
         m_async = Make<AsyncStreamer>(static_cast<IStreamer*>(&m_fileStreamer), false);
+        m_source = source;
+    } else if (source == kArchive) {
+        m_archiveStreamer.SetArchiveId(archiveId);
+        m_async = Make<AsyncStreamer>(static_cast<IStreamer*>(&m_archiveStreamer), false);
         m_source = source;
     }
     if (m_decoder) m_decoder->SetStreamer(m_async);

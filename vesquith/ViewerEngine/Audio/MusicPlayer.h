@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "Archive/SyncLodexStreamer.h"
 #include "Fs/FileServerStack.h"
 #include "Fs/Streamer.h"
 
@@ -47,7 +48,8 @@ public:
     MusicPlayer(MusicPlayer const&) = delete;
     MusicPlayer& operator=(MusicPlayer const&) = delete;
 
-    // Archive streams need the archive manager's streamer; only the file server is built here.
+    // 0: the current file server; 1: the registered archive of the id, through the archive
+    // streamer (its tracks must be stored uncompressed). Called before tracks are registered.
     void SetStreamSource(StreamSource source, int archiveId);
     bool RequestRegister(MusicPlayerRequest const& request);
     bool RequestRegister(FileServerStack::FileServerType type, char const* path);
@@ -83,9 +85,11 @@ private:
     bool ThreadConsume(bool* finished);
     void ThreadStop();
     void ThreadCleanUp();
+    void UnbindArchive();
     static unsigned Slot(SupportedFormat format);
 
     FsStreamer m_fileStreamer;
+    SyncLodexStreamer m_archiveStreamer;
     AsyncStreamer* m_async = nullptr;
     int m_source = -1;
     BgmAudioHandle* m_output = nullptr;

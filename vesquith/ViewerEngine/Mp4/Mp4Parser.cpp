@@ -109,8 +109,11 @@ bool Mp4Parser::FindNextAtom(char const* type, Mp4Atom& out) {
     if (!type) return false;
     Mp4Atom atom;
     while (GetNextAtom(atom)) {
-        const bool match = atom.IsExtendedType() ? std::memcmp(atom.GetType(), type, 16) == 0
-                                                 : std::strcmp(atom.GetType(), type) == 0;
+        // An extended type is compared on 16 bytes only when the name given has 16 bytes, so a
+        // short name is never read past its end.
+        const bool match = atom.IsExtendedType() && strnlen(type, 16) == 16
+                               ? std::memcmp(atom.GetType(), type, 16) == 0
+                               : std::strcmp(atom.GetType(), type) == 0;
         if (match) {
             out = atom;
             return true;

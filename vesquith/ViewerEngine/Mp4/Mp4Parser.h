@@ -66,6 +66,7 @@ public:
     }
     void Reset();
     void ResetStreamer();
+    IStreamer* GetStreamer() const { return m_streamer; }
     void SetUserAtomList(Mp4AtomList const* list) { m_user = list; }
 
     bool GetNextAtom(Mp4Atom& out);

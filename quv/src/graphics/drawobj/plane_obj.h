@@ -67,6 +67,15 @@ public:
     void SetDivBorderRatioV(float ratio);
     void SetDivBorderScale(float scale);
     DivMode GetDivMode() const { return m_div_mode; }
+    AlignMode GetAlignX() const { return m_align_x; }
+    AlignMode GetAlignY() const { return m_align_y; }
+    const quv::math::v3& GetOffset() const { return m_offset; }
+    ScaleMode GetScaleModeX() const { return m_scale_mode_x; }
+    ScaleMode GetScaleModeY() const { return m_scale_mode_y; }
+    const quv::math::v3& GetScaleValue() const { return m_scale_value; }
+    float GetDivBorderRatioH() const { return m_div_border_ratio_h; }
+    float GetDivBorderRatioV() const { return m_div_border_ratio_v; }
+    float GetDivBorderScale() const { return m_div_border_scale; }
     void SetForceRepeatS() { m_tex_repeat_s = true; }
     void SetForceRepeatT() { m_tex_repeat_t = true; }
     quv::math::v3 GetScale() const { return m_gl_scale; }

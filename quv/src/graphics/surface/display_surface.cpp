@@ -244,6 +244,7 @@ void DisplaySurface::Swap() {
             while (m_shown < target) m_cond.Wait();
         }
     }
+    DelayedRelease();
 }
 
 void DisplaySurface::displayCallback(const void* data) {

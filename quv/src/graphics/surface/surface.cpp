@@ -133,15 +133,23 @@ Surface::Surface(SurfacePool* pool, int width, int height, ImageMode format, Ima
 
 Surface::Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
                  int num_page, int align_bytes, int line_bytes, int num_level)
+    : Surface(pool, width, height, format, order, TypeTexture, num_page, align_bytes, 0, line_bytes,
+              num_level) {}
+
+Surface::Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+                 SurfaceType surf_type, int num_page, int align_bytes, int size_byte,
+                 int line_bytes, int num_level)
     : SurfaceBase(format) {
     RLock lock(state().list_cs);
     // The requested alignment becomes the layout's minimum exponent.
     m_mem.align = int16_t(GetN(uint32_t(align_bytes)));
-    if (!SetUp(pool, width, height, format, order, TypeTexture, num_page, num_level, Unallocated,
+    if (!SetUp(pool, width, height, format, order, surf_type, num_page, num_level, Unallocated,
                line_bytes)) {
         return;
     }
-    AllocatePages();
+    // A page slot smaller than the layout's page would put the pages past the block.
+    const size_t slot = size_t(size_byte > m_page_size ? size_byte : m_page_size);
+    AllocatePages(size_t(1) << m_mem.align, slot);
     GenTextureAll();
 }
 
@@ -250,12 +258,14 @@ bool Surface::InitObj(int line_bytes) {
     return true;
 }
 
-bool Surface::AllocatePages() {
+bool Surface::AllocatePages(size_t align_bytes, size_t page_slot) {
     m_mem.bp = nullptr;
     if (!m_pool) return false;
     const size_t bytes = size_t(m_num_page) * size_t(m_page_size);
     if (m_num_page)
-        m_mem.bp = static_cast<uint8_t*>(m_pool->Allocate(size_t(1) << m_mem.align, bytes));
+        m_mem.bp = static_cast<uint8_t*>(
+            m_pool->Allocate(align_bytes ? align_bytes : size_t(1) << m_mem.align,
+                             page_slot ? size_t(m_num_page) * page_slot : bytes));
     if (!m_mem.bp && m_pool->GetDebugPrintFlag()) {
         kiv_quv_printf("Surface: Out of memory: 0x%p size:%d width:%d height:%d format:%d pool:%s",
                        static_cast<void*>(this), int(bytes), m_width, m_height, int(m_format),
@@ -472,6 +482,18 @@ int32_t Surface::SetLodBias(uint32_t bias) {
     if (bias >= 64) return -1;
     m_texture_param.lod_bias = bias;
     return 0;
+}
+
+void Surface::DelayedRelease() {
+    RLock lock(state().list_cs);
+    SurfaceListNode& head = state().surfaces;
+    for (SurfaceListNode* node = head.m_next; node != &head; node = node->m_next) {
+        Surface* surface = AsSurface(node);
+        if (surface->m_mem_class == Fixed) continue;
+        // Used this frame: kept; unused for a frame after use: back to unallocated.
+        surface->m_mem_class = surface->m_texturized ? Permanent : Unallocated;
+        surface->m_texturized = false;
+    }
 }
 
 int32_t Surface::StartFrame() {

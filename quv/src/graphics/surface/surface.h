@@ -6,6 +6,7 @@
 #include <kiv/gxm.h>
 
 #include <atomic>
+#include <utility>
 
 #include "common/intrusive_ptr.h"
 #include "graphics/surface/hux/surface_format.h"
@@ -167,6 +168,14 @@ public:
     static int GetN(uint32_t value);
     int32_t SetLodBias(uint32_t bias);
     uint32_t GetLodBias() const { return m_texture_param.lod_bias; }
+    // Each returns the previous flag.
+    bool SetSymmetryU(bool flag) { return std::exchange(m_symmetry_u, flag); }
+    bool SetSymmetryV(bool flag) { return std::exchange(m_symmetry_v, flag); }
+
+    // The end-of-frame pass after each display swap: a surface texturized during the frame
+    // becomes Permanent, one that was not goes back to Unallocated (Fixed ones stay), and the
+    // texturized flags start over. Nothing is freed: the last Release frees a surface.
+    static void DelayedRelease();
 
     virtual int32_t StartFrame();
     virtual int32_t EndFrame();
@@ -211,8 +220,27 @@ public:
     using AllocHeap = void* (*)(size_t size, bool* read_flag, void* userdata);
     using FreeHeap = void (*)(void* buffer, void* userdata);
 
+    // Makes the target surface of a decode itself (the image, its page and level counts).
+    using AllocSurface = void (*)(quv::intrusive_ptr<Surface>& surf, SurfacePool* pool,
+                                  const quv::image::ImagePtr& image, int num_page, int num_level,
+                                  void* userdata);
+
     // How a picture is read and decoded into a new surface.
     struct LoadOption {
+        LoadOption() = default;
+        LoadOption(quv::memory::HeapAllocator* decode_heap_,
+                   quv::memory::HeapAllocator* data_load_heap_, AllocHeap cb_alloc_heap_,
+                   void* alloc_heap_userdata_, FreeHeap cb_free_heap_, void* free_heap_userdata_,
+                   AllocSurface cb_alloc_surface_, void* alloc_surface_userdata_)
+            : decode_heap(decode_heap_),
+              data_load_heap(data_load_heap_),
+              cb_alloc_heap(cb_alloc_heap_),
+              alloc_heap_userdata(alloc_heap_userdata_),
+              cb_free_heap(cb_free_heap_),
+              free_heap_userdata(free_heap_userdata_),
+              cb_alloc_surface(cb_alloc_surface_),
+              alloc_surface_userdata(alloc_surface_userdata_) {}
+
         quv::memory::HeapAllocator* decode_heap = nullptr;
         quv::memory::HeapAllocator* data_load_heap = nullptr;
         int32_t error = 0;
@@ -222,6 +250,8 @@ public:
         void* alloc_heap_userdata = nullptr;
         FreeHeap cb_free_heap = nullptr;
         void* free_heap_userdata = nullptr;
+        AllocSurface cb_alloc_surface = nullptr;
+        void* alloc_surface_userdata = nullptr;
         uint32_t read_size = 0;
         uint32_t read_offset = 0;
         bool direct_load = false;
@@ -230,6 +260,8 @@ public:
         quv::image::ImageRect sub_rect;
         quv::image::ImageExtent scale;
         quv::image::ImageResizeType resize_type = quv::image::ImageResizeType_NearestNeighbor;
+        quv::image::ImageRotateType rotate_type = quv::image::ImageRotateType_None;
+        quv::image::ImageFlipType flip_type = quv::image::ImageFlipType_None;
         ImageOrder image_order = ImageOrder_NONE;
     };
     // The picture in a file as a new surface; null on failure, with option->error telling why.
@@ -276,6 +308,12 @@ public:
     SurfacePool* m_pool = nullptr;
 
 protected:
+    // The pool form with alignment, pitch and a page slot of size_byte bytes (0: the page
+    // size; never less than it), for derived surfaces.
+    Surface(SurfacePool* pool, int width, int height, ImageMode format, ImageOrder order,
+            SurfaceType surf_type, int num_page, int align_bytes, int size_byte, int line_bytes,
+            int num_level);
+
     void InitializeInPool(SurfacePool* pool, int width, int height, ImageMode format,
                           ImageOrder order, SurfaceType surf_type, int num_page, int num_level);
     void InitializeOverMemory(int width, int height, ImageMode format, ImageOrder order,
@@ -299,7 +337,8 @@ private:
                int line_bytes);
     // Everything but the memory; false (and outside the list) when the values are refused.
     bool InitObj(int line_bytes);
-    bool AllocatePages();
+    // num_page page slots (0: the page size) at align_bytes (0: the layout's alignment).
+    bool AllocatePages(size_t align_bytes = 0, size_t page_slot = 0);
     void GenTextureAll();
     int32_t ActivateTexture();
     void DeleteTextures();

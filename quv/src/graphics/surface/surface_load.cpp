@@ -17,6 +17,12 @@ int Halved(int v, int level) {
     return v;
 }
 
+// The image layer's reason why a picture could not be turned or mirrored.
+int32_t TransformError() {
+    const int32_t error = quv::image::Image::GetErrorType();
+    return error < 0 ? error : kSurfaceWrongKind;
+}
+
 }  // namespace
 
 Surface::LevelGeometry Surface::Level(int page, int level) const {
@@ -207,42 +213,60 @@ int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
                              quv::intrusive_ptr<Surface>& surf, const quv::image::ImagePtr& image) {
     if (!image) return kSurfaceBadArgument;
     SetDecodeImageOption(option, *image);
-    const ImageExtent extent = image->GetExtent();
-    const quv::image::ImagePoint array = image->GetArraySize();
+    // The turned or mirrored picture is decoded; a picture that cannot be turned fails. A
+    // derived image reads its parent, so the turned one is kept while the mirrored one lives.
+    quv::image::ImagePtr rotated = image, working = image;
+    if (option && option->rotate_type != quv::image::ImageRotateType_None) {
+        working = rotated = image->Rotate(option->rotate_type);
+        if (!working) return TransformError();
+    }
+    if (option && option->flip_type != quv::image::ImageFlipType_None) {
+        working = rotated->Flip(option->flip_type);
+        if (!working) return TransformError();
+    }
+    const ImageExtent extent = working->GetExtent();
+    const quv::image::ImagePoint array = working->GetArraySize();
     const int levels = array.x >= 2 ? array.x : 1;
+    const int pages = array.y > 0 ? array.y : 1;
     int target = levels == 1 ? -1 : 0;
-    ImageOrder order = image->GetOrder();
-    if (option && option->image_order == ImageOrder_Tiled && order == ImageOrder_Linear)
-        order = ImageOrder_Tiled;
-    surf =
-        quv::intrusive_ptr<Surface>(new Surface(pool, extent.w, extent.h, image->GetMode(), order,
-                                                TypeTexture, array.y > 0 ? array.y : 1, levels));
+    if (option && option->cb_alloc_surface) {
+        surf = nullptr;
+        option->cb_alloc_surface(surf, pool, working, pages, levels,
+                                 option->alloc_surface_userdata);
+    } else {
+        ImageOrder order = working->GetOrder();
+        if (option && option->image_order == ImageOrder_Tiled && order == ImageOrder_Linear)
+            order = ImageOrder_Tiled;
+        surf = quv::intrusive_ptr<Surface>(new Surface(pool, extent.w, extent.h, working->GetMode(),
+                                                       order, TypeTexture, pages, levels));
+    }
     if (!surf) return kSurfaceNoMemory;
     if (!surf->IsAllocated()) {
         surf = nullptr;
         return kSurfaceNoMemory;
     }
     for (int i = 0; i < levels; ++i) {
-        image->SetArrayPos({i, 0});
-        const quv::image::ImageBuffer pixels = image->ToBuffer(true);
+        working->SetArrayPos({i, 0});
+        const quv::image::ImageBuffer pixels = working->ToBuffer(true);
         if (!pixels.buff) {
             surf = nullptr;
             return quv::image::Image::GetErrorType();
         }
-        const int32_t r = target < surf->m_num_level
-                              ? surf->Copy(0, static_cast<const uint8_t*>(pixels.buff),
-                                           image->GetOrder(), int(image->GetMemPitch(i)), target)
-                              : kSurfaceBadArgument;
+        const int32_t r =
+            target < surf->m_num_level
+                ? surf->Copy(0, static_cast<const uint8_t*>(pixels.buff), working->GetOrder(),
+                             int(working->GetMemPitch(i)), target)
+                : kSurfaceBadArgument;
         if (r != 0) {
             surf = nullptr;
             return r;
         }
         ++target;
     }
-    const ImageMode mode = image->GetMode();
+    const ImageMode mode = working->GetMode();
     if (mode == ImageMode_index4 || mode == ImageMode_index8) {
-        const quv::image::ImageBuffer palette = image->ToCLUTBuffer(true);
-        if (palette.buff && image->GetCLUTMode() == ImageMode_RGBA8888) {
+        const quv::image::ImageBuffer palette = working->ToCLUTBuffer(true);
+        if (palette.buff && working->GetCLUTMode() == ImageMode_RGBA8888) {
             quv::intrusive_ptr<SurfaceCLUT> clut(
                 new SurfaceCLUT(pool, ImageMode_RGBA8888, int(palette.size / 4)));
             if (clut && clut->GetCLUT()) clut->Copy(palette.buff);

@@ -80,4 +80,6 @@ private:
     uint8_t m_job_status = CACHE_IMAGE_1THREAD;
 };
 
+using CacheImagePtr = quv::intrusive_ptr<CacheImage>;
+
 }  // namespace quv::cache

@@ -3,6 +3,9 @@
 
 #include <list>
 
+#include "graphics/gutils/hux/gutil.h"
+#include "misc/inputdevice/frame_update.h"
+
 namespace quv::inputdevice {
 namespace {
 
@@ -22,10 +25,13 @@ int32_t Init(InitParam& param) {
     int32_t rc = pad::Init(pad_param);
     rc |= touchscreen::Init(touch_param);
     rc |= motionsensor::Init();
+    // The graphics swap updates the pointer and keyboard from now on.
+    gutil::SetInputUpdateFunc(&maybe_update);
     return rc;
 }
 
 int32_t End() {
+    gutil::SetInputUpdateFunc(nullptr);
     int32_t rc = motionsensor::End();
     rc |= touchscreen::End();
     rc |= pad::End();

@@ -159,6 +159,11 @@ public:
     Mouse() = default;
     void update();
     void clear();
+    // The area in which pointer coordinates lie.
+    void reshape(int width, int height) {
+        _width = width;
+        _height = height;
+    }
 
     int _width = 1;
     int _height = 1;

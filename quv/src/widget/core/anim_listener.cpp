@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/drawobj/plane_obj.h"
 #include "math/hux/quaternion.h"
 #include "widget/core/widget.h"
 
@@ -101,7 +102,78 @@ float ShowAlphaGet(AnimListener* l) {
     return W(l)->m_show_alpha;
 }
 
+// Draw-object property records; only object listeners carry them.
+graph::DrawObj* Obj(AnimListener* l) {
+    return static_cast<AnimListenerObj*>(l)->m_obj;
+}
+void ObjPosSet(AnimListener* l, const v4& v) {
+    Obj(l)->SetPos(v.xyz());
+}
+v4 ObjPosGet(AnimListener* l) {
+    return Obj(l)->GetPos().xyz1();
+}
+void ObjColorSet(AnimListener* l, const v4& v) {
+    Obj(l)->SetColor(v);
+}
+v4 ObjColorGet(AnimListener* l) {
+    return Obj(l)->GetColor();
+}
+void ObjSizeSet(AnimListener* l, const v4& v) {
+    Obj(l)->SetSize(v.xyz());
+}
+v4 ObjSizeGet(AnimListener* l) {
+    return Obj(l)->GetSize().xyz0();
+}
+// The object's setter creates its rotation vector and marks it dirty outside the safe state.
+void ObjRotSet(AnimListener* l, const v4& v) {
+    Obj(l)->SetRot(v.xyz());
+}
+v4 ObjRotGet(AnimListener* l) {
+    return Obj(l)->GetRot().xyz0();
+}
+
 }  // namespace
+
+AnimPropertyV4 AnimListenerObj::s_prop_obj_move{Widget::ANIM_OBJ_MOVE, &ObjPosSet, &ObjPosGet};
+AnimPropertyV4 AnimListenerObj::s_prop_obj_color{Widget::ANIM_OBJ_COLOR, &ObjColorSet,
+                                                 &ObjColorGet};
+AnimPropertyV4 AnimListenerObj::s_prop_obj_size{Widget::ANIM_OBJ_SIZE, &ObjSizeSet, &ObjSizeGet};
+AnimPropertyV4 AnimListenerObj::s_prop_obj_rot{Widget::ANIM_OBJ_ROT, &ObjRotSet, &ObjRotGet};
+
+AnimListenerObj::AnimListenerObj(Timer* t, Widget* w, graph::DrawObj* obj, const v4& from,
+                                 const v4& to, AnimPropertyV4* prop, AnimCB cb_fin, void* data)
+    : AnimListenerV4(t, w, from, to, prop, cb_fin, data), m_obj(obj) {}
+
+TexAnimListenerObj::TexAnimListenerObj(Timer* t, Widget* w, graph::DrawObj* obj, int32_t column_num,
+                                       int32_t row_num, int32_t start_frame, int32_t end_frame,
+                                       AnimCB cb_fin, void* data)
+    : AnimListenerObj(t, w, obj, kZero, kZero, nullptr, cb_fin, data),
+      m_column_num(std::max(column_num, 1)),
+      m_row_num(std::max(row_num, 1)),
+      m_start_frame(start_frame),
+      m_end_frame(end_frame),
+      m_frame_distance(end_frame - start_frame),
+      m_unit_u(1.0f / static_cast<float>(m_column_num)),
+      m_unit_v(1.0f / static_cast<float>(m_row_num)) {}
+
+void TexAnimListenerObj::OnTick(void*, void*) {
+    if (!IsKilled() && m_timer) TexAnim(m_timer->GetValue());
+}
+
+void TexAnimListenerObj::TexAnim(float rate) {
+    if (!m_obj) return;
+    int32_t frame =
+        m_start_frame + static_cast<int32_t>(rate * static_cast<float>(m_frame_distance));
+    static_cast<graph::PlaneObj*>(m_obj)->SetTexRegion(FrameRegion(frame, m_column_num, m_row_num));
+}
+
+v4 TexAnimListenerObj::FrameRegion(int32_t frame, int32_t column_num, int32_t row_num) {
+    column_num = std::max(column_num, 1);
+    row_num = std::max(row_num, 1);
+    const float u = 1.0f / static_cast<float>(column_num), v = 1.0f / static_cast<float>(row_num);
+    const int32_t column = frame % column_num, row = (frame / column_num) % row_num;
+    return v4(u * static_cast<float>(column), v * static_cast<float>(row), u, v);
+}
 
 AnimPropertyV4 AnimListener::s_prop_move{Widget::ANIM_MOVE, &PosSet, &PosGet};
 AnimPropertyV4 AnimListener::s_prop_color{Widget::ANIM_COLOR, &ColorSet, &ColorGet};

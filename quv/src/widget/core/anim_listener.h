@@ -9,6 +9,10 @@
 #include "math/vector.h"
 #include "misc/timer/timer_queue.h"
 
+namespace quv::graph {
+class DrawObj;
+}
+
 namespace quv::ui {
 
 class Widget;
@@ -104,6 +108,36 @@ public:
     ResolutionData* m_reso_data;
     uint16_t m_reso_num;
     bool m_auto_delete;
+};
+
+// Moves a property of one of the widget's draw objects (position, size, colour, rotation).
+class AnimListenerObj : public AnimListenerV4 {
+public:
+    AnimListenerObj(Timer* t, Widget* w, graph::DrawObj* obj, const math::v4& from,
+                    const math::v4& to, AnimPropertyV4* prop, AnimCB cb_fin, void* data);
+
+    static AnimPropertyV4 s_prop_obj_move, s_prop_obj_color, s_prop_obj_size, s_prop_obj_rot;
+
+    graph::DrawObj* m_obj;  // not owned: the widget's draw part holds it
+};
+
+// Steps a plane draw object's texture region through the cells of a sheet of column_num by
+// row_num frames, row by row, from start_frame to end_frame over the timer's run.
+class TexAnimListenerObj : public AnimListenerObj {
+public:
+    // `obj` must be a plane draw object; counts below 1 are taken as 1.
+    TexAnimListenerObj(Timer* t, Widget* w, graph::DrawObj* obj, int32_t column_num,
+                       int32_t row_num, int32_t start_frame, int32_t end_frame, AnimCB cb_fin,
+                       void* data);
+    void OnTick(void* data1, void* data2) override;
+    // Shows the frame for `rate` (0 to 1).
+    void TexAnim(float rate);
+    // The texture region of `frame` on a sheet of column_num by row_num cells (each at least 1).
+    static math::v4 FrameRegion(int32_t frame, int32_t column_num, int32_t row_num);
+
+    int32_t m_column_num, m_row_num;
+    int32_t m_start_frame, m_end_frame, m_frame_distance;
+    float m_unit_u, m_unit_v;
 };
 
 class AnimListenerF1 : public AnimListener {

@@ -3,18 +3,40 @@
 // termination.
 #include <cmath>
 
+#include "graphics/drawobj/drawobj.h"
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
+#include "widget/screen.h"
+#include "widget/w_camera.h"
+#include "widget/w_scene.h"
 
 namespace quv::ui {
 
 namespace {
 
 constexpr float kResolutionChangeMs = 500.0f;
+constexpr float kRollThreshold = 0.001f;
+constexpr uint32_t kFirstStagePriority = 10;
+// The draw objects' dirty countdown as each update pass leaves it.
+constexpr uint32_t kDirtyAfterUpdate = 2;
+constexpr uint32_t kDirtyAfterUpdatePost = 1;
 
 bool IsPointOrTouch(const Event& e) {
     return (e.GetType() & (EV_POINT | EV_TOUCH)) != 0;
+}
+
+// A touch reaches a scene whose camera rolls the screen in the camera's turned coordinates.
+void RollTouch(Widget* scene, Event& e) {
+    if (!scene->IsInherit(Scene::TypeName())) return;
+    Camera* camera = static_cast<Scene*>(scene)->GetCamera();
+    if (!camera) return;
+    const float r = camera->GetRollScreen(Widget::GET_CURRENT);
+    if (std::fabs(r) < kRollThreshold) return;
+    const float x = static_cast<float>(e.data[0]), y = static_cast<float>(e.data[1]);
+    const float c = std::cos(r), s = std::sin(r);
+    e.data[0] = static_cast<int32_t>(x * c - y * s);
+    e.data[1] = static_cast<int32_t>(y * c + x * s);
 }
 
 }  // namespace
@@ -34,11 +56,22 @@ void Environment::EventLoop() {
             focused->EventExecDispatch(&e);
         } else if (e.IsBroadcast() && !m_scenes_onupdate.empty()) {
             // Front-most scene first; the first that takes the event ends the visit.
+            int32_t taken = 0;
             for (auto it = m_scenes_onupdate.rbegin(); it != m_scenes_onupdate.rend(); ++it) {
                 Event copy = e;
-                if ((*it)->EventExecBroadcast(&copy) > 0) break;
+                if (IsPointOrTouch(e)) RollTouch(*it, copy);
+                taken = (*it)->EventExecBroadcast(&copy);
+                if (taken > 0) break;
             }
             if (IsPointOrTouch(e)) UpdateModalClose(e);
+            if (taken == 0 && IsPointOrTouch(e)) {
+                // Nobody took the touch: the slot's hover ends on the first scene.
+                const int slot = static_cast<int>(e.GetDetail() & 0xF);
+                HitInfo none;
+                none.clear();
+                m_scenes_onupdate.front()->RenewHitInfo(&e, slot, &none, GetHitInfoPre(slot),
+                                                        false);
+            }
         } else if (e.IsBroadcast()) {
             continue;
         } else if (e.IsDirect()) {
@@ -77,13 +110,30 @@ void Environment::UpdateModalClose(const Event& e) {
 void Environment::UpdateRestructScene() {
     if (!m_dirty_scene_struct) return;
     m_scenes_onupdate.clear();
-    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it)
-        for (Widget* scene : it->second->m_children) m_scenes_onupdate.push_back(scene);
+    // Stages follow the list: the back-most layer's scenes draw first.
+    uint32_t priority = kFirstStagePriority;
+    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it) {
+        for (Widget* scene : it->second->m_children) {
+            m_scenes_onupdate.push_back(scene);
+            if (!scene->IsInherit(Scene::TypeName())) continue;
+            if (graph::RenderStage* stage = static_cast<Scene*>(scene)->GetRenderStage())
+                stage->_priority = priority++;
+        }
+    }
     m_dirty_scene_struct = false;
+}
+
+void Environment::ApplySceneEntries() {
+    std::list<RestructInfo> pending;
+    pending.swap(m_list_scene_restruct);
+    for (const RestructInfo& r : pending)
+        if (r.m_new_scene && r.m_new_scene->IsInherit(Scene::TypeName()))
+            static_cast<Scene*>(r.m_new_scene)->SetEnvEntry_core(this, r.m_order);
 }
 
 void Environment::OnUpdatePre() {
     for (int i = 0; i < MAX_TOUCH; ++i) m_hit_info_pre[i] = m_hit_info[i];
+    ApplySceneEntries();
     Widget::UpdateRestruct();
     for (auto it = m_map_root_widget.begin(); it != m_map_root_widget.end();) {
         Widget* root = it->second;
@@ -100,12 +150,15 @@ void Environment::OnUpdatePre() {
     UpdateRestructScene();
     UpdateChangeResolution();
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdate();
+    graph::DrawObj::SetDirtyCount(kDirtyAfterUpdate);
 }
 
 void Environment::OnUpdatePost() {
     UpdateRestructScene();
+    UpdateFocusView(0.0f, -1);
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
     OnUpdateTouchDeviceRegion();
+    graph::DrawObj::SetDirtyCount(kDirtyAfterUpdatePost);
 }
 
 void Environment::OnUpdateTouchDeviceRegion() {
@@ -142,14 +195,37 @@ void Environment::UpdateChangeResolution() {
     uint32_t previous = m_resolution_id;
     m_resolution_id = static_cast<uint32_t>(next);
     m_resolution_curr = row;
+    const uint8_t previous_roll_mode = m_roll_mode;
     m_roll_mode = m_roll_mode_next;
     EventPushBack(Event(EV_SYSTEM_RESOLUTION, Event::MODE_BROADCAST, Event::ROUTE_TERM, 0, 0, next,
                         static_cast<int32_t>(previous), static_cast<int32_t>(kResolutionChangeMs)));
     m_resolution_timer = new Timer(kResolutionChangeMs);
+    // The environment's camera turns the whole screen with roll mode 1, and back without.
+    if (m_clip_cam) {
+        if (m_roll_mode == 1)
+            m_clip_cam->SetRollScreen(row->m_roll,
+                                      new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+        else if (previous_roll_mode != 0)
+            m_clip_cam->SetRollScreen(0.0f, new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+    }
+    // Every scene turns its camera and morphs, or switches at once.
+    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it) {
+        for (Widget* w : std::list<Widget*>(it->second->m_children)) {
+            if (!w->IsInherit(Scene::TypeName())) continue;
+            auto* scene = static_cast<Scene*>(w);
+            if (scene->GetCamera() == m_clip_cam) continue;
+            scene->ResetCameraRoll(kResolutionChangeMs);
+            if (scene->IsResolutionActMorph(next))
+                scene->MorphResolution(m_resolution_id,
+                                       new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR), true);
+            else
+                scene->ResetResolution(m_resolution_id, true, false);
+        }
+    }
 }
 
 bool Environment::IsTermAvailable() const {
-    return m_map_root_widget.empty() && m_term_requested;
+    return m_map_root_widget.empty() && m_list_scene_restruct.empty() && m_term_requested;
 }
 
 void Environment::RequestTerm() {
@@ -157,6 +233,9 @@ void Environment::RequestTerm() {
     m_ev_doevent.clear();
     m_ev_subrouting.clear();
     m_ev_queue.Clear();
+    // Scenes still queued join their layers now and go with them; left queued, the next
+    // pre-update would enter them after the destruction and termination would never end.
+    ApplySceneEntries();
     for (auto& entry : m_map_root_widget)
         for (Widget* scene : std::list<Widget*>(entry.second->m_children)) scene->DestroyWidget();
     m_term_requested = true;
@@ -168,6 +247,8 @@ bool Environment::Term() {
     while (!IsTermAvailable()) {
         OnUpdatePre();
         OnUpdatePost();
+        OnDraw();
+        Screen::OnSwap();
     }
     return true;
 }

@@ -1,5 +1,7 @@
-// Layouter and focuser bases.
+// Layouter, animator and focuser bases.
 #include "widget/core/layouter.h"
+
+#include "graphics/drawobj/drawobj.h"
 
 namespace quv::ui {
 
@@ -19,6 +21,33 @@ int32_t Layouter::OnUpdate_core() {
     m_first = 0;
     m_reso_dirty_begin = false;
     m_reso_dirty_end = false;
+    return 0;
+}
+
+int32_t Animator::s_enter_animator = 0;
+
+void Animator::Enter() {
+    s_enter_animator = 1;
+    graph::DrawObj::EnterSafety();
+}
+
+void Animator::Finish() {
+    graph::DrawObj::FinishSafety();
+    s_enter_animator = 0;
+}
+
+int32_t Animator::OnUpdate() {
+    Enter();
+    OnUpdate_core();
+    Finish();
+    return 0;
+}
+
+int32_t Animator::OnUpdate_core() {
+    if (!m_widget) return -1;
+    if (m_cb_anim) m_cb_anim(this, m_widget, nullptr, nullptr, nullptr);
+    m_dirty = 0;
+    m_first = 0;
     return 0;
 }
 

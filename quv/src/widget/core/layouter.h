@@ -1,6 +1,7 @@
 // Strategy objects a widget may own: a layouter that arranges its children when something
-// changed, and a focuser that scores it during focus search. Each holds its bound widget and
-// a plain callback; subclasses override the core operation.
+// changed, an animator that drives a per-frame animation of the widget, and a focuser that
+// scores it during focus search. Each holds its bound widget and a plain callback; subclasses
+// override the core operation.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,40 @@ public:
 
 private:
     static int32_t s_enter_layout;
+};
+
+class Animator {
+public:
+    using AnimatorCB = int32_t (*)(Animator*, Widget*, void*, void*, void*);
+
+    // `data` is not kept.
+    Animator(AnimatorCB cb_anim, void* data) : m_cb_anim(cb_anim) {}
+    virtual ~Animator() = default;
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+
+    // Runs the core with the in-animator flag set and draw objects in their safe state, in
+    // which changes do not mark them dirty; 0.
+    int32_t OnUpdate();
+    virtual int32_t OnUpdate_core();
+
+    void BindWidget(Widget* w) { m_widget = w; }
+    void SetDirty(uint32_t flags) { m_dirty |= static_cast<uint16_t>(flags); }
+    bool IsDirty(uint32_t flags) const { return (m_dirty & flags) != 0; }
+
+    // A plain flag like the layouter's; Enter also starts the draw objects' safe state and
+    // Finish ends it.
+    static void Enter();
+    static void Finish();
+    static bool IsEnter() { return s_enter_animator != 0; }
+
+    Widget* m_widget = nullptr;
+    AnimatorCB m_cb_anim;
+    uint16_t m_dirty = 1;
+    uint16_t m_first = 1;
+
+private:
+    static int32_t s_enter_animator;
 };
 
 class Focuser {

@@ -41,6 +41,7 @@ Widget::~Widget() {
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
     delete m_layouter;
+    delete m_animator;
     delete m_focuser;
     for (auto& entry : m_map_a_listener) delete entry.second;
     m_map_a_listener.clear();
@@ -80,6 +81,8 @@ uint32_t Widget::ChangeState(uint32_t state, int32_t ev_type) {
     if (state == m_state || m_state == STATE_TERM) return 0;
     uint32_t old = m_state;
     m_state = state;
+    if ((m_notify_animator_mode & 0xFF) && (m_notify_animator_mode & ANIMATOR_NOTIFY_STATE_CHANGE))
+        MarkAnimatorDirty();
     if (m_parent) {
         if (old == STATE_PREPARE)
             m_parent->CountPrepareChildren(-1);
@@ -135,7 +138,10 @@ void Widget::CountFocusEnableChildren(int32_t diff) {
 
 void Widget::SetShowAlpha(float alpha, bool recursive) {
     if (alpha >= 0) m_show_alpha = std::min(alpha, 1.0f);
+    const bool was_visible = m_show_a_sum >= kVisibleShowAlpha;
     m_show_a_sum = m_show_alpha * (m_parent ? m_parent->m_show_a_sum : 1.0f);
+    // The camera leaves out what is nearly transparent: crossing the threshold re-sorts.
+    if (was_visible != (m_show_a_sum >= kVisibleShowAlpha)) UpdateSortOrder();
     if (recursive)
         for (Widget* c : m_children) c->SetShowAlpha(-1, true);
 }
@@ -160,6 +166,11 @@ void Widget::NotifyLayoutDirty(uint32_t notify) {
         return;
     if (m_parent) MarkLayouterDirty(m_parent);
     if (notify & LAYOUT_FACTOR_SIZE) MarkLayouterDirty(this);
+}
+
+void Widget::NotifyAnimatorDirty(uint32_t notify) {
+    if ((notify & m_notify_animator_mode & 0xFF) && (notify & m_notify_animator_mode & 0xFF00))
+        MarkAnimatorDirty();
 }
 
 void Widget::NotifyLayoutAll() {
@@ -214,6 +225,7 @@ void Widget::DestroyWidget() {
     // Every finger lets go and the grab record is freed while the widget still lives; the end
     // events are delivered before the destroy pass frees it.
     if (IsGrabbed()) GrabRelease_core(-1, false);
+    DropSceneDebugFocus(this);
     detach_environment();
     // A callback may add or remove entries (a group member unhooking itself): walk a snapshot
     // and skip the entries removed meanwhile.

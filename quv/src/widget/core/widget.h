@@ -10,23 +10,25 @@
 #include <memory>
 #include <vector>
 
+#include "common/shared_ptr.h"
+#include "common/string_types.h"
+#include "graphics/drawobj/drawobj.h"
 #include "math/hux/matrix.h"
 #include "math/hux/quaternion.h"
 #include "math/rect.h"
 #include "math/vector.h"
+#include "misc/cache/cache_image.h"
 #include "misc/inputdevice/gesture_listener.h"
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
 #include "widget/core/layouter.h"
 
-namespace quv::graph {
-struct DrawInfo;
-}
-
 namespace quv::ui {
 
+class Camera;
 class Environment;
+class Scene;
 struct FocusInfo;
 struct HitInfo;
 struct TouchInfo;
@@ -36,6 +38,8 @@ struct GrabInfo;
 class Widget : public Handler {
 public:
     enum : uint32_t { DEFAULT_EVENT_ENABLE = 0x5300 };
+    // The summed show alpha from which a widget counts as visible to its camera.
+    static constexpr float kVisibleShowAlpha = 0.02f;
 
     struct CreateParam {
         uint32_t m_create_drawobj : 1;
@@ -60,6 +64,16 @@ public:
         int32_t m_reorder_flag;
     };
     using w_list_t = std::list<Widget*>;
+    // One drawn element: a shared draw object and, while it loads, the cache image whose
+    // surface becomes the widget's texture.
+    struct DrawPart {
+        common::SharedPtr<graph::DrawObj> draw_obj;
+        bool check_state : 1 = false;  // the object's preparation counts for IsPrepareObjs
+        bool sync_size : 1 = false;
+        bool draw_forward : 1 = false;
+        cache::CacheImagePtr image;
+    };
+    using draw_parts_t = std::vector<DrawPart>;
 
     enum State : uint32_t {
         STATE_READY = 0,
@@ -291,8 +305,8 @@ public:
     int32_t HandleKeycodeEvent(Event* e) override;
     // Makes the widget a hardware touch region; the environment's result when switched on.
     int32_t SetTouchDeviceRegion(bool on_off);
-    // The event loop's entry points (point and touch routing through the hit stack and grabs
-    // is the touch side's; here such events run the widget's own handler).
+    // The event loop's entry points; a broadcast point or touch event goes into the touch
+    // routing.
     virtual int32_t EventExecDispatch(Event* e);
     virtual int32_t EventExecBroadcast(Event* e);
     virtual int32_t EventExecDirect(Event* e);
@@ -345,26 +359,59 @@ public:
     Widget* GetDispatchTarget() const { return m_dispatch_target; }
     Widget* GetParent() const { return m_parent; }
     Widget* GetScene() const { return m_scene; }
+    // The camera of the widget's scene; null without a scene or camera.
+    Camera* GetCamera() const;
+    // Asks the scene's camera to rebuild its depth-sorted draw list.
+    void UpdateSortOrder();
+    // Recomputes the derived values of the scene's camera.
+    void UpdateCameraParams();
     Environment* GetEnvironment() const { return m_env; }
     // True when `w` is this widget or one of its ancestors.
     bool IsSelfOrAncestor(const Widget* w) const;
 
     // Frame passes: the update pass over the subtree (own work, children, timers, animations,
     // layout, state) and the post-update pass (matrices, parents before children).
-    virtual void Update() {}
+    // Skipped while destroyed: each part's arrived cache image becomes the texture, then its
+    // draw object updates.
+    virtual void Update();
     void OnUpdate();
     void OnUpdatePost();
     virtual void UpdateAfterChildren() {}
     virtual void UpdatePost() {}
-    // Hands the widget's draw calls to the collecting render stage; a camera calls it for every
-    // visible widget it does not cull.
-    virtual void OnDraw(graph::DrawInfo&) {}
+    // Hands the draw parts' draw calls to the collecting render stage, in part order, with the
+    // widget's colour faded by its summed alphas; a camera calls it for every visible widget it
+    // does not cull.
+    virtual void OnDraw(graph::DrawInfo& info);
+
+    // Draw parts, textures and strings. The base keeps the parts and their pending cache
+    // images; the surface and string forms are the widget classes' (-1 here), the one-argument
+    // forms address part 0.
+    virtual int32_t AttachDrawObj(graph::DrawObj*, int32_t) { return 0; }
+    // Null for an index outside the parts.
+    virtual graph::DrawObj* GetDrawObj(int32_t obj);
+    virtual int32_t SetTexture(const graph::SurfacePtr&, int32_t, uint32_t) { return -1; }
+    virtual int32_t SetTexture(const graph::SurfacePtr& surface) {
+        return SetTexture(surface, 0, 0);
+    }
+    // Keeps `image` on part `obj` until its surface arrives (see Update); 0, also when nothing
+    // changes.
+    virtual int32_t SetTexture(cache::CacheImagePtr& image, int32_t obj);
+    virtual int32_t GetTexture(graph::SurfacePtr&, int32_t, uint32_t) { return -1; }
+    virtual int32_t GetTexture(graph::SurfacePtr& surface) { return GetTexture(surface, 0, 0); }
+    virtual int32_t SetString(const wstring&, int32_t) { return -1; }
+    virtual int32_t SetString(const wstring& text) { return SetString(text, 0); }
+    virtual int32_t GetString(wstring&, int32_t) { return -1; }
+    virtual int32_t GetString(wstring& text) { return GetString(text, 0); }
+    // True while a part flagged check_state holds an object that prepares or is dirty.
+    bool IsPrepareObjs() const;
     void UpdateLayout();
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);
     math::v4 GetHitBoxCenter();
-    // Without a camera: size 0 at the world position.
+    // The world box projected by the scene camera's focus distance over the depth difference;
+    // without a camera, size 0 at the world position.
     math::rect CalcClipRect();
+    // The same with the hit box, its size scaled once more by the widget's scale.
     math::rect CalcHitRect();
     static math::v4 CalcBound(const math::v4& size, const math::quaternion& quat);
     math::v4 GetSizeBound(int32_t opt, Widget* ref);
@@ -410,9 +457,11 @@ public:
     int32_t RefreshGrabTouchInfo(GrabInfo* ginfo, int32_t id);
     // Called when the grab starts (false) and when it ends (the abort flag).
     virtual void UpdateGrab(bool) {}
-    // Touch routing: forward copies down to the topmost hit and back copies up, appended to the
-    // environment's sub-routing list; a grabbed widget receives its slot's events wherever the
-    // touch is; hover events when the hit widget changes; the grab, drag and pinch steps.
+    // Touch routing: on a scene, the touch becomes a ray from its camera; forward copies go down
+    // to the topmost hit and back copies up, appended to the environment's sub-routing list; a
+    // grabbed widget receives its slot's events wherever the touch is; hover events when the
+    // hit widget changes; the grab, drag and pinch steps.
+    int32_t HitEventSubrouting(Event* e);
     int32_t HitDetectRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
                              TouchInfo* t_info, HitInfo* h_info);
     int32_t GrabEventRouting(Event* e, const math::v4& touch_p, const math::v4& cam_p,
@@ -467,6 +516,13 @@ public:
     // The position of the camera that looks at the widget's scene; false without one. A scene
     // with a camera answers for its widgets.
     virtual bool GetCameraPosition(math::v4* out);
+    // The touch record of screen point (x, y) seen through the scene's camera; false without
+    // one. A scene with a camera answers for its widgets.
+    virtual bool GetCameraTouchInfo(float x, float y, TouchInfo* out);
+    // The scene's debug focus: a press on a debug-focusable widget sets it, the widget's
+    // destruction drops it. A scene answers for its widgets.
+    virtual void SetSceneDebugFocus(Widget* w);
+    virtual void DropSceneDebugFocus(Widget* w);
 
     // Focus.
     int32_t SetFocus(uint32_t mode, int32_t id);
@@ -561,6 +617,21 @@ public:
     void StartAnim(bool recursive);
     // Ticks every queue once; the update pass calls it each frame.
     void UpdateAnim();
+    // Animates a property (ANIM_OBJ_MOVE, _SIZE, _COLOR, _ROT) of draw part `obj_id` under the
+    // key obj_id + type; -1, the timer not taken, without such a part or for another type.
+    int32_t SetObjAnim(int32_t obj_id, int32_t type, const math::v4& val, Timer* t, int32_t option);
+    int32_t KillObjAnim(int32_t obj_id, int32_t type);
+    // Steps the plane draw object of part `obj_id` through a sheet of frames over `t`; without a
+    // timer the animation ends and the end frame shows at once. -1, the timer not taken,
+    // without a plane there.
+    int32_t SetTexAnim(int32_t obj_id, int32_t column_num, int32_t row_num, int32_t start_frame,
+                       int32_t end_frame, Timer* t, int32_t option = 0, float delay = 0.0f,
+                       AnimCB cb_fin = nullptr, void* userdata = nullptr);
+    // Runs the animator unless the widget is being destroyed.
+    void UpdateObjAnim();
+    // Replaces (and deletes) the animator; the widget owns the new one.
+    void SetAnimator(Animator* animator);
+    void NotifyAnimatorDirty(uint32_t notify);
 
     // Animated setters: a null timer sets at once, a timer animates (the widget owns it).
     int32_t SetPos(const math::v4& pos, Timer* t = nullptr, int32_t id = ANIM_MOVE, int32_t opt = 0,
@@ -708,6 +779,7 @@ public:
     math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
     math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
     Layouter* m_layouter = nullptr;
+    Animator* m_animator = nullptr;
     Focuser* m_focuser = nullptr;
     uint16_t m_notify_layout_mode =
         LAYOUT_FACTOR_ALL | LAYOUT_NOTIFY_ON_MODIFY | LAYOUT_NOTIFY_END_DRAG;
@@ -730,6 +802,10 @@ public:
     uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     uint8_t m_grab_mode = GRAB_MANUAL;
     uint16_t m_pinch_mode = PINCH_OFF;
+    uint8_t m_zsort_mode = ZSORT_NORMAL;
+    float m_zsort_value = 0.0f;  // depth-sort value
+    int16_t m_tap_countdown = 0;
+    int16_t m_click_countdown = 0;
     uint8_t m_drag_quantize_x = 0;
     uint8_t m_drag_quantize_y = 0;
     uint8_t m_drag_quantize_z = 0;
@@ -737,6 +813,7 @@ public:
     std::unique_ptr<float[]> m_drag_minmax;
     std::unique_ptr<float[]> m_pinch_minmax;
     AnimMap m_map_a_listener;
+    draw_parts_t m_draw_parts;
 
 protected:
     static const char* const m_widget_type;
@@ -803,6 +880,9 @@ private:
     static void MarkLayouterDirty(Widget* w) {
         if (w && w->m_layouter) w->m_layouter->SetDirty(1);
     }
+    void MarkAnimatorDirty() {
+        if (m_animator) m_animator->SetDirty(1);
+    }
     int32_t PrepareContribution() const {
         return m_prepare_children + (m_state == STATE_PREPARE ? 1 : 0);
     }
@@ -812,6 +892,9 @@ private:
     // The child of `parent` that holds `target` (target itself or an ancestor), or null.
     static Widget* ContainingChild(Widget* parent, Widget* target);
     void detach_environment();
+    // The widget's scene as a scene object, or null.
+    Scene* SceneObject() const;
+    math::rect ProjectRect(const math::v4& center, const math::v4& size);
     w_list_t::iterator Find(Widget* child);
 
     static int32_t s_instance_count;

@@ -51,7 +51,7 @@ int32_t Widget::EventExecDispatch(Event* e) {
 
 int32_t Widget::EventExecBroadcast(Event* e) {
     if (!e) return -1;
-    if (IsPointOrTouch(e)) return 0;  // hit routing is the touch side's
+    if (IsPointOrTouch(e)) return HitEventSubrouting(e);
     HandlerProc(e);
     return 0;
 }

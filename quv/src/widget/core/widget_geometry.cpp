@@ -203,6 +203,9 @@ int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
     }
     SetUpdateParam(UPDATE_MATRIX_WORLD);
     NotifyLayoutDirty(notify_layout);
+    // Whatever the layout notification, a size change reaches an animator that asks for it.
+    if ((m_notify_animator_mode & ANIMATOR_FACTOR_SIZE) && (m_notify_animator_mode & 0xFF00))
+        MarkAnimatorDirty();
     UpdateSize();
     return 0;
 }

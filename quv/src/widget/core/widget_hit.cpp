@@ -114,15 +114,21 @@ int32_t Widget::CalcHitBoxToLine(const v4& box, const v4& cam_p, const v4& touch
     v4 c[8];
     for (int i = 0; i < 8; ++i) c[i] = d.cross(corners[i] - q);
 
-    // The line crosses the box's shadow along an axis when one corner lies strictly on the
-    // other side of it from a reference corner (zero counts as the same side).
+    // The line crosses the box's shadow along an axis when its four corners there do not all
+    // lie on one side of it: one strictly on each side (a corner on the line counts for
+    // neither, so a line through two opposite corners still crosses, one that only grazes a
+    // corner does not).
     // A line running exactly along the axis projects onto a point there, every product is 0
     // and the axis separates nothing: the other two axes decide.
-    auto crosses = [&](int axis, int ref, int a, int b, int e) {
+    auto crosses = [&](int axis, int i0, int i1, int i2, int i3) {
         if (d.at(axis) != 0.0f && d.at((axis + 1) % 3) == 0.0f && d.at((axis + 2) % 3) == 0.0f)
             return true;
-        float r = c[ref].at(axis);
-        return r * c[a].at(axis) < 0.0f || r * c[b].at(axis) < 0.0f || r * c[e].at(axis) < 0.0f;
+        bool below = false, above = false;
+        for (int i : {i0, i1, i2, i3}) {
+            below |= c[i].at(axis) < 0.0f;
+            above |= c[i].at(axis) > 0.0f;
+        }
+        return below && above;
     };
     if (!crosses(2, 0, 1, 2, 3)) return 0;
     if (!crosses(1, 2, 3, 4, 5)) return 0;

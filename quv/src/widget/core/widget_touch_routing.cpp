@@ -83,6 +83,50 @@ Widget::HitModes Widget::hit_modes() {
     return {m_hit_detect_mode, m_hit_detect_b_mode, m_hit_find_mode, m_event_enable};
 }
 
+bool Widget::GetCameraTouchInfo(float x, float y, TouchInfo* out) {
+    if (m_scene && m_scene != this) return m_scene->GetCameraTouchInfo(x, y, out);
+    return false;
+}
+
+void Widget::SetSceneDebugFocus(Widget* w) {
+    if (m_scene && m_scene != this) m_scene->SetSceneDebugFocus(w);
+}
+
+void Widget::DropSceneDebugFocus(Widget* w) {
+    if (m_scene && m_scene != this) m_scene->DropSceneDebugFocus(w);
+}
+
+int32_t Widget::HitEventSubrouting(Event* e) {
+    if (!e || !m_env || !m_scene) return -1;
+    m_env->ClearHitStack();
+    const int slot = slot_of(e);
+    TouchInfo touch;
+    if (!GetCameraTouchInfo(static_cast<float>(e->data[0]), static_cast<float>(e->data[1]), &touch))
+        return -1;
+    touch.m_pos_scr_force = static_cast<float>(e->data[2]);
+    touch.m_event_type = e->GetType();
+    m_env->SetTouchInfo(slot, &touch);
+    // Slots past the environment's records route with the local record alone.
+    TouchInfo* t_info = m_env->GetTouchInfo(slot);
+    if (!t_info) t_info = &touch;
+    HitInfo hit;
+    hit.zero();
+
+    Widget* grabbed = m_env->GetGrabbedWidgetByTouch(slot);
+    if (!grabbed)
+        return HitDetectRouting(e, t_info->m_pos_world, t_info->m_pos_camera, t_info, &hit);
+    Widget* up = grabbed;
+    while (up && up != this) up = up->m_parent;
+    if (!up) return 0;  // another scene owns the touch
+    e->Grabbed();
+    // A dragged widget takes the raw event: no hit routing, no forward or back copies.
+    if (!grabbed->IsDragged())
+        grabbed->GrabEventRouting(e, t_info->m_pos_world, t_info->m_pos_camera, t_info, &hit);
+    else
+        grabbed->HandleGrabEventEx(e, t_info, &hit);
+    return 1;
+}
+
 int32_t Widget::HitDetectRouting(Event* e, const v4& touch_p, const v4& cam_p, TouchInfo* t_info,
                                  HitInfo* h_info) {
     if (!e || !h_info || !m_env || IsDestroy()) return -1;
@@ -121,9 +165,12 @@ int32_t Widget::HitDetectRouting(Event* e, const v4& touch_p, const v4& cam_p, T
     if (topmost) {
         HitInfo previous = *m_env->GetHitInfo(slot);
         RenewHitInfo(e, slot, h_info, &previous, true);
-        if (touch_code(e) == TouchCode::PRESS && (m_event_enable & EV_FOCUS) &&
-            m_color.extract_w() * m_meta_a_sum * m_show_a_sum >= 0.5f)
-            SetFocus(FOCUS_DIRECT, 0);
+        if (touch_code(e) == TouchCode::PRESS) {
+            if ((m_event_enable & EV_FOCUS) &&
+                m_color.extract_w() * m_meta_a_sum * m_show_a_sum >= 0.5f)
+                SetFocus(FOCUS_DIRECT, 0);
+            if (m_enable_debugfocus) SetSceneDebugFocus(this);
+        }
     }
     m_env->EventSubPushBack(addressed(e, this, Event::ROUTE_BACK));
     return 1;

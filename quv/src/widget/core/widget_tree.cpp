@@ -23,6 +23,7 @@ void Widget::RegisterChild(Widget* obj, Widget* sibling) {
     m_children.insert(at, obj);
     if (int32_t n = obj->PrepareContribution()) CountPrepareChildren(n);
     if (int32_t n = obj->FocusContribution()) CountFocusEnableChildren(n);
+    UpdateSortOrder();
     if (IsDestroy()) {
         obj->DestroyWidget();
         m_on_destroy = s_base_destroy_count;
@@ -36,6 +37,7 @@ bool Widget::RemoveChild(Widget* obj) {
     if (int32_t n = obj->PrepareContribution()) CountPrepareChildren(-n);
     if (int32_t n = obj->FocusContribution()) CountFocusEnableChildren(-n);
     if (m_dispatch_target == obj) m_dispatch_target = nullptr;
+    UpdateSortOrder();
     return true;
 }
 
@@ -47,6 +49,7 @@ bool Widget::ReorderChild(Widget* obj, Widget* sibling) {
     auto at = m_children.end();
     if (sibling && sibling->m_parent == this) at = Find(sibling);
     m_children.insert(at, obj);
+    UpdateSortOrder();
     return true;
 }
 

@@ -16,10 +16,13 @@ void Widget::OnUpdate() {
         c->OnUpdate();
     }
     UpdateAfterChildren();
+    for (DrawPart& part : m_draw_parts)
+        if (part.draw_obj) part.draw_obj->UpdateState();
     // A paused widget's handler timers pause with its animations.
     if (!IsDestroy() && m_pause_anim == 0) UpdateTimer();
     UpdateResolutionTimer();
     UpdateAnim();
+    UpdateObjAnim();
     UpdateAdjustSize();
     UpdateLayout();
     if (!IsDestroy()) ChangeState(CheckState(), -1);
@@ -29,11 +32,17 @@ void Widget::OnUpdatePost() {
     UpdatePost();
     UpdateMatrix();
     m_update_flag &= ~UPDATE_DRAW_REGION;
+    for (DrawPart& part : m_draw_parts)
+        if (part.draw_obj) part.draw_obj->UpdatePost(m_world_matrix);
     for (Widget* c : m_children) c->OnUpdatePost();
 }
 
 void Widget::UpdateLayout() {
     if (!IsDestroy() && m_layouter) m_layouter->OnUpdate();
+}
+
+void Widget::UpdateObjAnim() {
+    if (!IsDestroy() && m_animator) m_animator->OnUpdate();
 }
 
 v4 Widget::GetHitBoxSize(int32_t opt) {
@@ -54,17 +63,6 @@ v4 Widget::GetHitBoxCenter() {
     if (m_hit_box_offs == v4(0, 0, 0, 0)) return GetWorldPos();
     m_hit_box_offs = m_hit_box_offs.insert_w(0.0f);
     return GetWorldPos() + m_world_matrix * m_hit_box_offs;
-}
-
-math::rect Widget::CalcClipRect() {
-    v4 p = GetWorldPos();
-    return math::rect(p.extract_x(), p.extract_y(), 0.0f, 0.0f);
-}
-
-math::rect Widget::CalcHitRect() {
-    UpdateMatrix();
-    v4 c = GetHitBoxCenter();
-    return math::rect(c.extract_x(), c.extract_y(), 0.0f, 0.0f);
 }
 
 v4 Widget::CalcBound(const v4& size, const math::quaternion& quat) {

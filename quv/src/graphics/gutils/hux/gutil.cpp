@@ -11,6 +11,7 @@
 #include "graphics/arl/gxm/arl_instance.h"
 #include "graphics/drawobj/drawobj.h"
 #include "graphics/graphmem/graph_mem.h"
+#include "graphics/text/text_util.h"
 
 namespace quv::gutil {
 namespace {
@@ -21,8 +22,13 @@ struct StaticVar {
     InitParam init_param;
     graph::SurfacePool* default_pool = nullptr;
     graph::ShaderPtr default_shader;
+    bool text_up = false;
     std::vector<std::pair<debug::DebugGuiFunc, void*>> debug_funcs;
 };
+
+// Plain pointers, constant-initialised: they may be installed by other libraries' start-up.
+HookFunc s_input_update = nullptr;
+HookFunc s_debug_gui_shutdown = nullptr;
 
 StaticVar& vars() {
     static StaticVar v;
@@ -65,11 +71,21 @@ int32_t DevInit(DevInitParam& param) {
 
 int32_t Swap(WinHandle) {
     quv::common::internal::IncrFrameCount();
+    if (s_input_update) s_input_update();
     return 0;
+}
+
+void SetInputUpdateFunc(HookFunc func) {
+    s_input_update = func;
+}
+
+void SetDebugGuiShutdownFunc(HookFunc func) {
+    s_debug_gui_shutdown = func;
 }
 
 void DevTerm() {
     StaticVar& v = vars();
+    if (s_debug_gui_shutdown) s_debug_gui_shutdown();
     graph::arl::ArlInstance::Finalize();
     quv::GraphMem::Exit();
     if (v.dev_init_param.frame_buffer_mode != FrameBuffer_Given) kivGxmTerminate();
@@ -84,12 +100,32 @@ int32_t Init(InitParam& param) {
             param.surf_def_pool_addr, size_t(param.surf_def_pool_size), "DefaultSurfacePool");
     }
     v.default_shader = graph::ShaderPtr(new (std::nothrow) graph::BasicShader);
+    if (v.text_up) graph::textutil::Term();  // a second Init restarts the text system
+    graph::textutil::InitParam text;
+    text.text_pool_addr = param.text_pool_addr;
+    text.text_pool_size = param.text_pool_size;
+    text.text_thread_priority = param.text_thread_priority;
+    text.pgf_heap_size = param.pgf_heap_size;
+    graph::textutil::Init(text);
+    v.text_up = true;
+    graph::textutil::FontData fonts;
+    fonts.pgf_japanese_addr = param.pgf_japanese_addr;
+    fonts.pgf_japanese_size = param.pgf_japanese_size;
+    fonts.pgf_latin_addr = param.pgf_latin_addr;
+    fonts.pgf_latin_size = param.pgf_latin_size;
+    fonts.pgf_hangul_addr = param.pgf_hangul_addr;
+    fonts.pgf_hangul_size = param.pgf_hangul_size;
+    fonts.pgf_chinese_addr = param.pgf_chinese_addr;
+    fonts.pgf_chinese_size = param.pgf_chinese_size;
+    graph::textutil::SetFontData(fonts);
     v.init_param = param;
     return 0;
 }
 
 void Term() {
     StaticVar& v = vars();
+    if (v.text_up) graph::textutil::Term();
+    v.text_up = false;
     if (v.default_shader) v.default_shader.reset();
     if (v.default_pool) {
         delete v.default_pool;

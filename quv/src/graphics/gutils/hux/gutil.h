@@ -1,5 +1,5 @@
-// Graphics start-up and shut-down of the drawing environment: the draw environment, the default
-// surface pool and the default shader.
+// Graphics start-up and shut-down: the device, the draw environment, the default surface pool,
+// the default shader and the text system; the per-frame swap step and the debug callbacks.
 #pragma once
 
 #include <cstdint>
@@ -54,15 +54,24 @@ struct InitParam {
 
 // The GPU library (unless the frame buffer is given), graphics memory and the GPU layer.
 int32_t DevInit(DevInitParam& param);
-// The draw environment, the default pool (when its size is not 0) and the default shader.
+// The draw environment, the default pool (when its size is not 0), the default shader, the text
+// system and its font images.
 int32_t Init(InitParam& param);
-// Once per presented frame: advances the frame counter.
+// Once per presented frame: advances the frame counter, then runs the input update.
 int32_t Swap(WinHandle whandle);
 // Releases what Init made; a second call finds nothing left.
 void Term();
 void DevTerm();
 const graph::ShaderPtr& GetDefaultShader();
 graph::SurfacePool* GetDefaultSurfacePool();
+
+// The input devices and the debug overlay link this library, so they hand their steps to it
+// when they start instead of being called by name. Null removes a step.
+using HookFunc = void (*)();
+// Run by Swap after the frame counter advances (the pointer and keyboard update).
+void SetInputUpdateFunc(HookFunc func);
+// Run first by DevTerm, while the GPU layer still stands (the overlay's shut-down).
+void SetDebugGuiShutdownFunc(HookFunc func);
 
 namespace debug {
 using DebugGuiFunc = void (*)(void* user_data);
