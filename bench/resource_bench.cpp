@@ -2,13 +2,13 @@
 // compiled file against pugixml parsing the same tree written as XML text.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "cxml_writer.h"
+#include "ratio_reporter.h"
 #include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_element.h"
 
@@ -120,38 +120,22 @@ uint64_t WalkXml(const std::string& text) {
     return sum;
 }
 
-// Mean seconds of one pugixml open and walk, measured once for the ratio counter.
-double PugixmlSeconds() {
-    static const double seconds = [] {
-        const std::string& xml = GetSample().xml;
-        const int rounds = 50;
-        for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(WalkXml(xml));
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < rounds; ++i) benchmark::DoNotOptimize(WalkXml(xml));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-               rounds;
-    }();
-    return seconds;
-}
-
 void BM_CxmlOpenAndWalk(benchmark::State& state) {
     const Sample& sample = GetSample();
-    const double reference = PugixmlSeconds();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(WalkCxml(sample.cxml));
-    const double own =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(state.iterations());
-    state.counters["times_faster_than_pugixml"] = reference / own;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sample.cxml.size()));
 }
-BENCHMARK(BM_CxmlOpenAndWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CxmlOpenAndWalk)->Name("open_and_walk_1mib/ours")->Unit(benchmark::kMicrosecond);
 
 void BM_PugixmlParseAndWalk(benchmark::State& state) {
     const Sample& sample = GetSample();
     for (auto _ : state) benchmark::DoNotOptimize(WalkXml(sample.xml));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sample.xml.size()));
 }
-BENCHMARK(BM_PugixmlParseAndWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PugixmlParseAndWalk)
+    ->Name("open_and_walk_1mib/reference")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+KIV_BENCH_MAIN_WITH_RATIOS()

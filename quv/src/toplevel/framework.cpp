@@ -149,22 +149,23 @@ Framework::Framework(const InitParam& param) : m_mode(param.mode), m_locale(para
     w.resolution_info = table;
     w.resolution_num = count;
     w.resolution_id_init = initial;
-    w.surf_dev_mem_addr = param.dev_mem_addr;
-    w.surf_dev_mem_size = int32_t(param.dev_mem_size);
-    w.surf_def_pool_size = int32_t(param.surface_pool_size);
-    w.surf_def_pool_addr = ReservePool(param.surface_pool_size, "KivQuvDefaultSurfacePool");
-    w.text_pool_size = int32_t(param.text_surface_pool_size);
-    w.text_pool_addr = ReservePool(param.text_surface_pool_size, "KivQuvTextSurfacePool");
-    w.text_thread_priority = param.text_thread_priority;
-    w.pgf_heap_size = param.pgf_heap_size;
-    w.pgf_addr[0] = param.mem_pgf_japanese_addr;
-    w.pgf_size[0] = param.mem_pgf_japanese_size;
-    w.pgf_addr[1] = param.mem_pgf_latin_addr;
-    w.pgf_size[1] = param.mem_pgf_latin_size;
-    w.pgf_addr[2] = param.mem_pgf_hangul_addr;
-    w.pgf_size[2] = param.mem_pgf_hangul_size;
-    w.pgf_addr[3] = param.mem_pgf_chinese_addr;
-    w.pgf_size[3] = param.mem_pgf_chinese_size;
+    gutil::InitParam& g = w.graphics;
+    g.surf_dev_mem_addr = param.dev_mem_addr;
+    g.surf_dev_mem_size = int32_t(param.dev_mem_size);
+    g.surf_def_pool_size = int32_t(param.surface_pool_size);
+    g.surf_def_pool_addr = ReservePool(param.surface_pool_size, "KivQuvDefaultSurfacePool");
+    g.text_pool_size = int32_t(param.text_surface_pool_size);
+    g.text_pool_addr = ReservePool(param.text_surface_pool_size, "KivQuvTextSurfacePool");
+    g.text_thread_priority = param.text_thread_priority;
+    g.pgf_heap_size = param.pgf_heap_size;
+    g.pgf_japanese_addr = param.mem_pgf_japanese_addr;
+    g.pgf_japanese_size = param.mem_pgf_japanese_size;
+    g.pgf_latin_addr = param.mem_pgf_latin_addr;
+    g.pgf_latin_size = param.mem_pgf_latin_size;
+    g.pgf_hangul_addr = param.mem_pgf_hangul_addr;
+    g.pgf_hangul_size = param.mem_pgf_hangul_size;
+    g.pgf_chinese_addr = param.mem_pgf_chinese_addr;
+    g.pgf_chinese_size = param.mem_pgf_chinese_size;
     w.listener[0] = param.edit_listener;
     w.listener[1] = param.web_edit_listener;
     w.listener[2] = param.message_dialog_listener;
@@ -254,11 +255,12 @@ Framework::~Framework() {
     fwsys::Term();
     if (decode_heap_created) delete decode_heap;
     decode_heap = nullptr;
-    if (s_wutil_param.text_pool_addr)
-        GraphMem::FreeOSMemory(GraphMem::DeviceType_SystemMemory, s_wutil_param.text_pool_addr);
-    if (s_wutil_param.surf_def_pool_addr)
-        GraphMem::FreeOSMemory(GraphMem::DeviceType_SystemMemory, s_wutil_param.surf_def_pool_addr);
-    s_wutil_param.text_pool_addr = s_wutil_param.surf_def_pool_addr = nullptr;
+    gutil::InitParam& pools = s_wutil_param.graphics;
+    if (pools.text_pool_addr)
+        GraphMem::FreeOSMemory(GraphMem::DeviceType_SystemMemory, pools.text_pool_addr);
+    if (pools.surf_def_pool_addr)
+        GraphMem::FreeOSMemory(GraphMem::DeviceType_SystemMemory, pools.surf_def_pool_addr);
+    pools.text_pool_addr = pools.surf_def_pool_addr = nullptr;
     fwsys::DevTerm();
     gutil::debug::DevTerm();
     framework = nullptr;

@@ -3,10 +3,9 @@
 
 namespace quv {
 
-constexpr int kWidgetFactoryCount = 31;
-// The widget types in registration order.
-extern const char* const kWidgetFactoryNames[kWidgetFactoryCount];
-// Registers the 31 widget records, then "planeobj" and "textobj".
+// Registers the widget set's records in the framework's order ("page", "group", "plane", ...,
+// "mochi_cursor"; types the widget set does not have yet are left out), then "planeobj" and
+// "textobj".
 void RegisterFrameworkFactories();
 
 }  // namespace quv

@@ -1,168 +1,107 @@
-// The widget system's start-up, swap and shutdown as the framework drives them.
+// The widget system's start-up, swap and shutdown as the framework drives them, through the
+// widget set's module functions.
 #include "toplevel/framework_widget_system.h"
 
-#include <new>
-
-#include "graphics/graphmem/graph_mem.h"
-#include "graphics/surface/display_surface.h"
-#include "graphics/text/text_util.h"
-#include "misc/inputdevice/inputdevice.h"
 #include "widget/screen.h"
 #include "widget/w_scene.h"
+#include "widget/wutil.h"
 
 namespace quv::fwsys {
-namespace {
-
-constexpr int32_t kDefaultPoolSize = 0x800000;
-constexpr int32_t kDefaultTextPoolSize = 0x200000;
-
-struct State {
-    gutil::DevInitParam dev;
-    gutil::InitParam graphics;
-    ui::Screen* root = nullptr;
-    ui::Environment* env = nullptr;
-    bool text_started = false;
-    bool input_started = false;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-gutil::FrameBufferMode DisplayMode(uint32_t fb_mode) {
-    // Shared modes 2 and 3 both draw into the shell's buffer.
-    if (fb_mode == gutil::FrameBuffer_Shared_OffScreen) return gutil::FrameBuffer_Shared_Share;
-    return gutil::FrameBufferMode(fb_mode);
-}
-
-void* Reserve(int32_t size, const char* name) {
-    return quv::GraphMem::AllocOSMemory(quv::GraphMem::DeviceType_SystemMemory, unsigned(size),
-                                        name);
-}
-
-}  // namespace
 
 gutil::DevInitParam DebugDevInit(int32_t w, int32_t h, const ui::ResolutionInfo* rinfo,
                                  int32_t rnum, uint32_t rini) {
-    if (const ui::ResolutionInfo* row = ui::Environment::get_resolution_info(rinfo, rnum, rini)) {
-        w = row->m_screen_w;
-        h = row->m_screen_h;
-    }
+    const ui::wutil::DevInitParam d =
+        ui::wutil::debug::DevInit(w, h, rinfo, rnum, static_cast<int>(rini));
     gutil::DevInitParam p;
-    p.whandle = gutil::debug::InitWindow(w, h, nullptr);
-    p.frame_buffer_mode = gutil::FrameBuffer_Normal;
-    p.graph_heap_size_on_main_memory = 0x100000;
-    p.graph_heap_size_on_video_memory = 0;
-    p.display_list_size = 0x100000;
-    p.parameter_buffer_size = 0x200000;
-    p.parameter_buffer_location = 0;
+    p.whandle = d.whandle;
+    p.frame_buffer_mode = d.frame_buffer_mode;
+    p.graph_heap_size_on_main_memory = d.graph_heap_size_on_main_memory;
+    p.graph_heap_size_on_video_memory = d.graph_heap_size_on_video_memory;
+    p.display_list_size = d.display_list_size;
+    p.parameter_buffer_size = d.parameter_buffer_size;
+    p.parameter_buffer_location = d.parameter_buffer_location;
     return p;
 }
 
 int32_t DevInit(gutil::DevInitParam& param) {
-    state().dev = param;
-    return gutil::DevInit(param);
+    ui::wutil::DevInitParam d;
+    d.whandle = param.whandle;
+    d.frame_buffer_mode = param.frame_buffer_mode;
+    d.graph_heap_size_on_main_memory = param.graph_heap_size_on_main_memory;
+    d.graph_heap_size_on_video_memory = param.graph_heap_size_on_video_memory;
+    d.display_list_size = param.display_list_size;
+    d.parameter_buffer_size = param.parameter_buffer_size;
+    d.parameter_buffer_location = param.parameter_buffer_location;
+    return ui::wutil::DevInit(d);
 }
 
 int32_t Init(InitParam& param) {
-    State& s = state();
-    if (param.surf_def_pool_size == 0) {
-        param.surf_def_pool_size = kDefaultPoolSize;
-        param.surf_def_pool_addr = Reserve(kDefaultPoolSize, "KivQuvDefaultSurfacePool");
-    }
-    if (param.text_pool_size == 0) {
-        param.text_pool_size = kDefaultTextPoolSize;
-        param.text_pool_addr = Reserve(kDefaultTextPoolSize, "KivQuvTextPool");
-    }
-    gutil::InitParam& g = s.graphics;
-    g = gutil::InitParam();
-    g.surf_dev_mem_addr = param.surf_dev_mem_addr;
-    g.surf_dev_mem_size = param.surf_dev_mem_size;
-    g.surf_def_pool_addr = param.surf_def_pool_addr;
-    g.surf_def_pool_size = param.surf_def_pool_size;
-    g.text_pool_addr = param.text_pool_addr;
-    g.text_pool_size = param.text_pool_size;
-    g.text_thread_priority = param.text_thread_priority;
-    g.pgf_heap_size = param.pgf_heap_size;
-    g.screen_width = param.whandle.width;
-    g.screen_height = param.whandle.height;
-    const int32_t result = gutil::Init(g);
-
-    graph::textutil::InitParam text;
-    text.text_pool_addr = param.text_pool_addr;
-    text.text_pool_size = param.text_pool_size;
-    text.text_thread_priority = param.text_thread_priority;
-    text.pgf_heap_size = param.pgf_heap_size;
-    s.text_started = graph::textutil::Init(text) == 0;
-
-    const ui::ResolutionInfo* initial = ui::Environment::get_resolution_info(
-        param.resolution_info, param.resolution_num, param.resolution_id_init);
-    const int32_t w = initial ? initial->m_screen_w : param.whandle.width;
-    const int32_t h = initial ? initial->m_screen_h : param.whandle.height;
-    graph::SurfacePtr display;
-    if (s.dev.frame_buffer_mode != gutil::FrameBuffer_Given) {
-        display = graph::SurfacePtr(new graph::DisplaySurface(
-            w, h, ImageMode_RGBA8888, ImageOrder_Linear, 2, ImageMode_depth32, ImageOrder_Linear,
-            DisplayMode(s.dev.frame_buffer_mode)));
-        if (display && display->InitRenderTarget() != 0) display = graph::SurfacePtr();
-    }
-    s.root = display ? new (std::nothrow) ui::Screen(display) : new (std::nothrow) ui::Screen();
-    // Scenes draw on the root screen; it is the widget system's, never theirs to delete.
-    if (s.root) s.root->AutoDelete(false);
-    if (s.root && !display) {
-        s.root->SetViewport(0, 0, w, h);
-        s.root->SetScissor(0, 0, w, h);
-    }
-
-    inputdevice::InitParam input;
-    input.m_mode = param.input_device_mode;
-    s.input_started = inputdevice::Init(input) == 0;
+    const gutil::InitParam& g = param.graphics;
+    ui::wutil::InitParam w;
+    w.whandle = param.whandle;
+    w.surf_dev_mem_addr = g.surf_dev_mem_addr;
+    w.surf_dev_mem_size = g.surf_dev_mem_size;
+    w.surf_def_pool_addr = g.surf_def_pool_addr;
+    w.surf_def_pool_size = g.surf_def_pool_size;
+    w.text_pool_addr = g.text_pool_addr;
+    w.text_pool_size = g.text_pool_size;
+    w.text_thread_priority = g.text_thread_priority;
+    w.pgf_heap_size = g.pgf_heap_size;
+    w.pgf_latin_addr = g.pgf_latin_addr;
+    w.pgf_latin_size = g.pgf_latin_size;
+    w.pgf_japanese_addr = g.pgf_japanese_addr;
+    w.pgf_japanese_size = g.pgf_japanese_size;
+    w.pgf_chinese_addr = g.pgf_chinese_addr;
+    w.pgf_chinese_size = g.pgf_chinese_size;
+    w.pgf_hangul_addr = g.pgf_hangul_addr;
+    w.pgf_hangul_size = g.pgf_hangul_size;
+    w.virtual_screen_width = param.virtual_w;
+    w.virtual_screen_height = param.virtual_h;
+    w.resolution_info_array = param.resolution_info;
+    w.resolution_info_num = param.resolution_num;
+    w.resolution_id_init = static_cast<int>(param.resolution_id_init);
+    w.input_device_mode = static_cast<unsigned>(param.input_device_mode);
+    w.edit_listener = static_cast<ui::TextBoxEditListener*>(param.listener[0]);
+    w.web_edit_listener = static_cast<ui::WebViewEditListener*>(param.listener[1]);
+    w.message_dialog_listener = static_cast<ui::MessageDialogListener*>(param.listener[2]);
+    w.webview_listener = static_cast<ui::IWebViewListener*>(param.listener[3]);
+    const int32_t result = ui::wutil::Init(w);
+    // The pools the widget system reserved for sizes of 0 are the framework's to free.
+    param.graphics.surf_def_pool_addr = w.surf_def_pool_addr;
+    param.graphics.surf_def_pool_size = w.surf_def_pool_size;
+    param.graphics.text_pool_addr = w.text_pool_addr;
+    param.graphics.text_pool_size = w.text_pool_size;
     return result;
 }
 
 void SetEnv(ui::Environment* env) {
-    state().env = env;
+    ui::wutil::SetEnv(env);
+    // The environment draws its scenes on the root screen, within one scene of the display.
+    if (env) env->SetScreen(RootScreen());
 }
 
 int32_t Swap() {
-    State& s = state();
-    if (!s.root) return -1;
-    if (const graph::SurfacePtr& surface = s.root->GetSurface()) surface->Swap();
-    gutil::Swap(s.dev.whandle);
-    if (s.input_started) inputdevice::Update(0.0f);
-    return 0;
+    return ui::wutil::Swap();
 }
 
 void Term() {
-    State& s = state();
-    delete s.root;
-    s.root = nullptr;
-    s.env = nullptr;
-    if (s.text_started) graph::textutil::Term();
-    s.text_started = false;
-    gutil::Term();
-    if (s.input_started) inputdevice::End();
-    s.input_started = false;
+    ui::wutil::Term();
 }
 
 void DevTerm() {
-    gutil::DevTerm();
+    ui::wutil::DevTerm();
 }
 
 ui::Screen* RootScreen() {
-    return state().root;
+    return ui::Screen::GetRootScreen();
 }
 
 void AttachRootScreen(ui::Scene* scene) {
-    if (scene && !scene->GetScreen()) scene->SetScreen(state().root);
+    if (scene && !scene->GetScreen()) scene->SetScreen(RootScreen());
 }
 
 void DrawEnvironment(ui::Environment* env) {
-    if (!env) return;
-    for (ui::Widget* w : env->GetScenes()) {
-        if (w && w->IsInherit(ui::Scene::TypeName())) static_cast<ui::Scene*>(w)->DrawScene(false);
-    }
+    if (env) env->OnDraw();
 }
 
 }  // namespace quv::fwsys

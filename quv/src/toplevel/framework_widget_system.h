@@ -24,16 +24,8 @@ struct InitParam {
     const ui::ResolutionInfo* resolution_info = nullptr;
     int32_t resolution_num = 0;
     uint32_t resolution_id_init = 0;
-    void* surf_dev_mem_addr = nullptr;
-    int32_t surf_dev_mem_size = 0;
-    void* surf_def_pool_addr = nullptr;
-    int32_t surf_def_pool_size = 0;
-    void* text_pool_addr = nullptr;
-    int32_t text_pool_size = 0;
-    int32_t text_thread_priority = 110;
-    uint32_t pgf_heap_size = 0x80000;
-    void* pgf_addr[4] = {nullptr, nullptr, nullptr, nullptr};
-    uint32_t pgf_size[4] = {0, 0, 0, 0};
+    // Device memory, the two pools, the text thread and the font files.
+    gutil::InitParam graphics;
     void* listener[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t input_device_mode = 0;
 };

@@ -101,6 +101,8 @@ void Plugin::Init() {
     auto* camera = new ui::Camera(scene, nullptr);
     camera->SetDrawOrder(ui::Camera::DRAW_ORDER_TABLE);
     s_debug_visual_scene = scene;
+    // An environment that terminates destroys it: a later Init makes a new one.
+    scene->AddDeleteCallback([](ui::Widget*, void*) { s_debug_visual_scene = nullptr; }, nullptr);
 }
 
 void Plugin::End() {

@@ -1,20 +1,31 @@
-// The parameter-set calls of widget creation. The widget and style set classes are not part
-// of this build yet: no factory can make one, so nothing reaches these conversions, and a
-// style filed by other means (a plain parameter set) applies nothing to the widget.
+// The parameter-set calls of widget creation.
 #include "toplevel/plugin_param_bridge.h"
+
+#include "versatileparam/widget_param.h"
+#include "versatileparam/widget_style_param.h"
 
 namespace quv::param_bridge {
 
-VersatileParam* StyleParam(ui::WidgetStyleParam*) {
-    return nullptr;
+VersatileParam* StyleParam(ui::WidgetStyleParam* style) {
+    return style;
 }
 
-VersatileParam* WidgetParam(ui::WidgetParam*) {
-    return nullptr;
+VersatileParam* WidgetParam(ui::WidgetParam* wparam) {
+    return wparam;
 }
 
-void ApplyStyle(VersatileParam*, ui::Widget*) {}
+void ApplyStyle(VersatileParam* style, ui::Widget* widget) {
+    // A style of the manager is a style set; a plain set filed by other means styles nothing.
+    auto* styled = dynamic_cast<ui::WidgetStyleParam*>(style);
+    if (!styled) return;
+    styled->AddWidget(widget);
+    styled->SetEach(widget);
+}
 
-void AttachWidgetParam(VersatileParam*, ui::Widget*, const IDParam&) {}
+void AttachWidgetParam(VersatileParam* wparam, ui::Widget* widget, const IDParam& style_id) {
+    auto* set = static_cast<ui::WidgetParam*>(wparam);
+    set->Attach(widget);
+    set->m_style = style_id;
+}
 
 }  // namespace quv::param_bridge

@@ -16,17 +16,17 @@ using RP = ResourceParam;
 const char* const kTextureTypes[8] = {"texture/png", "texture/jpg", "texture/tif", "texture/gif",
                                       "texture/bmp", "texture/gim", "texture/dds", "texture/gxt"};
 
-// Writes a table's entries between its tags when asked; a table with nothing to write
-// writes nothing. `entries` returns the table's result, or -1 when a write failed after
-// which the end tag is not written.
+// Writes a table's entries between its tags when asked. `entries(level, &status)` writes them
+// and keeps the status of its last debug-name lookup; it returns false when the table ends
+// early (a failed write), and then no end tag follows.
 template <typename Entries>
 int32_t WriteTable(const FilePtr& file, bool write_table, RP::StaticWriteType begin,
                    RP::StaticWriteType end, Entries entries) {
     if (write_table && RP::Write(file, begin, 1) != 0) return -1;
-    const int32_t result = entries(write_table ? 2u : 1u);
-    if (result == -1) return -1;
+    int32_t status = 0;
+    if (!entries(write_table ? 2u : 1u, &status)) return -1;
     if (write_table && RP::Write(file, end, 1) != 0) return -1;
-    return result;
+    return status;
 }
 
 // A document of one table: header, the table, footer.
@@ -101,8 +101,7 @@ int32_t Plugin::WritePageTable(FilePtr xmlfp, bool write_table, bool write_templ
     const uint32_t mark = IDParam::ID2IDHash(name);
     return WriteTable(
         xmlfp, write_table, RP::STATICWRITETYPE_TAG_PAGETABLE_BEGIN,
-        RP::STATICWRITETYPE_TAG_PAGETABLE_END, [&](uint32_t level) -> int32_t {
-            int32_t last = 0;
+        RP::STATICWRITETYPE_TAG_PAGETABLE_END, [&](uint32_t level, int32_t* last) -> bool {
             for (ui::Widget* w : fw->GetEnvironmentInstance()->GetScenes()) {
                 if (!w || !w->IsInherit(ui::Scene::TypeName())) continue;
                 if (static_cast<ui::Scene*>(w)->GetNotation() != mark) continue;
@@ -118,21 +117,22 @@ int32_t Plugin::WritePageTable(FilePtr xmlfp, bool write_table, bool write_templ
                     if (const uint32_t value = RefValue(node, "template")) {
                         template_ref = IDParam(value);
                         quv::string text;
-                        last = DebugSymbolText(value, &text);
-                        template_ref.m_id = last == 0 ? text : quv::string();
+                        *last = DebugSymbolText(value, &text);
+                        template_ref.m_id = *last == 0 ? text : quv::string();
                         page.AddParam("template", &template_ref, RP::SEMANTIC_IDHASHREF);
                     }
                 }
                 if (w->m_children.size() < 2) {
-                    if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_NO_CHILD, level) != 0) return -1;
+                    if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_NO_CHILD, level) != 0)
+                        return false;
                     continue;
                 }
-                if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_CHILD_BEGIN, level) != 0) return -1;
+                if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_CHILD_BEGIN, level) != 0) return false;
                 for (ui::Widget* child : w->m_children)
                     WriteWidget(child, xmlfp, level + 1, write_template);
-                if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_CHILD_END, level) != 0) return -1;
+                if (page.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_CHILD_END, level) != 0) return false;
             }
-            return last;
+            return true;
         });
 }
 
@@ -151,32 +151,30 @@ int32_t Plugin::WritePage(FilePtr xmlfp, const IDParam& id) {
 
 int32_t Plugin::WriteStyleTable(FilePtr xmlfp, bool write_table) {
     if (style_param_manager.Empty()) return 0;
-    return WriteTable(xmlfp, write_table, RP::STATICWRITETYPE_TAG_STYLETABLE_BEGIN,
-                      RP::STATICWRITETYPE_TAG_STYLETABLE_END, [&](uint32_t level) -> int32_t {
-                          int32_t last = 0;
-                          for (auto it = style_param_manager.Begin();
-                               it != style_param_manager.End(); it++) {
-                              VersatileParam* style = it.GetParam();
-                              style->Create(VersatileParam::SERIALIZER);
-                              if (rscobj) {
-                                  quv::string text;
-                                  last = DebugSymbolText(style->m_id.GetIDHash(), &text);
-                                  if (last == 0) style->m_id.m_id = text;
-                              }
-                              if (style->m_serial)
-                                  style->m_serial->SetIDName(style->m_id.GetID().c_str());
-                              style->Write(xmlfp, VersatileParam::WRITE_TAG_NORMAL, level);
-                              style->Destroy(VersatileParam::SERIALIZER);
-                          }
-                          return last;
-                      });
+    return WriteTable(
+        xmlfp, write_table, RP::STATICWRITETYPE_TAG_STYLETABLE_BEGIN,
+        RP::STATICWRITETYPE_TAG_STYLETABLE_END, [&](uint32_t level, int32_t* last) -> bool {
+            for (auto it = style_param_manager.Begin(); it != style_param_manager.End(); it++) {
+                VersatileParam* style = it.GetParam();
+                style->Create(VersatileParam::SERIALIZER);
+                if (rscobj) {
+                    quv::string text;
+                    *last = DebugSymbolText(style->m_id.GetIDHash(), &text);
+                    if (*last == 0) style->m_id.m_id = text;
+                }
+                if (style->m_serial) style->m_serial->SetIDName(style->m_id.GetID().c_str());
+                style->Write(xmlfp, VersatileParam::WRITE_TAG_NORMAL, level);
+                style->Destroy(VersatileParam::SERIALIZER);
+            }
+            return true;
+        });
 }
 
 int32_t Plugin::WriteTextureTable(FilePtr xmlfp, bool write_table) {
     if (surface_table.empty()) return 0;
     return WriteTable(
         xmlfp, write_table, RP::STATICWRITETYPE_TAG_TEXTURETABLE_BEGIN,
-        RP::STATICWRITETYPE_TAG_TEXTURETABLE_END, [&](uint32_t level) -> int32_t {
+        RP::STATICWRITETYPE_TAG_TEXTURETABLE_END, [&](uint32_t level, int32_t*) -> bool {
             for (const auto& [value, surface] : surface_table) {
                 if (!surface) continue;
                 quv::string id, src, type;
@@ -196,7 +194,7 @@ int32_t Plugin::WriteTextureTable(FilePtr xmlfp, bool write_table) {
                         // The table ends here; its end tag only follows a begin tag.
                         if (write_table)
                             RP::Write(xmlfp, RP::STATICWRITETYPE_TAG_TEXTURETABLE_END, 1);
-                        return -1;
+                        return false;
                     }
                     id = a, src = b, type = c;
                 }
@@ -207,9 +205,9 @@ int32_t Plugin::WriteTextureTable(FilePtr xmlfp, bool write_table) {
                 texture.SetIDName(id.c_str());
                 texture.AddParam("src", &src_text, RP::SEMANTIC_STRING);
                 texture.AddParam("type", &type_text, RP::SEMANTIC_STRING);
-                if (texture.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_NO_CHILD, level) != 0) return -1;
+                if (texture.Write(xmlfp, RP::WRITETYPE_TAG_HAVE_NO_CHILD, level) != 0) return false;
             }
-            return 0;
+            return true;
         });
 }
 

@@ -23,20 +23,6 @@ namespace kiv::test {
 
 inline constexpr const char* kTestPlugin = "host0:appmodel/framework_test_plugin.rco";
 
-// Until the style classes are part of the build a plugin's style table files nothing; the
-// tests file a plain parameter set for every style element, as the table would.
-inline void FileStandInStyles(quv::Plugin* plugin) {
-    if (!plugin->rscobj) return;
-    const quv::cxml::Element table =
-        plugin->rscobj->GetTableElement(quv::resource::TableType_Style);
-    for (auto e = table ? table.GetFirstChild() : quv::cxml::Element(); e; e = e.GetNextSibling()) {
-        uint32_t value = 0;
-        quv::cxml::util::GetIDHash(e, "id", &value);
-        plugin->style_param_manager.AddParam(e.GetName(), quv::IDParam(value),
-                                             new quv::VersatileParam());
-    }
-}
-
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override { kivTestReset(); }
@@ -70,7 +56,6 @@ protected:
         p.name = name;
         p.resource_file = kTestPlugin;
         p.option = option;
-        p.init_func = FileStandInStyles;
         return p;
     }
     // Loads a plugin and runs frames until it is started.

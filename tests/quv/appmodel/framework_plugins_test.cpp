@@ -12,8 +12,15 @@
 #include "graphics/graphmem/graph_mem.h"
 #include "graphics/surface/surface_pool.h"
 #include "job/job_queue.h"
+#include "misc/module/module.h"
 #include "toplevel/plugin_mochi_cursor.h"
 #include "widget/w_group.h"
+
+// The plugin module's callbacks call this.
+std::vector<std::string> g_module_events;
+extern "C" void kiv_plugin_module_event(const char* event) {
+    g_module_events.push_back(event);
+}
 
 namespace kiv::test {
 namespace {
@@ -220,7 +227,6 @@ TEST_F(PluginTest, CommonResourceServesFallbacksAndTheCursorParts) {
     Plugin* common = fw->GetCommonResourcePlugin();
     ASSERT_NE(common, nullptr);
     EXPECT_TRUE(common->IsCommonResource());
-    FileStandInStyles(common);
     Plugin* p = Load(PluginParam("p"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::u16string(p->GetString(IDParam("_common_string_cancel"))), u"Cancel");
@@ -242,6 +248,31 @@ TEST_F(PluginTest, CommonResourceServesFallbacksAndTheCursorParts) {
     EXPECT_EQ(quv::mochi_cursor::PartsSource(), nullptr);
     EXPECT_FALSE(quv::mochi_cursor::InitParts(&cursor, parts));
     EXPECT_EQ(std::u16string(p->GetString(IDParam("_common_string_cancel"))), u"");
+}
+
+TEST_F(PluginTest, AModulesInterfaceReplacesEveryCallback) {
+    g_module_events.clear();
+    Plugin::InitParam param = PluginParam("module");
+    param.module_file = KIV_PLUGIN_MODULE_PATH;
+    param.module_option = quv::Module::Option_UseInterface;
+    param.module_interface_version = 2;
+    // The given stop callback is replaced by the module's null one, like the others.
+    param.stop_func = [](Plugin*) { g_module_events.push_back("given stop"); };
+    Plugin* p = Load(param);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetDrawPriority(), 42);
+    Plugin::UnloadAsync(p, RecordUnload, 0);
+    ASSERT_TRUE(FramesUntil([] { return !g_events.empty(); }));
+    EXPECT_EQ(g_module_events, (std::vector<std::string>{"set_param", "init", "start", "exit"}));
+    // A version the module does not offer leaves the given callbacks in place.
+    g_module_events.clear();
+    param.name = "given";
+    param.module_interface_version = 5;
+    p = Load(param);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetDrawPriority(), 100);
+    Plugin::UnloadAsync(p, nullptr, 0);
+    EXPECT_EQ(g_module_events, (std::vector<std::string>{"given stop"}));
 }
 
 TEST_F(PluginTest, AddedTexturesBySuffix) {

@@ -11,6 +11,7 @@
 #include "graphics/surface/display_surface.h"
 #include "misc/datetime/datetime.h"
 #include "toplevel/framework_factories.h"
+#include "toplevel/plugin_param_bridge.h"
 #include "widget/screen.h"
 
 namespace kiv::test {
@@ -81,18 +82,18 @@ TEST_F(FrameworkTest, ModeFallsBackWithoutTheSharedFrameBuffer) {
         uint32_t mode;
         bool hidden;
         uint32_t want_mode;
-        int want_fb;  // the root display's frame-buffer mode, -1 for none
+        int want_fb;  // the root display's frame-buffer mode
     };
     for (const Row& row : {
              Row{Framework::Mode_Normal, false, Framework::Mode_Normal, 0},
              Row{Framework::Mode_Shell, false, Framework::Mode_Shell, 1},
              Row{Framework::Mode_Application, false, Framework::Mode_Application, 2},
-             Row{Framework::Mode_ApplicationB, false, Framework::Mode_ApplicationB, 2},
+             Row{Framework::Mode_ApplicationB, false, Framework::Mode_ApplicationB, 3},
              Row{Framework::Mode_ApplicationC, false, Framework::Mode_ApplicationC, 2},
              Row{Framework::Mode_Application, true, Framework::Mode_Normal, 0},
              Row{Framework::Mode_ApplicationB, true, Framework::Mode_Normal, 0},
              Row{Framework::Mode_ApplicationC, true, Framework::Mode_Normal, 0},
-             Row{Framework::Mode_CommonDialog, false, Framework::Mode_CommonDialog, -1},
+             Row{Framework::Mode_CommonDialog, false, Framework::Mode_CommonDialog, 4},
          }) {
         SCOPED_TRACE(::testing::Message() << row.mode << (row.hidden ? " hidden" : ""));
         kivTestReset();
@@ -138,8 +139,11 @@ TEST_F(FrameworkTest, StartUpRegistersTheFactoriesAndTheDefaultResolutions) {
     Start();
     EXPECT_EQ(Framework::Instance(), fw.get());
     const quv::WFactorys* table = quv::Plugin::GetWFactoryTable();
-    for (const char* name : quv::kWidgetFactoryNames) EXPECT_EQ(table->count(name), 1u) << name;
-    EXPECT_EQ(table->size(), size_t(quv::kWidgetFactoryCount));
+    for (const char* name : {"page", "group", "plane", "box", "dialog", "toolbar"})
+        EXPECT_EQ(table->count(name), 1u) << name;
+    std::unique_ptr<quv::VersatileParam> page_style(
+        quv::param_bridge::StyleParam(quv::Plugin::CallFactoryStyle("page")));
+    EXPECT_NE(page_style, nullptr);
     const quv::ui::Environment* env = fw->GetEnvironmentInstance();
     ASSERT_NE(env, nullptr);
     EXPECT_EQ(env->GetResolutionInfoNum(), 4);
@@ -151,11 +155,11 @@ TEST_F(FrameworkTest, StartUpRegistersTheFactoriesAndTheDefaultResolutions) {
     param.surface_pool_size = 0;
     param.text_surface_pool_size = 0;
     fw = std::make_unique<Framework>(param);
-    EXPECT_NE(Framework::s_wutil_param.surf_def_pool_addr, nullptr);
-    EXPECT_EQ(Framework::s_wutil_param.surf_def_pool_size, 0x800000);
-    EXPECT_NE(Framework::s_wutil_param.text_pool_addr, nullptr);
+    EXPECT_NE(Framework::s_wutil_param.graphics.surf_def_pool_addr, nullptr);
+    EXPECT_EQ(Framework::s_wutil_param.graphics.surf_def_pool_size, 0x800000);
+    EXPECT_NE(Framework::s_wutil_param.graphics.text_pool_addr, nullptr);
     fw.reset();
-    EXPECT_EQ(Framework::s_wutil_param.surf_def_pool_addr, nullptr);
+    EXPECT_EQ(Framework::s_wutil_param.graphics.surf_def_pool_addr, nullptr);
     EXPECT_EQ(Framework::Instance(), nullptr);
     EXPECT_EQ(Framework::PlaySoundForWidget(1, 1.0f, false, nullptr), -1);
 }

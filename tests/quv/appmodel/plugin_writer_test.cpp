@@ -64,7 +64,7 @@ TEST_F(WriterTest, AFailedNameLookupClosesOnlyAnOpenedTable) {
 
 TEST_F(WriterTest, NothingToWriteGivesHeaderAndFooter) {
     Plugin::InitParam param = PluginParam("empty", 0);
-    param.init_func = nullptr;
+    param.resource_file.clear();
     Plugin* p = Load(param);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(Written([&](quv::FilePtr f) { return p->WriteResourceAll(f); }), kHeader + kFooter);

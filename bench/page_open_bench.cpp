@@ -1,0 +1,126 @@
+// Opening a resource page of 1,000 styled widgets with layouts, per widget, against building
+// the same tree by code (CreateWidget and the layout setters) in the same plugin.
+#include <benchmark/benchmark.h>
+#include <kiv/testing.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ratio_reporter.h"
+#include "resource/cxml/library/cxml_util.h"
+#include "resource/resource/library/resource_obj.h"
+#include "resource_compiler.h"
+#include "thread/mutex.h"
+#include "thread/sleep.h"
+#include "toplevel/framework.h"
+#include "widget/core/environment.h"
+#include "widget/w_scene.h"
+
+namespace {
+
+constexpr int kRows = 50, kColumns = 20;  // 1,000 widgets
+
+// Resource text of one page: rows of planes, each with its layout.
+std::string PageText() {
+    std::string xml = "<resource><pagetable><page id=\"grid\">";
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            char line[256];
+            std::snprintf(line, sizeof(line),
+                          "<plane id=\"hash:w_%d_%d\" style=\"style_cell\"><layout_hint "
+                          "pos=\"%d, %d, 0\" size=\"40, 8, 0\"/></plane>",
+                          r, c, c * 44 - 440, r * 10 - 250);
+            xml += line;
+        }
+    }
+    xml +=
+        "</page></pagetable><styletable><style_plane id=\"style_cell\" color=\"1, 1, 1, 1\"/>"
+        "</styletable></resource>";
+    return xml;
+}
+
+// A headless framework with one plugin made from the page above, in memory.
+struct Program {
+    Program() {
+        const std::string path = "/tmp/kiv_page_open_bench.xml";
+        std::ofstream(path) << PageText();
+        kiv::rcc::CompileResult compiled = kiv::rcc::CompileResource(path);
+        std::remove(path.c_str());
+        image = std::move(compiled.rco);
+        kivTestReset();
+        fw = std::make_unique<quv::Framework>(quv::Framework::InitParam());
+        quv::Plugin::InitParam param;
+        param.name = "bench";
+        param.resource_data = image.data();
+        param.resource_data_size = uint32_t(image.size());
+        param.option = 0;
+        quv::Plugin::LoadAsync(param, nullptr, 0);
+        while (!(plugin = quv::Plugin::Find("bench"))) Frame();
+    }
+    ~Program() { fw.reset(); }
+    // One frame without drawing: finished jobs and the environment's passes (destroys pages).
+    void Frame() {
+        quv::thread::RMutex::main_thread_mutex.Unlock();
+        quv::thread::Sleep(1);
+        quv::thread::RMutex::main_thread_mutex.Lock();
+        fw->Main();
+        quv::ui::Environment* env = fw->GetEnvironmentInstance();
+        env->EventLoop();
+        env->OnUpdatePre();
+        env->OnUpdatePost();
+    }
+    kiv::rcc::Bytes image;
+    std::unique_ptr<quv::Framework> fw;
+    quv::Plugin* plugin = nullptr;
+};
+
+Program& GetProgram() {
+    static Program program;
+    return program;
+}
+
+void BM_OpenResourcePage(benchmark::State& state) {
+    Program& p = GetProgram();
+    const quv::IDParam grid("grid");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.plugin->PageOpen(grid, quv::Plugin::PageOpenParam()));
+        state.PauseTiming();
+        p.plugin->PageClose(grid, quv::Plugin::PageCloseParam());
+        p.Frame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(BM_OpenResourcePage)->Name("page_1000_widgets/ours")->Unit(benchmark::kMillisecond);
+
+void BM_BuildByCode(benchmark::State& state) {
+    Program& p = GetProgram();
+    quv::Plugin::PageOpenParam create;
+    create.option = quv::Plugin::PageOption_Create;
+    const quv::IDParam page_id("by_code"), style("style_cell");
+    char name[32];
+    for (auto _ : state) {
+        quv::ui::Scene* scene = p.plugin->PageOpen(page_id, create);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                std::snprintf(name, sizeof(name), "w_%d_%d", r, c);
+                quv::ui::Widget* w =
+                    p.plugin->CreateWidget(scene, "plane", quv::IDParam(name), style);
+                w->SetPos(quv::math::v4(float(c * 44 - 440), float(r * 10 - 250), 0, 0));
+                w->SetSize(quv::math::v4(40, 8, 0, 0));
+            }
+        }
+        state.PauseTiming();
+        p.plugin->PageClose(page_id, quv::Plugin::PageCloseParam());
+        p.Frame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(BM_BuildByCode)->Name("page_1000_widgets/reference")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+KIV_BENCH_MAIN_WITH_RATIOS()
