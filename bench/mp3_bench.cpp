@@ -1,9 +1,17 @@
 // MP3 decoding: a 60 s stereo 128 kbit/s tone through the reader's MP3 decoder (ring buffer,
-// stream thread, host frame decoder) into memory, against libmpg123 decoding the same bytes.
+// stream thread, host frame decoder) into memory, against libmpg123 decoding the same bytes;
+// the mpg123 command decoding the track file to standard output is timed beside.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <kiv/audiodec.h>
 #include <mpg123.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,11 +109,48 @@ void BM_Mp3Decode_reference(benchmark::State& state) {
     state.counters["samples"] = double(pcm.size());
 }
 
+// Runs `mpg123 -q -s FILE` with its PCM to /dev/null; false when it could not run or failed.
+bool RunCommand(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "mpg123", quiet = "-q", to_stdout = "-s", file = path;
+    char* argv[] = {program.data(), quiet.data(), to_stdout.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, "mpg123", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void BM_Mp3Decode_command(benchmark::State& state) {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kiv_mp3_bench_" + std::to_string(getpid()) + ".mp3"))
+                           .string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << Track();
+    }
+    for (auto _ : state) {
+        if (!RunCommand(path)) {
+            state.SkipWithError("mpg123 -q -s did not run (is the mpg123 package installed?)");
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Mp3Decode_ours)->Name("Mp3Decode/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Mp3Decode_reference)
     ->Name("Mp3Decode/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_Mp3Decode_command)
+    ->Name("Mp3Decode/mpg123_command")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -19,6 +19,8 @@ bool StreamedAudioDecoder::SetIOBuffers(unsigned char* in, unsigned int inSize, 
 }
 
 void StreamedAudioDecoder::ResetState() {
+    // The stream thread may still be filling the staging block the header parse reads into.
+    DropInFlight();
     m_ring.Reset();
     m_halfIndex = 0;
     m_samplingRate = 0;

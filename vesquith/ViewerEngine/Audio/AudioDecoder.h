@@ -44,7 +44,11 @@ public:
 
     bool SetIOBuffers(unsigned char* in, unsigned int inSize, unsigned char* out,
                       unsigned int outSize) override;
-    void SetStreamer(AsyncStreamer* streamer) override { m_streamer = streamer; }
+    // A replaced streamer finished its operation when it closed: nothing is in flight then.
+    void SetStreamer(AsyncStreamer* streamer) override {
+        if (streamer != m_streamer) m_inFlight = 0;
+        m_streamer = streamer;
+    }
     bool ResetPlayPosition() override { return SetPlayPosition(0.0f); }
     bool SetPlayPosition(float fraction) override { return MoveTo(fraction, false); }
     bool SetRepeatCounter(int repeats) override;

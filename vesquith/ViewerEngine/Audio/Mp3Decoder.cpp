@@ -25,6 +25,7 @@ bool Mp3Decoder::Initialise() {
 }
 
 bool Mp3Decoder::Terminate() {
+    DropInFlight();
     ReleaseController();
     m_ring.Reset();
     return true;

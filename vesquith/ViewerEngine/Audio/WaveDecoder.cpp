@@ -43,6 +43,7 @@ bool WaveDecoder::Initialise() {
 }
 
 bool WaveDecoder::Terminate() {
+    DropInFlight();
     m_ring.Reset();
     return true;
 }
