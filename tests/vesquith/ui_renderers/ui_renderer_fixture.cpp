@@ -62,7 +62,7 @@ void RendererTest::Animate(float seconds) {
 }
 
 void RendererTest::Frame(float seconds, bool render) {
-    Animate(seconds);
+    AnimationHandler::ms_frameSeconds = seconds;  // the manager's update steps the animations
     ui.Update(nullptr);
     if (render) {
         BeginFrame();

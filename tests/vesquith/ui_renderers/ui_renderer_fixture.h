@@ -62,7 +62,7 @@ protected:
 
     // Parses a description (the <uisystem> text) with the real renderer factory.
     int Parse(std::string const& xml);
-    // One UI frame of `seconds`: animations, then the renderer tree updated and drawn.
+    // One UI frame of `seconds`: gadgets, animations and renderers updated, then drawn.
     void Frame(float seconds = 0.0f, bool render = true);
     void Animate(float seconds);
     UiSystem::GadgetBase* G(char const* id) { return ui.FindGadget(id); }

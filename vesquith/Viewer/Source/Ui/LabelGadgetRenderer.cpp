@@ -98,8 +98,12 @@ void LabelGadgetRenderer::TakeText(char const* text) {
 void LabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
     if (!socket || socket->type != UiSystem::kDataTypeString) return;
     if (!m_wrap) m_scroller.SetText(nullptr, m_field);
+    // The own plug alerts with itself (a plug, not a socket record): its copy is the value.
     auto* header = const_cast<UiSystem::DataHeader*>(socket);
-    const char* value = UiSystem::SocketValue<String>(header).Begin();
+    UiSystem::DataPlug<String>* own = m_plug ? m_plug->GetPlug<String>() : nullptr;
+    const char* value = own && header == static_cast<UiSystem::DataHeader*>(own)
+                            ? own->GetValue().Begin()
+                            : UiSystem::SocketValue<String>(header).Begin();
     if (!value || !value[0]) {
         TakeText(" ");
     } else if (m_preloc) {

@@ -1,7 +1,6 @@
 // The scrolling text field: measuring, building the scroll cycle and printing clipped.
 #include "Ui/ScrollingTextField.h"
 
-#include <climits>
 #include <cstring>
 
 #include "Fp/FwMem.h"
@@ -128,8 +127,10 @@ void ScrollingTextField::Render() const {
                             m_field, int(m_extent[1]), false);
         g->SetScissorTest(true);
     }
-    if (m_font)
-        m_font->PrintAt(px + m_offsetX, py, m_colour, View(m_text), m_printAlign, m_valign,
-                        INT_MAX);
+    if (m_font) {
+        const String text = View(m_text);
+        m_font->PrintAt(px + m_offsetX, py, m_colour, text, m_printAlign, m_valign,
+                        int(text.CountCharacters()));
+    }
     if (g) g->SetScissorTest(false);
 }
