@@ -1,0 +1,128 @@
+// The renderer factory's type table and shared animation list, and the renderer base: relative
+// placement, contexts, animation fan-out and the hide hand-over.
+#include "ui_renderer_fixture.h"
+
+namespace ui_render_test {
+namespace {
+
+using Base = ViewerGadgetRendererBase;
+
+const char* const kTree = R"(<uisystem><gadgets>
+  <gadget id="root" type="group"><gadget id="g" type="group"/></gadget></gadgets><renderers>
+  <renderer id="v" type="view" gadgetid="root"><init x="100" y="50" width="200" height="100"/>
+    <renderer id="p" type="picture" gadgetid="g"><init x="0.5" y="0.25" useRelativePos="1">
+        <anim id="grand" t1="0" t2="1"><alpha t1="0" t2="1" a1="1" a2="0"/></anim></init>
+      <renderer id="l" type="label" gadgetid="g"><init x="0.1" y="0.5" useRelativePos="1">
+        <anim id="fade" t1="0" t2="0.5"><alpha t1="0" t2="0.5" a1="1" a2="0"/></anim></init>
+      </renderer></renderer></renderer></renderers></uisystem>)";
+
+TEST_F(RendererTest, TypeNamesAreWholeAndCaseSensitiveAndRenderersShareTheRunningList) {
+    const struct {
+        const char* name;
+        int code;
+        bool built;
+    } rows[] = {{"unknown", 0, false},       {"", 0, false},        {"Label", 0, false},
+                {"label", 6, true},          {"view", 1, true},     {"picture", 2, true},
+                {"bannerlayout", 37, false}, {"pointer", 0, false}, {"labels", 0, false}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(factory.GetCodeFromTypeId(row.name), row.code);
+        UiSystem::IGadgetRenderer* r = factory.CreateGadgetRenderer(row.name);
+        EXPECT_EQ(r != nullptr, row.built);
+        if (auto* base = dynamic_cast<Base*>(r))
+            EXPECT_EQ(base->Animations().GetActiveList(), factory.GetRunningAnimations());
+        factory.DestroyGadgetRenderer(r);
+    }
+    EXPECT_STREQ(GadgetRendererFactory::s_typeIds[37], "bannerlayout");
+}
+
+TEST_F(RendererTest, RelativeChainsResolveFromTheOutsideInOnePass) {
+    ASSERT_EQ(Parse(kTree), 0);
+    Show("root");
+    Show("g");
+    ui.Update(nullptr);
+    // The picture: view (100, 50) + (200 x 0.5, 100 x 0.25); the label: the picture's position
+    // + the canvas-sized context of a picture x (0.1, 0.5).
+    EXPECT_FLOAT_EQ(R<Base>("g", 0)->AbsoluteX(), 200);
+    EXPECT_FLOAT_EQ(R<Base>("g", 0)->AbsoluteY(), 75);
+    EXPECT_FLOAT_EQ(R<Base>("g", 1)->AbsoluteX(), 200 + 48);
+    EXPECT_FLOAT_EQ(R<Base>("g", 1)->AbsoluteY(), 75 + 136);
+    EXPECT_FLOAT_EQ(R<Base>("g", 0)->GetX(), 0.5f) << "a relative renderer answers its design x";
+}
+
+TEST_F(RendererTest, ContextsOfAnotherKindOrNoneLeaveTheLastPosition) {
+    ASSERT_EQ(Parse(kTree), 0);
+    auto* picture = R<PictureGadgetRenderer>("g", 0);
+    struct Other : UiSystem::IGadgetRendererContext {
+    } other;
+    PositionGadgetRendererContext renamed;
+    renamed.typeId = "SomethingElse";
+    PositionGadgetRendererContext copied;
+    static char text[] = "PositionContext";
+    copied.typeId = text;  // another pointer, the same text
+    copied.x = 10;
+    const struct {
+        const char* what;
+        UiSystem::IGadgetRendererContext* context;
+        float x;
+    } rows[] = {{"none", nullptr, 0.5f},
+                {"other class", &other, 0.5f},
+                {"other name", &renamed, 0.5f},
+                {"same text", &copied, 10 + 480 * 0.5f}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.what);
+        picture->UpdateWithRendererContext(row.context);
+        EXPECT_FLOAT_EQ(picture->AbsoluteX(), row.x);
+    }
+}
+
+TEST_F(RendererTest, UseRelativePosZeroCopiesTheDesignPositionButStaysAbsolute) {
+    ASSERT_EQ(Parse(R"(<uisystem><gadgets><gadget id="g" type="group"/></gadgets><renderers>
+        <renderer id="b" type="view" gadgetid="g"><init x="30" y="40" useRelativePos="0"/>
+        </renderer></renderers></uisystem>)"),
+              0);
+    Base* view = R("g");
+    EXPECT_FALSE(view->IsRelative());
+    view->SetPosition(FwVector4(5, 6, 0, 0));
+    EXPECT_FLOAT_EQ(view->AbsoluteX(), 5);
+    EXPECT_FLOAT_EQ(view->GetY(), 6);
+}
+
+TEST_F(RendererTest, TriggersFanOutToDescendantsAndQueriesAnswerForTheOwnBank) {
+    ASSERT_EQ(Parse(kTree), 0);
+    Base* view = R("root");
+    EXPECT_TRUE(view->TriggerAnimationTree("fade", nullptr, nullptr));
+    EXPECT_FALSE(view->IsAnimating(const_cast<char*>("fade")));
+    EXPECT_TRUE(R<Base>("g", 1)->IsAnimating(const_cast<char*>("fade")));
+    EXPECT_TRUE(view->IsAnimating(nullptr)) << "a null name asks for any running animation";
+    EXPECT_FALSE(view->TriggerAnimationTree("missing", nullptr, nullptr));
+    EXPECT_TRUE(view->CancelAnimationTree("fade"));
+    EXPECT_FALSE(view->IsAnimating(nullptr));
+}
+
+TEST_F(RendererTest, AnimOnHideHidesTheGadgetOnlyWhenTheAnimationEnds) {
+    ASSERT_EQ(Parse(kTree), 0);
+    Show("root");
+    Show("g");
+    Base* label = R("g", 1);
+    struct Row {
+        const char* what;
+        const char* trigger;
+        bool cancel;
+        bool hidden;
+    } rows[] = {{"ends", "AnimOnHide", false, true},
+                {"cancelled", "AnimOnHide", true, false},
+                {"other trigger", nullptr, false, false}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.what);
+        Show("g");
+        ASSERT_TRUE(label->TriggerAnimationTree("fade", nullptr, row.trigger));
+        if (row.cancel) label->CancelAnimationTree("fade");
+        Animate(1.0f);
+        Animate(0);
+        EXPECT_EQ(!G("g")->IsVisible(), row.hidden);
+    }
+}
+
+}  // namespace
+}  // namespace ui_render_test

@@ -1,0 +1,131 @@
+// The renderers' test bench.
+#include "ui_renderer_fixture.h"
+
+#include <cstring>
+
+#include "Memory/MemManager.h"
+
+#include "UiSystem/source/DataPlug.h"
+
+bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale*, LanguageId) const {
+    for (auto const& [name, text] : ui_render_test::StringTable())
+        if (FwHashedString(name.c_str()) == key) {
+            out.SetTo(text.c_str());
+            return true;
+        }
+    return false;
+}
+
+namespace ui_render_test {
+
+std::map<std::string, std::string>& StringTable() {
+    static std::map<std::string, std::string> table;
+    return table;
+}
+
+void RendererTest::SetUp() {
+    GraphicsTest::SetUp();
+    // The engine's memory manager runs the program's pools: the UI takes its UI pool.
+    ASSERT_TRUE(pool.SetPool(MemManager::ms_pSingleton->GetUiPool()));
+    StringTable().clear();
+    m_resourceManager = std::make_unique<ResourceManager>();
+    m_textureManager = std::make_unique<TextureManager>();
+    m_fontManager = std::make_unique<FontManager>();
+    GlyphCanvas::ms_current = &canvas;
+    frontend.SetLocaleManager(&locale);
+    ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
+    factory.Initialise(pool);
+    AnimationHandler::ms_frameSeconds = 0;
+}
+
+void RendererTest::TearDown() {
+    factory.Shutdown();
+    ui.Shutdown();
+    GlyphCanvas::ms_current = nullptr;
+    m_fonts.clear();
+    m_fontManager.reset();
+    m_textures.clear();
+    m_textureManager.reset();
+    m_resourceManager.reset();
+    GraphicsTest::TearDown();
+}
+
+int RendererTest::Parse(std::string const& xml) {
+    m_buffer.assign(xml.begin(), xml.end());
+    m_buffer.push_back(0);
+    return ui.Parse(m_buffer.data(), unsigned(xml.size()), &factory, nullptr);
+}
+
+void RendererTest::Animate(float seconds) {
+    AnimationHandler::ms_frameSeconds = seconds;
+    factory.UpdateAnimations();
+}
+
+void RendererTest::Frame(float seconds, bool render) {
+    AnimationHandler::ms_frameSeconds = seconds;  // the manager's update steps the animations
+    ui.Update(nullptr);
+    if (render) {
+        BeginFrame();
+        ui.Render();
+    }
+}
+
+void RendererTest::BeginFrame() {
+    m_graphics.EndFrame();
+    m_graphics.SetAutoClear(false);
+    m_graphics.BeginFrame();
+    Draws().clear();
+    canvas.draws.clear();
+}
+
+void RendererTest::Show(char const* id) {
+    *G(id)->GetState() |= UiSystem::kStateVisible;
+}
+
+void RendererTest::Hide(char const* id) {
+    *G(id)->GetState() &= ~UiSystem::kStateVisible;
+}
+
+void RendererTest::SetText(char const* socket, char const* text) {
+    UiSystem::DataHeader* header = ui.GetDataBag().Find(socket);
+    ASSERT_NE(header, nullptr) << socket;
+    char buffer[2048];
+    String value(buffer, sizeof buffer);
+    value.SetTo(text);
+    UiSystem::AssignText(header->pool, UiSystem::SocketValue<String>(header), value);
+    ui.GetDataBag().OnAlert(header, true);
+}
+
+Texture* RendererTest::AddTexture(std::string const& path, int width, int height, int visibleWidth,
+                                  int visibleHeight) {
+    m_texels.emplace_back(size_t(width) * height, 0xFFFFFFFFu);
+    DdsTexture* texture = DdsTexture::Create(nullptr);
+    texture->Create(m_texels.back().data(), width, height, TextureMetaData::kRgba8888);
+    texture->MetaData().visibleWidth = visibleWidth;
+    texture->MetaData().visibleHeight = visibleHeight;
+    m_cache.Register(texture);
+    m_textures.emplace_back(texture, false);
+    resources.objects[path] = texture;
+    return texture;
+}
+
+ResourcePtr RendererTest::Loaded(fonttest::Bytes const& bytes) {
+    char* data =
+        static_cast<char*>(FwMem::CallAllocCallback(unsigned(bytes.size()), 16, nullptr, 0));
+    std::memcpy(data, bytes.data(), bytes.size());
+    return m_resourceManager->Request(data, unsigned(bytes.size()), true, nullptr);
+}
+
+Font* RendererTest::AddFont(std::string const& path, int lineHeight) {
+    fonttest::ConfigWriter config(lineHeight, 0);
+    for (uint32_t c = 32; c < 127; ++c) config.Add({c, 8});
+    for (uint32_t c : {0xE9u, 0x20ACu}) config.Add({c, 8});  // é, €
+    m_fonts.emplace_back(
+        m_fontManager->Request(Loaded(config.Finish()), Loaded(fonttest::Sheet(64, 32))));
+    Font* font = m_fonts.back().get();
+    font->WaitForLoad();
+    resources.objects[path] = font;
+    return font;
+}
+
+}  // namespace ui_render_test

@@ -1,0 +1,106 @@
+// The renderers' test bench: a started Graphics whose draws are recorded, a UI manager with the
+// real renderer factory, resources answered from the test's own textures and fonts, a string
+// table, fixed-metric fonts (8 units a character) whose prints are recorded, and frame steps.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Fonts/FontManager.h"
+#include "Resources/ResourceManager.h"
+#include "Textures/DdsTexture.h"
+#include "Textures/TextureManager.h"
+#include "Ui/FrontendServices.h"
+#include "Ui/GadgetRendererFactory.h"
+#include "Ui/LabelGadgetRenderer.h"
+#include "Ui/PictureGadgetRenderer.h"
+#include "Ui/ViewGadgetRenderer.h"
+#include "UiSystem/source/UiManager.h"
+#include "font_files.h"
+#include "graphics_fixture.h"
+
+namespace ui_render_test {
+
+// The string table the labels look texts up in.
+std::map<std::string, std::string>& StringTable();
+
+// A resource of the test: Get() answers the object registered under its path.
+class TableResource : public UiResources::IResource {
+public:
+    explicit TableResource(void* object) : m_object(object) {}
+    bool Load() override { return m_object != nullptr; }
+    void Flush() override {}
+    void* Get() override { return m_object; }
+
+private:
+    void* m_object;
+};
+
+class TableResources : public UiResources::IFactory, public UiResources::IManager {
+public:
+    UiResources::IManager* CreateManager() const override {
+        return const_cast<TableResources*>(this);
+    }
+    void ReleaseManager(UiResources::IManager*) const override {}
+    UiResources::IResource* CreateResource(char const*, char const* path) override {
+        auto found = objects.find(path);
+        return new TableResource(found == objects.end() ? nullptr : found->second);
+    }
+    void DropResource(UiResources::IResource* resource) override { delete resource; }
+    std::map<std::string, void*> objects;
+};
+
+// One recorded glyph print: the glyph rectangles of one call.
+using Prints = std::vector<std::vector<GlyphVertex>>;
+
+class RendererTest : public graphics_test::GraphicsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Parses a description (the <uisystem> text) with the real renderer factory.
+    int Parse(std::string const& xml);
+    // One UI frame of `seconds`: gadgets, animations and renderers updated, then drawn.
+    void Frame(float seconds = 0.0f, bool render = true);
+    void Animate(float seconds);
+    UiSystem::GadgetBase* G(char const* id) { return ui.FindGadget(id); }
+    template <class T = ViewerGadgetRendererBase>
+    T* R(char const* gadgetId, unsigned index = 0) {
+        return dynamic_cast<T*>(G(gadgetId)->Renderers()[index]);
+    }
+    void Show(char const* id);
+    void Hide(char const* id);
+    void SetText(char const* socket, char const* text);
+    // A ready RGBA texture of the size (`visible` < size: a padded image), registered as a
+    // resource path.
+    Texture* AddTexture(std::string const& path, int width, int height, int visibleWidth = 0,
+                        int visibleHeight = 0);
+    // A fixed-metric font: every character advances 8 units, lines are `lineHeight` high.
+    Font* AddFont(std::string const& path, int lineHeight);
+    // The draws recorded since the frame began (auto clear off).
+    std::vector<graphics_test::Draw>& Draws() { return graphics_test::Recorder::Get().draws; }
+    void BeginFrame();
+
+    Memory::MemoryPoolID pool{0xFFFFFFFDu};
+    TableResources resources;
+    GadgetRendererFactory factory;
+    UiSystem::UiManager ui;
+    LocaleManager locale;
+    FrontendManager frontend;
+    fonttest::RecordingCanvas canvas;
+
+private:
+    ResourcePtr Loaded(fonttest::Bytes const& bytes);
+
+    std::vector<char> m_buffer;
+    std::vector<FwStd::IntrusivePtr<Texture>> m_textures;
+    std::vector<std::vector<uint32_t>> m_texels;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    std::unique_ptr<ResourceManager> m_resourceManager;
+    std::unique_ptr<TextureManager> m_textureManager;
+    std::unique_ptr<FontManager> m_fontManager;
+};
+
+}  // namespace ui_render_test

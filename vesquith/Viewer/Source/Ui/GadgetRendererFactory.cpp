@@ -1,0 +1,133 @@
+// The renderer type table, renderer construction and the per-frame animation step.
+#include "Ui/GadgetRendererFactory.h"
+
+#include <cstring>
+
+#include "Kernel/AppKernel.h"
+#include "Ui/LabelGadgetRenderer.h"
+#include "Ui/PictureGadgetRenderer.h"
+#include "Ui/ViewGadgetRenderer.h"
+
+char const* const GadgetRendererFactory::s_typeIds[kTypeCount] = {
+    "unknown",
+    "view",
+    "picture",
+    "comicthumbpicture",
+    "bkmkthumbpicture",
+    "carouselhighlight",
+    "label",
+    "menuscrollup",
+    "menuscrolldown",
+    "menuitem",
+    "menuitemfilters",
+    "seriescount",
+    "comiclabel",
+    "comicscrolllabel",
+    "bkmklabel",
+    "consbox",
+    "tabset",
+    "scrollbar",
+    "jumpbar",
+    "buttonlegend",
+    "bgwibble",
+    "backdrop",
+    "combo",
+    "slider",
+    "ctrlstmplt",
+    "mediacredits",
+    "dialog",
+    "mediaprogressbar",
+    "bkmkcomicpreview",
+    "mediaitem",
+    "titlebar",
+    "bkmkcarouselhighlight",
+    "passworddialog",
+    "comicaudio",
+    "progressbar",
+    "dbupdateprogressbar",
+    "comiccover",
+    "bannerlayout",
+};
+
+namespace {
+
+template <class T>
+ViewerGadgetRendererBase* Make(Memory::MemoryPoolID pool) {
+    return UiSystem::PoolNew<T>(pool);
+}
+
+}  // namespace
+
+GadgetRendererFactory::~GadgetRendererFactory() {
+    UiSystem::PoolDelete(m_pool, m_runningAnimations);
+}
+
+void GadgetRendererFactory::Initialise(Memory::MemoryPoolID pool) {
+    m_pool = pool;
+    if (!m_runningAnimations) m_runningAnimations = UiSystem::PoolNew<AnimationList>(pool);
+}
+
+void GadgetRendererFactory::Shutdown() {
+    if (m_runningAnimations) m_runningAnimations->Clear();
+}
+
+int GadgetRendererFactory::GetCodeFromTypeId(char const* typeName) const {
+    if (!typeName) return 0;
+    for (int code = 0; code < kTypeCount; ++code)
+        if (std::strcmp(s_typeIds[code], typeName) == 0) return code;
+    return 0;
+}
+
+// Classes of the types not listed here are built with the screens that use them.
+ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
+    switch (code) {
+        case 1:
+            return Make<ViewGadgetRenderer>(m_pool);
+        case 2:
+            return Make<PictureGadgetRenderer>(m_pool);
+        case 6:
+            return Make<LabelGadgetRenderer>(m_pool);
+        default:
+            return nullptr;
+    }
+}
+
+UiSystem::IGadgetRenderer* GadgetRendererFactory::CreateGadgetRenderer(char const* typeName) const {
+    const int code = GetCodeFromTypeId(typeName);
+    if (code == 0) return nullptr;
+    ViewerGadgetRendererBase* renderer = Construct(code);
+    if (renderer) renderer->SetAnimActiveList(m_runningAnimations);
+    return renderer;
+}
+
+void GadgetRendererFactory::DestroyGadgetRenderer(UiSystem::IGadgetRenderer* renderer) const {
+    UiSystem::PoolDelete(m_pool, renderer);
+}
+
+void GadgetRendererFactory::UpdateAnimations() const {
+    if (!m_runningAnimations) return;
+    if (AppKernel* kernel = AppKernel::ms_pSingleton)
+        AnimationHandler::ms_frameSeconds = kernel->GetFrameTime() * 0.001f;
+    AnimationList& running = *m_runningAnimations;
+    // Handlers triggered while this pass runs (by a callback) step from the next frame, so a
+    // zero-length animation that re-triggers itself cannot loop within one frame.
+    unsigned count = running.Size();
+    unsigned i = 0;
+    while (i < count && i < running.Size()) {
+        AnimationHandler* handler = running[i];
+        bool ended = false;
+        if (handler->GetMode() == AnimationHandler::kForward)
+            ended = handler->Play(false);
+        else if (handler->GetMode() == AnimationHandler::kReverse)
+            ended = handler->Rewind(false);
+        if (!ended) {
+            ++i;
+            continue;
+        }
+        running.Erase(i);
+        --count;
+        handler->Callback();
+        // A callback that cancels entries shortens the pass.
+        if (count > running.Size()) count = running.Size();
+    }
+}

@@ -1,0 +1,136 @@
+// The scrolling text field: measuring, building the scroll cycle and printing clipped.
+#include "Ui/ScrollingTextField.h"
+
+#include <cstring>
+
+#include "Fp/FwMem.h"
+#include "Graphics/Graphics.h"
+#include "Ui/ViewerGadgetRendererBase.h"
+
+namespace {
+
+String View(char const* text) {
+    return String(text, unsigned(std::strlen(text)) + 1);
+}
+
+}  // namespace
+
+ScrollingTextField::ScrollingTextField()
+    : m_extent(static_cast<float*>(
+          FwMem::CallAllocCallback(2 * sizeof(float), 16, __FILE__, __LINE__))) {
+    if (m_extent) m_extent[0] = m_extent[1] = 0;
+}
+
+ScrollingTextField::~ScrollingTextField() {
+    FwMem::CallFreeCallback(m_extent);
+    m_group.Clear(true);
+    if (m_bank) m_bank->DropAnimation(kScrollName);
+}
+
+void ScrollingTextField::Bind(ViewerGadgetRendererBase* renderer, AnimationBank* bank) {
+    m_renderer = renderer;
+    m_bank = bank;
+    m_group.Initialise(renderer, 0, 0, 0);
+    m_scroll.Bind(renderer);
+    m_fade.Bind(renderer);
+}
+
+void ScrollingTextField::Define(Font* font, int x, int y, int field, FontDef::HAlign align,
+                                char const* text, FontDef::VAlign valign) {
+    m_font = font;
+    m_x = x, m_y = y;
+    m_field = field;
+    m_align = align;
+    m_valign = valign;
+    if (text) {
+        m_text = text;
+        Recompute();
+    }
+}
+
+void ScrollingTextField::SetText(char const* text, int field) {
+    m_text = text;
+    m_field = field;
+    Recompute();
+}
+
+void ScrollingTextField::SetAbsolutePosition(FwVector4 v) {
+    m_x = int(v.x);
+    m_y = int(v.y);
+}
+
+void ScrollingTextField::SetPosition(FwVector4 v) {
+    if (m_relative) {
+        m_x = int(v.x * 480.0f);
+        m_y = int(v.y * 272.0f);
+    } else {
+        m_x = int(v.x);
+        m_y = int(v.y);
+    }
+}
+
+void ScrollingTextField::SetOffsetX(float m) {
+    m_offsetX = int(m_relative ? m * 480.0f : m);
+}
+
+void ScrollingTextField::Recompute() {
+    m_needsScroll = false;
+    m_printAlign = m_align;
+    m_cycleTime = 0;
+    if (m_field == 0) return;
+    if (m_bank && m_bank->GetHandler(kScrollName) == &m_handler) m_bank->DropAnimation(kScrollName);
+    if (!m_font || !m_text || !m_extent) return;
+    FwVector2 size;
+    m_font->GetExtent(View(m_text), size);
+    m_extent[0] = size.x;
+    m_extent[1] = size.y;
+    if (!(size.x > float(m_field))) return;
+    m_needsScroll = true;
+    m_printAlign = FontDef::kLeft;
+    const int overflow = int(size.x) - m_field;
+    const float distance = m_relative ? float(overflow) / 480.0f : float(overflow);
+    const float t = float(overflow) / kUnitsPerSecond + kWait;
+    m_group.Clear(true);
+    m_scroll.SetTarget(kWait, 0.0f, t, -distance);
+    m_fade.SetTarget(t + kHold, 1.0f, t + kHold + kFade, 0.0f);
+    m_cycleTime = t + kHold + kFade;
+    m_group.Initialise(m_renderer, 0, m_cycleTime, 0);
+    m_group.Add(&m_scroll);
+    m_group.Add(&m_fade);
+    m_handler.Initialise(FwHashedString(kScrollName), AnimationHandler::kForward,
+                         AnimationHandler::kReset | AnimationHandler::kRepeat, &m_group, 0,
+                         m_cycleTime, true);
+    if (m_bank) m_bank->AddAnimation(&m_handler);
+}
+
+void ScrollingTextField::StartScroll() {
+    if (m_needsScroll && HasRunningList() && !m_bank->IsAnimating(kScrollName))
+        m_bank->TriggerAnimation(kScrollName, nullptr, nullptr);
+}
+
+void ScrollingTextField::StopScroll() {
+    if (HasRunningList() && m_bank->IsAnimating(kScrollName)) m_bank->CancelAnimation(kScrollName);
+}
+
+void ScrollingTextField::Render() const {
+    if (!m_text) return;
+    Graphics* g = Graphics::ms_pSingleton;
+    int px = m_x;
+    const int py = m_y + m_offsetY;
+    const bool clip = m_field != 0 && m_needsScroll;
+    if (clip && g) {
+        if (m_align == FontDef::kCentre)
+            px = m_x - m_field / 2;
+        else if (m_align == FontDef::kRight)
+            px = m_x - m_field;
+        g->SetScissorRegion(px, int(Platform::ms_screenHeight - float(py) - m_extent[1] + 2.0f),
+                            m_field, int(m_extent[1]), false);
+        g->SetScissorTest(true);
+    }
+    if (m_font) {
+        const String text = View(m_text);
+        m_font->PrintAt(px + m_offsetX, py, m_colour, text, m_printAlign, m_valign,
+                        int(text.CountCharacters()));
+    }
+    if (g) g->SetScissorTest(false);
+}
