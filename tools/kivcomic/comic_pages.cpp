@@ -61,22 +61,17 @@ texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex) {
     Fill(page, 0, page.height - border, page.width, page.height, ink);
     Fill(page, 0, 0, border, page.height, ink);
     Fill(page, page.width - border, 0, page.width, page.height, ink);
-    // Panel boxes at the centres of the panel paths' last samples, tinted by the spread.
+    // A box per panel (one in the middle without panels), tinted by the spread.
     const uint8_t tint[4] = {uint8_t(60 + 40 * (storedIndex % 5)),
                              uint8_t(120 + 20 * (storedIndex % 3)),
                              uint8_t(200 - 30 * (storedIndex % 4)), 255};
-    auto box = [&](float cx, float cy, float h) {
-        float scale = float(page.height);
-        uint32_t half = uint32_t(h * scale * 0.45f);
-        uint32_t x = uint32_t(std::max(0.0f, cx * scale - float(half)));
-        uint32_t y = uint32_t(std::max(0.0f, cy * scale - float(half)));
-        Fill(page, x, y, x + 2 * half, y + 2 * half, ink);
-        Fill(page, x + border, y + border, x + 2 * half - border, y + 2 * half - border, tint);
-    };
-    if (spread.anims.empty()) {
-        box(spread.aspect * 0.5f, 0.5f, 0.6f);
-    } else {
-        for (const auto& path : spread.anims) box(path.back()[0], path.back()[1], path.back()[2]);
+    std::vector<PanelRect> panels = spread.panels;
+    if (panels.empty())
+        panels.push_back({page.width / 4, page.height / 4, page.width / 2, page.height / 2});
+    for (const PanelRect& panel : panels) {
+        Fill(page, panel[0], panel[1], panel[0] + panel[2], panel[1] + panel[3], ink);
+        Fill(page, panel[0] + border, panel[1] + border, panel[0] + panel[2] - border,
+             panel[1] + panel[3] - border, tint);
     }
     return page;
 }
@@ -97,13 +92,14 @@ texcodec::Image Halve(const texcodec::Image& image) {
     return half;
 }
 
-bool PictureFiles(const ComicDesc& comic, std::vector<kivlodex::File>* files, std::string* error) {
+bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,
+                  std::vector<kivlodex::File>* files, std::string* error) {
     kivtex::Options tileOptions;
     tileOptions.container = kivtex::Container::kSdx1;
     tileOptions.sdx1Rows = kSdx1Rows;
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         const SpreadDesc& spread = comic.spreads[s];
-        texcodec::Image level = DrawPage(spread, unsigned(s));
+        texcodec::Image level = pages.at(s);
         if (s == 0) {
             kivtex::Options cover;
             cover.container = kivtex::Container::kDxt3;

@@ -15,8 +15,9 @@ namespace kivcomic {
 texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex);
 // Half the width and height, each pixel the mean of its four.
 texcodec::Image Halve(const texcodec::Image& image);
-// Every "S%uM%uX%uY%u.sdx1" tile of every spread, and "cover_sd.dxt3" of the first spread;
-// false with a message when a picture does not fit its container.
-bool PictureFiles(const ComicDesc& comic, std::vector<kivlodex::File>* files, std::string* error);
+// Every "S%uM%uX%uY%u.sdx1" tile of every spread from its page picture (stored order), and
+// "cover_sd.dxt3" of the first; false with a message when a picture does not fit its container.
+bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,
+                  std::vector<kivlodex::File>* files, std::string* error);
 
 }  // namespace kivcomic

@@ -2,6 +2,7 @@
 // tile records behind them), panel animations, samples and audio clips.
 #include "comic_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -222,6 +223,45 @@ Bytes DamagedComic(const ComicDesc& source, bool v0_20, const std::string& kind)
             return bytes;
         }
     return {};
+}
+
+float PathTime(const Sample& a, const Sample& b) {
+    float mean = (a[2] + b[2]) * 0.5f;
+    float zoom = 0.125f * (std::log2(b[2]) - std::log2(a[2]));
+    float pan =
+        0.0625f * ((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1])) / (mean * mean);
+    return std::sqrt(zoom * zoom + pan);
+}
+
+std::vector<Sample> EasedPath(const Sample& from, const Sample& to, float interval) {
+    unsigned steps = std::max(1u, unsigned(std::ceil(PathTime(from, to) / interval)));
+    std::vector<Sample> path;
+    for (unsigned i = 0; i <= steps; ++i) {
+        float t = std::sin(float(i) / float(steps) * 1.5707964f);
+        t *= t;
+        path.push_back({from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t,
+                        from[2] + (to[2] - from[2]) * t});
+    }
+    return path;
+}
+
+Sample PanelView(const PanelRect& panel, uint32_t pageHeight) {
+    float scale = 1.0f / float(pageHeight);
+    float height = std::max(float(panel[3]), float(panel[2]) * 272.0f / 480.0f) * scale;
+    return {(float(panel[0]) + float(panel[2]) * 0.5f) * scale,
+            (float(panel[1]) + float(panel[3]) * 0.5f) * scale, height};
+}
+
+std::vector<std::vector<Sample>> PanelPaths(const std::vector<PanelRect>& panels, uint32_t width,
+                                            uint32_t height, float interval) {
+    std::vector<std::vector<Sample>> paths;
+    Sample from{float(width) / float(height) * 0.5f, 0.5f, 1.0f};
+    for (const PanelRect& panel : panels) {
+        Sample to = PanelView(panel, height);
+        paths.push_back(EasedPath(from, to, interval));
+        from = to;
+    }
+    return paths;
 }
 
 std::vector<MipDesc> MipPyramid(uint32_t width, uint32_t height, uint32_t tileWidth,

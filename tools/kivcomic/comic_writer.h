@@ -29,6 +29,8 @@ struct ClipDesc {
 
 using Sample = std::array<float, 3>;  // x, y, height in spread-height units
 
+using PanelRect = std::array<uint32_t, 4>;  // x, y, width, height in page pixels
+
 struct SpreadDesc {
     uint32_t flags = 0;
     float aspect = 1.0f;
@@ -38,6 +40,7 @@ struct SpreadDesc {
     std::vector<MipDesc> mips;
     std::vector<std::vector<Sample>> anims;
     std::vector<ClipDesc> clips;
+    std::vector<PanelRect> panels;  // when given, the anims are their paths
 };
 
 struct ComicDesc {
@@ -59,6 +62,18 @@ Bytes WriteComic(const ComicDesc& comic, bool v0_20);
 // The names of the damage kinds, and the damaged binary of a kind (empty for an unknown one).
 const std::vector<std::string>& DamageKinds();
 Bytes DamagedComic(const ComicDesc& comic, bool v0_20, const std::string& kind);
+
+// The view's path time between two samples: a doubling of the height costs 0.125 s, a move by
+// one mean view height 0.25 s, combined as the sides of a right triangle.
+float PathTime(const Sample& a, const Sample& b);
+// The eased move (sin² of the time fraction) from one sample to the next, one sample per
+// interval of its path time, both ends included.
+std::vector<Sample> EasedPath(const Sample& from, const Sample& to, float interval);
+// The view that shows a panel whole on the screen (480 by 272), in spread-height units.
+Sample PanelView(const PanelRect& panel, uint32_t pageHeight);
+// Paths from the whole page to panel 0, then from panel to panel.
+std::vector<std::vector<Sample>> PanelPaths(const std::vector<PanelRect>& panels, uint32_t width,
+                                            uint32_t height, float interval);
 
 // Mip levels halving down to one tile row of two tiles.
 std::vector<MipDesc> MipPyramid(uint32_t width, uint32_t height, uint32_t tileWidth,

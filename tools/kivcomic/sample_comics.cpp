@@ -5,18 +5,6 @@
 namespace kivcomic {
 namespace {
 
-// The path from the whole page to a panel, eased in and out, sampled at the interval.
-std::vector<Sample> EasedPath(Sample from, Sample to, unsigned samples) {
-    std::vector<Sample> path;
-    for (unsigned i = 0; i < samples; ++i) {
-        float t = samples > 1 ? float(i) / float(samples - 1) : 1.0f;
-        float eased = t * t * (3.0f - 2.0f * t);
-        path.push_back({from[0] + (to[0] - from[0]) * eased, from[1] + (to[1] - from[1]) * eased,
-                        from[2] + (to[2] - from[2]) * eased});
-    }
-    return path;
-}
-
 SpreadDesc Page(uint32_t width, uint32_t height, uint32_t tile, int32_t pageNumber,
                 uint32_t pageCount) {
     SpreadDesc spread;
@@ -55,17 +43,16 @@ ComicDesc Panels() {
     ComicDesc comic;
     comic.tileWidth = comic.tileHeight = 256;
     comic.sampleInterval = 1.0f / 30.0f;
-    float aspect = 768.0f / 1088.0f;
-    Sample whole{aspect * 0.5f, 0.5f, 1.0f};
-    const Sample panels[3] = {{0.2f, 0.25f, 0.4f}, {0.5f, 0.5f, 0.35f}, {0.45f, 0.8f, 0.3f}};
+    // Three panels a page: a wide one on top, two side by side below.
+    const std::vector<PanelRect> panels = {
+        {48, 48, 672, 420}, {48, 500, 320, 540}, {400, 500, 320, 540}};
     for (int32_t page = 1; page <= 4; ++page) {
         SpreadDesc spread = Page(768, 1088, 256, -page, 1);
         spread.flags = page % 2 == 0 ? 0x2 : 0x1;
-        spread.anims.push_back(EasedPath(whole, panels[0], 16));
-        spread.anims.push_back(EasedPath(panels[0], panels[1], 12));
-        spread.anims.push_back(EasedPath(panels[1], panels[2], 12));
+        spread.panels = panels;
+        spread.anims = PanelPaths(panels, 768, 1088, comic.sampleInterval);
         if (page == 1) spread.clips.push_back({1, 1, 0, 1, 0, "clip2s.mp3"});
-        if (page == 2) spread.clips.push_back({0, 1, 1, 0, 15, "clip12s.mp3"});
+        if (page == 2) spread.clips.push_back({0, 1, 1, 0, 5, "clip12s.mp3"});
         comic.spreads.push_back(spread);
     }
     return comic;
@@ -78,15 +65,15 @@ const std::vector<std::string>& SampleNames() {
     return names;
 }
 
-std::string SampleMetadata(const std::string& name) {
-    const ComicDesc comic = SampleComic(name);
+std::string ComicMetadata(const ComicDesc& comic, const std::string& name, const std::string& title,
+                          const std::string& binary) {
     const MipDesc& page = comic.spreads.at(0).mips.at(0);
-    const std::string series = "series_" + name, title = "title_" + name;
+    const std::string series = "series_" + name, titleKey = "title_" + name;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n<iteminfo>\n"
            "<internal version=\"0.21\" sdkversion=\"1.0\"/>\n"
            "<launch data=\"comic:" +
-           name +
-           ".lodex/media1.bin\"/>\n"
+           name + ".lodex/" + binary +
+           "\"/>\n"
            "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"" +
            std::to_string(comic.tileWidth) + "\" tile_height=\"" +
            std::to_string(comic.tileHeight) + "\" img_width=\"" + std::to_string(page.width) +

@@ -10,6 +10,7 @@
 #include "Comic/ComicController.h"
 #include "Comic/ReaderHelper.h"
 #include "recording_comic.h"
+#include "scripted_input.h"
 
 namespace {
 
@@ -301,6 +302,30 @@ TEST(ComicControllerTest, InputSwitchesFreeNavigationBackToThePanels) {
     rig.controller.HandleInput();
     rig.controller.HandleInput();
     EXPECT_EQ(rig.Take(), Calls{"SetMode 1"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComicControllerTest, TheDirectPadPathReadsTheInputSingleton) {
+    ControllerRig rig;
+    comic_test::ScriptedInput pad;
+    pad.pulsed = {2};   // up: next page
+    pad.held = {7, 3};  // right shoulder: zoom in; right: next panel (held, no delay yet)
+    pad.pressed = {8};  // triangle: reset view
+    rig.comic.mode = Comic::kFreeNavigation;
+    EXPECT_FALSE(rig.controller.UpdateAndHandleInput(true));
+    EXPECT_EQ(rig.Take(), (Calls{"SetMode 1", "TransitionToFullScreen 1 0.125", "ZoomIn",
+                                 "ChangeAnim 1", "FullScreenPreview"}));
+    // While the repeat delay runs a held panel button does not repeat.
+    pad.Clear();
+    pad.held = {3};
+    rig.controller.HandleRawInput();
+    EXPECT_EQ(rig.Take(), Calls{});
+    rig.helper.scheme = 1;
+    EXPECT_TRUE(rig.controller.UpdateAndHandleInput(false)) << "the scheme changed";
+    EXPECT_FALSE(rig.controller.UpdateAndHandleInput(false));
 }
 
 }  // namespace

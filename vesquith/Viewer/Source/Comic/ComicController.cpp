@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Comic/FrameClock.h"
+#include "Comic/ReaderDrawing.h"
 #include "Comic/ReaderHelper.h"
 #include "Input/Input.h"
 
@@ -17,6 +18,7 @@ constexpr int32_t kControlSchemes[2][8] = {
     {3, 5, 7, 6, 8, 10, 2, 4},
 };
 constexpr float kStickThreshold = 0.05f;
+constexpr int32_t kSelectInput = 0;
 
 }  // namespace
 
@@ -170,6 +172,8 @@ void ComicController::HandleEndOfPageTurnCb(ComicDirection direction, uintptr_t 
 
 bool ComicController::UpdateAndHandleInput(bool handleRaw) {
     UpdateControlMode();
+    Input* input = Input::ms_pSingleton;
+    if (input && input->IsPressed(kSelectInput)) ReaderDrawing::TakeScreenShot();
     HandleQueuedPageTurn();
     if (handleRaw) HandleRawInput();
     return m_controlScheme != m_previousControlScheme;

@@ -10,6 +10,10 @@ void ClearScreen(unsigned colour) {
     if (Graphics* graphics = Graphics::ms_pSingleton) graphics->Clear(colour);
 }
 
+void TakeScreenShot() {
+    if (Graphics* graphics = Graphics::ms_pSingleton) graphics->TakeScreenShot();
+}
+
 void PrintAt(float x, float y, unsigned colour, char const* text) {
     Utils::PrintAt(x, y, colour, text);
 }

@@ -5,6 +5,8 @@ namespace ReaderDrawing {
 
 // Clears the frame to the colour before a reader draws.
 void ClearScreen(unsigned colour);
+// Asks for a screen shot of the next frame.
+void TakeScreenShot();
 // Debug text at a position in screen fractions.
 void PrintAt(float x, float y, unsigned colour, char const* text);
 
