@@ -1,0 +1,87 @@
+// The eased scroll value: snap, settle, clamp, and velocities asked before the first frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Frontend/WidgetAutoRangedValue.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(ScrollValueTest, SnapRuleLandsNearWholeRowsOnly) {
+    const struct {
+        const char* name;
+        float value, velocity, expectValue, expectVelocity;
+    } rows[] = {
+        {"just above a row", 3.0004f, 0.001f, 3.0f, 0.0f},
+        {"just below a row", 2.9996f, -0.001f, 3.0f, 0.0f},
+        {"far from a row", 3.1f, 0.001f, 3.1f + 0.001f * kFrame, 0.001f * 0.95f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WidgetAutoRangedValue v;
+        v.Configure(-10, 10, row.value);
+        v.SetVelocity(row.velocity);
+        v.MaintainFocusIndex(kFrame);
+        // One step moves the value by velocity × dt first; 0.001/60 stays inside the snap band.
+        EXPECT_NEAR(v.GetValue(), row.expectValue, 1e-5f);
+        EXPECT_NEAR(v.GetVelocity(), row.expectVelocity, 1e-7f);
+    }
+}
+
+TEST(ScrollValueTest, SettleRuleReaimsAtTheNearestRowOnceItsTimerRunsOut) {
+    WidgetAutoRangedValue v;
+    v.Configure(-10, 10, 3.3f);
+    v.decay = 1.0f;  // keep the speed inside the settle band
+    v.SetVelocity(0.2f);
+    int frames = 0;
+    while (v.GetVelocity() > 0 && frames < 100) {
+        v.MaintainFocusIndex(kFrame);
+        ++frames;
+    }
+    EXPECT_LT(v.GetVelocity(), 0.0f) << "aimed back at row 3";
+    EXPECT_NEAR(frames * kFrame, 0.5f, 2 * kFrame) << "only after the half-second settle delay";
+}
+
+TEST(ScrollValueTest, RangeClampsAndStops) {
+    WidgetAutoRangedValue v;
+    v.Configure(5, -1, 100);
+    EXPECT_EQ(v.GetRangeMin(), -1);
+    EXPECT_EQ(v.GetRangeMax(), 5);
+    EXPECT_EQ(v.GetValue(), 5);
+    v.SetVelocity(600);
+    v.MaintainFocusIndex(kFrame);
+    EXPECT_EQ(v.GetValue(), 5);
+    EXPECT_EQ(v.GetVelocity(), 0);
+    v.SetVelocity(-6000);
+    EXPECT_EQ(v.MaintainFocusIndex(kFrame), -1);
+}
+
+TEST(ScrollValueTest, VelocityBeforeTheFirstFrameUsesANominalFrame) {
+    WidgetAutoRangedValue fresh;  // lastStep 0: no frame measured yet
+    fresh.Configure(0, 10, 4);
+    const float v = fresh.GetVelocityToFocusIndex(5);
+    ASSERT_TRUE(std::isfinite(v));
+    WidgetAutoRangedValue measured;
+    measured.Configure(0, 10, 4);
+    measured.MaintainFocusIndex(kFrame);
+    EXPECT_FLOAT_EQ(v, measured.GetVelocityToFocusIndex(5));
+    EXPECT_LT(fresh.GetVelocityToFocusIndex(3), 0);
+    EXPECT_EQ(fresh.GetVelocityToFocusIndex(4), 0);
+    fresh.decay = 1.0f;  // a decay that never grows the speed still ends the walk
+    EXPECT_TRUE(std::isfinite(fresh.GetVelocityToFocusIndex(9)));
+}
+
+TEST(ScrollValueTest, PressGlidesOneRowAndComesToRestOnIt) {
+    WidgetAutoRangedValue v;
+    v.Configure(-1, 18, 4);
+    v.MaintainFocusIndex(kFrame);
+    v.SetVelocity(v.GetVelocityToFocusIndex(5) * 0.95f);
+    for (int i = 0; i < 300 && v.GetVelocity() != 0; ++i) v.MaintainFocusIndex(kFrame);
+    EXPECT_EQ(v.GetVelocity(), 0);
+    EXPECT_FLOAT_EQ(v.GetValue(), 5.0f);
+    EXPECT_EQ(v.GetFocusIndex(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The builders of the front-end gadgets under their type names.
+#include "Frontend/FrontendGadgets.h"
+
+#include "Frontend/CarouselBaseGadget.h"
+#include "Frontend/DialogGadget.h"
+#include "Frontend/ListMenuGadget.h"
+#include "Frontend/PageValueGadget.h"
+#include "Frontend/ScrollbarGadgets.h"
+
+namespace {
+
+template <class Builder>
+void Register(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool, const char* type) {
+    if (Builder* builder = UiSystem::PoolNew<Builder>(pool))
+        factory.RegisterGadgetBuilder(type, builder);
+}
+
+}  // namespace
+
+void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool) {
+    Register<CarouselBaseGadgetBuilder>(factory, pool, "carouselbase");
+    Register<ListMenuGadgetBuilder>(factory, pool, "listmenu");
+    Register<ListItemGadgetBuilder>(factory, pool, "listitem");
+    Register<ScrollbarGadgetBuilder>(factory, pool, "scrollbar");
+    Register<JumpbarGadgetBuilder>(factory, pool, "jumpbar");
+    Register<ScrollTextMonitorGadgetBuilder>(factory, pool, "scrolltextmon");
+    Register<PageValueGadgetBuilder>(factory, pool, "setpagevalue");
+    Register<ComicPageJumpbarGadgetBuilder>(factory, pool, "comicpagejumpbar");
+    Register<DialogGadgetBuilder>(factory, pool, "dialog");
+}

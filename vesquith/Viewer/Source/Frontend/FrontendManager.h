@@ -1,0 +1,65 @@
+// What the front-end screens ask of the reader application: the front-end manager and the
+// media library's loaded set, as interfaces the application (or a test) implements once.
+#pragma once
+
+#include "Fp/FwSingleton.h"
+#include "UiSystem/source/UiManager.h"
+
+class BreadcrumbStack;
+
+// The open comic's reader, as far as the page chooser and the reader menu move it.
+class FrontendReader {
+public:
+    struct Position {
+        unsigned index = 0;  // position index in the comic's reading order
+        unsigned detail[3] = {};
+    };
+    virtual ~FrontendReader() = default;
+    virtual bool GetCurrentPosition(Position& out) const = 0;
+    virtual bool SetCurrentPosition(const Position& position) = 0;
+    virtual bool GotoPositionIndex(unsigned index) = 0;
+    virtual void GetCurrentPositionPageInfo(bool& isCover, unsigned& firstPage,
+                                            unsigned& pageCount) const = 0;
+    // 0: pages numbered left to right.
+    virtual int GetNavigationMode() const = 0;
+    virtual int GetNumCovers() const = 0;
+    virtual int CountCurrentCoverIndex() const = 0;
+};
+
+// The front end's owner: UI manager, interface sounds, breadcrumbs, frame time, activity icon.
+class FrontendManager : public FwSingleton<FrontendManager> {
+public:
+    virtual ~FrontendManager() = default;
+    virtual UiSystem::UiManager* GetUiManager() = 0;
+    // Requests a named sound of the interface sound bank (the bank is held for the call).
+    virtual void PlayUiSound(const char* name) = 0;
+    virtual BreadcrumbStack& GetBreadcrumbStack() = 0;
+    // The engine's measured duration of the last frame, in milliseconds.
+    virtual float GetFrameTimeMs() const = 0;
+    // The reader of the open comic; null while none is open.
+    virtual FrontendReader* GetReader() = 0;
+    // The localised text of a locale key in the current language; false when there is none.
+    virtual bool LookupText(const char* key, char* out, unsigned size) const = 0;
+    virtual void ShowActivityIcon() = 0;
+    virtual void HideActivityIcon() = 0;
+
+    // Frame time in seconds, 0 while no manager exists.
+    static float FrameSeconds() {
+        FrontendManager* manager = ms_pSingleton;
+        return manager ? manager->GetFrameTimeMs() * 0.001f : 0.0f;
+    }
+    static void PlaySound(const char* name) {
+        if (FrontendManager* manager = ms_pSingleton) manager->PlayUiSound(name);
+    }
+};
+
+// The filtered view of the media library, as far as the carousels use it.
+class MediaLoadedSet : public FwSingleton<MediaLoadedSet> {
+public:
+    static constexpr const char* kRecentlyAddedListName = "RA";
+    virtual ~MediaLoadedSet() = default;
+    // Whether the media database is usable yet (the media manager's ready flag).
+    virtual bool IsMediaManagerReady() const = 0;
+    virtual void PushFilter(int element, const char* tag, bool noRefresh) = 0;
+    virtual void RefreshIfWasCancelled() = 0;
+};
