@@ -131,7 +131,7 @@ Framework::Framework(const InitParam& param) : m_mode(param.mode), m_locale(para
         initial = 1;
     }
 
-    gutil::DevInitParam dev =
+    ui::wutil::DevInitParam dev =
         fwsys::DebugDevInit(param.screen_width, param.screen_height, table, count, initial);
     dev.display_list_size = param.display_list_size;
     dev.parameter_buffer_size = param.parameter_buffer_size;

@@ -8,31 +8,13 @@
 
 namespace quv::fwsys {
 
-gutil::DevInitParam DebugDevInit(int32_t w, int32_t h, const ui::ResolutionInfo* rinfo,
-                                 int32_t rnum, uint32_t rini) {
-    const ui::wutil::DevInitParam d =
-        ui::wutil::debug::DevInit(w, h, rinfo, rnum, static_cast<int>(rini));
-    gutil::DevInitParam p;
-    p.whandle = d.whandle;
-    p.frame_buffer_mode = d.frame_buffer_mode;
-    p.graph_heap_size_on_main_memory = d.graph_heap_size_on_main_memory;
-    p.graph_heap_size_on_video_memory = d.graph_heap_size_on_video_memory;
-    p.display_list_size = d.display_list_size;
-    p.parameter_buffer_size = d.parameter_buffer_size;
-    p.parameter_buffer_location = d.parameter_buffer_location;
-    return p;
+ui::wutil::DevInitParam DebugDevInit(int32_t w, int32_t h, const ui::ResolutionInfo* rinfo,
+                                     int32_t rnum, uint32_t rini) {
+    return ui::wutil::debug::DevInit(w, h, rinfo, rnum, static_cast<int>(rini));
 }
 
-int32_t DevInit(gutil::DevInitParam& param) {
-    ui::wutil::DevInitParam d;
-    d.whandle = param.whandle;
-    d.frame_buffer_mode = param.frame_buffer_mode;
-    d.graph_heap_size_on_main_memory = param.graph_heap_size_on_main_memory;
-    d.graph_heap_size_on_video_memory = param.graph_heap_size_on_video_memory;
-    d.display_list_size = param.display_list_size;
-    d.parameter_buffer_size = param.parameter_buffer_size;
-    d.parameter_buffer_location = param.parameter_buffer_location;
-    return ui::wutil::DevInit(d);
+int32_t DevInit(ui::wutil::DevInitParam& param) {
+    return ui::wutil::DevInit(param);
 }
 
 int32_t Init(InitParam& param) {

@@ -8,6 +8,7 @@
 #include "graphics/gutils/hux/gutil.h"
 #include "widget/core/environment.h"
 #include "widget/core/environment_records.h"
+#include "widget/wutil.h"
 
 namespace quv::ui {
 class Screen;
@@ -30,10 +31,10 @@ struct InitParam {
     int32_t input_device_mode = 0;
 };
 
-// A window of the initial resolution's screen size (else w × h) with the Part's GPU sizes.
-gutil::DevInitParam DebugDevInit(int32_t w, int32_t h, const ui::ResolutionInfo* rinfo,
-                                 int32_t rnum, uint32_t rini);
-int32_t DevInit(gutil::DevInitParam& param);
+// A window of the initial resolution's screen size (else w × h) with the default GPU sizes.
+ui::wutil::DevInitParam DebugDevInit(int32_t w, int32_t h, const ui::ResolutionInfo* rinfo,
+                                     int32_t rnum, uint32_t rini);
+int32_t DevInit(ui::wutil::DevInitParam& param);
 // Reserves the default pools its sizes leave at 0 (writing them back), starts graphics, text
 // and input, and makes the root screen.
 int32_t Init(InitParam& param);

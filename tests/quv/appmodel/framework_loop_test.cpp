@@ -9,6 +9,7 @@
 
 #include "framework_fixture.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "widget/screen.h"
 
 namespace kiv::test {
 namespace {
@@ -87,6 +88,18 @@ TEST_F(LoopTest, ShutdownWhileAPluginLoadsEndsInEveryDrawMode) {
         EXPECT_EQ(g_unloaded, (std::vector<std::string>{"third", "second", "first"}));
         fw.reset();
     }
+}
+
+TEST_F(LoopTest, AFrameWithoutARootScreenRequestsShutdown) {
+    Start();
+    ASSERT_NE(Load(Named("a")), nullptr);
+    // Without a root screen the swap fails: the loop unloads the plugin and ends.
+    quv::ui::Screen* root = quv::ui::Screen::GetRootScreen();
+    quv::ui::Screen::SetRootScreen(nullptr);
+    EXPECT_EQ(fw->Run(), 0);
+    EXPECT_TRUE(fw->IsShutdownDone());
+    EXPECT_EQ(g_unloaded, (std::vector<std::string>{"a"}));
+    quv::ui::Screen::SetRootScreen(root);
 }
 
 TEST_F(LoopTest, DestructionEndsWithALoadAndAByNameUnloadPending) {

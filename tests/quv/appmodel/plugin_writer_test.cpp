@@ -3,10 +3,13 @@
 // to write.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "framework_fixture.h"
 #include "param_fixture.h"
+#include "widget/w_scene.h"
 
 namespace kiv::test {
 namespace {
@@ -30,6 +33,8 @@ protected:
         EXPECT_EQ(write(ptr), want);
         return file->text;
     }
+    // A compiled image in memory outlives the plugins made from it.
+    rcc::Bytes image;
 };
 
 TEST_F(WriterTest, TexturesAreWrittenWithTheirDebugNamesAndAddedSources) {
@@ -60,6 +65,46 @@ TEST_F(WriterTest, AFailedNameLookupClosesOnlyAnOpenedTable) {
               kHeader + "    <texturetable>\n    </texturetable>\n" + kFooter);
     EXPECT_EQ(Written([&](quv::FilePtr f) { return p->WriteResourceTextureTable(f, false); }),
               kHeader + kFooter);
+}
+
+// The names of a widget tree below `root` that a page table holds (template widgets and the
+// camera left out), depth first.
+void TreeNames(quv::ui::Widget* root, std::vector<uint32_t>* names) {
+    for (quv::ui::Widget* child : root->m_children) {
+        if (child->m_under_template) continue;
+        if (!child->m_parent_protected) names->push_back(child->m_name.GetIDHash());
+        TreeNames(child, names);
+    }
+}
+
+TEST_F(WriterTest, WrittenPagesCompileAndReopenAsTheSameTree) {
+    Plugin* p = Load(PluginParam("source", Plugin::Option_ResourceLoadWithDebugSymbol));
+    ASSERT_NE(p, nullptr);
+    quv::ui::Scene* page = p->PageOpen(IDParam("page_a"), Plugin::PageOpenParam());
+    ASSERT_NE(page, nullptr);
+    // The environment lists the new scene from the next frame on.
+    int frames = 0;
+    FramesUntil([&] { return frames++ == 2; });
+    const std::string text = Written([&](quv::FilePtr f) { return p->WriteResourceAll(f); });
+    const std::string path = ::testing::TempDir() + "/written_page.xml";
+    std::ofstream(path) << text;
+    rcc::CompileResult compiled = rcc::CompileResource(path);
+    ASSERT_EQ(compiled.error, "") << text;
+    image = std::move(compiled.rco);
+    Plugin::InitParam again = PluginParam("again", 0);
+    again.resource_file.clear();
+    again.resource_data = image.data();
+    again.resource_data_size = uint32_t(image.size());
+    Plugin* q = Load(again);
+    ASSERT_NE(q, nullptr);
+    quv::ui::Scene* reopened = q->PageOpen(IDParam("page_a"), Plugin::PageOpenParam());
+    ASSERT_NE(reopened, nullptr) << text;
+    std::vector<uint32_t> want, got;
+    TreeNames(page, &want);
+    TreeNames(reopened, &got);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(got, want) << text;
+    q->PageCloseAll();
 }
 
 TEST_F(WriterTest, NothingToWriteGivesHeaderAndFooter) {
