@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/string_types.h"
+#include "graphics/surface/surface.h"
 #include "toplevel/factory_records.h"
 #include "toplevel/handler_tables.h"
 #include "toplevel/idparam.h"
@@ -59,6 +60,11 @@ public:
     ui::HandlerCB GetInitEventHandler(const IDParam& id) const;
     ui::HandlerCB GetEventHandler(const char* name) const;
     ui::LayoutCB GetLayoutHandler(const char* name) const;
+
+    // The string or texture of an identifier of the plugin's resource; null or empty when the
+    // plugin has none.
+    const char16_t* GetString(const IDParam& id) const;
+    graph::SurfacePtr GetTexture(const IDParam& id);
 
     quv::string name;
     const InitEventFunctionEntry* init_event_handler_table = nullptr;

@@ -1,6 +1,10 @@
 // The program-wide factory registry and the plugin start-up and shutdown hooks.
 #include "toplevel/plugin.h"
 
+#include "widget/w_camera.h"
+#include "widget/w_scene.h"
+#include "widget/wutil.h"
+
 namespace quv {
 namespace {
 
@@ -89,8 +93,13 @@ graph::DrawObjParam* Plugin::CallFactoryDrawObjParam(const char* name) {
 }
 
 void Plugin::Init() {
-    // The "debug_visual" scene (priority 15, with a camera of draw order 1) is made here, once,
-    // when s_debug_visual_scene is still null; scenes and cameras come with the widget set.
+    if (s_debug_visual_scene != nullptr) return;
+    // Page debug editing draws here, in front of the pages, for the whole program's life.
+    auto* scene = new ui::Scene(ui::wutil::TargetEnv(), 15, nullptr);
+    scene->m_name = IDParam("debug_visual");
+    auto* camera = new ui::Camera(scene, nullptr);
+    camera->SetDrawOrder(ui::Camera::DRAW_ORDER_TABLE);
+    s_debug_visual_scene = scene;
 }
 
 void Plugin::End() {

@@ -1,6 +1,8 @@
-// The parameter panel's entries: registration and their step with the bound fields.
+// The parameter panel: registration, the entries' step with their fields, the frame's window.
 #include "versatileparam/visual_param.h"
 
+#include "debug_gui/debug_gui_session.h"
+#include "graphics/arl/gxm/arl_instance.h"
 #include "versatileparam/versatile_param.h"
 
 namespace quv {
@@ -63,11 +65,18 @@ void VisualParam::SetIDName(IDParam* id) {
 
 void VisualParam::Draw() {
     m_versatile_param->Get();
+    // The overlay draws through the GPU layer; without it the entries still keep step.
+    const bool overlay = graph::arl::HasInstance();
+    if (overlay) {
+        const quv::string title = m_id.m_id + " - " + m_versatile_param->GetParamName();
+        graph::debug_gui::Begin(title.c_str(), math::v4(0, 0, 0, 1));
+    }
     bool dirty = false;
     for (ParamBase* entry : m_param_list) {
         if (!dirty) dirty = entry->IsDirty();
-        entry->Draw();
+        if (overlay) entry->Draw();
     }
+    if (overlay) graph::debug_gui::End(false);
     if (dirty) m_dirty = true;
 }
 

@@ -33,6 +33,18 @@ public:
         quv::string m_title;
     };
 
+    // The overlay widget of an entry, by field type.
+    static void DrawEntry(const char* title, bool& value);
+    static void DrawEntry(const char* title, int32_t& value, int32_t min, int32_t max);
+    static void DrawEntry(const char* title, float& value, float min, float max);
+    static void DrawEntry(const char* title, math::v2& value, const math::v2& min,
+                          const math::v2& max);
+    static void DrawEntry(const char* title, math::v3& value, const math::v3& min,
+                          const math::v3& max);
+    static void DrawEntry(const char* title, math::v4& value, const math::v4& min,
+                          const math::v4& max);
+    static void DrawEntry(const char* title, const IDParam& value);
+
     // An entry whose overlay edits m_curr_value; m_prev_value tells an edit from a change made
     // elsewhere.
     template <typename T>
@@ -61,6 +73,7 @@ public:
     public:
         MinMaxParam(VisualParam* owner, const char* title, T* var, const T& min, const T& max)
             : ParamWithDirtyFlag<T>(owner, title, var), m_min(min), m_max(max), m_org_value(*var) {}
+        void Draw() override { DrawEntry(this->m_title.c_str(), this->m_curr_value, m_min, m_max); }
 
         T m_min;
         T m_max;
@@ -71,6 +84,7 @@ public:
     public:
         BoolParam(VisualParam* owner, const char* title, bool* var)
             : ParamWithDirtyFlag<bool>(owner, title, var), m_org_value(*var) {}
+        void Draw() override { DrawEntry(m_title.c_str(), m_curr_value); }
         bool m_org_value;
     };
     using IntParam = MinMaxParam<int32_t>;
@@ -83,6 +97,7 @@ public:
     public:
         IdParamParam(VisualParam* owner, const char* title, IDParam* var)
             : ParamBase(owner, title), m_var(var), m_org_value(*var) {}
+        void Draw() override { DrawEntry(m_title.c_str(), *m_var); }
         IDParam* m_var;
         IDParam m_org_value;
     };
@@ -98,6 +113,7 @@ public:
                             int32_t size, const int32_t* reso_id, const int32_t* reso_type,
                             const math::v3& min, const math::v3& max);
         bool IsDirty() override;
+        void Draw() override { DrawEntry(m_title.c_str(), m_curr_value, m_min, m_max); }
         // The entry whose id is *m_reso_id or *m_reso_type, or null.
         ui::ResolutionData* GetResolutionData() const;
 
@@ -135,8 +151,9 @@ public:
     // Adds an "id" entry bound to `id` and takes the identifier as the panel's title.
     void SetIDName(IDParam* id);
     void SetDirty(bool dirty) { m_dirty = dirty; }
-    // One frame of the panel: refreshes the set's fields from its target, then keeps the
-    // entries in step with their fields, stopping at the first edit of the frame.
+    // One frame of the panel: refreshes the set's fields from its target, then, in the
+    // overlay window titled by the identifier and the set's name, keeps the entries in step
+    // with their fields, stopping at the first edit of the frame, and draws them.
     void Draw();
 
     VersatileParam* m_versatile_param;

@@ -119,7 +119,9 @@ int32_t WidgetLayoutParam::Attach(Widget* widget) {
     Init();
     m_widget = widget;
     if (widget != nullptr) widget->AddDeleteCallback(&WidgetLayoutParam::delete_cb, this);
-    return Get();
+    // The widget layout only: a class's layout set keeps its own values for the keys a
+    // resource leaves out (a toolbar's puts the navigation buttons at the bottom).
+    return WidgetLayoutParam::Get();
 }
 
 void WidgetLayoutParam::delete_cb(Widget*, void* data) {

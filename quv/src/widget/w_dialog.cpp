@@ -43,4 +43,9 @@ Widget* Dialog::GetPartsWidget(int parts_id) {
     return FindChild(id, FIND_RECURSIVE);
 }
 
+int Dialog::SetPartsString(int parts_id, const wstring& text) {
+    Widget* w = GetPartsWidget(parts_id);
+    return w != nullptr ? w->SetString(text) : -1;
+}
+
 }  // namespace quv::ui

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "common/string_types.h"
 #include "toplevel/idparam.h"
 #include "widget/w_box.h"
 
@@ -34,6 +35,8 @@ public:
     // A number not in the table gets an entry with the empty id.
     const IDParam& GetPartsWidgetId(int parts_id);
     Widget* GetPartsWidget(int parts_id);
+    // The part widget's SetString result; -1 when the number names no widget.
+    int SetPartsString(int parts_id, const wstring& text);
 
 protected:
     static const char* const m_widget_type;

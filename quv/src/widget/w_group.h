@@ -20,4 +20,7 @@ protected:
     static const char* const m_widget_type;
 };
 
+// Creates a group under `parent`; null when it cannot be allocated.
+Widget* FactoryGroup(Widget* parent);
+
 }  // namespace quv::ui

@@ -2,6 +2,7 @@
 #include "widget/w_plane.h"
 
 #include <cmath>
+#include <new>
 
 namespace quv::ui {
 
@@ -91,6 +92,10 @@ int Plane::GetTexture(graph::SurfacePtr& surface, int obj, unsigned index) {
     if (!o) return -1;
     o->GetTexture(surface, index);
     return 0;
+}
+
+Widget* FactoryPlane(Widget* parent) {
+    return new (std::nothrow) Plane(parent, nullptr);
 }
 
 }  // namespace quv::ui

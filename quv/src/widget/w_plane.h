@@ -41,4 +41,7 @@ protected:
     std::unique_ptr<graph::PlaneObj> m_planeobj;
 };
 
+// Creates a plane under `parent`; null when it cannot be allocated.
+Widget* FactoryPlane(Widget* parent);
+
 }  // namespace quv::ui

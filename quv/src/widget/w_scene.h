@@ -60,6 +60,9 @@ public:
     int ResetCameraRoll(float time);
     graph::RenderStage* GetRenderStage() const { return m_renderstage; }
     graph::LightObj& GetLightObj() { return m_light_obj; }
+    graph::DrawObj* GetDrawObj(int obj) override {
+        return obj == OBJ_LIGHT ? &m_light_obj : nullptr;
+    }
 
     int SetResolutionActArray(const ResolutionAct* array, int num);
     int SetResolutionActMode(unsigned mode);

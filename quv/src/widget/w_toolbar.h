@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/string_types.h"
 #include "graphics/drawobj/plane_obj.h"
 #include "widget/core/widget.h"
 
@@ -87,6 +88,9 @@ public:
 
     int SetTexture(const graph::SurfacePtr& surf, int obj, unsigned index);
     int GetTexture(graph::SurfacePtr& surf, int obj, unsigned index);
+    // The text of a part widget; -1 for the background and for numbers without a part.
+    int SetString(const wstring& str, int obj);
+    int GetString(wstring& str, int obj);
     virtual int SetPartsPos(int obj, const math::v4& v, Timer* t, int id, int opt);
     virtual math::v4 GetPartsPos(int obj, int opt, Widget* ref, const math::v4& off_pos);
     int SetPartsSize(int obj, const math::v4& v, Timer* t, int id, int opt);
@@ -101,6 +105,10 @@ public:
     const Rect& GetFreeBaseRect() const { return m_free_base_rect; }
     const math::v4& GetItemMargin() const { return m_item_margin; }
     graph::PlaneObj* GetBgObj() const { return m_bg_obj.get(); }
+    // The background is the toolbar's only draw object; the other parts are widgets.
+    graph::DrawObj* GetDrawObj(int obj) override {
+        return obj == OBJ_BG ? m_bg_obj.get() : nullptr;
+    }
     bool IsNaviNextActive() const {
         return m_navi_type == NAVI_TYPE_NEXT_ONLY || m_navi_type == NAVI_TYPE_NEXT_AND_PREV;
     }

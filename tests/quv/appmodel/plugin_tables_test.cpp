@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "toplevel/plugin.h"
+#include "widget/w_camera.h"
+#include "widget/w_scene.h"
 
 namespace {
 
@@ -139,6 +141,21 @@ TEST(PluginHandlers, ANullNameLooksUpTheValueZero) {
     plugin.SetEventHandler(events);
     plugin.event_handler_name_table[0] = 0;
     EXPECT_EQ(plugin.GetEventHandler(nullptr), HandlerA);
+}
+
+// The debug scene is made once and kept for the program's life.
+TEST(PluginHooks, InitMakesOneDebugScene) {
+    quv::Plugin::Init();
+    quv::ui::Scene* scene = quv::Plugin::s_debug_visual_scene;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->m_name, quv::IDParam("debug_visual"));
+    ASSERT_NE(scene->GetCamera(), nullptr);
+    EXPECT_EQ(scene->GetCamera()->m_parent, scene);
+    quv::Plugin::Init();
+    EXPECT_EQ(quv::Plugin::s_debug_visual_scene, scene);
+    EXPECT_EQ(scene->m_children.size(), 1u);
+    quv::Plugin::End();
+    EXPECT_EQ(quv::Plugin::s_debug_visual_scene, scene);
 }
 
 }  // namespace

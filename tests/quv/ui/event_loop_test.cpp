@@ -155,6 +155,7 @@ TEST(EnvironmentResolution, EndEventComesInThe31stFrameAfterTheBegin) {
         env.OnUpdatePre();
         Event e;
         while (env.GetEventQueue()->PopFront(e) == 0) {
+            if (e.GetType() & quv::ui::EV_STATE) continue;  // the env's own widgets' notices
             ASSERT_EQ(e.GetType(), quv::ui::EV_SYSTEM_RESOLUTION);
             events.push_back({frame, e.data[0]});
         }

@@ -14,13 +14,13 @@ using quv::ui::Scene;
 
 TEST_F(SceneFixture, LayerIsClampedAndAMoveLeavesTheOldLayer) {
     struct Row {
-        int entry, layer;
-    } rows[] = {{70000, 0xFFFF}, {-5, 0}, {300, 300}};
+        int entry, layer, scenes;
+    } rows[] = {{70000, 0xFFFF, 1}, {-5, 0, 2}, {300, 300, 1}};  // layer 0 holds the env's own
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
         Scene* s = MakeScene(r.entry);
         EXPECT_EQ(s->GetEnvEntry(), r.layer);
-        EXPECT_EQ(env->GetSceneNum(r.layer), 1);
+        EXPECT_EQ(env->GetSceneNum(r.layer), r.scenes);
         EXPECT_EQ(s->GetRenderStage()->_priority, static_cast<uint32_t>(r.layer));
     }
     Scene* s = MakeScene(5);

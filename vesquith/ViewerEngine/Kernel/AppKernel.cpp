@@ -7,16 +7,15 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
+#include "Fonts/FontManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/FontManager.h"
-#include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
 #include "Os/Utils.h"
@@ -31,6 +30,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 

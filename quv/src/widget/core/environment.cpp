@@ -4,6 +4,7 @@
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/ui_input_listener.h"
 #include "widget/core/widget.h"
+#include "widget/screen.h"
 
 namespace quv::ui {
 namespace {
@@ -16,9 +17,14 @@ bool ValidSlot(int id) {
 
 Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rini)
     : m_resolution_info(rinfo), m_resolution_num(rnum), m_resolution_id(rini), m_ev_queue(32) {
-    for (HitInfo& h : m_hit_info_pre) h.clear();
+    Init();
     BuildResolutionPresets();
+    SetScreen(new Screen());
     m_resolution_curr = GetResolutionInfo(rini);
+    if (m_resolution_curr) {
+        m_screen->SetViewport(0, 0, m_resolution_curr->m_virtual_w, m_resolution_curr->m_virtual_h);
+        m_screen->SetScissor(0, 0, m_resolution_curr->m_virtual_w, m_resolution_curr->m_virtual_h);
+    }
 
     m_pad_listener = inputdevice::InputListenerPtr(new UIPadListener(this));
     m_touch_front_listener = inputdevice::InputListenerPtr(new UITouchListener(this, 0));
@@ -28,19 +34,17 @@ Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rin
     // The rear listener is made but not registered: rear touches reach no widget.
     inputdevice::AddInputListener(m_pad_listener);
     inputdevice::AddInputListener(m_touch_front_listener);
+    MakeOwnScene();
+    // The own widgets' start-up state notices concern nobody: the first frame starts empty.
+    m_ev_queue.Clear();
 }
 
 Environment::~Environment() {
-    // Widgets are destroyed before (Term); the layer roots the environment made go with it.
-    for (auto& entry : m_map_root_widget) {
-        Widget* root = entry.second;
-        while (!root->m_children.empty()) {
-            Widget* scene = root->m_children.front();
-            root->RemoveChild(scene);
-            scene->m_parent = nullptr;
-        }
-        delete root;
-    }
+    // Widgets are destroyed before (Term); the layer roots and the scene the environment made
+    // go with it.
+    DeleteOwnScene();
+    DropLayerRoots();
+    SetScreen(nullptr);
     inputdevice::DelInputListener(m_pad_listener);
     inputdevice::DelInputListener(m_touch_front_listener);
     inputdevice::DelInputListener(m_touch_back_listener);
@@ -53,6 +57,19 @@ Environment::~Environment() {
     delete[] m_resolution_act_morph;
     delete[] m_resolution_act_none;
     for (GrabInfo& g : m_grab_info) g.reset();
+}
+
+void Environment::DropLayerRoots() {
+    for (auto& entry : m_map_root_widget) {
+        Widget* root = entry.second;
+        while (!root->m_children.empty()) {
+            Widget* scene = root->m_children.front();
+            root->RemoveChild(scene);
+            scene->m_parent = nullptr;
+        }
+        delete root;
+    }
+    m_map_root_widget.clear();
 }
 
 void Environment::BuildResolutionPresets() {
@@ -79,6 +96,11 @@ int Environment::PopFrom(std::list<Event>& list, Event& e) {
 }
 
 void Environment::GetViewportSize(uint32_t& w, uint32_t& h) const {
+    if (m_screen && m_screen->vp_w > 0 && m_screen->vp_h > 0) {
+        w = static_cast<uint32_t>(m_screen->vp_w);
+        h = static_cast<uint32_t>(m_screen->vp_h);
+        return;
+    }
     int32_t x, y;
     inputdevice::touchscreen::GetScreenViewport(x, y, w, h);
 }
@@ -100,7 +122,7 @@ void Environment::ShowFocus(int focus_id) {
 void Environment::HideFocus(int focus_id) {
     if (focus_id >= MAX_FOCUS) return;
     for (int i = 0; i < MAX_FOCUS; ++i)
-        if (focus_id < 0 || focus_id == i) m_focus_info[i].focus_visible = false;
+        if (focus_id < 0 || focus_id == i) m_focus_info[i].Hide();
 }
 
 int32_t Environment::RegisterGrabbedWidget(Widget* w) {

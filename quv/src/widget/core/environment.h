@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 
+#include "graphics/surface/surface.h"
 #include "misc/inputdevice/inputdevice.h"
 #include "misc/timer/timer.h"
 #include "widget/core/environment_records.h"
@@ -14,6 +15,9 @@
 
 namespace quv::ui {
 
+class Camera;
+class Scene;
+class Screen;
 class Widget;
 
 class Environment {
@@ -34,9 +38,9 @@ public:
     Environment& operator=(const Environment&) = delete;
 
     // The frame: EventLoop drains the do-event list, then the sub-routing list, then the queue,
-    // routing each event by its mode; OnUpdatePre restructures, deletes, changes resolution
-    // and updates the scenes; OnUpdatePost brings their matrices up to date and programs the
-    // touch regions.
+    // routing each event by its mode; OnUpdatePre enters queued scenes, restructures, deletes,
+    // changes resolution and updates the scenes; OnUpdatePost brings their matrices up to date
+    // and programs the touch regions; OnDraw draws.
     void EventLoop();
     void OnUpdatePre();
     void OnUpdatePost();
@@ -56,6 +60,25 @@ public:
     int32_t RemoveScene(int entry, Widget* scene);
     int32_t GetSceneNum(int entry);
     Widget* GetLayerRoot(int entry);
+    // Queues `scene` for layer `entry` (applied by the next pre-update); makes the layer's root.
+    int32_t SetSceneEntry(int entry, Widget* scene);
+    int32_t ShowSceneEntry(int entry);
+    int32_t HideSceneEntry(int entry);
+    using SceneIterator = std::list<Widget*>::iterator;
+    int32_t GetSceneTop(int entry, SceneIterator& it);
+    int32_t GetSceneEnd(int entry, SceneIterator& it);
+
+    // The screen the environment draws to. A screen marked auto-delete is owned from now on
+    // (destroyed when replaced and with the environment); the mark is cleared either way.
+    int32_t SetScreen(Screen* screen);
+    Screen* GetScreen() const { return m_screen; }
+    // Draws every scene in list order between the screen's target calls; with drawing cut off,
+    // only clears the frame.
+    int32_t OnDraw();
+    void SetDrawCutoff(bool on) { m_draw_cutoff = on; }
+    // Forgets the records, the layer roots (freed; their scenes are not destroyed) and the
+    // pending events.
+    void Init();
 
     // Focus: registering posts CB_FOCUS_OUT for the old and CB_FOCUS_IN for the new widget on
     // the do-event list.
@@ -88,6 +111,12 @@ public:
     // A negative index applies to both records; an index past the last does nothing.
     void ShowFocus(int focus_id);
     void HideFocus(int focus_id);
+    // Places the highlight planes over the focused widgets (animated when `animtime` > 0),
+    // fading them in and out; a negative index updates both records.
+    void UpdateFocusView(float animtime, int focus_id);
+    // The environment's own scene on layer 0 and its camera, which hold the highlights.
+    Scene* GetEnvScene() const { return m_clip_root; }
+    Camera* GetEnvCamera() const { return m_clip_cam; }
 
     // Grab records, slots 0 to 7.
     int32_t RegisterGrabbedWidget(Widget* w);
@@ -180,7 +209,23 @@ protected:
     void PostDo(int32_t dotype, Widget* target);
     void ReleaseRecord(int index);
 
+    Widget* MakeLayerRoot(int entry);
+    // Frees the layer roots after detaching their scenes, which stay alive.
+    void DropLayerRoots();
+    void MakeOwnScene();
+    void DeleteOwnScene();
+    static void ForgetOwnScene(Widget*, void* env);
+    // Enters the queued scenes in their layers (Scene::SetEnvEntry_core).
+    void ApplySceneEntries();
+
     std::map<int32_t, Widget*> m_map_root_widget;
+    std::list<RestructInfo> m_list_scene_restruct;
+    Screen* m_screen = nullptr;
+    Scene* m_clip_root = nullptr;
+    Camera* m_clip_cam = nullptr;
+    graph::SurfacePtr m_focus_tex;
+    bool m_screen_owned = false;
+    bool m_draw_cutoff = false;
     std::list<Widget*> m_scenes_onupdate;
     Timer* m_resolution_timer = nullptr;
     bool m_term_requested = false;

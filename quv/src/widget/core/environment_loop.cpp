@@ -6,6 +6,7 @@
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
+#include "widget/screen.h"
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr float kResolutionChangeMs = 500.0f;
 constexpr float kRollThreshold = 0.001f;
+constexpr uint32_t kFirstStagePriority = 10;
 
 bool IsPointOrTouch(const Event& e) {
     return (e.GetType() & (EV_POINT | EV_TOUCH)) != 0;
@@ -104,13 +106,30 @@ void Environment::UpdateModalClose(const Event& e) {
 void Environment::UpdateRestructScene() {
     if (!m_dirty_scene_struct) return;
     m_scenes_onupdate.clear();
-    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it)
-        for (Widget* scene : it->second->m_children) m_scenes_onupdate.push_back(scene);
+    // Stages follow the list: the back-most layer's scenes draw first.
+    uint32_t priority = kFirstStagePriority;
+    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it) {
+        for (Widget* scene : it->second->m_children) {
+            m_scenes_onupdate.push_back(scene);
+            if (!scene->IsInherit(Scene::TypeName())) continue;
+            if (graph::RenderStage* stage = static_cast<Scene*>(scene)->GetRenderStage())
+                stage->_priority = priority++;
+        }
+    }
     m_dirty_scene_struct = false;
+}
+
+void Environment::ApplySceneEntries() {
+    std::list<RestructInfo> pending;
+    pending.swap(m_list_scene_restruct);
+    for (const RestructInfo& r : pending)
+        if (r.m_new_scene && r.m_new_scene->IsInherit(Scene::TypeName()))
+            static_cast<Scene*>(r.m_new_scene)->SetEnvEntry_core(this, r.m_order);
 }
 
 void Environment::OnUpdatePre() {
     for (int i = 0; i < MAX_TOUCH; ++i) m_hit_info_pre[i] = m_hit_info[i];
+    ApplySceneEntries();
     Widget::UpdateRestruct();
     for (auto it = m_map_root_widget.begin(); it != m_map_root_widget.end();) {
         Widget* root = it->second;
@@ -131,6 +150,7 @@ void Environment::OnUpdatePre() {
 
 void Environment::OnUpdatePost() {
     UpdateRestructScene();
+    UpdateFocusView(0.0f, -1);
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
     OnUpdateTouchDeviceRegion();
 }
@@ -169,14 +189,37 @@ void Environment::UpdateChangeResolution() {
     uint32_t previous = m_resolution_id;
     m_resolution_id = static_cast<uint32_t>(next);
     m_resolution_curr = row;
+    const uint8_t previous_roll_mode = m_roll_mode;
     m_roll_mode = m_roll_mode_next;
     EventPushBack(Event(EV_SYSTEM_RESOLUTION, Event::MODE_BROADCAST, Event::ROUTE_TERM, 0, 0, next,
                         static_cast<int32_t>(previous), static_cast<int32_t>(kResolutionChangeMs)));
     m_resolution_timer = new Timer(kResolutionChangeMs);
+    // The environment's camera turns the whole screen with roll mode 1, and back without.
+    if (m_clip_cam) {
+        if (m_roll_mode == 1)
+            m_clip_cam->SetRollScreen(row->m_roll,
+                                      new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+        else if (previous_roll_mode != 0)
+            m_clip_cam->SetRollScreen(0.0f, new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR));
+    }
+    // Every scene turns its camera and morphs, or switches at once.
+    for (auto it = m_map_root_widget.rbegin(); it != m_map_root_widget.rend(); ++it) {
+        for (Widget* w : std::list<Widget*>(it->second->m_children)) {
+            if (!w->IsInherit(Scene::TypeName())) continue;
+            auto* scene = static_cast<Scene*>(w);
+            if (scene->GetCamera() == m_clip_cam) continue;
+            scene->ResetCameraRoll(kResolutionChangeMs);
+            if (scene->IsResolutionActMorph(next))
+                scene->MorphResolution(m_resolution_id,
+                                       new Timer(kResolutionChangeMs, Timer::FUNC_ANGULAR), true);
+            else
+                scene->ResetResolution(m_resolution_id, true, false);
+        }
+    }
 }
 
 bool Environment::IsTermAvailable() const {
-    return m_map_root_widget.empty() && m_term_requested;
+    return m_map_root_widget.empty() && m_list_scene_restruct.empty() && m_term_requested;
 }
 
 void Environment::RequestTerm() {
@@ -184,6 +227,9 @@ void Environment::RequestTerm() {
     m_ev_doevent.clear();
     m_ev_subrouting.clear();
     m_ev_queue.Clear();
+    // Scenes still queued join their layers now and go with them; left queued, the next
+    // pre-update would enter them after the destruction and termination would never end.
+    ApplySceneEntries();
     for (auto& entry : m_map_root_widget)
         for (Widget* scene : std::list<Widget*>(entry.second->m_children)) scene->DestroyWidget();
     m_term_requested = true;
@@ -195,6 +241,8 @@ bool Environment::Term() {
     while (!IsTermAvailable()) {
         OnUpdatePre();
         OnUpdatePost();
+        OnDraw();
+        Screen::OnSwap();
     }
     return true;
 }

@@ -88,6 +88,8 @@ struct FocusInfo {
     };
 
     void Show() { focus_visible = true; }
+    // Clears the visible flag and fades the highlight plane out.
+    void Hide();
     void AddFocusHistory(Widget* src, Widget* dst, uint32_t key_code);
     void RemoveFocusHistory(Widget* w);
     // The widget the move to `dst` came from, for a key in the opposite direction.

@@ -7,20 +7,28 @@
 
 namespace quv::ui {
 
+namespace {
+constexpr float kFocusMoveAnimated = 100.0f;  // any positive value animates the move
+}  // namespace
+
 Widget* Environment::GetLayerRoot(int entry) {
     auto it = m_map_root_widget.find(entry);
     return it == m_map_root_widget.end() ? nullptr : it->second;
 }
 
-int32_t Environment::RegisterScene(int entry, Widget* scene, Widget* sibling) {
-    if (!scene || entry > 0xFFFF) return -1;
+Widget* Environment::MakeLayerRoot(int entry) {
     Widget*& root = m_map_root_widget[entry];
     if (!root) {
         root = new Widget(nullptr, nullptr);
         root->m_name = IDParam("root_widget");
         root->SetEnvironment(this);
     }
-    scene->SetParent_core(root, sibling);
+    return root;
+}
+
+int32_t Environment::RegisterScene(int entry, Widget* scene, Widget* sibling) {
+    if (!scene || entry > 0xFFFF) return -1;
+    scene->SetParent_core(MakeLayerRoot(entry), sibling);
     m_dirty_scene_struct = true;
     return 0;
 }
@@ -66,6 +74,7 @@ int32_t Environment::RegisterFocusedWidget(Widget* w, int focus_id) {
     m_focus_info[focus_id].focused_widget = w;
     if (w) {
         w->m_focused = true;
+        UpdateFocusView(kFocusMoveAnimated, -1);
         PostDo(Handler::CB_FOCUS_IN, w);
     }
     return 0;
