@@ -10,7 +10,7 @@ set(engine ${SOURCE_DIR}/vesquith/ViewerEngine)
 set(base ${SOURCE_DIR}/vesquith/TAMSK/Source)
 file(GLOB archive ${engine}/Archive/*.cpp)
 # The archive manager and what stands on it need threads and resources the stand-ins lack.
-list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|ArchiveHandle|ArchiveTextureRequests|SyncLodexStreamer)[.]cpp$")
+list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|ArchiveHandle|SyncLodexStreamer)[.]cpp$")
 set(out ${BINARY_DIR}/vesquith_lodex_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

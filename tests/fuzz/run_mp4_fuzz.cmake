@@ -11,7 +11,7 @@ set(base ${SOURCE_DIR}/vesquith/TAMSK/Source)
 file(GLOB archive ${engine}/Archive/*.cpp)
 file(GLOB mp4 ${engine}/Mp4/*.cpp)
 # The archive manager and what stands on it need threads and resources the stand-ins lack.
-list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|ArchiveTextureRequests|SyncLodexStreamer)[.]cpp$")
+list(FILTER archive EXCLUDE REGEX "/(ArchiveManager|SyncLodexStreamer)[.]cpp$")
 set(out ${BINARY_DIR}/vesquith_mp4_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

@@ -304,7 +304,8 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
     // The graphics were never started, so there is nothing of theirs to end.
     const Case cases[] = {
         {"Graphics.create", IndexOf("FileServerStack"), ""},
-        {"Graphics.create", IndexOf("Input"), "", unsigned(sizeof(Input))},
+        // The font manager allocates as it is made: the failure waits for Input's size.
+        {"FontManager.create", IndexOf("Input"), "", unsigned(sizeof(Input))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kSingletons[c.missing].name);

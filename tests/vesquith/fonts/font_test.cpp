@@ -305,6 +305,14 @@ TEST_F(WrapTest, OnlyAHundredLinesAreKeptAndTheWindowIsPrinted) {
     EXPECT_EQ(lines[1].y, 102.0f - 18);
 }
 
+TEST_F(WrapTest, LayoutStopsAt65535Bytes) {
+    std::string text(70000, 'A');  // one word, wider than any line
+    Print(Text(text), 100);
+    auto lines = Layout();
+    ASSERT_EQ(lines.size(), 2u);  // the empty line before the over-wide word
+    EXPECT_EQ(lines[1], std::make_pair(0, 65535));
+}
+
 TEST_F(WrapTest, TheCacheIsKeyedByAddressAndWidth) {
     std::string text = "AB AB AB";
     String string(text.data(), unsigned(text.size() + 1));

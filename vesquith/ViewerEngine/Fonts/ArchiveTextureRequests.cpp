@@ -1,5 +1,6 @@
-// The archive manager's queued texture and font requests: the texture and font managers make
-// the objects and their empty resources, the worker's load completes them.
+// ArchiveManager::RequestTexture and RequestFont: the texture and font managers make the
+// objects and their empty resources, a queued load fills them. They live with the fonts, whose
+// library stands on the texture and archive libraries.
 #include "Archive/ArchiveManager.h"
 #include "Fonts/FontManager.h"
 #include "Resources/ResourceManager.h"
