@@ -20,6 +20,7 @@
 #include "widget/w_plane_param.h"
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
+#include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
 #include "widget/w_toolbar_style_param.h"
@@ -86,7 +87,7 @@ FactoryFuncDrawObj factory_textobj = {graph::TextObjParam::ParamName(), FactoryT
 
 void RegistFactories() {
     const FactoryFuncTable* const widgets[] = {
-        &g_factoryScene, &g_factoryGroup,  &g_factoryPlane,
+        &g_factoryScene, &g_factoryGroup,  &g_factoryPlane,   &g_factoryText,
         &g_factoryBox,   &g_factoryDialog, &g_factoryToolbar,
     };
     for (const FactoryFuncTable* record : widgets)
