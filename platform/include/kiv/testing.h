@@ -65,6 +65,7 @@ typedef struct KivTestGxmCounters {
     KivUInt32 fragmentUniformReserves;
     KivUInt32 scenesBegun;
     KivUInt32 scenesEnded;
+    const void* lastVertexStream; /* stream 0 of the last draw */
 } KivTestGxmCounters;
 
 void kivTestGetGxmCounters(KivTestGxmCounters* out);

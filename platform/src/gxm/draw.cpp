@@ -467,14 +467,16 @@ extern "C" {
 
 int kivGxmDraw(KivGxmContext* context, uint32_t primitive, uint32_t indexFormat,
                const void* indexData, uint32_t indexCount) {
-    kivhost::gxm::CountDraw(primitive, indexData, indexCount);
+    kivhost::gxm::CountDraw(primitive, indexData, indexCount,
+                            context ? context->streams[0] : nullptr);
     return DrawCommon(context, primitive, indexFormat, indexData, indexCount, 0);
 }
 
 int kivGxmDrawInstanced(KivGxmContext* context, uint32_t primitive, uint32_t indexFormat,
                         const void* indexData, uint32_t indexCount, uint32_t indexWrap) {
     if (indexWrap == 0) return KIV_GXM_ERROR_INVALID_VALUE;
-    kivhost::gxm::CountDraw(primitive, indexData, indexCount);
+    kivhost::gxm::CountDraw(primitive, indexData, indexCount,
+                            context ? context->streams[0] : nullptr);
     return DrawCommon(context, primitive, indexFormat, indexData, indexCount, indexWrap);
 }
 

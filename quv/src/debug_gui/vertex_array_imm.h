@@ -71,9 +71,11 @@ public:
         arl::ArlInstance& gl = arl::Gl();
         gl.m_enabled_vertex_attributes |= _va.m_spec->m_enabled;
         gl.m_enabled_streams |= 1u;
-        kivGxmSetVertexStream(gl.GetRawContext(), 0, _va.Address());
-        arl::VertexArray::DrawArrays(gl, _prim, static_cast<int>(_start + _offset),
-                                     static_cast<size_t>(_num_vertices_written));
+        // The stream starts at the batch's first vertex, so a draw reads (and the host uploads)
+        // only the batch, not every vertex written before it in the frame.
+        T* first = static_cast<T*>(_va.Address()) + _start + _offset;
+        kivGxmSetVertexStream(gl.GetRawContext(), 0, first);
+        arl::VertexArray::DrawArrays(gl, _prim, 0, static_cast<size_t>(_num_vertices_written));
         gl.m_enabled_vertex_attributes = 0;
         gl.m_enabled_streams = 0;
         _offset += static_cast<size_t>(_num_vertices_written);

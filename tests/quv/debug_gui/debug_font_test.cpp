@@ -96,8 +96,9 @@ protected:
         const auto* identity =
             static_cast<const uint16_t*>(arl::Gl().get_default_index_array()->Address());
         const KivTestGxmCounters c = Counters();
-        const size_t first = static_cast<const uint16_t*>(c.lastIndexData) - identity;
         const v4* base = static_cast<const v4*>(imm.getVertexArray().Address());
+        const size_t first = size_t(static_cast<const v4*>(c.lastVertexStream) - base) +
+                             size_t(static_cast<const uint16_t*>(c.lastIndexData) - identity);
         return std::vector<v4>(base + first, base + first + c.lastIndexCount);
     }
     static bool ProgramsBound() {

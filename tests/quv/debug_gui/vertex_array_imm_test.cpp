@@ -21,11 +21,15 @@ protected:
         imm.init(gl._debug_vram_allocator, capacity,
                  gl.Get(arl::VertexArraySpec::POSITION_4F, arl::SOURCE_INDEX_USHORT), "test");
     }
-    // The first vertex of the last draw, read from the index words it was given.
-    static int LastFirstVertex() {
+    // The first vertex of the last draw in the array's buffer, from the stream and the index
+    // words it was given.
+    static int LastFirstVertex(Imm& imm) {
         const auto* identity =
             static_cast<const uint16_t*>(arl::Gl().get_default_index_array()->Address());
-        return int(static_cast<const uint16_t*>(Counters().lastIndexData) - identity);
+        const KivTestGxmCounters c = Counters();
+        const auto* base = static_cast<const v4*>(imm.getVertexArray().Address());
+        return int(static_cast<const v4*>(c.lastVertexStream) - base) +
+               int(static_cast<const uint16_t*>(c.lastIndexData) - identity);
     }
     static void NextFrame() { quv::common::internal::IncrFrameCount(); }
 };
@@ -40,14 +44,14 @@ TEST_F(VertexArrayImmTest, HalvesAlternateByFrameAndBatchesFollowEachOther) {
         NextFrame();
         kivTestResetGxmCounters();
         imm.draw(arl::TRIANGLE_STRIP, eight);
-        const int start = LastFirstVertex();
+        const int start = LastFirstVertex(imm);
         EXPECT_TRUE(start == 0 || start == 1800);
         if (frame > 0) EXPECT_EQ(start, 1800 - first_start);
         first_start = start;
         imm.begin(arl::TRIANGLES);
         for (const v4& v : four) imm.vertex(v);
         imm.end();
-        EXPECT_EQ(LastFirstVertex(), start + 8);
+        EXPECT_EQ(LastFirstVertex(imm), start + 8);
         EXPECT_EQ(Counters().draws, 2u);
         EXPECT_EQ(imm.offset(), 12u);
         const v4* buffer = static_cast<const v4*>(imm.getVertexArray().Address());
