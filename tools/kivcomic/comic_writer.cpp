@@ -104,6 +104,10 @@ void WriteSpread(const SpreadDesc& spread, uint32_t storedIndex, bool v0_20, Out
 
 }  // namespace
 
+uint32_t Sdx1TileSize(uint32_t tileWidth, uint32_t tileHeight) {
+    return 16 + tileWidth / 4 * (tileHeight / 4) * 8;
+}
+
 Bytes WriteComic(const ComicDesc& comic, bool v0_20) {
     Out out;
     out.U32(0);
@@ -113,7 +117,8 @@ Bytes WriteComic(const ComicDesc& comic, bool v0_20) {
     out.U32(0);
     out.U32(comic.tileWidth);
     out.U32(comic.tileHeight);
-    out.U32(comic.tileDataSize ? comic.tileDataSize : comic.tileWidth * comic.tileHeight);
+    out.U32(comic.tileDataSize ? comic.tileDataSize
+                               : Sdx1TileSize(comic.tileWidth, comic.tileHeight));
     out.U32(comic.tileFormat);
     out.F32(comic.sampleInterval);
     out.U32(uint32_t(comic.spreads.size()));

@@ -44,11 +44,14 @@ struct ComicDesc {
     uint32_t flags = 0;  // 0x4 right to left, 0x8 reversed table
     uint32_t tileWidth = 256;
     uint32_t tileHeight = 256;
-    uint32_t tileDataSize = 0;  // 0: tileWidth x tileHeight
+    uint32_t tileDataSize = 0;  // 0: the size of one SDX1 tile file
     uint32_t tileFormat = 2;
     float sampleInterval = 1.0f / 30.0f;
     std::vector<SpreadDesc> spreads;  // in stored order
 };
+
+// Bytes of one SDX1 tile file (a 16-byte header and DXT1 blocks).
+uint32_t Sdx1TileSize(uint32_t tileWidth, uint32_t tileHeight);
 
 // The binary of the comic in version "0.21", or "0.20" with its tile records.
 Bytes WriteComic(const ComicDesc& comic, bool v0_20);

@@ -78,6 +78,40 @@ const std::vector<std::string>& SampleNames() {
     return names;
 }
 
+std::string SampleMetadata(const std::string& name) {
+    const ComicDesc comic = SampleComic(name);
+    const MipDesc& page = comic.spreads.at(0).mips.at(0);
+    const std::string series = "series_" + name, title = "title_" + name;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n<iteminfo>\n"
+           "<internal version=\"0.21\" sdkversion=\"1.0\"/>\n"
+           "<launch data=\"comic:" +
+           name +
+           ".lodex/media1.bin\"/>\n"
+           "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"" +
+           std::to_string(comic.tileWidth) + "\" tile_height=\"" +
+           std::to_string(comic.tileHeight) + "\" img_width=\"" + std::to_string(page.width) +
+           "\"/></thumb>\n"
+           "<item typetag=\"type_comic\" displaytag=\"" +
+           title +
+           "\"/>\n"
+           "<series tag=\"" +
+           series +
+           "\" number=\"1\" shownum=\"1\"/>\n"
+           "<genre tag=\"genre_test\"/>\n<agerating data=\"0\"/>\n<language data=\"en-GB\"/>\n"
+           "<publish name=\"Sample Press\" day=\"1\" month=\"6\" year=\"2026\"/>\n"
+           "</iteminfo>\n<localisation>\n"
+           "<languages supported=\"en-GB\" num=\"1\" keys=\"4\"/>\n<table lang=\"en-GB\">\n"
+           "<entry key=\"" +
+           title + "\" value=\"Sample " + name +
+           "\"/>\n"
+           "<entry key=\"" +
+           series +
+           "\" value=\"Samples\"/>\n"
+           "<entry key=\"type_comic\" value=\"Comic\"/>\n<entry key=\"genre_test\" "
+           "value=\"Test\"/>\n"
+           "</table>\n</localisation>\n</metadata>\n";
+}
+
 ComicDesc SampleComic(const std::string& name) {
     if (name == "ltr") return LeftToRight();
     if (name == "rtl") return RightToLeft();

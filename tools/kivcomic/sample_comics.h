@@ -12,5 +12,8 @@ namespace kivcomic {
 const std::vector<std::string>& SampleNames();
 // The description of a sample; an unknown name gives a comic without spreads.
 ComicDesc SampleComic(const std::string& name);
+// The sample's "metadata.xml": item, series, launch data and cover thumb, with an English
+// localisation of its keys.
+std::string SampleMetadata(const std::string& name);
 
 }  // namespace kivcomic

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Comic/Comic.h"
+#include "Comic/SpreadTableHandler.h"
 
 namespace comic_test {
 
@@ -112,8 +113,66 @@ public:
     }
     unsigned GetCurrentSpreadIndex() const override { return current; }
     Spread const* GetCurrentSpread() const override {
+        if (header) return table.InternalGetSpread(int(current));
         spreadRecord.flags = current < flags.size() ? flags[current] : 0;
         return &spreadRecord;
+    }
+
+    // Over a real header: spreads, direction and page numbers come from it.
+    bool Initialise(int archiveId, char const*, ComicHeader const* comicHeader, unsigned start,
+                    unsigned anim, unsigned sample, unsigned) override {
+        log.push_back("Initialise " + std::to_string(archiveId) + " " + std::to_string(start) +
+                      " " + std::to_string(anim) + " " + std::to_string(sample));
+        header = comicHeader;
+        if (!header || failInitialise) return false;
+        table.Init(header, (header->flags & ComicHeader::kReversedTable) != 0);
+        spreadCount = header->spreadCount;
+        rightToLeft = (header->flags & ComicHeader::kRightToLeft) != 0;
+        current = start;
+        nav.SetSpread(GetCurrentSpread());
+        return true;
+    }
+    bool IsHeaderValid() const override { return header != nullptr; }
+    void SetMediaArchiveId(int id) override {
+        log.push_back("SetMediaArchiveId " + std::to_string(id));
+    }
+    void NotifyTavrinPresentState(bool present) override {
+        log.push_back("NotifyTavrinPresentState " + std::to_string(present));
+    }
+    void Pause() override { log.push_back("Pause"); }
+    void Resume() override { log.push_back("Resume"); }
+    void Update() override { log.push_back("Update"); }
+    void StopAnimation() override { log.push_back("StopAnimation"); }
+    void SetSpread(unsigned spread, bool, bool, bool) override {
+        log.push_back("SetSpread " + std::to_string(spread));
+        current = spread;
+        nav.SetSpread(GetCurrentSpread());
+    }
+    bool GetCurrentSpreadPageNumbers(bool& isCover, unsigned& firstPage,
+                                     unsigned& pageCount) const override {
+        Spread const* spread = header ? GetCurrentSpread() : nullptr;
+        if (!spread) return false;
+        isCover = spread->pageNumber > 0;
+        firstPage = spread->pageNumber > 0   ? unsigned(spread->pageNumber)
+                    : spread->pageNumber < 0 ? unsigned(-spread->pageNumber)
+                                             : current;
+        pageCount = spread->pageNumber == 0 ? 1 : spread->pageCount;
+        return true;
+    }
+    int CountCurrentCover() const override { return -1; }
+    unsigned GetSpreadCount() const override { return spreadCount; }
+    unsigned GetPageTotal() const override { return Total(false); }
+    unsigned GetCoverTotal() const override { return Total(true); }
+    ViewFrame& GetViewFrame() override { return frame; }
+    FreeNavController& GetFreeNavController() override { return nav; }
+    void PrintDetails() const override {}
+
+    unsigned Total(bool covers) const {
+        unsigned total = 0;
+        for (unsigned i = 0; header && i < spreadCount; ++i)
+            if (Spread const* spread = table.InternalGetSpread(int(i)))
+                if (!covers || spread->pageNumber > 0) total += spread->pageCount;
+        return total;
     }
 
     // Ends the running page-curl on the next spread, as the page turner would.
@@ -133,6 +192,11 @@ public:
     uintptr_t turnAsker = 0;
     ComicDirection turnDirection = kComicForward;
     mutable Spread spreadRecord{};
+    ComicHeader const* header = nullptr;
+    SpreadTableHandler table;
+    bool failInitialise = false;
+    ViewFrame frame;
+    FreeNavController nav;
 };
 
 }  // namespace comic_test

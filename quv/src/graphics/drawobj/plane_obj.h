@@ -90,6 +90,16 @@ public:
 
     static unsigned LiveCount() { return s_refCount; }
 
+protected:
+    // A layout or strip rebuild waits for the next draw.
+    bool IsLayoutPending() const {
+        return m_div_mode_changed || m_req_update_layout || m_req_update_pos;
+    }
+    // The strips are rebuilt at the next draw.
+    void MarkDivChanged() { m_div_mode_changed = true; }
+    // The horizontal border ratio, stored without a rebuild.
+    void PutDivBorderRatioH(float ratio) { m_div_border_ratio_h = ratio; }
+
 private:
     void UpdateLayout();
     void CreateDivVertices();

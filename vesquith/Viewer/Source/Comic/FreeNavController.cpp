@@ -7,7 +7,7 @@
 float FreeNavController::FullPageHeight() const {
     // A spread wider than the screen is shown whole in width.
     float aspect = Aspect();
-    return aspect > kComicScreenAspect ? aspect / kComicScreenAspect : 1.0f;
+    return aspect > ComicScreenAspect() ? aspect / ComicScreenAspect() : 1.0f;
 }
 
 void FreeNavController::SetSpread(Spread const* spread) {
@@ -16,8 +16,9 @@ void FreeNavController::SetSpread(Spread const* spread) {
     m_pixelHeight = set && set->mipCount ? float(set->GetMips()[0].height) : 0.0f;
     m_maxLogHeight = std::log2(FullPageHeight() * 1.25f);
     // At the largest zoom 1.1 screen heights of source pixels fill the screen.
-    m_minLogHeight = m_pixelHeight > 0.0f ? std::log2(1.1f * kComicScreenHeight / m_pixelHeight)
-                                          : m_maxLogHeight;
+    m_minLogHeight = m_pixelHeight > 0.0f
+                         ? std::log2(1.1f * Platform::ms_screenHeight / m_pixelHeight)
+                         : m_maxLogHeight;
     Reset();
 }
 

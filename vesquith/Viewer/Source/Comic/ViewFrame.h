@@ -1,10 +1,12 @@
 // ViewFrame: the camera rectangle over a spread, in spread-height units (y from the top).
 #pragma once
 
-// The drawing space the comic is shown in.
-constexpr float kComicScreenWidth = 480.0f;
-constexpr float kComicScreenHeight = 272.0f;
-constexpr float kComicScreenAspect = kComicScreenWidth / kComicScreenHeight;
+#include "Graphics/Graphics.h"
+
+// The aspect of the drawing space the comic is shown in (480 / 272).
+inline float ComicScreenAspect() {
+    return Platform::ms_screenWidth / Platform::ms_screenHeight;
+}
 
 class ViewFrame {
 public:
@@ -43,5 +45,5 @@ private:
     float m_x = 0.0f;
     float m_y = 0.0f;
     float m_height = 1.0f;
-    float m_aspect = kComicScreenAspect;
+    float m_aspect = ComicScreenAspect();
 };
