@@ -18,12 +18,9 @@ int ClampEntry(int entry) {
     return std::clamp(entry, 0, 0xFFFF);
 }
 
-// Sorts, runs and empties one stage.
+// Asks the draw environment to render the stage (and the stages waiting for it) in this frame.
 void RenderStage(graph::RenderStage* stage) {
-    if (!stage || stage->_status != graph::RenderStage::VISIBLE) return;
-    stage->Sort();
-    stage->CallAll();
-    stage->Reset();
+    if (const auto& calls = graph::DrawCalls()) calls->Render(stage);
 }
 }  // namespace
 

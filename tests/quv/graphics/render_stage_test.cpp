@@ -1,12 +1,15 @@
-// Render stages: key order, callables placed in blocks that never move, hidden stages.
+// Render stages: key order, callables placed in blocks that never move, hidden stages, and
+// the draw environment's frame: stages in priority order whatever order they are asked in.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "graphics/drawobj/render_stage.h"
 
 namespace {
 
+using quv::graph::DrawEnv;
 using quv::graph::RenderStage;
 using quv::graph::SortKey;
 
@@ -67,6 +70,80 @@ TEST(RenderStageTest, HiddenStagesTakeNothingAndEqualPrioritiesAreNotLess) {
     EXPECT_FALSE(RenderStage::Less(other, hidden));
     other._priority = 6;
     EXPECT_TRUE(RenderStage::Less(hidden, other));
+}
+
+// Three stages made in the order c, a, b whose owners then give them priorities a < b < c, as
+// the environment renumbers its scenes' stages in place; each holds one call named after it.
+class DrawEnvFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = env.CreateStage(1, 256);
+        a = env.CreateStage(2, 256);
+        b = env.CreateStage(3, 256);
+        a->_priority = 10, b->_priority = 11, c->_priority = 12;
+    }
+    void Collect(RenderStage* stage) {
+        const int id = stage == a ? 'a' : stage == b ? 'b' : 'c';
+        stage->Add(SortKey(), &Record, Arg{&calls, id, {}});
+    }
+    std::string Ran() const { return std::string(calls.begin(), calls.end()); }
+    DrawEnv env;
+    RenderStage *a = nullptr, *b = nullptr, *c = nullptr;
+    std::vector<int> calls;
+};
+
+TEST_F(DrawEnvFrameTest, StartingAFrameStampsItAndOrdersTheStagesByPriority) {
+    a->_last_render_request_frame = a->_last_sort_and_call_frame = 3;
+    env.StartFrame(7);
+    EXPECT_EQ(env.start_frame(), 7u);
+    ASSERT_EQ(env.Stages().size(), 3u);
+    EXPECT_EQ(env.Stages()[0].get(), a);
+    EXPECT_EQ(env.Stages()[1].get(), b);
+    EXPECT_EQ(env.Stages()[2].get(), c);
+    EXPECT_EQ(a->_last_render_request_frame, RenderStage::kNoFrame);
+    EXPECT_EQ(a->_last_sort_and_call_frame, RenderStage::kNoFrame);
+}
+
+TEST_F(DrawEnvFrameTest, StagesRunInPriorityOrderWhateverOrderTheyAreAskedIn) {
+    // Each row collects into the named stages first, then asks for the stages in the order
+    // given; "ran" is what has run after each request.
+    struct Row {
+        const char* name;
+        std::vector<RenderStage*> collected, asked;
+        std::vector<std::string> ran;
+    };
+    const Row rows[] = {
+        {"in order", {}, {a, b, c}, {"a", "ab", "abc"}},
+        {"c waits for a and b", {a, b, c}, {c, b, a}, {"", "", "abc"}},
+        {"an empty stage asked for later holds nothing back", {b}, {b, a}, {"b", "ba"}},
+        {"asked again after its turn", {}, {a, a}, {"a", "aa"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        calls.clear();
+        env.StartFrame(1);
+        for (RenderStage* s : r.collected) Collect(s);
+        for (size_t i = 0; i < r.asked.size(); ++i) {
+            RenderStage* s = r.asked[i];
+            if (s->draw_calls().empty()) Collect(s);
+            env.Render(s);
+            EXPECT_EQ(Ran(), r.ran[i]) << "after request " << i;
+        }
+        for (RenderStage* s : {a, b, c}) s->Reset();
+    }
+}
+
+TEST_F(DrawEnvFrameTest, AHiddenStageIsNotAskedForAndHoldsNothingBack) {
+    env.StartFrame(2);
+    a->_status = RenderStage::HIDDEN;
+    Collect(b);
+    env.Render(a);
+    EXPECT_EQ(a->_last_render_request_frame, RenderStage::kNoFrame);
+    env.Render(b);
+    EXPECT_EQ(Ran(), "b");
+    EXPECT_EQ(b->_last_sort_and_call_frame, 2u);
+    EXPECT_TRUE(b->draw_calls().empty());
+    env.Render(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The environment's scene side: queued layer entries, stage priorities in drawing order,
-// hidden layers, the screen it owns, the draw pass, resolution switches of the scenes, and
-// termination with an entry still queued.
+// hidden layers, the screen it owns, the draw pass and its stage order, resolution switches of
+// the scenes, and termination with an entry still queued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
+
+#include "common/frame_count.h"
 
 #include "scene_fixture.h"
 
@@ -211,6 +215,51 @@ TEST_F(SceneFixture, TermEndsWithASceneEntryStillQueued) {
     ASSERT_EQ(env->SetSceneEntry(2, s), 0);
     EXPECT_TRUE(env->Term());  // the queued scene joins its layer and is destroyed with it
     EXPECT_TRUE(env->IsTermAvailable());
+}
+
+// A widget whose draw adds one call to the collecting stage, noting its name when it runs.
+struct Noting : Widget {
+    Noting(Widget* parent, char name, std::string* ran)
+        : Widget(parent, nullptr), m_arg{ran, name} {
+        SetSize(v4(10, 10, 0, 0));
+    }
+    struct Arg {
+        std::string* ran;
+        char name;
+    };
+    static void Run(Arg* a) { a->ran->push_back(a->name); }
+    void OnDraw(quv::graph::DrawInfo&) override {
+        if (quv::graph::g_renderstage)
+            quv::graph::g_renderstage->Add(quv::graph::SortKey(), &Noting::Run, m_arg);
+    }
+    Arg m_arg;
+};
+
+TEST_F(SceneFixture, TheDrawPassRunsTheStagesInThisFramesDrawingOrder) {
+    // Made front first, the stages start in the wrong order; the draw pass renumbers them and
+    // the frame's start puts them back into order before any scene renders.
+    std::string ran;
+    DrawnScene front(env, 2), back(env, 5);
+    new Noting(front.scene, 'f', &ran);
+    new Noting(back.scene, 'b', &ran);
+    const auto& calls = quv::graph::DrawCalls();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        ran.clear();
+        env->OnUpdatePre();
+        env->OnUpdatePost();
+        env->OnDraw();
+        EXPECT_EQ(ran, "bf");
+        EXPECT_EQ(calls->start_frame(), quv::common::FrameCount());
+        EXPECT_TRUE(std::is_sorted(
+            calls->Stages().begin(), calls->Stages().end(),
+            [](const auto& x, const auto& y) { return quv::graph::RenderStage::Less(*x, *y); }));
+        for (Scene* s : {front.scene, back.scene})
+            EXPECT_EQ(s->GetRenderStage()->_last_sort_and_call_frame, quv::common::FrameCount());
+        quv::common::internal::IncrFrameCount();
+    }
+    delete front.scene;
+    delete back.scene;
 }
 
 }  // namespace

@@ -89,9 +89,15 @@ public:
     size_t used_bytes() const { return _buf_pos; }
     size_t block_count() const { return m_blocks.size(); }
 
+    // No frame: a stage not yet requested or processed.
+    static constexpr uint32_t kNoFrame = 0xFFFFFFFFu;
+
     uint32_t _priority;
     Status _status = VISIBLE;
     unsigned _flags = 0;
+    // Frame whose render last asked for this stage, and frame in which its calls last ran.
+    uint32_t _last_render_request_frame = kNoFrame;
+    uint32_t _last_sort_and_call_frame = kNoFrame;
 
 private:
     struct Block {
@@ -166,6 +172,39 @@ public:
                            [stage](const std::unique_ptr<Stage>& s) { return s.get() == stage; }),
             m_stages.end());
     }
+    // Begins a frame's draw pass: stamps `frame`, puts the stages in priority order (owners
+    // change priorities in place) and clears every stage's request and processing marks.
+    void StartFrame(uint32_t frame) {
+        _start_frame = frame;
+        std::stable_sort(m_stages.begin(), m_stages.end(),
+                         [](const std::unique_ptr<Stage>& a, const std::unique_ptr<Stage>& b) {
+                             return Stage::Less(*a, *b);
+                         });
+        for (auto& stage : m_stages)
+            stage->_last_render_request_frame = stage->_last_sort_and_call_frame = Stage::kNoFrame;
+    }
+    // Asks for `stage` in this frame, then runs, in priority order, every stage not run yet
+    // that has been asked for, up to the first unasked stage that holds calls: its owner renders
+    // it later in the frame and the ones after it wait for that, so stages run in priority
+    // order whatever order their owners ask in. An unasked empty stage holds nothing back. A
+    // stage asked for again after its turn runs its new calls at once.
+    void Render(Stage* stage) {
+        if (!stage || stage->_status != Stage::VISIBLE) return;
+        stage->_last_render_request_frame = _start_frame;
+        if (stage->_last_sort_and_call_frame == _start_frame) {
+            Process(*stage);
+            return;
+        }
+        for (auto& s : m_stages) {
+            if (s->_status != Stage::VISIBLE || s->_last_sort_and_call_frame == _start_frame)
+                continue;
+            if (s->_last_render_request_frame == _start_frame)
+                Process(*s);
+            else if (!s->draw_calls().empty())
+                break;
+        }
+    }
+    uint32_t start_frame() const { return _start_frame; }
     // Sorts and runs every visible stage's calls, then empties the stages.
     void DrawAll() {
         for (auto& stage : m_stages) {
@@ -178,7 +217,15 @@ public:
     const std::vector<std::unique_ptr<Stage>>& Stages() const { return m_stages; }
 
 private:
+    void Process(Stage& stage) {
+        stage.Sort();
+        stage.CallAll();
+        stage.Reset();
+        stage._last_sort_and_call_frame = _start_frame;
+    }
+
     std::vector<std::unique_ptr<Stage>> m_stages;
+    uint32_t _start_frame = 0;
 };
 
 using RenderStage = TypedRenderStage<SortKey>;

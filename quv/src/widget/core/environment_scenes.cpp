@@ -1,6 +1,8 @@
 // The environment's scene side: queued layer entries, showing and hiding layers, the screen it
 // draws to, the draw pass over the scene list, and forgetting its records.
+#include "common/frame_count.h"
 #include "graphics/arl/gxm/arl_instance.h"
+#include "graphics/drawobj/drawobj.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
 #include "widget/screen.h"
@@ -86,6 +88,8 @@ int32_t Environment::OnDraw() {
         CoverSurface(m_screen);
         if (pushed == 0 && !m_screen->is_cleared) m_screen->OnClear();
     }
+    // The stages follow this frame's priorities, and each scene's render request counts anew.
+    if (const auto& calls = graph::DrawCalls()) calls->StartFrame(common::FrameCount());
     for (Widget* scene : m_scenes_onupdate) {
         if (!scene->IsInherit(Scene::TypeName())) continue;
         const bool hide = !scene->m_parent || scene->m_parent->m_show_a_sum < kHiddenLayerAlpha;
