@@ -7,7 +7,6 @@
 #include <limits>
 #include <new>
 
-#include "misc/timer/timer.h"
 #include "widget/w_plane.h"
 #include "widget/w_progress_bar_parts.h"
 
@@ -63,7 +62,7 @@ float GlowWidth(Widget* glow) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(Widget* parent, CreateParam* param) : Widget(parent, param) {
+ProgressBar::ProgressBar(Widget* parent, CreateParam* param) : PartsWidget(parent, param) {
     EnableEvent(EV_STATE);
     m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     m_hit_detect_mode = HIT_DETECT_BOX;
@@ -102,48 +101,6 @@ Widget* ProgressBar::GetPartsWidget(int32_t obj, int32_t* pChildObj) {
     if (obj < 0 || obj >= OBJ_PROGRESSBAR_END) return nullptr;
     if (pChildObj) *pChildObj = 0;
     return m_partsList[static_cast<size_t>(kParts[obj])];
-}
-
-graph::DrawObj* ProgressBar::GetDrawObj(int32_t obj) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    if (!part) return nullptr;
-    if (part == this) return Widget::GetDrawObj(obj);
-    return part->GetDrawObj(child);
-}
-
-int32_t ProgressBar::SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    return part ? part->SetTexture(surf, child, idx) : -1;
-}
-
-int32_t ProgressBar::SetObjColor(const v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    o->SetColor(color);
-    return 0;
-}
-
-int32_t ProgressBar::GetObjColor(v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    color = o->GetColor();
-    return 0;
-}
-
-uint32_t ProgressBar::CheckState() {
-    if (IsDestroy()) return m_state;
-    for (Widget* part : m_partsList)
-        if (part && part->m_state == STATE_PREPARE) return STATE_PREPARE;
-    return STATE_READY;
-}
-
-int32_t ProgressBar::SetColor_core(const v4& c) {
-    Widget::SetColor_core(c);
-    for (Widget* part : m_partsList)
-        if (part) part->SetColor(c, nullptr, ANIM_COLOR, TIMER_QUEUE_PUSH, 0.0f);
-    return 0;
 }
 
 int32_t ProgressBar::SetBarMode(BarMode mode) {
@@ -303,12 +260,6 @@ void ProgressBar::SetShadowParam(const ShadowParam& p) {
     m_shadowParam = p;
     UpdateBaseShadow();
     UpdateBar(BAR_FORE, false);
-}
-
-Timer* ProgressBar::NewAnimTimer() const {
-    Timer* t = new (std::nothrow) Timer;
-    if (t) t->InitTimer(m_animTime, m_animFunc, Timer::REPEAT_NONE, -1, nullptr);
-    return t;
 }
 
 void ProgressBar::UpdateBar(BarId id, bool bWithAnim) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <new>
 
-#include "misc/timer/timer.h"
 #include "widget/core/event_listener.h"
 #include "widget/w_plane.h"
 
@@ -22,20 +21,14 @@ bool ValidLabel(int32_t id) {
 }
 }  // namespace
 
-SlideBar::SlideBar(Widget* parent, CreateParam* param) : Widget(parent, param) {
+SlideBar::SlideBar(Widget* parent, CreateParam* param) : PartsWidget(parent, param) {
     if (!IsEnableEvent(EV_FOCUS)) EnableFocusEvent(true);
     EnableEvent(EV_ALLEFFECT);
     m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     m_hit_detect_mode = HIT_DETECT_BOX;
     m_hit_detect_b_mode = HIT_DETECT_BOX;
     m_grab_mode = GRAB_MANUAL;
-    if (auto* base = new (std::nothrow) graph::PlaneObj(graph::DEFAULT_PLANEOBJ_DRAW_STYLE)) {
-        DrawPart part;
-        part.draw_obj = common::SharedPtr<graph::DrawObj>(base);
-        part.check_state = true;
-        part.sync_size = true;
-        m_draw_parts.push_back(part);
-    }
+    AddBasePlane();
     CreateParam parts{};
     parts.m_create_drawobj = 1;
     parts.m_parent_protected = 1;
@@ -57,38 +50,6 @@ Widget* SlideBar::GetPartsWidget(int32_t obj, int32_t* pChildObj) {
     if (obj < OBJ_BASE || obj >= OBJ_SLIDEBAR_END) return nullptr;
     if (pChildObj) *pChildObj = 0;
     return m_partsList[static_cast<size_t>(obj)];
-}
-
-graph::DrawObj* SlideBar::GetDrawObj(int32_t obj) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    if (!part) return nullptr;
-    return part == this ? Widget::GetDrawObj(obj) : part->GetDrawObj(child);
-}
-
-int32_t SlideBar::SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    if (!part) return -1;
-    if (part != this) return part->SetTexture(surf, child, idx);
-    graph::DrawObj* o = Widget::GetDrawObj(obj);
-    if (!o) return -1;
-    o->SetTexture(surf, idx);
-    return 0;
-}
-
-int32_t SlideBar::SetObjColor(const v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    o->SetColor(color);
-    return 0;
-}
-
-int32_t SlideBar::GetObjColor(v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    color = o->GetColor();
-    return 0;
 }
 
 int32_t SlideBar::SetObjSize(const v4& size, int32_t obj) {
@@ -199,12 +160,6 @@ int32_t SlideBar::Raise(int32_t code, int32_t d0) {
     return DoEvent(code, &event);
 }
 
-Timer* SlideBar::NewAnimTimer() const {
-    Timer* t = new (std::nothrow) Timer;
-    if (t) t->InitTimer(m_animTime, m_animFunc, Timer::REPEAT_NONE, -1, nullptr);
-    return t;
-}
-
 void SlideBar::AdjustParameter() {
     if (m_value < 0) m_value = 0;
     if (m_value > m_max) m_value = m_max;
@@ -237,9 +192,7 @@ void SlideBar::UpdateSlider(bool bWithAnim) {
 }
 
 void SlideBar::UpdateSize() {
-    const math::v3 size(m_size.at(0), m_size.at(1), m_size.at(2));
-    for (DrawPart& part : m_draw_parts)
-        if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
+    SyncSizedParts();
     UpdateSlider(false);
     UpdateLabelPos(LABEL_MIN);
     UpdateLabelPos(LABEL_MAX);
@@ -375,29 +328,6 @@ void SlideBar::UpdateLabelPos(LabelId id) {
     }
     label->SetPos(pos, nullptr, ANIM_MOVE, TIMER_QUEUE_PUSH, 0.0f);
     label->SetAlign(ax, ay, ALIGN_CENTER, nullptr);
-}
-
-int32_t SlideBar::SetColor_core(const v4& c) {
-    Widget::SetColor_core(c);
-    for (size_t i = PARTS_BAR; i < m_partsList.size(); ++i)
-        if (Widget* part = m_partsList[i])
-            part->SetColor(c, nullptr, ANIM_COLOR, TIMER_QUEUE_PUSH, 0.0f);
-    return 0;
-}
-
-void SlideBar::OnDraw(graph::DrawInfo& info) {
-    v4 color = m_color;
-    color.set_at(3, color.at(3) * m_meta_a_sum * m_show_a_sum);
-    for (DrawPart& part : m_draw_parts)
-        if (part.draw_obj) part.draw_obj->OnDraw(m_world_matrix, color, info);
-}
-
-uint32_t SlideBar::CheckState() {
-    if (IsDestroy()) return m_state;
-    if (IsPrepareObjs()) return STATE_PREPARE;
-    for (size_t i = PARTS_BAR; i < m_partsList.size(); ++i)
-        if (m_partsList[i] && m_partsList[i]->m_state == STATE_PREPARE) return STATE_PREPARE;
-    return STATE_READY;
 }
 
 Widget* FactorySlideBar(Widget* parent) {

@@ -3,13 +3,11 @@
 // labels on the knob and at both ends; left and right keys step it.
 #pragma once
 
-#include <vector>
-
-#include "widget/core/widget.h"
+#include "widget/w_parts_widget.h"
 
 namespace quv::ui {
 
-class SlideBar : public Widget {
+class SlideBar : public PartsWidget {
 public:
     enum : int32_t { OBJ_BASE = 0, OBJ_BAR = 1, OBJ_SLIDER = 2, OBJ_SLIDEBAR_END = 3 };
     enum : int32_t {
@@ -41,8 +39,6 @@ public:
         PARTS_SLIDEBAR_END = 6,
     };
     static constexpr int32_t kInvalidArg = int32_t(0x80AF008E);
-    using PartsList = std::vector<Widget*>;
-
     SlideBar(Widget* parent, CreateParam* param);
 
     static const char* TypeName() { return m_widget_type; }
@@ -55,16 +51,8 @@ public:
     int32_t HandleKeycodeEvent(Event* e) override;
     int32_t HandlePointEvent(Event* e) override;
     int32_t HandleTouchEvent(Event* e) override;
-    uint32_t CheckState() override;
-    int32_t SetColor_core(const math::v4& c) override;
     void UpdateSize() override;
-    void OnDraw(graph::DrawInfo& info) override;
-    graph::DrawObj* GetDrawObj(int32_t obj) override;
-    using Widget::SetTexture;
-    int32_t SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) override;
 
-    virtual int32_t SetObjColor(const math::v4& color, int32_t obj);
-    virtual int32_t GetObjColor(math::v4& color, int32_t obj);
     virtual int32_t SetObjSize(const math::v4& size, int32_t obj);
     virtual int32_t GetObjSize(math::v4& size, int32_t obj);
     virtual int32_t SetTouchMode(TouchMode mode);
@@ -93,7 +81,7 @@ public:
     static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
 
 protected:
-    virtual Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj);
+    Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) override;
     virtual void AdjustParameter();
     virtual void UpdateSlider(bool bWithAnim);
     virtual void UpdateLabel(LabelId id);
@@ -104,11 +92,10 @@ protected:
     virtual void OnDragEndSlider(Event* e, bool bAbort);
     virtual void OnDragSlider();
     int32_t Raise(int32_t code, int32_t d0);
-    Timer* NewAnimTimer() const;
+    Timer* NewAnimTimer() const { return NewPartsTimer(m_animTime, m_animFunc); }
 
     static const char* const m_widget_type;
 
-    PartsList m_partsList;
     TouchMode m_touchMode = TOUCH_MODE_ALL;
     int32_t m_max = 100;
     int32_t m_value = 0;

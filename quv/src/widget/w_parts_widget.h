@@ -1,0 +1,43 @@
+// A widget made of part widgets (its plates, bars and knobs, by a class's own parts index):
+// draw-object routing, colour and readiness over the parts, shared by the bar widgets.
+#pragma once
+
+#include <vector>
+
+#include "widget/core/widget.h"
+
+namespace quv::ui {
+
+class PartsWidget : public Widget {
+public:
+    using PartsList = std::vector<Widget*>;
+
+    using Widget::Widget;
+
+    // Preparing while an own draw object or any part prepares.
+    uint32_t CheckState() override;
+    // The widget's colour (clamped) and, unclamped, every other part's.
+    int32_t SetColor_core(const math::v4& c) override;
+    // Object `obj` of its part; the widget's own for a part that is the widget itself.
+    graph::DrawObj* GetDrawObj(int32_t obj) override;
+    using Widget::SetTexture;
+    int32_t SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) override;
+    // -1 without such an object.
+    virtual int32_t SetObjColor(const math::v4& color, int32_t obj);
+    virtual int32_t GetObjColor(math::v4& color, int32_t obj);
+
+protected:
+    // The part of draw object `obj` and, through `pChildObj`, the object's index in it.
+    virtual Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) = 0;
+    // Adds the plane draw part a bar widget draws itself with, sized with the widget.
+    void AddBasePlane();
+    // Draw parts flagged sync_size take the widget's size.
+    void SyncSizedParts();
+
+    PartsList m_partsList;
+};
+
+// The parts' plain timer: `msec` long along `func`, no repeat; null when it cannot be had.
+Timer* NewPartsTimer(float msec, int32_t func);
+
+}  // namespace quv::ui
