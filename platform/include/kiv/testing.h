@@ -98,6 +98,14 @@ typedef struct KivTestDbgFontPrint {
    `capacity` of them and returns how many were copied. */
 KivUInt32 kivTestTakeDbgFontPrints(KivTestDbgFontPrint* out, KivUInt32 capacity);
 
+/* While `error` (a negative code) is not 0, every system parameter read fails with it; 0 ends
+   that, as does kivTestReset. */
+void kivTestSetSystemParamError(KivInt32 error);
+
+/* While `on` is not 0 the shell's frame buffer is not there for applications: opening it
+   fails with KIV_SHAREDFB_ERROR_NOT_OPEN. 0 ends that, as does kivTestReset. */
+void kivTestHideSharedFb(KivInt32 on);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -3,6 +3,9 @@
 // such as "lang=1"), then the default 0. The parental access code ("parental_code=") is read
 // from the settings file only.
 #include <kiv/regmgr.h>
+#include <kiv/testing.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <fstream>
@@ -43,12 +46,25 @@ bool FromSettingsFile(const char* key, int* value) {
     return true;
 }
 
+std::atomic<int32_t> g_read_error{0};
+
 }  // namespace
+
+namespace kivhost::regmgr {
+void ResetTestSwitches() {
+    g_read_error = 0;
+}
+}  // namespace kivhost::regmgr
 
 extern "C" {
 
+void kivTestSetSystemParamError(KivInt32 error) {
+    g_read_error = error < 0 ? error : 0;
+}
+
 int kivRegMgrSystemParamGetInt(int id, int* value) {
     if (!value) return KIV_REGMGR_ERROR_INVALID_POINTER;
+    if (const int32_t error = g_read_error.load()) return error;
     Param param;
     switch (id) {
         case KIV_REGMGR_PARAM_LANG:

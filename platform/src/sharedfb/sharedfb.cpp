@@ -4,6 +4,9 @@
 // display page, kivSharedFbEnd shows it if the program drew into it. Shell side: a block of
 // the asked size whose application updates are always none.
 #include <kiv/sharedfb.h>
+#include <kiv/testing.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cstring>
@@ -81,12 +84,25 @@ void FillInfo(const SharedFbState& s, KivSharedFbInfo* info) {
     r.sync_obj_key = static_cast<KivUInt32>(s.render_page + 1);
 }
 
+std::atomic<bool> g_hidden{false};
+
 }  // namespace
+
+namespace kivhost::sharedfb {
+void ResetTestSwitches() {
+    g_hidden = false;
+}
+}  // namespace kivhost::sharedfb
 
 extern "C" {
 
+void kivTestHideSharedFb(KivInt32 on) {
+    g_hidden = on != 0;
+}
+
 KivInt32 kivSharedFbOpen(KivInt32 index) {
     if (index != 1) return KIV_SHAREDFB_ERROR_INVALID_VALUE;
+    if (g_hidden) return KIV_SHAREDFB_ERROR_NOT_OPEN;
     kivhost::session::EnsureStarted();
     SharedFbState& s = State();
     std::lock_guard lock(s.mutex);

@@ -31,6 +31,13 @@ KivSize CopyText(const std::string& s, char* out, KivSize size) {
 
 }  // namespace
 
+namespace kivhost::regmgr {
+void ResetTestSwitches();
+}
+namespace kivhost::sharedfb {
+void ResetTestSwitches();
+}
+
 using namespace kivhost;
 
 extern "C" {
@@ -41,6 +48,8 @@ void kivTestReset(void) {
     io::ClearWriteBudgets();
     audio::CloseWavFile();
     audio::ResetFramesPlayed();
+    regmgr::ResetTestSwitches();
+    sharedfb::ResetTestSwitches();
 }
 
 KivUInt64 kivTestAudioFramesPlayed(void) {

@@ -1,5 +1,6 @@
 // The program-wide factory registry and the plugin start-up and shutdown hooks.
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_page_debug.h"
 
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
@@ -103,9 +104,7 @@ void Plugin::Init() {
 }
 
 void Plugin::End() {
-    // Page debug editing registers the panel drawing with the debug overlay and keeps a focus
-    // state; both are released here. Until a page is put into parameter editing there is
-    // nothing registered and nothing to release.
+    page_debug::End();
 }
 
 }  // namespace quv

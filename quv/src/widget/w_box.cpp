@@ -572,7 +572,7 @@ uint32_t Box::CheckState() {
 }
 
 uint32_t Box::ChangeState(uint32_t state, int32_t ev_type) {
-    if (state != m_state && state == STATE_READY) Show(nullptr, false);
+    if (state != m_state && state == STATE_READY) Show(nullptr, true);
     return Plane::ChangeState(state, ev_type);
 }
 

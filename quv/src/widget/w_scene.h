@@ -79,6 +79,9 @@ public:
     Widget* GetDebugCube() const { return m_debug_cube; }
     Widget* GetDebugCubeHandle() const { return m_debug_cube_child; }
     void SetDebugFocusFunc(DebugFocusCB func) { m_debug_focus_func = func; }
+    // Free for the creator: plugins mark their pages with their name's identifier value.
+    unsigned GetNotation() const { return m_notation; }
+    void SetNotation(unsigned notation) { m_notation = notation; }
     void UpdateDebugCube();
     void UpdateAdjustSize() override;
     uint32_t GetSceneDebugMode() override { return m_debug_mode; }

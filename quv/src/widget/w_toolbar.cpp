@@ -173,14 +173,12 @@ int Toolbar::SetTexture(const graph::SurfacePtr& surf, int obj, unsigned index) 
         return 0;
     }
     Widget* w = GetPartsWidget(obj);
-    if (!w || !w->IsInherit(Plane::TypeName())) return -1;
-    return static_cast<Plane*>(w)->SetTexture(surf, Plane::OBJ_PLANE, 0);
+    return w ? w->SetTexture(surf) : -1;
 }
 
 int Toolbar::GetTexture(graph::SurfacePtr& surf, int obj, unsigned) {
     Widget* w = obj == OBJ_BG ? nullptr : GetPartsWidget(obj);
-    if (!w || !w->IsInherit(Plane::TypeName())) return -1;
-    return static_cast<Plane*>(w)->GetTexture(surf, Plane::OBJ_PLANE, 0);
+    return w ? w->GetTexture(surf) : -1;
 }
 
 int Toolbar::SetString(const wstring& str, int obj) {

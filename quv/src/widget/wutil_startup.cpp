@@ -3,7 +3,6 @@
 #include <new>
 
 #include "graphics/graphmem/graph_mem.h"
-#include "graphics/text/text_util.h"
 #include "misc/allocator/heap_allocator.h"
 #include "misc/inputdevice/inputdevice.h"
 #include "widget/screen.h"
@@ -55,28 +54,6 @@ const ResolutionInfo* InitialRow(const ResolutionInfo* rinfo, int rnum, int rini
     for (int i = 0; i < rnum; ++i)
         if (static_cast<int>(rinfo[i].m_id) == rini) return &rinfo[i];
     return nullptr;
-}
-
-int StartText(const InitParam& p) {
-    graph::textutil::InitParam text;
-    text.text_pool_addr = p.text_pool_addr;
-    text.text_pool_size = p.text_pool_size;
-    text.text_thread_priority = p.text_thread_priority;
-    text.pgf_heap_size = p.pgf_heap_size;
-    if (int r = graph::textutil::Init(text); r != 0) return r;
-    if (!p.pgf_latin_addr && !p.pgf_japanese_addr && !p.pgf_chinese_addr && !p.pgf_hangul_addr)
-        return 0;
-    graph::textutil::FontData fonts;
-    fonts.pgf_latin_addr = p.pgf_latin_addr;
-    fonts.pgf_latin_size = p.pgf_latin_size;
-    fonts.pgf_japanese_addr = p.pgf_japanese_addr;
-    fonts.pgf_japanese_size = p.pgf_japanese_size;
-    fonts.pgf_chinese_addr = p.pgf_chinese_addr;
-    fonts.pgf_chinese_size = p.pgf_chinese_size;
-    fonts.pgf_hangul_addr = p.pgf_hangul_addr;
-    fonts.pgf_hangul_size = p.pgf_hangul_size;
-    graph::textutil::SetFontData(fonts);
-    return 0;
 }
 
 }  // namespace
@@ -131,11 +108,8 @@ int Init(InitParam& param) {
     g.pgf_chinese_size = param.pgf_chinese_size;
     g.screen_width = param.whandle.width;
     g.screen_height = param.whandle.height;
+    // The graphics start-up also starts the text system with the text pool and fonts.
     if (int r = gutil::Init(g); r < 0) return r;
-    if (int r = StartText(param); r != 0) {
-        gutil::Term();
-        return r;
-    }
 
     int vw = param.virtual_screen_width, vh = param.virtual_screen_height;
     if (const ResolutionInfo* row = InitialRow(
@@ -166,7 +140,6 @@ int Init(InitParam& param) {
 
 int Term() {
     const int result = Screen::Term();
-    graph::textutil::Term();
     gutil::Term();
     inputdevice::End();
     Module& m = module();

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "misc/file/file.h"
@@ -11,6 +16,8 @@
 #include "resource/cxml/library/cxml_util.h"
 #include "resource_compiler.h"
 #include "toplevel/idparam.h"
+#include "versatileparam/resource_param.h"
+#include "versatileparam/versatile_param.h"
 
 namespace kiv::test {
 
@@ -71,6 +78,17 @@ public:
         EXPECT_EQ(doc_.CreateFromBuffer(bytes_.data(), bytes_.size(), false), 0);
     }
 
+    // Compiles resource text through a temporary file named after the process (the plain and
+    // the sanitized build may run at once).
+    static std::unique_ptr<CompiledText> FromText(const std::string& text) {
+        const std::string path =
+            ::testing::TempDir() + "param_text_" + std::to_string(getpid()) + ".xml";
+        std::ofstream(path, std::ios::binary) << text;
+        auto compiled = std::make_unique<CompiledText>(path);
+        std::remove(path.c_str());
+        return compiled;
+    }
+
     // The first element named `tag` in any table of the root.
     quv::cxml::Element Find(const char* tag) {
         const quv::cxml::Element root = doc_.GetDocumentElement();
@@ -95,5 +113,18 @@ private:
     rcc::Bytes bytes_;
     quv::cxml::Document doc_;
 };
+
+// The resource text of a style table holding `style` alone, the style at level 2.
+inline std::string StyleTableText(quv::VersatileParam& style) {
+    auto* file = new RecordingFile;
+    quv::FilePtr out(file);
+    using quv::ResourceParam;
+    EXPECT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_HEADER, 0), 0);
+    EXPECT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_STYLETABLE_BEGIN, 1), 0);
+    EXPECT_EQ(style.Write(out, 0, 2), 0);
+    EXPECT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_STYLETABLE_END, 1), 0);
+    EXPECT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_FOOTER, 0), 0);
+    return file->text;
+}
 
 }  // namespace kiv::test

@@ -141,8 +141,12 @@ TEST_F(WidgetParamTest, WritesUnderTheWidgetsTypeName) {
     EXPECT_EQ(set.Set(), -1);
     EXPECT_EQ(set.Get(), -1);
     set.Attach(widget_);
+    set.m_labelList.front().m_id = IDParam("cap");
     ASSERT_EQ(set.Write(out, 0, 0), 0);
     EXPECT_EQ(file->text.rfind("<slot_widget\n", 0), 0u) << file->text;
+    // A label slot is written under its own name; slots without a value are left out.
+    EXPECT_NE(file->text.find("\ncaption=\"cap\"\n"), std::string::npos) << file->text;
+    EXPECT_EQ(file->text.find("hint="), std::string::npos) << file->text;
 }
 
 TEST_F(WidgetParamTest, WidgetDestroyedFirstOrSetFirst) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "param_fixture.h"
 #include "versatileparam/resource_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
@@ -84,6 +85,29 @@ TEST(PlaneStyleParam, StylesThePlanesDrawObject) {
     kiv::test::DestroyNow(plane);
     EXPECT_TRUE(style.m_planeobj.m_list.empty());
     EXPECT_TRUE(style.m_list.empty());
+}
+
+// A real style class written, compiled and read back: the plane style and its "planeobj" set.
+TEST(PlaneStyleParam, RoundTripThroughTheCompiler) {
+    quv::ui::PlaneStyleParam style;
+    style.m_id = quv::IDParam("plane_style");
+    style.m_planeobj.m_id = quv::IDParam("plane_style_obj");
+    ASSERT_EQ(style.Create(quv::VersatileParam::SERIALIZER), 0);
+    style.m_color = quv::math::v4(0.25f, 0.5f, 0.75f, 1);
+    style.m_planeobj.m_blend = 2;
+    style.m_planeobj.m_color = quv::math::v4(1, 0.5f, 0, 0.5f);
+    style.m_planeobj.m_specular_power = 20;
+    const auto text = kiv::test::CompiledText::FromText(kiv::test::StyleTableText(style));
+
+    quv::ui::PlaneStyleParam back;
+    ASSERT_EQ(back.Create(quv::VersatileParam::SERIALIZER), 0);
+    const quv::cxml::Element element = text->Find("style_plane");
+    ASSERT_EQ(back.Read(&element), 0);
+    EXPECT_EQ(back.m_color, style.m_color);
+    EXPECT_EQ(back.m_planeobj.m_id, style.m_planeobj.m_id);
+    EXPECT_EQ(back.m_planeobj.m_blend, 2);
+    EXPECT_EQ(back.m_planeobj.m_color, style.m_planeobj.m_color);
+    EXPECT_FLOAT_EQ(back.m_planeobj.m_specular_power, 20);
 }
 
 TEST(SceneStyleParam, OneLightSetForTheScenesLight) {

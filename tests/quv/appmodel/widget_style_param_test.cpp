@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -198,28 +194,16 @@ TEST(WidgetStyleParam, RoundTripThroughTheCompiler) {
     style.fg.m_depth = 7;
     style.fg.m_fresnel_coeff = 3.5f;
 
-    auto* file = new RecordingFile;
-    quv::FilePtr out(file);
-    using quv::ResourceParam;
-    ASSERT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_HEADER, 0), 0);
-    ASSERT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_STYLETABLE_BEGIN, 1), 0);
-    ASSERT_EQ(style.Write(out, 0, 2), 0);
-    ASSERT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_STYLETABLE_END, 1), 0);
-    ASSERT_EQ(ResourceParam::Write(out, ResourceParam::STATICWRITETYPE_TAG_FOOTER, 0), 0);
+    const std::string written = kiv::test::StyleTableText(style);
     // The children sit one level deeper than the style, between its start and end tags.
-    EXPECT_NE(file->text.find("\n        <style_widget\n"), std::string::npos) << file->text;
-    EXPECT_NE(file->text.find("\n            <drawobj\n"), std::string::npos) << file->text;
-    EXPECT_NE(file->text.find("\n        </style_widget>\n"), std::string::npos) << file->text;
-
-    const std::string path =
-        ::testing::TempDir() + "style_round_trip_" + std::to_string(getpid()) + ".xml";
-    std::ofstream(path, std::ios::binary) << file->text;
-    CompiledText text(path);
-    std::remove(path.c_str());
+    EXPECT_NE(written.find("\n        <style_widget\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n            <drawobj\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n        </style_widget>\n"), std::string::npos) << written;
+    const auto text = CompiledText::FromText(written);
 
     TwoSetStyle back;
     ASSERT_EQ(back.Create(quv::VersatileParam::SERIALIZER), 0);
-    const quv::cxml::Element element = text.Find("style_widget");
+    const quv::cxml::Element element = text->Find("style_widget");
     ASSERT_EQ(back.Read(&element), 0);
     ExpectVec(back.m_color, style.m_color);
     for (auto [got, sent] : {std::pair{&back.bg, &style.bg}, std::pair{&back.fg, &style.fg}}) {

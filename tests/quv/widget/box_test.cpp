@@ -60,6 +60,15 @@ TEST(Box, HiddenUntilTheFirstLayoutAndSizedToItsMinimum) {
     EXPECT_EQ(box.m_state, Widget::STATE_READY);
 }
 
+TEST(Box, ChildrenAddedWhileHiddenShowWithTheBox) {
+    Box box(nullptr, nullptr);
+    auto* child = new Widget(&box);  // joins a hidden box: its accumulated alpha is 0
+    child->SetSize(v4(10, 10, 0, 0));
+    EXPECT_EQ(child->m_show_a_sum, 0.0f);
+    Frame(box, 2);
+    ASSERT_EQ(box.m_state, Widget::STATE_READY);
+    EXPECT_EQ(child->m_show_a_sum, 1.0f);
+}
 TEST(Box, LayoutTypeReplacesTheLayouterOnlyOnChange) {
     Box box(nullptr, nullptr);
     quv::ui::Layouter* first = box.m_layouter;

@@ -12,18 +12,18 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
+#include "Fonts/FontManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/GraphicsPlatform.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/FontManager.h"
-#include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/MemManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Thread.h"
@@ -39,6 +39,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 
@@ -111,21 +112,18 @@ int IndexOf(const std::string& name) {
 
 // What the shells and the module did, "Service.step;" each.
 std::string g_log;
-// The table's state at each shell's creation and deletion.
-std::vector<std::pair<std::string, std::string>> g_snapshots;
 // The service whose Initialise answers false, if any.
 std::string g_failingService;
 // The shell event after which an FwMem allocation fails, and how many pass before it.
 std::string g_failAfter;
 int g_allocationsToPass = 0;
 bool g_failNextAllocation = false;
+// When set, only an allocation of this size counts as the next one.
+unsigned g_failSize = 0;
 
 bool Watch(const char* service, const char* step) {
     const std::string event = std::string(service) + "." + step;
-    if (step == std::string("create") || step == std::string("delete"))
-        g_snapshots.emplace_back(event, ExistingSingletons());
-    else
-        g_log += event + ";";
+    g_log += event + ";";
     // The network is ended first at teardown: it no longer comes up when the graphics end.
     if (event == "Graphics.Terminate" && !Network::ms_pSingleton->IfUp())
         g_log += "(network ended);";
@@ -133,9 +131,46 @@ bool Watch(const char* service, const char* step) {
     return service != g_failingService;
 }
 
+// The real graphics tell the watcher through their platform calls: the first and last calls
+// of start-up and shut-down, and a frame's scene and flip. They wait for no vertical blank.
+GraphicsPlatform WatchedGraphics() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivGxmDepthStencilSurfaceInitDisabled = [](KivGxmDepthStencilSurface* surface) {
+        const int result = GraphicsPlatform::kHost.kivGxmDepthStencilSurfaceInitDisabled(surface);
+        return Watch("Graphics", "Initialise") ? result : -1;
+    };
+    table.kivGxmTerminate = [] {
+        Watch("Graphics", "Terminate");
+        return GraphicsPlatform::kHost.kivGxmTerminate();
+    };
+    table.kivGxmBeginScene = [](KivGxmContext* context, const KivGxmScene* scene,
+                                const KivGxmColorSurface* colour,
+                                const KivGxmDepthStencilSurface* depthStencil) {
+        Watch("Graphics", "BeginFrame");
+        return GraphicsPlatform::kHost.kivGxmBeginScene(context, scene, colour, depthStencil);
+    };
+    table.kivGxmDisplayQueueAddEntry = [](KivGxmDisplayQueue* queue, KivGxmSyncObject* old,
+                                          KivGxmSyncObject* shown, const void* data) {
+        Watch("Graphics", "EndFrame");
+        return GraphicsPlatform::kHost.kivGxmDisplayQueueAddEntry(queue, old, shown, data);
+    };
+    table.kivDisplayWaitVblankStart = [] { return KivInt32(0); };
+    return table;
+}
+const GraphicsPlatform g_watchedGraphics = WatchedGraphics();
+
 FwMemConfig g_routedConfig;
 void* FailingAlloc(unsigned size, unsigned alignment, const char* file, short line) {
-    if (g_failNextAllocation) {
+    // A real service tells nothing when it is made: its singleton shows it.
+    const size_t created = g_failAfter.find(".create");
+    if (created != std::string::npos) {
+        const int index = IndexOf(g_failAfter.substr(0, created));
+        if (index >= 0 && kSingletons[index].exists()) {
+            g_failNextAllocation = true;
+            g_failAfter.clear();
+        }
+    }
+    if (g_failNextAllocation && (!g_failSize || size == g_failSize)) {
         if (g_allocationsToPass > 0) {
             --g_allocationsToPass;
         } else {
@@ -177,17 +212,17 @@ protected:
         ASSERT_NE(MemManager::ms_pSingleton, nullptr);  // made before main
         ASSERT_NE(CallbackMgr::ms_pSingleton, nullptr);
         g_log.clear();
-        g_snapshots.clear();
         g_failingService.clear();
         g_failAfter.clear();
         g_allocationsToPass = 0;
         g_failNextAllocation = false;
+        g_failSize = 0;
         g_routedConfig = FwMem::ms_memConfig;
         FwMem::ms_memConfig.m_allocCallback = FailingAlloc;
-        ServiceShell::ms_watcher = Watch;
+        GraphicsPlatform::Set(&g_watchedGraphics);
     }
     void TearDown() override {
-        ServiceShell::ms_watcher = nullptr;
+        GraphicsPlatform::Set(nullptr);
         FwMem::ms_memConfig = g_routedConfig;
         EXPECT_EQ(ExistingSingletons(), std::string(kSingletonCount, '0'));
         EXPECT_EQ(AppKernel::ms_pSingleton, nullptr);
@@ -198,7 +233,7 @@ const char kStartAndTerminate[] = "Graphics.Initialise;";
 const char kTerminations[] = "Graphics.Terminate;(network ended);";
 const char kFrame[] = "Graphics.BeginFrame;Run;Graphics.EndFrame;";
 
-TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
+TEST_F(KernelTest, EverySingletonStandsDuringInitAndAllAreEndedAfterShutdown) {
     RecordingModule module(1);
     std::string duringInit;
     module.m_onInit = [&] {
@@ -217,19 +252,6 @@ TEST_F(KernelTest, SingletonsAreMadeInOrderAndEndedInReverse) {
     }
     EXPECT_EQ(duringInit, std::string(kSingletonCount, '1'));
     EXPECT_EQ(g_log, kTerminations);
-    // Each shell sees exactly the singletons before it (and itself), at creation and deletion.
-    std::vector<std::string> created, deleted;
-    for (const auto& [event, mask] : g_snapshots) {
-        SCOPED_TRACE(event);
-        const std::string service = event.substr(0, event.find('.'));
-        const int index = IndexOf(service);
-        ASSERT_GE(index, 0);
-        EXPECT_EQ(mask,
-                  std::string(index + 1, '1') + std::string(kSingletonCount - index - 1, '0'));
-        (event.find(".create") != std::string::npos ? created : deleted).push_back(service);
-    }
-    ASSERT_EQ(created.size(), 3u);  // the services still stood in for
-    EXPECT_EQ(deleted, std::vector<std::string>(created.rbegin(), created.rend()));
 }
 
 TEST_F(KernelTest, AFailingCheckEndsStartUpAndEveryServiceIsStillEnded) {
@@ -277,15 +299,19 @@ TEST_F(KernelTest, AFailedSingletonAllocationEndsStartUpAndTeardownSkipsIt) {
         const char* failAfter;  // the next singleton's allocation fails
         int missing;            // its index in the table
         const char* terminations;
+        unsigned size = 0;  // or: the first allocation of this size after the event fails
     };
+    // The graphics were never started, so there is nothing of theirs to end.
     const Case cases[] = {
-        {"Graphics.create", IndexOf("FileServerStack"), kTerminations},
-        {"FontManager.create", IndexOf("Input"), kTerminations},
+        {"Graphics.create", IndexOf("FileServerStack"), ""},
+        // The font manager allocates as it is made: the failure waits for Input's size.
+        {"FontManager.create", IndexOf("Input"), "", unsigned(sizeof(Input))},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failAfter);
+        SCOPED_TRACE(kSingletons[c.missing].name);
         g_log.clear();
         g_failAfter = c.failAfter;
+        g_failSize = c.size;
         RecordingModule module(1);
         {
             AppKernel kernel(&module);
@@ -354,7 +380,7 @@ TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
     setenv("KIV_FRAMES", "5", 1);
     kivTestReset();  // the frame limit is read afresh
     RecordingModule module(0);
-    // The host counts frames by the display's vertical blanks; the graphics stand-in shows
+    // The host counts frames by the display's vertical blanks; the graphics here wait for
     // none, so the module steps one a frame.
     module.m_onRun = [](int) { kivTestStepVblanks(1); };
     CallbackMgr::ms_pSingleton->AddExitUserCb(OnExit, 0);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "Graphics/GraphicsPlatform.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Input/TouchGestureSys.h"
@@ -28,6 +29,15 @@ constexpr int kCross = 10;
 constexpr int kMaxFrames = 3000;
 
 std::string g_log;
+
+// The module steps the script's vertical blanks itself, one a frame: the graphics' flips wait
+// for none, so that presses and releases keep to their frames.
+GraphicsPlatform UnpacedGraphics() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivDisplayWaitVblankStart = [] { return KivInt32(0); };
+    return table;
+}
+const GraphicsPlatform g_unpacedGraphics = UnpacedGraphics();
 
 // Each frame: touch, buttons, gestures into the log, then one vertical blank of the script;
 // `m_step` decides the module's own work and ends the run by answering true.
@@ -73,6 +83,7 @@ void OnLoaded(int bytes, int) {
 }
 
 TEST(ReaderInputRun, GesturesAndSavesSurviveTwoRunsAndAnInterruptedSave) {
+    GraphicsPlatform::Set(&g_unpacedGraphics);
     kivTestReset();
     char error[128];
     ASSERT_EQ(kivTestLoadScript("1 touch 0 down 1 200 200\n"
@@ -126,6 +137,7 @@ TEST(ReaderInputRun, GesturesAndSavesSurviveTwoRunsAndAnInterruptedSave) {
     const char* root = std::getenv("KIV_ROOT");
     std::filesystem::remove_all(std::filesystem::path(root ? root : ".") / "savedata0" /
                                 first.m_product);
+    GraphicsPlatform::Set(nullptr);
 }
 
 }  // namespace

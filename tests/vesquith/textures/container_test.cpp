@@ -263,6 +263,7 @@ TEST_F(ContainerTest, ReleasingATextureStillLoadingWaitsForCreation) {
     Dxt1Texture* texture = Dxt1Texture::Create(&m_allocator);
     texture->SetCallback([](unsigned) { created = true; }, 0);
     ResourcePtr data = MakeResource(BlockFile("DXT1", 4, 4, 8));
+    texture->Data() = data;  // bound before its load completes, as the texture manager does
     std::thread loader([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         texture->CompleteCreation(data);

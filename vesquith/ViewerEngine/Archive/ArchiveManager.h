@@ -15,6 +15,9 @@
 #include "Memory/Allocator.h"
 #include "Resources/Resource.h"
 #include "System/LinkedList.h"
+#include "Textures/Texture.h"
+
+class Font;
 
 class Bank;
 
@@ -143,6 +146,17 @@ public:
     // A sound manager's bank waiting for the file (defined with the sound manager); null for an id
     // neither -9 nor registered, or when no resource can be made for it.
     Bank* RequestSoundBank(int id, char const* name, Priority priority, Allocator* allocator);
+    // A texture of the name's extension (or the type) waiting for the file (or byte range);
+    // null for an id neither -9 nor registered or a type without a class.
+    TexturePtr RequestTexture(int id, char const* name, Priority priority, Allocator* allocator,
+                              Texture::Callback callback, unsigned int user);
+    TexturePtr RequestTexture(int id, Texture::ContainerType type, unsigned int size,
+                              unsigned int offset, IStreamer::SeekMode mode, Priority priority,
+                              Allocator* allocator, Texture::Callback callback, unsigned int user);
+    // A font waiting for its configuration and its sheet (`sheetName`, or the name made from
+    // the configuration's); null for an unregistered id or when no font can be made.
+    Font* RequestFont(int id, char const* name, char const* sheetName, Priority priority,
+                      Allocator* allocator);
 
     bool IsRoomForLoad(Priority priority);
     int ChangeRequestPriority(int requestId, Priority priority);
@@ -202,6 +216,9 @@ private:
     // the resource as failed. The request id, or -1.
     using QueueLoad = std::function<int(Allocator* allocator, Resource** holder)>;
     int QueueForResource(Resource** holder, Allocator* allocator, QueueLoad const& queueLoad);
+    TexturePtr MakeTexture(int id, Texture::ContainerType type, Allocator* allocator,
+                           Texture::Callback callback, unsigned int user,
+                           QueueLoad const& queueLoad);
     ResourcePtr MakeResource(int id, Allocator* allocator, Resource::Callback callback, void* user,
                              QueueLoad const& queueLoad);
 

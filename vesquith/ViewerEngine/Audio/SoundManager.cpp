@@ -4,52 +4,33 @@
 #include <kiv/audiodec.h>
 
 #include <cstdint>
-#include <mutex>
-#include <unordered_map>
 
 #include "Fp/FwMem.h"
 #include "Os/Thread.h"
+#include "Resources/LoadKeyTable.h"
 #include "Resources/ResourceManager.h"
 
 namespace {
 
 constexpr unsigned kLoadPollMicroseconds = 100;
 
-// Completions carry a 32-bit word, too small for a pointer on this host: banks are found by
-// key, and a completion for a bank already deleted finds nothing.
-struct BankRegistry {
-    std::mutex lock;
-    std::unordered_map<unsigned, Bank*> banks;
-    unsigned next = 1;
-};
-BankRegistry& Registry() {
-    static BankRegistry registry;
-    return registry;
+LoadKeyTable<Bank>& Banks() {
+    static LoadKeyTable<Bank> banks;
+    return banks;
 }
 
 }  // namespace
 
-Bank::Bank() {
-    BankRegistry& registry = Registry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    m_loadKey = registry.next++;
-    registry.banks[m_loadKey] = this;
-}
+Bank::Bank() : m_loadKey(Banks().Enter(this)) {}
 
 Bank::~Bank() {
-    {
-        BankRegistry& registry = Registry();
-        std::lock_guard<std::mutex> hold(registry.lock);
-        registry.banks.erase(m_loadKey);
-    }
+    Banks().Remove(m_loadKey);
     m_data.Reset();
 }
 
+// A completion for a bank already deleted does nothing.
 void Bank::Loaded(unsigned key) {
-    BankRegistry& registry = Registry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    auto found = registry.banks.find(key);
-    if (found != registry.banks.end()) found->second->PostLoadInit();
+    Banks().Visit(key, [](Bank& bank) { bank.PostLoadInit(); });
 }
 
 void* Bank::operator new(size_t size) {

@@ -7,16 +7,16 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
+#include "Fonts/FontManager.h"
 #include "Fp/FwMem.h"
 #include "Fs/DirParser.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/GraphicsGlyphCanvas.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/MnbDataHandler.h"
-#include "Kernel/Shells/FontManager.h"
-#include "Kernel/Shells/Graphics.h"
-#include "Kernel/Shells/TextureManager.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
 #include "Os/Utils.h"
@@ -31,6 +31,7 @@
 #include "Task/TaskManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 
 namespace {
 
@@ -121,9 +122,11 @@ void AppKernel::DeleteSingletons() {
 
 bool AppKernel::StartServices() {
     if (m_singletonMissing) return false;
-    return Graphics::ms_pSingleton->Initialise() && TextureDecoder::ms_pSingleton->Initialise() &&
-           Input::ms_pSingleton->Initialise() && Touch::ms_pSingleton->Initialise() &&
-           SaveDataMgr::ms_pSingleton->Initialise() && Network::ms_pSingleton->Initialise();
+    if (!Graphics::ms_pSingleton->Initialise()) return false;
+    GraphicsGlyphCanvas::Install();  // the fonts draw through the started graphics
+    return TextureDecoder::ms_pSingleton->Initialise() && Input::ms_pSingleton->Initialise() &&
+           Touch::ms_pSingleton->Initialise() && SaveDataMgr::ms_pSingleton->Initialise() &&
+           Network::ms_pSingleton->Initialise();
 }
 
 void AppKernel::TerminateServices() {
@@ -133,6 +136,7 @@ void AppKernel::TerminateServices() {
     if (Touch* touch = Touch::ms_pSingleton) touch->Terminate();
     if (Input* input = Input::ms_pSingleton) input->Terminate();
     if (TextureDecoder* decoder = TextureDecoder::ms_pSingleton) decoder->Terminate();
+    GraphicsGlyphCanvas::Uninstall();
     if (Graphics* graphics = Graphics::ms_pSingleton) graphics->Terminate();
 }
 

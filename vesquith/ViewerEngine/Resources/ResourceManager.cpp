@@ -70,11 +70,15 @@ ResourcePtr ResourceManager::Request(char const* path, int priority, Resource::C
     if (!holder) return ResourcePtr();
     (*holder)->m_user = user;
     ResourcePtr resource(*holder);
+    StartLoad(holder, path, priority);
+    return resource;
+}
+
+void ResourceManager::StartLoad(Resource** holder, char const* path, int priority) {
     AsyncLoader* loader = AsyncLoader::ms_pSingleton;
-    if (!loader || !loader->Load(path, resource->m_dataAllocator, priority, LoadCompleteCallBack,
+    if (!loader || !loader->Load(path, (*holder)->m_dataAllocator, priority, LoadCompleteCallBack,
                                  reinterpret_cast<uintptr_t>(holder)))
         Complete(holder, nullptr, 0, false);  // refused: failed at once, its callback runs
-    return resource;
 }
 
 void ResourceManager::ReplaceUnderlyingData(ResourcePtr& resource, char* data, unsigned int size,

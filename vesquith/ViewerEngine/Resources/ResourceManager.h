@@ -23,6 +23,10 @@ public:
     // A requested resource and the holder that carries its reference to the completion; null
     // when the record or the holder cannot be allocated.
     Resource** CreateForLoad(Resource::Callback callback, void* user);
+    // Starts the asynchronous read of the file into a holder from CreateForLoad, for callers
+    // that must keep the resource before its completion can run; a refused read completes it
+    // failed at once.
+    void StartLoad(Resource** holder, char const* path, int priority);
 
     // The asynchronous loader's callback; the completion follows a pause of 1,000 microseconds.
     static void LoadCompleteCallBack(char* data, unsigned int size, uintptr_t holder);

@@ -58,7 +58,9 @@ void BlockTexture::Decompress(int flags) {
         SetOk(false);
         return;
     }
-    if (char const* header = Bytes())
+    // Caller blocks without a file header leave the header zero.
+    char const* header = Bytes();
+    if (header && meta.data == header + kHeaderSize)
         std::memcpy(block, header, kHeaderSize);
     else
         std::memset(block, 0, kHeaderSize);
@@ -242,4 +244,19 @@ TextureMetaData Sdx1Texture::GetSubImageMetaData(int x, int y) const {
     sub.kept = meta.kept;
     sub.cacheId = meta.cacheId + index;
     return sub;
+}
+
+bool Dxt3Texture::AdoptFinishedState(Texture const& source) {
+    auto const& dxt3 = static_cast<Dxt3Texture const&>(source);
+    m_coverWidth = dxt3.m_coverWidth;
+    m_coverHeight = dxt3.m_coverHeight;
+    return Texture::AdoptFinishedState(source);
+}
+
+bool Sdx1Texture::AdoptFinishedState(Texture const& source) {
+    auto const& sdx1 = static_cast<Sdx1Texture const&>(source);
+    m_subImageWidth = sdx1.m_subImageWidth;
+    m_subImageHeight = sdx1.m_subImageHeight;
+    m_subImageSize = sdx1.m_subImageSize;
+    return Texture::AdoptFinishedState(source);
 }

@@ -36,6 +36,7 @@ public:
     int FinishCreate() override;
     // The opaque part of a cover, measured on the blocks as the file held them.
     void GetCoverSize(unsigned int& width, unsigned int& height) override;
+    bool AdoptFinishedState(Texture const& source) override;
 
     explicit Dxt3Texture(Allocator* allocator) : BlockTexture(kDxt3, allocator) {}
 
@@ -50,6 +51,7 @@ public:
     static Sdx1Texture* Create(Allocator* allocator);
     int FinishCreate() override;
     TextureMetaData GetSubImageMetaData(int x, int y) const;
+    bool AdoptFinishedState(Texture const& source) override;
 
     int GetSubImageWidth() const { return m_subImageWidth; }
     int GetSubImageHeight() const { return m_subImageHeight; }

@@ -109,3 +109,10 @@ void DdsTexture::PadPixels(int width, int height) {
     }
     MetaData().Set(paddedWidth, paddedHeight, width, height, m_format, 0, block + kHeaderSize);
 }
+
+bool DdsTexture::AdoptFinishedState(Texture const& source) {
+    auto const& dds = static_cast<DdsTexture const&>(source);
+    m_format = dds.m_format;
+    m_channels = dds.m_channels;
+    return Texture::AdoptFinishedState(source);
+}

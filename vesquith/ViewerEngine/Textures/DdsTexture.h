@@ -9,6 +9,7 @@ public:
     // Over a caller's data as it is; created on return.
     void Create(unsigned int* data, int width, int height, TextureMetaData::TextureFormat format);
     int FinishCreate() override;
+    bool AdoptFinishedState(Texture const& source) override;
 
     TextureMetaData::TextureFormat GetFormat() const { return m_format; }
     int GetChannelCount() const { return m_channels; }

@@ -1,6 +1,8 @@
 // Block decoding with the roundings the texture files were made for (truncating divisions).
 #include "Textures/DxtDecompressor.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -11,13 +13,15 @@ int NormaliseFlags(int flags) {
     return flags;
 }
 
-void DecompressColours(unsigned char* rgba, unsigned char const* block, bool dxt1, bool rgbOrder) {
+// The four colours of a colour block, each as its four bytes in output order.
+void ColourPalette(unsigned char const* block, bool dxt1, bool rgbOrder, uint32_t palette[4]) {
     unsigned char codes[16];
     int a = DxtDecompressor::Unpack565(block, codes, rgbOrder);
     int b = DxtDecompressor::Unpack565(block + 2, codes + 4, rgbOrder);
+    bool fourColours = !dxt1 || a > b;
     for (int i = 0; i < 3; ++i) {
         int c = codes[i], d = codes[4 + i];
-        if (!dxt1 || a > b) {
+        if (fourColours) {
             codes[8 + i] = static_cast<unsigned char>((2 * c + d) / 3);
             codes[12 + i] = static_cast<unsigned char>((c + 2 * d) / 3);
         } else {
@@ -26,21 +30,19 @@ void DecompressColours(unsigned char* rgba, unsigned char const* block, bool dxt
         }
     }
     codes[11] = 255;
-    codes[15] = (!dxt1 || a > b) ? 255 : 0;
-    for (int i = 0; i < 16; ++i) {
-        int index = (block[4 + i / 4] >> (2 * (i % 4))) & 3;
-        std::memcpy(rgba + 4 * i, codes + 4 * index, 4);
-    }
+    codes[15] = fourColours ? 255 : 0;
+    std::memcpy(palette, codes, 16);
 }
 
-void DecompressAlphaDxt3(unsigned char* rgba, unsigned char const* block) {
-    for (int i = 0; i < 8; ++i) {
-        rgba[8 * i + 3] = static_cast<unsigned char>((block[i] & 0x0F) * 17);
-        rgba[8 * i + 7] = static_cast<unsigned char>((block[i] >> 4) * 17);
+// The 16 alpha values of a DXT3 or DXT5 block, row by row.
+void Alphas(unsigned char const* block, bool dxt3, unsigned char alpha[16]) {
+    if (dxt3) {
+        for (int i = 0; i < 8; ++i) {
+            alpha[2 * i] = static_cast<unsigned char>((block[i] & 0x0F) * 17);
+            alpha[2 * i + 1] = static_cast<unsigned char>((block[i] >> 4) * 17);
+        }
+        return;
     }
-}
-
-void DecompressAlphaDxt5(unsigned char* rgba, unsigned char const* block) {
     int alpha0 = block[0], alpha1 = block[1];
     unsigned char codes[8] = {static_cast<unsigned char>(alpha0),
                               static_cast<unsigned char>(alpha1)};
@@ -53,11 +55,41 @@ void DecompressAlphaDxt5(unsigned char* rgba, unsigned char const* block) {
         codes[6] = 0;
         codes[7] = 255;
     }
-    for (int group = 0; group < 2; ++group) {
-        unsigned char const* bytes = block + 2 + 3 * group;
-        unsigned value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
-        for (int j = 0; j < 8; ++j) rgba[4 * (8 * group + j) + 3] = codes[(value >> (3 * j)) & 7];
+    uint64_t value = 0;
+    for (int k = 5; k >= 0; --k) value = (value << 8) | block[2 + k];
+    for (int i = 0; i < 16; ++i) alpha[i] = codes[(value >> (3 * i)) & 7];
+}
+
+// Decodes one block into the pixels of `columns` x `rows` at `out`, rows `pitch` bytes apart.
+void DecodeBlock(unsigned char* out, size_t pitch, unsigned char const* block, int flags,
+                 int columns, int rows) {
+    bool dxt1 = (flags & DxtDecompressor::kDxt1) != 0;
+    unsigned char const* colours = dxt1 ? block : block + 8;
+    uint32_t palette[4];
+    ColourPalette(colours, dxt1, (flags & DxtDecompressor::kRgba) != 0, palette);
+    uint32_t indices = uint32_t(colours[4]) | uint32_t(colours[5]) << 8 |
+                       uint32_t(colours[6]) << 16 | uint32_t(colours[7]) << 24;
+    bool withAlpha = !dxt1 && (flags & (DxtDecompressor::kDxt3 | DxtDecompressor::kDxt5));
+    unsigned char alpha[16];
+    if (withAlpha) Alphas(block, (flags & DxtDecompressor::kDxt3) != 0, alpha);
+    if (!withAlpha) {
+        for (int row = 0; row < rows; ++row, out += pitch)
+            for (int column = 0; column < columns; ++column)
+                std::memcpy(out + 4 * column, &palette[(indices >> (2 * (4 * row + column))) & 3],
+                            4);
+        return;
     }
+    // The fourth byte of each pixel is its alpha.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    constexpr uint32_t kColourMask = kLittle ? 0x00FFFFFFu : 0xFFFFFF00u;
+    constexpr int kAlphaShift = kLittle ? 24 : 0;
+    for (int row = 0; row < rows; ++row, out += pitch)
+        for (int column = 0; column < columns; ++column) {
+            int i = 4 * row + column;
+            uint32_t pixel = (palette[(indices >> (2 * i)) & 3] & kColourMask) | uint32_t(alpha[i])
+                                                                                     << kAlphaShift;
+            std::memcpy(out + 4 * column, &pixel, 4);
+        }
 }
 
 }  // namespace
@@ -76,30 +108,19 @@ int DxtDecompressor::Unpack565(unsigned char const* packed, unsigned char* colou
 }
 
 void DxtDecompressor::DecompressBlock(unsigned char* rgba, void const* block, int flags) {
-    flags = NormaliseFlags(flags);
-    auto bytes = static_cast<unsigned char const*>(block);
-    bool dxt1 = (flags & kDxt1) != 0;
-    DecompressColours(rgba, dxt1 ? bytes : bytes + 8, dxt1, (flags & kRgba) != 0);
-    if (flags & kDxt1) return;
-    if (flags & kDxt3)
-        DecompressAlphaDxt3(rgba, bytes);
-    else if (flags & kDxt5)
-        DecompressAlphaDxt5(rgba, bytes);
+    DecodeBlock(rgba, 16, static_cast<unsigned char const*>(block), NormaliseFlags(flags), 4, 4);
 }
 
 void DxtDecompressor::Decompress(int flags, unsigned char const* blocks, int width, int height,
                                  unsigned char* rgba) {
     flags = NormaliseFlags(flags);
     int blockSize = (flags & kDxt1) ? 8 : 16;
-    unsigned char pixels[64];
+    size_t pitch = size_t(width) * 4;
     for (int y = 0; y < height; y += 4) {
         int rows = height - y < 4 ? height - y : 4;
-        for (int x = 0; x < width; x += 4, blocks += blockSize) {
-            DecompressBlock(pixels, blocks, flags);
-            int columns = width - x < 4 ? width - x : 4;
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(rgba + (size_t(y + row) * width + x) * 4, pixels + 16 * row,
-                            size_t(columns) * 4);
-        }
+        unsigned char* line = rgba + size_t(y) * pitch;
+        for (int x = 0; x < width; x += 4, blocks += blockSize)
+            DecodeBlock(line + size_t(x) * 4, pitch, blocks, flags, width - x < 4 ? width - x : 4,
+                        rows);
     }
 }

@@ -15,6 +15,12 @@ int RGBA8888Texture::FinishCreate() {
     return 0;
 }
 
+bool RGBA8888Texture::AdoptFinishedState(Texture const& source) {
+    auto const& rgba = static_cast<RGBA8888Texture const&>(source);
+    SetDecodedSize(rgba.m_width, rgba.m_height, rgba.m_rowPitch);
+    return Texture::AdoptFinishedState(source);
+}
+
 JpegTexture* JpegTexture::Create(Allocator* allocator) {
     return Make<JpegTexture>(allocator);
 }

@@ -12,6 +12,7 @@ public:
         m_height = height;
     }
     int FinishCreate() override;
+    bool AdoptFinishedState(Texture const& source) override;
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

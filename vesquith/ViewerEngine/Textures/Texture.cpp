@@ -4,6 +4,7 @@
 #include "Fp/FwMem.h"
 #include "Memory/Allocator.h"
 #include "Os/Thread.h"
+#include "Resources/LoadKeyTable.h"
 #include "Resources/ResourceManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
@@ -11,6 +12,11 @@
 namespace {
 
 constexpr unsigned kPollMicroseconds = 100;
+
+LoadKeyTable<Texture>& LoadKeys() {
+    static LoadKeyTable<Texture> textures;
+    return textures;
+}
 
 }  // namespace
 
@@ -27,6 +33,7 @@ void FreeTextureMemory(Allocator* allocator, void* block) {
 }
 
 Texture::~Texture() {
+    if (m_loadKey) LoadKeys().Remove(m_loadKey);
     if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Unregister(this);
 }
 
@@ -45,8 +52,18 @@ void Texture::WaitForLoad() const {
     }
 }
 
+unsigned Texture::GetLoadKey() {
+    if (!m_loadKey) m_loadKey = LoadKeys().Enter(this);
+    return m_loadKey;
+}
+
+Texture* Texture::FindByLoadKey(unsigned key) {
+    return LoadKeys().Find(key);
+}
+
 void Texture::CompleteCreation(ResourcePtr data) {
-    m_data = data;
+    m_completing.store(true, std::memory_order_release);
+    if (data.Get() != m_data.Get()) m_data = data;  // a bound load completes over its own
     bool ok = Bytes() != nullptr;
     SetOk(ok);
     if (ok && (m_containerType == kJpeg || m_containerType == kPng)) {
@@ -55,11 +72,26 @@ void Texture::CompleteCreation(ResourcePtr data) {
     }
     // Without data nothing is converted, but the texture still ends created (and failed), so
     // that waiting for it ends.
-    if (ok) FinishCreate();
+    int dropData = ok ? FinishCreate() : 0;
     SetCreated();
     if (m_callback) m_callback(m_callbackUser);
     if (IsOk())
         if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Register(this);
+    if (dropData) m_data.Reset();
+    m_completing.store(false, std::memory_order_release);
+}
+
+bool Texture::AdoptFinishedState(Texture const& source) {
+    char const* from = source.Bytes();
+    char const* pixels = source.m_metaData.data;
+    if (!from || !Bytes() || pixels < from || pixels >= from + source.GetSize() ||
+        GetSize() != source.GetSize())
+        return false;
+    m_metaData = source.m_metaData;
+    m_metaData.cacheId = 0;
+    m_metaData.data = Bytes() + (pixels - from);
+    SetOk(source.IsOk());
+    return true;
 }
 
 Allocator* Texture::PixelAllocator() const {
@@ -79,7 +111,11 @@ bool Texture::ReplaceData(char* block, unsigned size) {
 
 void Texture::Release() {
     if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    if (!IsCreated()) WaitForLoad();
+    // A texture bound to its data waits for its creation; an empty one that was never given
+    // data has none to wait for.
+    if (!IsCreated() && m_data) WaitForLoad();
+    // The steps after the created flag (callback, cache) finish before the texture goes.
+    while (m_completing.load(std::memory_order_acquire)) Thread::Delay(kPollMicroseconds);
     Allocator* allocator = m_allocator;
     this->~Texture();
     FreeTextureMemory(allocator, this);

@@ -32,6 +32,9 @@ public:
     virtual void GetCoverSize(unsigned int& width, unsigned int& height);
     // Non-zero when the texture no longer needs its data resource.
     virtual int FinishCreate() = 0;
+    // Takes over the finished state of the source, whose data this texture holds a copy of;
+    // false when the source's pixels do not lie in its data.
+    virtual bool AdoptFinishedState(Texture const& source);
 
     bool IsReady() const { return IsCreated() && IsOk(); }
     bool HasLoadFailed() const { return IsCreated() && !IsOk(); }
@@ -54,12 +57,19 @@ public:
     }
 
     // The creation steps once the data has come (null: none came): ok = data present, the
-    // decoder for JPEG and PNG, FinishCreate, created, the completion callback, and for a
-    // texture still ok its id from the texture cache.
+    // decoder for JPEG and PNG, FinishCreate, created, the completion callback, for a texture
+    // still ok its id from the texture cache, and the data dropped when FinishCreate asks.
     void CompleteCreation(ResourcePtr data);
 
+    // The 32-bit word under which a load completion finds this texture (entered on first use).
+    unsigned GetLoadKey();
+    // The texture entered under the key, null when none is. A texture lives until its creation
+    // steps have ended, so one found by a completion stays valid through them.
+    static Texture* FindByLoadKey(unsigned key);
+
     void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
-    // The last release waits for creation, destroys the texture and returns its memory.
+    // The last release waits for the creation of a texture bound to data, destroys the
+    // texture and returns its memory.
     void Release();
 
 protected:
@@ -81,12 +91,14 @@ private:
     ResourcePtr m_data;
     std::atomic<bool> m_created{false};
     std::atomic<bool> m_ok{false};
+    std::atomic<bool> m_completing{false};  // inside CompleteCreation
     ContainerType m_containerType;
     TextureMetaData m_metaData;
     Callback m_callback = nullptr;
     unsigned int m_callbackUser = 0;
     Allocator* m_allocator;  // null: FwMem
     std::atomic<int> m_refCount{1};
+    unsigned m_loadKey = 0;
 };
 
 using TexturePtr = FwStd::IntrusivePtr<Texture>;

@@ -50,6 +50,7 @@ void StopAndForget() {
 }  // namespace
 
 int Init(const InitParam& param) {
+    if (s_pQueue) Term();  // a second start restarts: the first one's objects are not kept
     s_threadPriority = param.text_thread_priority;
     s_threadStackSize = param.text_thread_stack_size;
     FontRasterizerPgfInitParam rasParam;

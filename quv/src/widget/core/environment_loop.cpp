@@ -3,6 +3,7 @@
 // termination.
 #include <cmath>
 
+#include "graphics/drawobj/drawobj.h"
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/environment.h"
 #include "widget/core/widget.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr float kResolutionChangeMs = 500.0f;
 constexpr float kRollThreshold = 0.001f;
 constexpr uint32_t kFirstStagePriority = 10;
+// The draw objects' dirty countdown as each update pass leaves it.
+constexpr uint32_t kDirtyAfterUpdate = 2;
+constexpr uint32_t kDirtyAfterUpdatePost = 1;
 
 bool IsPointOrTouch(const Event& e) {
     return (e.GetType() & (EV_POINT | EV_TOUCH)) != 0;
@@ -146,6 +150,7 @@ void Environment::OnUpdatePre() {
     UpdateRestructScene();
     UpdateChangeResolution();
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdate();
+    graph::DrawObj::SetDirtyCount(kDirtyAfterUpdate);
 }
 
 void Environment::OnUpdatePost() {
@@ -153,6 +158,7 @@ void Environment::OnUpdatePost() {
     UpdateFocusView(0.0f, -1);
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
     OnUpdateTouchDeviceRegion();
+    graph::DrawObj::SetDirtyCount(kDirtyAfterUpdatePost);
 }
 
 void Environment::OnUpdateTouchDeviceRegion() {

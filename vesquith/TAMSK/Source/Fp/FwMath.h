@@ -15,6 +15,13 @@ namespace FwVecConsts {
 extern const uint32_t kMaskOffW[4];
 }  // namespace FwVecConsts
 
+// A texture coordinate or a 2D size: x and y, in a 16-byte element like the other vectors.
+struct FwVector2 {
+    FwVector2() = default;
+    FwVector2(float x, float y) : x(x), y(y) {}
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
 class FwVector {
 public:
     FwVector() = default;

@@ -1,0 +1,281 @@
+// Widget creation: widgets by type and style, the instantiation of a widget element and its
+// subtree (layouts, template references, init and event listeners, handlers), and morphing.
+#include <cstring>
+#include <new>
+
+#include "resource/cxml/library/cxml_util.h"
+#include "resource/resource/library/resource_obj.h"
+#include "toplevel/framework.h"
+#include "toplevel/plugin.h"
+#include "toplevel/plugin_param_bridge.h"
+#include "toplevel/widget_resource_info.h"
+#include "versatileparam/widget_handler_param.h"
+#include "versatileparam/widget_layout_param.h"
+#include "widget/core/event_listener.h"
+#include "widget/core/layouter.h"
+#include "widget/core/widget.h"
+
+namespace quv {
+namespace {
+
+constexpr size_t kStyleTypeLimit = 32;     // "style_" and the type, with the terminator
+constexpr size_t kDefaultStyleLimit = 48;  // "_common_default_" and the style type, likewise
+// Deeper nesting than this is no page a resource means: instantiation stops there rather
+// than run out of stack.
+constexpr int32_t kMaxInstantiateDepth = 64;
+
+// A widget's or layout's "id": a hash attribute, or an identifier-value attribute as the
+// resource compiler writes a plain "id".
+uint32_t WidgetIdValue(const cxml::Element& node) {
+    uint32_t value = 0;
+    if (cxml::util::GetHash(node, "id", &value) != 0) cxml::util::GetIDHash(node, "id", &value);
+    return value;
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+Plugin* CommonResource() {
+    const Framework* fw = Framework::Instance();
+    return fw ? fw->GetCommonResourcePlugin() : nullptr;
+}
+
+}  // namespace
+
+WidgetResourceInfo::~WidgetResourceInfo() {
+    delete m_wparam;
+    for (LayoutData& layout : m_list_layout) delete layout.m_param;
+}
+
+WidgetResourceInfo* WidgetResourceInfo::Of(const ui::Widget* widget) {
+    return widget ? dynamic_cast<WidgetResourceInfo*>(widget->m_user_data2[0]) : nullptr;
+}
+
+quv::string Plugin::StyleTypeName(const char* widget_type) {
+    quv::string text = "style_";
+    text.append(widget_type ? widget_type : "");
+    if (text.size() > kStyleTypeLimit - 1) text.resize(kStyleTypeLimit - 1);
+    return text;
+}
+
+IDParam Plugin::DefaultStyleId(const char* style_type) {
+    quv::string text = "_common_default_";
+    text.append(style_type ? style_type : "");
+    if (text.size() > kDefaultStyleLimit - 1) text.resize(kDefaultStyleLimit - 1);
+    return IDParam(text.c_str());
+}
+
+uint32_t Plugin::RefValue(const cxml::Element& node, const char* attr) {
+    uint32_t value = 0;
+    cxml::Element entity;
+    return cxml::util::GetIDHashRef(node, attr, &value, &entity) == 0 ? value : 0;
+}
+
+VersatileParam* Plugin::FindStyle(const char* style_type, const IDParam& style_id) const {
+    if (VersatileParam* own = style_param_manager.FindParam(style_type, style_id)) return own;
+    const Plugin* common = CommonResource();
+    return common && common != this ? common->style_param_manager.FindParam(style_type, style_id)
+                                    : nullptr;
+}
+
+ui::Widget* Plugin::CreateWidget(ui::Widget* parent, const char* widget_type,
+                                 const IDParam& widget_name, const IDParam& style_id) {
+    return CreateWidgetWithStyleType(parent, widget_type, widget_name,
+                                     StyleTypeName(widget_type).c_str(), style_id);
+}
+
+ui::Widget* Plugin::CreateWidgetWithStyleType(ui::Widget* parent, const char* widget_type,
+                                              const IDParam& widget_name, const char* style_type,
+                                              const IDParam& style_id) {
+    if (!parent) return nullptr;
+    const IDParam style_name = style_id.GetIDHash() != 0 ? style_id : DefaultStyleId(style_type);
+    VersatileParam* style = FindStyle(style_type, style_name);
+    if (!style) return nullptr;
+    ui::Widget* widget = CallFactoryWidget(widget_type, parent);
+    if (!widget) return nullptr;
+    widget->m_name = widget_name;
+    param_bridge::ApplyStyle(style, widget);
+    auto* info = new (std::nothrow) WidgetResourceInfo(this, style_name);
+    delete widget->m_user_data2[0];
+    widget->m_user_data2[0] = info;
+    if (VersatileParam* wparam = param_bridge::WidgetParam(CallFactoryWidgetParam(widget_type))) {
+        wparam->m_id = widget_name;
+        wparam->AttachPlugin(this);
+        param_bridge::AttachWidgetParam(wparam, widget, style_name);
+        if (info)
+            info->m_wparam = wparam;
+        else
+            delete wparam;
+    }
+    return widget;
+}
+
+int32_t Plugin::CreateStyle(const char* widget_type, const IDParam& id) {
+    if (!widget_type) return -1;
+    VersatileParam* style = param_bridge::StyleParam(CallFactoryStyle(widget_type));
+    if (!style) return -1;
+    style->m_id = id;
+    style->AttachPlugin(this);
+    style_param_manager.AddParam(StyleTypeName(widget_type).c_str(), id, style);
+    return 0;
+}
+
+void Plugin::ReadIdentifierTexts(IDParam* id) const {
+    if (!rscobj || !(option & Option_ResourceLoadWithDebugSymbol)) return;
+    quv::string text;
+    if (DebugSymbolText(id->GetIDHash(), &text) == 0) id->m_id = text;
+}
+
+void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_widget,
+                               bool is_template, InitEventFunctionEntry2* event_handler_table,
+                               ui::Widget* sibling) {
+    const char* element_name = node.GetName();
+    if (!element_name || !parent_widget || StartsWith(element_name, "layout_")) return;
+    if (instantiate_depth >= kMaxInstantiateDepth) return;
+    ++instantiate_depth;
+    if (StartsWith(element_name, "template_ref")) {
+        if (const uint32_t value = RefValue(node, "template"))
+            TemplateOpen(parent_widget, IDParam(value), {event_handler_table, sibling});
+        --instantiate_depth;
+        return;
+    }
+    IDParam style_id(RefValue(node, "style")), widget_id(WidgetIdValue(node));
+    ReadIdentifierTexts(&style_id);
+    ReadIdentifierTexts(&widget_id);
+    ui::Widget* widget = CreateWidgetWithStyleType(parent_widget, element_name, widget_id,
+                                                   StyleTypeName(element_name).c_str(), style_id);
+    if (widget) {
+        if (is_template) widget->m_under_template = true;
+        WidgetResourceInfo* info = WidgetResourceInfo::Of(widget);
+        if (info) info->m_node = node;
+        InstantiateWidget_Layout(node, widget, info);
+        InstantiateWidget_InitEventHandler(widget_id, widget, event_handler_table);
+        for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling())
+            InstantiateWidget(child, widget->GetInternalWidget(), is_template, event_handler_table,
+                              nullptr);
+        if (info && info->m_wparam) {
+            info->m_wparam->Create(VersatileParam::SERIALIZER);
+            info->m_wparam->Read(&node);
+            info->m_wparam->Set();
+            info->m_wparam->Destroy(VersatileParam::SERIALIZER);
+        }
+        if (sibling) widget->SetBehind(sibling);
+    }
+    --instantiate_depth;
+}
+
+void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
+                                      WidgetResourceInfo* wri) {
+    cxml::Element first;
+    for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (!StartsWith(child.GetName(), "layout_")) continue;
+        if (!first) first = child;
+        const uint32_t value = WidgetIdValue(child);
+        if (wri && value != 0) wri->m_list_layout.push_back({IDParam(value), child, nullptr});
+    }
+    if (!first) return;
+    ui::WidgetLayoutParam* layout = CallFactoryLayout(node.GetName());
+    if (!layout) return;
+    layout->Attach(widget);
+    layout->InitResolution(static_cast<int32_t>(first.GetNumChild()));
+    layout->Create(VersatileParam::SERIALIZER);
+    layout->Read(&first);
+    layout->Set();
+    layout->Destroy(VersatileParam::SERIALIZER);
+    delete layout;
+}
+
+void Plugin::InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* widget,
+                                                InitEventFunctionEntry2* table) {
+    if (table) {
+        for (const InitEventFunctionEntry2* e = table; e->id.GetIDHash() != 0; ++e) {
+            if (e->id.GetIDHash() != id.GetIDHash()) continue;
+            widget->AddEventListener(ui::Handler::CB_STATE_INIT,
+                                     new ui::EventCBListener(e->func, e->userdata), false);
+            return;
+        }
+    }
+    widget->AddEventListener(ui::Handler::CB_STATE_INIT,
+                             new ui::EventCBListener(GetInitEventHandler(id), nullptr), false);
+}
+
+void Plugin::InstantiateWidget_EventHandler(const cxml::Element& node, ui::Widget* widget,
+                                            const char* event_name, int32_t event_type) {
+    const char* value = nullptr;
+    uint32_t length = 0;
+    if (cxml::util::GetString(node, event_name, &value, &length) != 0 || !value) return;
+    widget->AddEventListener(event_type, new ui::EventCBListener(GetEventHandler(value), nullptr),
+                             false);
+}
+
+void Plugin::InstantiateWidget_LayoutHandler(const cxml::Element& node, ui::Widget* widget,
+                                             const char* layout_name) {
+    const char* value = nullptr;
+    uint32_t length = 0;
+    if (cxml::util::GetString(node, layout_name, &value, &length) != 0 || !value) return;
+    auto* layouter = new (std::nothrow) ui::Layouter(GetLayoutHandler(value), nullptr);
+    if (!layouter) return;
+    layouter->BindWidget(widget);
+    delete widget->m_layouter;
+    widget->m_layouter = layouter;
+}
+
+void Plugin::InstantiateWidget_Style(const cxml::Element& node, ui::Widget* widget) {
+    uint32_t value = 0;
+    cxml::util::GetIDHash(node, "id", &value);
+    if (VersatileParam* style = FindStyle(node.GetName(), IDParam(value)))
+        param_bridge::ApplyStyle(style, widget);
+}
+
+void Plugin::InstantiateWidget_HandlerAll(const cxml::Element& node, ui::Widget* widget) {
+    if (!node) return;
+    ui::WidgetHandlerParam* handler = CallFactoryHandler(node.GetName());
+    if (!handler) return;
+    handler->AttachPlugin(this);
+    handler->AttachWidget(widget);
+    handler->Create(VersatileParam::SERIALIZER);
+    handler->Read(&node);
+    handler->Set();
+    handler->Destroy(VersatileParam::SERIALIZER);
+    delete handler;
+}
+
+int32_t Plugin::MorphWidgetLayout(ui::Widget* widget, const cxml::Element& node, Timer* timer) {
+    WidgetResourceInfo* info = WidgetResourceInfo::Of(widget);
+    if (!info) return -1;
+    if (!info->m_node || !node) return 0;
+    ui::WidgetLayoutParam* layout = CallFactoryLayout(info->m_node.GetName());
+    if (!layout) return 0;
+    layout->Attach(widget);
+    layout->Create(VersatileParam::SERIALIZER);
+    layout->Read(&node);
+    layout->SetTimer(timer);
+    layout->Set();
+    layout->Destroy(VersatileParam::SERIALIZER);
+    delete layout;
+    return 0;
+}
+
+int32_t Plugin::MorphWidgetLayout(ui::Widget* widget, uint32_t index, Timer* timer) {
+    WidgetResourceInfo* info = WidgetResourceInfo::Of(widget);
+    if (!info || index >= info->m_list_layout.size()) return -1;
+    WidgetResourceInfo::LayoutData& entry = info->m_list_layout[index];
+    if (auto* kept = static_cast<ui::WidgetLayoutParam*>(entry.m_param)) {
+        kept->SetTimer(timer);
+        kept->Set();
+        return 0;
+    }
+    return entry.m_node ? MorphWidgetLayout(widget, entry.m_node, timer) : 0;
+}
+
+int32_t Plugin::MorphWidgetLayout(ui::Widget* widget, const IDParam& id, Timer* timer) {
+    WidgetResourceInfo* info = WidgetResourceInfo::Of(widget);
+    if (!info) return -1;
+    for (uint32_t i = 0; i < info->m_list_layout.size(); ++i)
+        if (info->m_list_layout[i].m_id.GetIDHash() == id.GetIDHash())
+            return MorphWidgetLayout(widget, i, timer);
+    return -1;
+}
+
+}  // namespace quv

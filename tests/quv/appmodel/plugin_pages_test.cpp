@@ -1,0 +1,213 @@
+// Pages and widgets from the tests' plugin: subtrees with layouts per resolution and template
+// references, styles that decide what is built, template cycles, the draw order, fades,
+// pages made by code, init listeners and layout morphing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework_fixture.h"
+#include "job/job_queue.h"
+#include "misc/timer/timer.h"
+#include "toplevel/widget_resource_info.h"
+#include "widget/core/widget.h"
+#include "widget/w_scene.h"
+
+namespace kiv::test {
+namespace {
+
+using quv::IDParam;
+using quv::Plugin;
+using quv::ui::Widget;
+
+int CountNamed(Widget* root, const IDParam& id) {
+    int n = root->m_name == id ? 1 : 0;
+    for (Widget* child : root->m_children) n += CountNamed(child, id);
+    return n;
+}
+
+class PageTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        Start();
+        plugin = Load(PluginParam("pages"));
+        ASSERT_NE(plugin, nullptr);
+    }
+    // Runs the environment's passes, as frames do.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            quv::ui::Environment* env = fw->GetEnvironmentInstance();
+            env->EventLoop();
+            env->OnUpdatePre();
+            env->OnUpdatePost();
+        }
+    }
+    Plugin* plugin = nullptr;
+};
+
+TEST_F(PageTest, OpeningBuildsStyledSubtreesWithLayoutsAndTemplates) {
+    quv::ui::Scene* page = plugin->PageOpen(IDParam("page_a"), Plugin::PageOpenParam());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(plugin->PageOpen(IDParam("page_a"), Plugin::PageOpenParam()), page);
+    EXPECT_EQ(page->GetNotation(), IDParam::ID2IDHash("pages"));
+    Widget* main = page->FindChild(IDParam("plane_main"), 0);
+    ASSERT_NE(main, nullptr);
+    const quv::WidgetResourceInfo* info = quv::WidgetResourceInfo::Of(main);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_plugin, plugin);
+    EXPECT_EQ(info->m_style_id, IDParam("style_white"));
+    EXPECT_EQ(info->m_list_layout.size(), 2u);
+    // The first layout child is applied; the child's layout takes the row of resolution 1.
+    EXPECT_FLOAT_EQ(main->GetSize(0).extract_x(), 400.0f);
+    Widget* child = main->FindChild(IDParam("plane_child"), 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->m_under_template);
+    EXPECT_FLOAT_EQ(child->GetSize(0).extract_x(), 120.0f);
+    Widget* leaf = main->FindChild(IDParam("leaf"), 0);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_TRUE(leaf->m_under_template);
+    // A style that neither plugin files leaves the widget and its subtree out.
+    EXPECT_EQ(page->FindChild(IDParam("plane_nostyle"), 0), nullptr);
+    EXPECT_EQ(page->FindChild(IDParam("plane_under_nostyle"), 0), nullptr);
+    EXPECT_TRUE(plugin->IsRegisteredID(IDParam("plane_child")));
+}
+
+TEST_F(PageTest, TemplateCyclesAreBuiltOnce) {
+    quv::ui::Scene* self = plugin->PageOpen(IDParam("page_b"), Plugin::PageOpenParam());
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(CountNamed(self, IDParam("self_plane")), 1);
+    quv::ui::Scene* mutual = plugin->PageOpen(IDParam("page_c"), Plugin::PageOpenParam());
+    ASSERT_NE(mutual, nullptr);
+    EXPECT_EQ(CountNamed(mutual, IDParam("ping_plane")), 1);
+    EXPECT_EQ(CountNamed(mutual, IDParam("pong_plane")), 1);
+    EXPECT_EQ(plugin->TemplateOpen(self, IDParam("tmpl_none"), {}), -1);
+}
+
+TEST_F(PageTest, DrawOrderFollowsThePageTableWhateverTheOpeningOrder) {
+    const std::array<const char*, 3> names = {"page_a", "page_b", "page_c"};
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        SCOPED_TRACE(::testing::Message() << order[0] << order[1] << order[2]);
+        std::array<quv::ui::Scene*, 3> scenes{};
+        for (int i : order)
+            scenes[i] = plugin->PageOpen(IDParam(names[i]), Plugin::PageOpenParam());
+        const auto& draw = plugin->GetDrawOrder();
+        ASSERT_EQ(draw.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(draw[i].page, scenes[i]);
+        plugin->PageCloseAll();
+        EXPECT_TRUE(plugin->GetDrawOrder().empty());
+        Frames(2);
+    } while (std::next_permutation(order.begin(), order.end()));
+    // A higher view priority goes before pages of the plugin's own.
+    quv::ui::Scene* a = plugin->PageOpen(IDParam("page_a"), Plugin::PageOpenParam());
+    Plugin::PageOpenParam front;
+    front.overwrite_draw_priority = 500;
+    quv::ui::Scene* c = plugin->PageOpen(IDParam("page_c"), front);
+    ASSERT_EQ(plugin->GetDrawOrder().size(), 2u);
+    EXPECT_EQ(plugin->GetDrawOrder()[0].page, c);
+    EXPECT_EQ(plugin->GetDrawOrder()[1].page, a);
+}
+
+TEST_F(PageTest, FadesAndPagesMadeByCode) {
+    Plugin::PageOpenParam create;
+    create.option = Plugin::PageOption_Create;
+    EXPECT_EQ(plugin->PageOpen(IDParam("page_a"), create), nullptr);
+    quv::ui::Scene* made = plugin->PageOpen(IDParam("by_code"), create);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(plugin->PageOpen(IDParam("by_code"), create), nullptr);
+    EXPECT_EQ(plugin->PageRoot(IDParam("by_code")), made);
+    std::vector<quv::string> pages;
+    plugin->GetResourcePages(&pages);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "by_code"), pages.end());
+
+    struct Row {
+        float timer_ms;  // -1: no timer
+        bool fading;
+    };
+    for (const Row& row : {Row{0.0f, false}, Row{-1.0f, true}, Row{200.0f, true}}) {
+        SCOPED_TRACE(row.timer_ms);
+        ASSERT_NE(plugin->PageOpen(IDParam("page_a"), Plugin::PageOpenParam()), nullptr);
+        quv::Timer timer(row.timer_ms < 0 ? 0.0f : row.timer_ms);
+        Plugin::PageCloseParam close;
+        close.fade = true;
+        close.timer = row.timer_ms < 0 ? nullptr : &timer;
+        const size_t fading_before = plugin->GetFadingPageCount();
+        plugin->PageClose(IDParam("page_a"), close);
+        EXPECT_EQ(plugin->PageRoot(IDParam("page_a")), nullptr);
+        EXPECT_EQ(plugin->GetFadingPageCount() - fading_before, row.fading ? 1u : 0u);
+        // A closing page can be opened again at once as a new scene.
+        ASSERT_NE(plugin->PageOpen(IDParam("page_a"), Plugin::PageOpenParam()), nullptr);
+        plugin->PageClose(IDParam("page_a"), Plugin::PageCloseParam());
+        Frames(2);
+    }
+    EXPECT_EQ(plugin->GetFadingPageCount(), 2u);
+    // Closing all pages also closes the created ones, and ends the fades: the pages must not
+    // outlive their plugin, which the unload's exit waits for (AddressSanitizer sees any
+    // later use).
+    plugin->PageCloseAll();
+    EXPECT_EQ(plugin->PageRoot(IDParam("by_code")), nullptr);
+    EXPECT_EQ(plugin->GetFadingPageCount(), 0u);
+    ASSERT_NE(plugin->PageOpen(IDParam("page_b"), Plugin::PageOpenParam()), nullptr);
+    Plugin::PageCloseParam fade;
+    fade.fade = true;
+    plugin->PageClose(IDParam("page_b"), fade);
+    Plugin::UnloadAsync(plugin, nullptr, 0);
+    ASSERT_TRUE(FramesUntil([this] {
+        return fw->GetPlugins().empty() && quv::job::JobQueue::DefaultQueue()->NumItems() == 0;
+    }));
+    EXPECT_EQ(Widget::GetDestroyingCount(), 0);
+}
+
+void CallerInit(int32_t, quv::ui::Handler*, quv::ui::Event*, void* data) {
+    ++*static_cast<int*>(data);
+}
+
+TEST_F(PageTest, CallersInitTableWinsAndLayoutsMorph) {
+    int calls = 0;
+    quv::InitEventFunctionEntry2 table[] = {{IDParam("plane_main"), CallerInit, &calls},
+                                            {IDParam(), nullptr, nullptr}};
+    Plugin::PageOpenParam open;
+    open.event_handler_table = table;
+    quv::ui::Scene* page = plugin->PageOpen(IDParam("page_a"), open);
+    ASSERT_NE(page, nullptr);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+
+    Widget* main = page->FindChild(IDParam("plane_main"), 0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(plugin->MorphWidgetLayout(main, uint32_t(2), nullptr), -1);
+    EXPECT_EQ(plugin->MorphWidgetLayout(main, IDParam("layout_none"), nullptr), -1);
+    EXPECT_EQ(plugin->MorphWidgetLayout(page, uint32_t(0), nullptr), -1);
+    EXPECT_EQ(plugin->MorphWidgetLayout(main, IDParam("layout_wide"), nullptr), 0);
+    EXPECT_FLOAT_EQ(main->GetSize(0).extract_x(), 800.0f);
+    EXPECT_EQ(plugin->MorphWidgetLayout(main, uint32_t(0), nullptr), 0);
+    EXPECT_FLOAT_EQ(main->GetSize(0).extract_x(), 400.0f);
+}
+
+TEST_F(PageTest, StyleNamesAreCutToTheirBuffers) {
+    const std::string type26 = "abcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(Plugin::StyleTypeName(type26.c_str()), "style_" + type26.substr(0, 25));
+    EXPECT_EQ(Plugin::StyleTypeName("plane"), "style_plane");
+    EXPECT_EQ(Plugin::DefaultStyleId("style_button"), IDParam("_common_default_style_button"));
+    const std::string long_style(40, 's');
+    EXPECT_EQ(Plugin::DefaultStyleId(long_style.c_str()).GetID(),
+              "_common_default_" + long_style.substr(0, 31));
+    // Without a style of its own or a default one, no widget is made.
+    EXPECT_EQ(plugin->CreateWidget(plugin->PageOpen(IDParam("page_a"), {}), "plane", IDParam("w"),
+                                   IDParam()),
+              nullptr);
+    Widget* made = plugin->CreateWidget(plugin->PageRoot(IDParam("page_a")), "plane", IDParam("w"),
+                                        IDParam("style_white"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_name, IDParam("w"));
+    EXPECT_EQ(plugin->CreateWidget(nullptr, "plane", IDParam("w"), IDParam("style_white")),
+              nullptr);
+    EXPECT_EQ(plugin->CreateWidget(made, "no_such_type", IDParam("w"), IDParam("style_white")),
+              nullptr);
+}
+
+}  // namespace
+}  // namespace kiv::test

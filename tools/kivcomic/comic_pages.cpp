@@ -1,0 +1,133 @@
+// Sample pictures: procedural pages (so no picture is taken from elsewhere), halved mips, tiles
+// cut from each level padded with black, encoded by kivtex's writer.
+#include "comic_pages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "texture_files.h"
+
+namespace kivcomic {
+namespace {
+
+constexpr int kSdx1Rows = 4;  // 4 x 4 sub-images a tile
+constexpr uint32_t kCoverWidth = 120;
+constexpr uint32_t kCoverHeight = 168;
+
+void Fill(texcodec::Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1,
+          const uint8_t rgba[4]) {
+    x1 = std::min(x1, image.width);
+    y1 = std::min(y1, image.height);
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x)
+            std::copy(rgba, rgba + 4, &image.rgba[(y * image.width + x) * 4]);
+}
+
+// The part of the picture at (x, y) of size w x h, outside pixels black.
+texcodec::Image Cut(const texcodec::Image& image, uint32_t x0, uint32_t y0, uint32_t w,
+                    uint32_t h) {
+    texcodec::Image tile{w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* row = &tile.rgba[size_t(y) * w * 4];
+        for (size_t i = 3; i < size_t(w) * 4; i += 4) row[i] = 255;  // opaque black
+        if (y0 + y >= image.height || x0 >= image.width) continue;
+        uint32_t copy = std::min(w, image.width - x0);
+        std::copy_n(&image.rgba[(size_t(y0 + y) * image.width + x0) * 4], size_t(copy) * 4, row);
+    }
+    return tile;
+}
+
+texcodec::Image Scaled(const texcodec::Image& image, uint32_t w, uint32_t h) {
+    texcodec::Image out{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t* p =
+                &image.rgba[(size_t(y * image.height / h) * image.width + x * image.width / w) * 4];
+            std::copy_n(p, 4, &out.rgba[(size_t(y) * w + x) * 4]);
+        }
+    return out;
+}
+
+}  // namespace
+
+texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex) {
+    const MipDesc& mip = spread.mips.at(0);
+    texcodec::Image page{mip.width, mip.height,
+                         std::vector<uint8_t>(size_t(mip.width) * mip.height * 4)};
+    const uint8_t paper[4] = {250, 246, 236, 255}, ink[4] = {20, 20, 24, 255};
+    Fill(page, 0, 0, page.width, page.height, paper);
+    uint32_t border = std::max(4u, page.height / 64);
+    Fill(page, 0, 0, page.width, border, ink);
+    Fill(page, 0, page.height - border, page.width, page.height, ink);
+    Fill(page, 0, 0, border, page.height, ink);
+    Fill(page, page.width - border, 0, page.width, page.height, ink);
+    // Panel boxes at the centres of the panel paths' last samples, tinted by the spread.
+    const uint8_t tint[4] = {uint8_t(60 + 40 * (storedIndex % 5)),
+                             uint8_t(120 + 20 * (storedIndex % 3)),
+                             uint8_t(200 - 30 * (storedIndex % 4)), 255};
+    auto box = [&](float cx, float cy, float h) {
+        float scale = float(page.height);
+        uint32_t half = uint32_t(h * scale * 0.45f);
+        uint32_t x = uint32_t(std::max(0.0f, cx * scale - float(half)));
+        uint32_t y = uint32_t(std::max(0.0f, cy * scale - float(half)));
+        Fill(page, x, y, x + 2 * half, y + 2 * half, ink);
+        Fill(page, x + border, y + border, x + 2 * half - border, y + 2 * half - border, tint);
+    };
+    if (spread.anims.empty()) {
+        box(spread.aspect * 0.5f, 0.5f, 0.6f);
+    } else {
+        for (const auto& path : spread.anims) box(path.back()[0], path.back()[1], path.back()[2]);
+    }
+    return page;
+}
+
+texcodec::Image Halve(const texcodec::Image& image) {
+    texcodec::Image half{image.width / 2, image.height / 2, {}};
+    half.rgba.resize(size_t(half.width) * half.height * 4);
+    for (uint32_t y = 0; y < half.height; ++y)
+        for (uint32_t x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](uint32_t px, uint32_t py) {
+                    return image.rgba[(size_t(py) * image.width + px) * 4 + c];
+                };
+                unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                               at(2 * x + 1, 2 * y + 1);
+                half.rgba[(size_t(y) * half.width + x) * 4 + c] = uint8_t(sum / 4);
+            }
+    return half;
+}
+
+bool PictureFiles(const ComicDesc& comic, std::vector<kivlodex::File>* files, std::string* error) {
+    kivtex::Options tileOptions;
+    tileOptions.container = kivtex::Container::kSdx1;
+    tileOptions.sdx1Rows = kSdx1Rows;
+    for (size_t s = 0; s < comic.spreads.size(); ++s) {
+        const SpreadDesc& spread = comic.spreads[s];
+        texcodec::Image level = DrawPage(spread, unsigned(s));
+        if (s == 0) {
+            kivtex::Options cover;
+            cover.container = kivtex::Container::kDxt3;
+            kivlodex::Bytes bytes;
+            if (!kivtex::Write(Scaled(level, kCoverWidth, kCoverHeight), cover, &bytes, error))
+                return false;
+            files->push_back({"cover_sd.dxt3", bytes, false});
+        }
+        for (size_t m = 0; m < spread.mips.size(); ++m) {
+            if (m > 0) level = Halve(level);
+            const MipDesc& mip = spread.mips[m];
+            for (uint32_t y = 0; y < mip.tilesY; ++y)
+                for (uint32_t x = 0; x < mip.tilesX; ++x) {
+                    texcodec::Image tile = Cut(level, x * comic.tileWidth, y * comic.tileHeight,
+                                               comic.tileWidth, comic.tileHeight);
+                    kivlodex::Bytes bytes;
+                    if (!kivtex::Write(tile, tileOptions, &bytes, error)) return false;
+                    char name[96];
+                    std::snprintf(name, sizeof name, "S%zuM%zuX%uY%u.sdx1", s, m, x, y);
+                    files->push_back({name, bytes, false});
+                }
+        }
+    }
+    return true;
+}
+
+}  // namespace kivcomic
