@@ -5,6 +5,7 @@
 
 #include "graphics/drawobj/plane_obj.h"
 #include "misc/timer/timer.h"
+#include "widget/core/event_listener.h"
 
 namespace quv::ui {
 
@@ -69,6 +70,43 @@ void PartsWidget::SyncSizedParts() {
     const math::v3 size(m_size.at(0), m_size.at(1), m_size.at(2));
     for (DrawPart& part : m_draw_parts)
         if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
+}
+
+void PartsWidget::ListenSliderDrag(Widget* slider) {
+    for (int32_t code :
+         {CB_GESTURE_DRAG_BEGIN, CB_GESTURE_DRAG_MOVE, CB_GESTURE_DRAG_END, CB_GESTURE_DRAG_ABORT})
+        slider->AddEventListener(code, new EventCBListener(&OnDragSliderEvent, this), false);
+}
+
+void PartsWidget::OnDragSliderEvent(int32_t type, Handler*, Event* e, void* data) {
+    auto* self = static_cast<PartsWidget*>(data);
+    switch (type) {
+        case CB_GESTURE_DRAG_BEGIN:
+            self->OnDragBeginSlider(e);
+            break;
+        case CB_GESTURE_DRAG_MOVE:
+            self->OnDragMoveSlider(e);
+            break;
+        case CB_GESTURE_DRAG_END:
+            self->OnDragEndSlider(e, false);
+            break;
+        case CB_GESTURE_DRAG_ABORT:
+            self->OnDragEndSlider(e, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void PartsWidget::GrabSliderOnPress(Event* e, Widget* slider) {
+    if (e->GetType() != EV_POINT_PRESS && e->GetType() != EV_TOUCH_PRESS) return;
+    if (slider) slider->Grab_core(static_cast<int32_t>(e->GetDetail() & 0xF), nullptr, nullptr);
+    e->Consume();
+}
+
+int32_t PartsWidget::Raise(int32_t code, int32_t d0) {
+    Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, d0, 0, 0, 0);
+    return DoEvent(code, &event);
 }
 
 Timer* NewPartsTimer(float msec, int32_t func) {

@@ -1,5 +1,6 @@
 // A widget made of part widgets (its plates, bars and knobs, by a class's own parts index):
-// draw-object routing, colour and readiness over the parts, shared by the bar widgets.
+// draw-object routing, colour and readiness over the parts, and the dragged-slider plumbing,
+// shared by the bar widgets.
 #pragma once
 
 #include <vector>
@@ -26,6 +27,9 @@ public:
     virtual int32_t SetObjColor(const math::v4& color, int32_t obj);
     virtual int32_t GetObjColor(math::v4& color, int32_t obj);
 
+    // The slider's drag gestures, handed to the drag hooks of the widget in `data`.
+    static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
+
 protected:
     // The part of draw object `obj` and, through `pChildObj`, the object's index in it.
     virtual Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) = 0;
@@ -33,6 +37,15 @@ protected:
     void AddBasePlane();
     // Draw parts flagged sync_size take the widget's size.
     void SyncSizedParts();
+    // Makes `slider` report its drag begin, move, end and abort to the hooks below.
+    void ListenSliderDrag(Widget* slider);
+    virtual void OnDragBeginSlider(Event*) {}
+    virtual void OnDragMoveSlider(Event*) {}
+    virtual void OnDragEndSlider(Event*, bool) {}
+    // A point or touch press hands its finger to `slider` (when there is one) and is consumed.
+    static void GrabSliderOnPress(Event* e, Widget* slider);
+    // Raises `code` with data word 0 = `d0`.
+    int32_t Raise(int32_t code, int32_t d0);
 
     PartsList m_partsList;
 };

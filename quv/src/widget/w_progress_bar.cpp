@@ -364,11 +364,9 @@ void ProgressBar::UpdateLabel() {
             std::snprintf(text, sizeof text, "%d/%d", SaturatedInt(m_value[BAR_FORE]),
                           SaturatedInt(m_max));
             break;
-        default: {
-            Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
-            DoEvent(CB_PROGRESSBAR_IMMEDIATE_UPDATE_LABEL, &event);
+        default:
+            Raise(CB_PROGRESSBAR_IMMEDIATE_UPDATE_LABEL, 0);
             return;
-        }
     }
     // The formats are plain ASCII.
     label->SetString(wstring(text, text + std::char_traits<char>::length(text)));

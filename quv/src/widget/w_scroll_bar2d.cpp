@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "widget/core/event_listener.h"
 #include "widget/w_plane.h"
 
 namespace quv::ui {
@@ -42,9 +41,7 @@ ScrollBar2d::ScrollBar2d(Widget* parent, CreateParam* param) : PartsWidget(paren
         slider->EnableEvent(0x1380);
         slider->m_grab_mode = GRAB_AUTO_WITH_PRESS;
         slider->SetDragMode(DRAG_MOVE_PLANE_PARENT_XY);
-        for (int32_t code : {CB_GESTURE_DRAG_BEGIN, CB_GESTURE_DRAG_MOVE, CB_GESTURE_DRAG_END,
-                             CB_GESTURE_DRAG_ABORT})
-            slider->AddEventListener(code, new EventCBListener(&OnDragSliderEvent, this), false);
+        ListenSliderDrag(slider);
     }
     m_partsList = {this, slider};
 }
@@ -80,11 +77,6 @@ int32_t ScrollBar2d::SetSliderAnim(float animTime, int32_t animFunc) {
     m_animTime = animTime;
     m_animFunc = animFunc;
     return 0;
-}
-
-int32_t ScrollBar2d::Raise(int32_t code, int32_t d0) {
-    Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, d0, 0, 0, 0);
-    return DoEvent(code, &event);
 }
 
 void ScrollBar2d::AdjustParameter(bool bWithAnim) {
@@ -124,11 +116,7 @@ void ScrollBar2d::UpdateSize() {
 }
 
 void ScrollBar2d::OnTouch(Event* e) {
-    if (m_hitId >= 0) return;
-    if (e->GetType() != EV_POINT_PRESS && e->GetType() != EV_TOUCH_PRESS) return;
-    if (Widget* slider = m_partsList[PARTS_SLIDER])
-        slider->Grab_core(static_cast<int32_t>(e->GetDetail() & 0xF), nullptr, nullptr);
-    e->Consume();
+    if (m_hitId < 0) GrabSliderOnPress(e, m_partsList[PARTS_SLIDER]);
 }
 
 int32_t ScrollBar2d::HandlePointEvent(Event* e) {
@@ -139,26 +127,6 @@ int32_t ScrollBar2d::HandlePointEvent(Event* e) {
 int32_t ScrollBar2d::HandleTouchEvent(Event* e) {
     OnTouch(e);
     return Widget::HandleTouchEvent(e);
-}
-
-void ScrollBar2d::OnDragSliderEvent(int32_t type, Handler*, Event* e, void* data) {
-    auto* self = static_cast<ScrollBar2d*>(data);
-    switch (type) {
-        case CB_GESTURE_DRAG_BEGIN:
-            self->OnDragBeginSlider(e);
-            break;
-        case CB_GESTURE_DRAG_MOVE:
-            self->OnDragMoveSlider(e);
-            break;
-        case CB_GESTURE_DRAG_END:
-            self->OnDragEndSlider(e, false);
-            break;
-        case CB_GESTURE_DRAG_ABORT:
-            self->OnDragEndSlider(e, true);
-            break;
-        default:
-            break;
-    }
 }
 
 void ScrollBar2d::OnDragBeginSlider(Event* e) {

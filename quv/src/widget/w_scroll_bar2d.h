@@ -40,18 +40,16 @@ public:
         *animTime = m_animTime;
         *animFunc = m_animFunc;
     }
-    static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
 
 protected:
     Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) override;
     virtual void UpdateSlider(bool bWithAnim);
     virtual void OnTouch(Event* e);
-    virtual void OnDragBeginSlider(Event* e);
-    virtual void OnDragMoveSlider(Event* e);
-    virtual void OnDragEndSlider(Event* e, bool bAbort);
+    void OnDragBeginSlider(Event* e) override;
+    void OnDragMoveSlider(Event* e) override;
+    void OnDragEndSlider(Event* e, bool bAbort) override;
     virtual void OnDragSlider();
     void AdjustParameter(bool bWithAnim);
-    int32_t Raise(int32_t code, int32_t d0);
 
     static const char* const m_widget_type;
 

@@ -6,7 +6,6 @@
 
 #include "widget/core/environment.h"
 #include "widget/core/environment_records.h"
-#include "widget/core/event_listener.h"
 
 namespace quv::ui {
 
@@ -23,9 +22,7 @@ ScrollBarTouch::ScrollBarTouch(Widget* parent, CreateParam* param) : ScrollBar(p
     if (Widget* slider = m_partsList[PARTS_SLIDER]) {
         slider->EnableEvent(0x1380);
         slider->m_grab_mode = GRAB_AUTO_WITH_PRESS;
-        for (int32_t code : {CB_GESTURE_DRAG_BEGIN, CB_GESTURE_DRAG_MOVE, CB_GESTURE_DRAG_END,
-                             CB_GESTURE_DRAG_ABORT})
-            slider->AddEventListener(code, new EventCBListener(&OnDragSliderEvent, this), false);
+        ListenSliderDrag(slider);
     }
 }
 
@@ -33,11 +30,6 @@ int32_t ScrollBarTouch::SetPageScrollMode(PageScrollMode mode) {
     if (mode < PAGE_SCROLL_MODE_OFF || mode > PAGE_SCROLL_MODE_MANUAL) return kInvalidArg;
     m_pageScrollMode = mode;
     return 0;
-}
-
-int32_t ScrollBarTouch::Raise(int32_t code, int32_t d0) {
-    Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, d0, 0, 0, 0);
-    return DoEvent(code, &event);
 }
 
 void ScrollBarTouch::UpdateSlider(bool bWithAnim) {
@@ -54,26 +46,6 @@ void ScrollBarTouch::UpdateSlider(bool bWithAnim) {
         slider->SetDragMode(DRAG_MOVE_LINE_PARENT_X);
         slider->SetDragMin(o.at(0) - s.at(0) * nb, o.at(1), o.at(2));
         slider->SetDragMax(o.at(0) + s.at(0) * nb, o.at(1), o.at(2));
-    }
-}
-
-void ScrollBarTouch::OnDragSliderEvent(int32_t type, Handler*, Event* e, void* data) {
-    auto* self = static_cast<ScrollBarTouch*>(data);
-    switch (type) {
-        case CB_GESTURE_DRAG_BEGIN:
-            self->OnDragBeginSlider(e);
-            break;
-        case CB_GESTURE_DRAG_MOVE:
-            self->OnDragMoveSlider(e);
-            break;
-        case CB_GESTURE_DRAG_END:
-            self->OnDragEndSlider(e, false);
-            break;
-        case CB_GESTURE_DRAG_ABORT:
-            self->OnDragEndSlider(e, true);
-            break;
-        default:
-            break;
     }
 }
 

@@ -40,18 +40,16 @@ public:
 
     virtual int32_t SetPageScrollMode(PageScrollMode mode);
     PageScrollMode GetPageScrollMode() const { return m_pageScrollMode; }
-    static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
 
 protected:
     // The slider is dragged along the axis within the base.
     void UpdateSlider(bool bWithAnim) override;
     virtual void OnTouch(Event* e);
-    virtual void OnDragBeginSlider(Event* e);
-    virtual void OnDragMoveSlider(Event* e);
-    virtual void OnDragEndSlider(Event* e, bool bAbort);
+    void OnDragBeginSlider(Event* e) override;
+    void OnDragMoveSlider(Event* e) override;
+    void OnDragEndSlider(Event* e, bool bAbort) override;
     virtual void OnDragSlider();
     void PageScroll();
-    int32_t Raise(int32_t code, int32_t d0);
 
     static const char* const m_widget_type;
 

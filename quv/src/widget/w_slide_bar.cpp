@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <new>
 
-#include "widget/core/event_listener.h"
 #include "widget/w_plane.h"
 
 namespace quv::ui {
@@ -39,9 +38,7 @@ SlideBar::SlideBar(Widget* parent, CreateParam* param) : PartsWidget(parent, par
         slider->EnableEvent(0x1380);
         slider->m_grab_mode = GRAB_AUTO_WITH_PRESS;
         slider->SetDragMode(DRAG_MOVE_LINE_PARENT_X);
-        for (int32_t code : {CB_GESTURE_DRAG_BEGIN, CB_GESTURE_DRAG_MOVE, CB_GESTURE_DRAG_END,
-                             CB_GESTURE_DRAG_ABORT})
-            slider->AddEventListener(code, new EventCBListener(&OnDragSliderEvent, this), false);
+        ListenSliderDrag(slider);
     }
     m_partsList = {this, bar, slider, nullptr, nullptr, nullptr};
 }
@@ -155,11 +152,6 @@ int32_t SlideBar::GetLabelMargin(float& margin, LabelId id) const {
     return 0;
 }
 
-int32_t SlideBar::Raise(int32_t code, int32_t d0) {
-    Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, d0, 0, 0, 0);
-    return DoEvent(code, &event);
-}
-
 void SlideBar::AdjustParameter() {
     if (m_value < 0) m_value = 0;
     if (m_value > m_max) m_value = m_max;
@@ -200,11 +192,7 @@ void SlideBar::UpdateSize() {
 
 void SlideBar::OnTouch(Event* e) {
     if (m_touchMode == TOUCH_MODE_SLIDER || m_hitId >= 0) return;
-    const uint32_t type = e->GetType();
-    if (type != EV_POINT_PRESS && type != EV_TOUCH_PRESS) return;
-    if (Widget* slider = m_partsList[PARTS_SLIDER])
-        slider->Grab_core(static_cast<int32_t>(e->GetDetail() & 0xF), nullptr, nullptr);
-    e->Consume();
+    GrabSliderOnPress(e, m_partsList[PARTS_SLIDER]);
 }
 
 int32_t SlideBar::HandlePointEvent(Event* e) {
@@ -215,26 +203,6 @@ int32_t SlideBar::HandlePointEvent(Event* e) {
 int32_t SlideBar::HandleTouchEvent(Event* e) {
     OnTouch(e);
     return Widget::HandleTouchEvent(e);
-}
-
-void SlideBar::OnDragSliderEvent(int32_t type, Handler*, Event* e, void* data) {
-    auto* self = static_cast<SlideBar*>(data);
-    switch (type) {
-        case CB_GESTURE_DRAG_BEGIN:
-            self->OnDragBeginSlider(e);
-            break;
-        case CB_GESTURE_DRAG_MOVE:
-            self->OnDragMoveSlider(e);
-            break;
-        case CB_GESTURE_DRAG_END:
-            self->OnDragEndSlider(e, false);
-            break;
-        case CB_GESTURE_DRAG_ABORT:
-            self->OnDragEndSlider(e, true);
-            break;
-        default:
-            break;
-    }
 }
 
 void SlideBar::OnDragBeginSlider(Event* e) {

@@ -78,8 +78,6 @@ public:
     int32_t GetLabelPosMode(LabelPosMode& mode, LabelId id) const;
     int32_t GetLabelMargin(float& margin, LabelId id) const;
 
-    static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
-
 protected:
     Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) override;
     virtual void AdjustParameter();
@@ -87,11 +85,10 @@ protected:
     virtual void UpdateLabel(LabelId id);
     virtual void UpdateLabelPos(LabelId id);
     virtual void OnTouch(Event* e);
-    virtual void OnDragBeginSlider(Event* e);
-    virtual void OnDragMoveSlider(Event* e);
-    virtual void OnDragEndSlider(Event* e, bool bAbort);
+    void OnDragBeginSlider(Event* e) override;
+    void OnDragMoveSlider(Event* e) override;
+    void OnDragEndSlider(Event* e, bool bAbort) override;
     virtual void OnDragSlider();
-    int32_t Raise(int32_t code, int32_t d0);
     Timer* NewAnimTimer() const { return NewPartsTimer(m_animTime, m_animFunc); }
 
     static const char* const m_widget_type;
