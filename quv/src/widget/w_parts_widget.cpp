@@ -1,6 +1,8 @@
 // Routing, colour and readiness of the widgets made of parts.
 #include "widget/w_parts_widget.h"
 
+#include <cstdio>
+#include <limits>
 #include <new>
 
 #include "graphics/drawobj/plane_obj.h"
@@ -107,6 +109,19 @@ void PartsWidget::GrabSliderOnPress(Event* e, Widget* slider) {
 int32_t PartsWidget::Raise(int32_t code, int32_t d0) {
     Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, d0, 0, 0, 0);
     return DoEvent(code, &event);
+}
+
+int32_t SaturatedInt(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+wstring NumberText(int32_t number) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d", number);
+    return wstring(text, text + (n > 0 ? n : 0));
 }
 
 Timer* NewPartsTimer(float msec, int32_t func) {

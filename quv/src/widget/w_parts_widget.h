@@ -50,6 +50,11 @@ protected:
     PartsList m_partsList;
 };
 
+// Truncation toward zero that saturates instead of overflowing; NaN gives 0.
+int32_t SaturatedInt(float v);
+// A number as the wide text "%d".
+wstring NumberText(int32_t number);
+
 // The parts' plain timer: `msec` long along `func`, no repeat; null when it cannot be had.
 Timer* NewPartsTimer(float msec, int32_t func);
 

@@ -3,8 +3,6 @@
 #include "widget/w_progress_bar.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <new>
 
 #include "widget/w_plane.h"
@@ -37,14 +35,6 @@ const v4 kZero(0, 0, 0, 0);
 
 float Clamp01(float v) {
     return v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
-}
-
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t SaturatedInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
 }
 
 void ShowNow(Widget* w, bool show) {
@@ -355,21 +345,18 @@ void ProgressBar::UpdateLabel() {
     ClearDirtyFlag(DIRTY_FLAG_LABEL);
     Widget* label = m_partsList[PARTS_LABEL];
     if (!label) return;
-    char text[32];
     switch (m_labelMode) {
         case LABEL_MODE_PERCENTAGE:
-            std::snprintf(text, sizeof text, "%d%%", SaturatedInt(m_normValue[BAR_FORE] * 100.0f));
+            label->SetString(NumberText(SaturatedInt(m_normValue[BAR_FORE] * 100.0f)) + u'%');
             break;
         case LABEL_MODE_VALUE:
-            std::snprintf(text, sizeof text, "%d/%d", SaturatedInt(m_value[BAR_FORE]),
-                          SaturatedInt(m_max));
+            label->SetString(NumberText(SaturatedInt(m_value[BAR_FORE])) + u'/' +
+                             NumberText(SaturatedInt(m_max)));
             break;
         default:
             Raise(CB_PROGRESSBAR_IMMEDIATE_UPDATE_LABEL, 0);
-            return;
+            break;
     }
-    // The formats are plain ASCII.
-    label->SetString(wstring(text, text + std::char_traits<char>::length(text)));
 }
 
 void ProgressBar::UpdateLabelPos() {

@@ -2,7 +2,6 @@
 #include "widget/w_slide_bar.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 
 #include "widget/w_plane.h"
@@ -262,10 +261,7 @@ void SlideBar::UpdateLabel(LabelId id) {
         Raise(CB_SLIDEBAR_IMMEDIATE_UPDATE_LABEL, id);
         return;
     }
-    const int32_t number = id == LABEL_SLIDER ? m_value : (id == LABEL_MAX ? m_max : 0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", number);
-    label->SetString(wstring(text, text + std::char_traits<char>::length(text)));
+    label->SetString(NumberText(id == LABEL_SLIDER ? m_value : (id == LABEL_MAX ? m_max : 0)));
 }
 
 void SlideBar::UpdateLabelPos(LabelId id) {
