@@ -124,6 +124,21 @@ wstring NumberText(int32_t number) {
     return wstring(text, text + (n > 0 ? n : 0));
 }
 
+bool KeyStep(Event* e, int32_t value, int32_t lo, int32_t hi, int32_t* to) {
+    const uint32_t key = e->GetDetail() & 0xFF, type = e->GetType();
+    const bool left = key == EV_KEYCODE_LEFT, right = key == EV_KEYCODE_RIGHT;
+    if (!(left || right) || (type != EV_KEYCODE_PRESS && type != EV_KEYCODE_REPEAT)) return false;
+    if (left ? value > lo : value < hi) {
+        *to = value + (left ? -1 : 1);
+    } else if (type == EV_KEYCODE_REPEAT) {
+        *to = left ? lo : hi;
+    } else {
+        return false;
+    }
+    e->Consume();
+    return true;
+}
+
 Timer* NewPartsTimer(float msec, int32_t func) {
     Timer* t = new (std::nothrow) Timer;
     if (t) t->InitTimer(msec, func, Timer::REPEAT_NONE, -1, nullptr);

@@ -55,6 +55,11 @@ int32_t SaturatedInt(float v);
 // A number as the wide text "%d".
 wstring NumberText(int32_t number);
 
+// Left and right keys step an integer value within lo .. hi: a press at an end does nothing and
+// is not consumed, a held key at an end sets that end and is consumed. True with `*to` set
+// when a value is to be set; false for other keys and actions.
+bool KeyStep(Event* e, int32_t value, int32_t lo, int32_t hi, int32_t* to);
+
 // The parts' plain timer: `msec` long along `func`, no repeat; null when it cannot be had.
 Timer* NewPartsTimer(float msec, int32_t func);
 

@@ -239,18 +239,8 @@ void SlideBar::OnDragEndSlider(Event*, bool bAbort) {
 }
 
 int32_t SlideBar::HandleKeycodeEvent(Event* e) {
-    const uint32_t key = e->GetDetail() & 0xFF, type = e->GetType();
-    const bool left = key == EV_KEYCODE_LEFT, right = key == EV_KEYCODE_RIGHT;
-    const bool press = type == EV_KEYCODE_PRESS, repeat = type == EV_KEYCODE_REPEAT;
-    if (!(left || right) || !(press || repeat)) return Widget::HandleKeycodeEvent(e);
-    const bool room = left ? m_value > 0 : m_value < m_max;
-    if (room) {
-        SetValue(m_value + (left ? -1 : 1), true);
-        e->Consume();
-    } else if (repeat) {
-        SetValue(left ? 0 : m_max, true);
-        e->Consume();
-    }
+    int32_t to = 0;
+    if (KeyStep(e, m_value, 0, m_max, &to)) SetValue(to, true);
     return Widget::HandleKeycodeEvent(e);
 }
 
