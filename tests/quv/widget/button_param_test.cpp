@@ -8,7 +8,10 @@
 #include "graphics/drawobj/text_obj.h"
 #include "widget/w_button.h"
 #include "widget/w_button_param.h"
+#include "widget/w_check_box.h"
+#include "widget/w_frame_strip_style_param.h"
 #include "widget/w_plane.h"
+#include "widget/w_plane_button.h"
 
 namespace quv_widget_test {
 namespace {
@@ -56,6 +59,37 @@ TEST(ButtonParam, AButtonStyleOnAnotherClassAppliesOnlyTheWidgetStyle) {
     EXPECT_EQ(style.SetEach(&plane), 0);
     EXPECT_EQ(style.GetEach(&plane), 0);
     EXPECT_EQ(style.m_left_margin, 99.0f);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(FrameStripStyleParam, FramesGoToTheirOwnClassOnly) {
+    quv::ui::PlaneButtonStyleParam plane_style;
+    plane_style.m_frame_num = 0;  // the button keeps at least one
+    plane_style.m_frame_time = -1;
+    plane_style.m_left_margin = 4;
+    quv::ui::PlaneButton plane_button(nullptr, nullptr);
+    ASSERT_EQ(plane_style.SetEach(&plane_button), 0);
+    EXPECT_EQ(plane_button.GetFrameNum(), 1);
+    EXPECT_EQ(plane_button.GetFrameTime(), 0.0f);
+    EXPECT_EQ(plane_button.GetStyleVars().left_margin, 4.0f);
+    EXPECT_EQ(plane_button.GetDrawObj(0)->GetColor().at(3), 0.0f);  // no identifier
+
+    quv::ui::StateButtonBaseStyleParam state_style;
+    state_style.m_frame_num = 6;
+    quv::ui::CheckBox box(nullptr, nullptr);
+    ASSERT_EQ(state_style.SetEach(&box), 0);
+    EXPECT_EQ(box.GetFrameNum(), 6);
+
+    // Given to the other class, each applies only the widget style.
+    EXPECT_EQ(plane_style.SetEach(&box), 0);
+    EXPECT_EQ(box.GetFrameNum(), 6);
+    EXPECT_EQ(state_style.SetEach(&plane_button), 0);
+    EXPECT_EQ(plane_button.GetFrameNum(), 1);
 }
 
 }  // namespace
