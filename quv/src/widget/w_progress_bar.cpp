@@ -3,11 +3,8 @@
 #include "widget/w_progress_bar.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <new>
 
-#include "misc/timer/timer.h"
 #include "widget/w_plane.h"
 #include "widget/w_progress_bar_parts.h"
 
@@ -40,14 +37,6 @@ float Clamp01(float v) {
     return v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
 }
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t SaturatedInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 void ShowNow(Widget* w, bool show) {
     if (!w) return;
     if (show)
@@ -63,7 +52,7 @@ float GlowWidth(Widget* glow) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(Widget* parent, CreateParam* param) : Widget(parent, param) {
+ProgressBar::ProgressBar(Widget* parent, CreateParam* param) : PartsWidget(parent, param) {
     EnableEvent(EV_STATE);
     m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     m_hit_detect_mode = HIT_DETECT_BOX;
@@ -102,48 +91,6 @@ Widget* ProgressBar::GetPartsWidget(int32_t obj, int32_t* pChildObj) {
     if (obj < 0 || obj >= OBJ_PROGRESSBAR_END) return nullptr;
     if (pChildObj) *pChildObj = 0;
     return m_partsList[static_cast<size_t>(kParts[obj])];
-}
-
-graph::DrawObj* ProgressBar::GetDrawObj(int32_t obj) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    if (!part) return nullptr;
-    if (part == this) return Widget::GetDrawObj(obj);
-    return part->GetDrawObj(child);
-}
-
-int32_t ProgressBar::SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) {
-    int32_t child = 0;
-    Widget* part = GetPartsWidget(obj, &child);
-    return part ? part->SetTexture(surf, child, idx) : -1;
-}
-
-int32_t ProgressBar::SetObjColor(const v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    o->SetColor(color);
-    return 0;
-}
-
-int32_t ProgressBar::GetObjColor(v4& color, int32_t obj) {
-    graph::DrawObj* o = GetDrawObj(obj);
-    if (!o) return -1;
-    color = o->GetColor();
-    return 0;
-}
-
-uint32_t ProgressBar::CheckState() {
-    if (IsDestroy()) return m_state;
-    for (Widget* part : m_partsList)
-        if (part && part->m_state == STATE_PREPARE) return STATE_PREPARE;
-    return STATE_READY;
-}
-
-int32_t ProgressBar::SetColor_core(const v4& c) {
-    Widget::SetColor_core(c);
-    for (Widget* part : m_partsList)
-        if (part) part->SetColor(c, nullptr, ANIM_COLOR, TIMER_QUEUE_PUSH, 0.0f);
-    return 0;
 }
 
 int32_t ProgressBar::SetBarMode(BarMode mode) {
@@ -305,12 +252,6 @@ void ProgressBar::SetShadowParam(const ShadowParam& p) {
     UpdateBar(BAR_FORE, false);
 }
 
-Timer* ProgressBar::NewAnimTimer() const {
-    Timer* t = new (std::nothrow) Timer;
-    if (t) t->InitTimer(m_animTime, m_animFunc, Timer::REPEAT_NONE, -1, nullptr);
-    return t;
-}
-
 void ProgressBar::UpdateBar(BarId id, bool bWithAnim) {
     ClearDirtyFlag(id == BAR_FORE ? DIRTY_FLAG_BAR_FORE : DIRTY_FLAG_BAR_BACK);
     Widget* bar = m_partsList[static_cast<size_t>(PARTS_BAR_FORE + id)];
@@ -404,23 +345,18 @@ void ProgressBar::UpdateLabel() {
     ClearDirtyFlag(DIRTY_FLAG_LABEL);
     Widget* label = m_partsList[PARTS_LABEL];
     if (!label) return;
-    char text[32];
     switch (m_labelMode) {
         case LABEL_MODE_PERCENTAGE:
-            std::snprintf(text, sizeof text, "%d%%", SaturatedInt(m_normValue[BAR_FORE] * 100.0f));
+            label->SetString(NumberText(SaturatedInt(m_normValue[BAR_FORE] * 100.0f)) + u'%');
             break;
         case LABEL_MODE_VALUE:
-            std::snprintf(text, sizeof text, "%d/%d", SaturatedInt(m_value[BAR_FORE]),
-                          SaturatedInt(m_max));
+            label->SetString(NumberText(SaturatedInt(m_value[BAR_FORE])) + u'/' +
+                             NumberText(SaturatedInt(m_max)));
             break;
-        default: {
-            Event event(EV_COMMAND, Event::MODE_DISPATCH, Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
-            DoEvent(CB_PROGRESSBAR_IMMEDIATE_UPDATE_LABEL, &event);
-            return;
-        }
+        default:
+            Raise(CB_PROGRESSBAR_IMMEDIATE_UPDATE_LABEL, 0);
+            break;
     }
-    // The formats are plain ASCII.
-    label->SetString(wstring(text, text + std::char_traits<char>::length(text)));
 }
 
 void ProgressBar::UpdateLabelPos() {

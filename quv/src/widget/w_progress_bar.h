@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "thread/mutex.h"
-#include "widget/core/widget.h"
+#include "widget/w_parts_widget.h"
 
 namespace quv::ui {
 
-class ProgressBar : public Widget {
+class ProgressBar : public PartsWidget {
 public:
     enum : int32_t {
         OBJ_BASE = 0,
@@ -64,7 +64,6 @@ public:
         DIRTY_FLAG_PROGRESSBAR_END = 4,
     };
     static constexpr int32_t kInvalidArg = int32_t(0x80AF008E);
-    using PartsList = std::vector<Widget*>;
 
     struct ShadowParam {
         float offsetX = 0, offsetY = 0, marginX = 0, marginY = 0;
@@ -85,20 +84,11 @@ public:
     }
     const char* GetTypeName() const override { return m_widget_type; }
 
-    // Preparing while any part prepares.
-    uint32_t CheckState() override;
-    // The widget's colour (clamped) and every part's.
-    int32_t SetColor_core(const math::v4& c) override;
     // Places base, shadows and bars for the new size.
     void UpdateSize() override;
     // Takes over pending values, then redraws what is dirty.
     void Update() override;
-    graph::DrawObj* GetDrawObj(int32_t obj) override;
-    using Widget::SetTexture;
-    int32_t SetTexture(const graph::SurfacePtr& surf, int32_t obj, uint32_t idx) override;
 
-    virtual int32_t SetObjColor(const math::v4& color, int32_t obj);
-    virtual int32_t GetObjColor(math::v4& color, int32_t obj);
     virtual int32_t SetBarMode(BarMode mode);
     virtual BarMode GetBarMode() const { return m_barMode; }
     virtual int32_t SetMaxValue(float max);
@@ -152,7 +142,7 @@ public:
     }
 
 protected:
-    virtual Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj);
+    Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) override;
     virtual void Sync();
     virtual void CheckDirtyFlag();
     virtual void UpdateBaseShadow();
@@ -163,11 +153,10 @@ protected:
     bool IsDirty(int32_t flag) const { return (m_dirty >> flag) & 1u; }
     void SetDirtyFlag(int32_t flag) { m_dirty |= 1u << flag; }
     void ClearDirtyFlag(int32_t flag) { m_dirty &= ~(1u << flag); }
-    Timer* NewAnimTimer() const;
+    Timer* NewAnimTimer() const { return NewPartsTimer(m_animTime, m_animFunc); }
 
     static const char* const m_widget_type;
 
-    PartsList m_partsList;
     BarMode m_barMode = BAR_MODE_SINGLE;
     LabelMode m_labelMode = LABEL_MODE_PERCENTAGE;
     LabelPosMode m_labelPosMode = LABEL_POS_MODE_CENTER;

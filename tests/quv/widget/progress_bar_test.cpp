@@ -11,6 +11,7 @@
 #include "graphics/drawobj/plane_obj.h"
 #include "widget/w_progress_bar.h"
 #include "widget/w_progress_bar_parts.h"
+#include "widget/w_progress_bar_style_param.h"
 #include "widget/w_progress_signal_shader.h"
 
 namespace quv_widget_test {
@@ -299,6 +300,32 @@ TEST(ProgressBarParts, OneSignalShaderWhileAnySignalLives) {
     EXPECT_TRUE(pb::ProgressSignalShader::GetInstance().get() != nullptr);
     quv::graph::ShaderDrawArg no_region;
     EXPECT_EQ(pb::ProgressSignalShader().Draw(no_region), int32_t(0x80AF008F));
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(ProgressBarStyleParam, TimingAndShadowsOnAProgressBarAndNothingElseElsewhere) {
+    quv::ui::ProgressBarStyleParam style;
+    style.m_animTime = 400;
+    style.m_shadowOffset = quv::math::v2(3, -3);
+    style.m_glowObj.m_id = quv::IDParam(0x1234u);  // a glow set with an identifier
+    Bar bar;
+    ASSERT_EQ(style.SetEach(&bar), 0);
+    float time = 0;
+    int32_t func = -1;
+    bar.GetBarAnim(&time, &func);
+    EXPECT_EQ(time, 400.0f);
+    EXPECT_EQ(bar.GetShadowParam().offsetY, -3.0f);
+    EXPECT_EQ(bar.Part(ProgressBar::PARTS_GLOW)->m_show_alpha, 1.0f);
+    EXPECT_EQ(bar.Part(ProgressBar::PARTS_BASE_SHADOW)->m_show_alpha, 0.0f);  // no identifiers
+    quv::ui::Widget other(nullptr, nullptr);
+    EXPECT_EQ(style.SetEach(&other), 0);
+    EXPECT_EQ(style.GetEach(&other), 0);
+    EXPECT_EQ(style.m_animTime, 400.0f);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The bar style sets: each gives its animation values (and the scroll bar its minimum slider
+// length) to a bar of its class, reads them back, and gives a widget of another class only
+// the widget style.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "widget/w_bar_style_param.h"
+#include "widget/w_image_slide_bar.h"
+#include "widget/w_plane.h"
+#include "widget/w_scroll_bar.h"
+#include "widget/w_scroll_bar2d.h"
+#include "widget/w_slide_bar.h"
+
+namespace quv_widget_test {
+namespace {
+
+using quv::ui::BarAnimStyleParam;
+using quv::ui::Widget;
+
+template <class BarT, class StyleT>
+struct Case {
+    static void Run(float* time_out) {
+        StyleT style;
+        style.m_animTime = 321.0f;
+        style.m_animFunc = 7;
+        BarT bar(nullptr, nullptr);
+        ASSERT_EQ(style.SetEach(&bar), 0);
+        StyleT read;
+        ASSERT_EQ(read.GetEach(&bar), 0);
+        *time_out = read.m_animTime;
+        EXPECT_EQ(read.m_animFunc, 7);
+        // Another widget class: the bar values stay in the set, nothing else is touched.
+        quv::ui::Plane plane(nullptr, nullptr);
+        EXPECT_EQ(style.SetEach(&plane), 0);
+        EXPECT_EQ(read.GetEach(&plane), 0);
+        EXPECT_EQ(read.m_animTime, 321.0f);
+        EXPECT_LT(style.SetEach(nullptr), 0);
+    }
+};
+
+TEST(BarStyleParam, EachSetAppliesItsValuesOnlyToItsOwnClass) {
+    float time = 0;
+    Case<quv::ui::SlideBar, quv::ui::SlideBarStyleParam>::Run(&time);
+    EXPECT_EQ(time, 321.0f);
+    Case<quv::ui::ImageSlideBar, quv::ui::ImageSlideBarStyleParam>::Run(&time);
+    EXPECT_EQ(time, 321.0f);
+    Case<quv::ui::ScrollBar, quv::ui::ScrollBarStyleParam>::Run(&time);
+    EXPECT_EQ(time, 321.0f);
+    Case<quv::ui::ScrollBar2d, quv::ui::ScrollBar2dStyleParam>::Run(&time);
+    EXPECT_EQ(time, 321.0f);
+}
+
+TEST(BarStyleParam, ScrollBarStyleGivesTheMinimumSliderLength) {
+    quv::ui::ScrollBarStyleParam style;
+    style.m_fMinSize = 40;
+    quv::ui::ScrollBar bar(nullptr, nullptr);
+    style.SetEach(&bar);
+    EXPECT_EQ(bar.GetSliderMinSize(), 40.0f);
+    EXPECT_STREQ(style.GetParamName(), "style_scrollbar");
+    EXPECT_EQ(style.m_children.size(), 2u);
+    EXPECT_EQ(quv::ui::SlideBarStyleParam().m_children.size(), 3u);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
