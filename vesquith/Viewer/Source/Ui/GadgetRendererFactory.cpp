@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Kernel/AppKernel.h"
+#include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
@@ -87,6 +88,8 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<PictureGadgetRenderer>(m_pool);
         case 6:
             return Make<LabelGadgetRenderer>(m_pool);
+        case 15:
+            return Make<ConstructedBoxRenderer>(m_pool);
         default:
             return nullptr;
     }
