@@ -21,9 +21,9 @@ TEST_F(RendererTest, TypeNamesAreWholeAndCaseSensitiveAndRenderersShareTheRunnin
         const char* name;
         int code;
         bool built;
-    } rows[] = {{"unknown", 0, false},       {"", 0, false},        {"Label", 0, false},
-                {"label", 6, true},          {"view", 1, true},     {"picture", 2, true},
-                {"bannerlayout", 37, false}, {"pointer", 0, false}, {"labels", 0, false}};
+    } rows[] = {{"unknown", 0, false},      {"", 0, false},        {"Label", 0, false},
+                {"label", 6, true},         {"view", 1, true},     {"picture", 2, true},
+                {"bannerlayout", 37, true}, {"pointer", 0, false}, {"labels", 0, false}};
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(factory.GetCodeFromTypeId(row.name), row.code);

@@ -149,6 +149,14 @@ TEST_F(LabelTest, ValignReachesTheFontUntilSetFontResetsIt) {
     EXPECT_EQ(L()->GetFont(), before) << "a cut name keeps the previous font";
 }
 
+TEST_F(LabelTest, AlignmentsOutsideTheFontsRangeKeepTheirDefaults) {
+    Load(R"(x="10" y="10" align="9" valign="-1")");
+    SetText("txt", "abc");
+    Frame();
+    EXPECT_EQ(L()->Scroller().GetVAlign(), FontDef::kTop);
+    EXPECT_FLOAT_EQ(FirstGlyphX(), 10) << "left";
+}
+
 TEST_F(LabelTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     Load(R"(x="10" y="10")", "fontOther");
     EXPECT_EQ(L()->GetFont(), nullptr);

@@ -16,7 +16,66 @@ bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale*, Lang
     return false;
 }
 
+namespace {
+
+MetadataInfo g_metadata[64];
+
+ui_render_test::MediaTable::Item const* ItemAt(int index) {
+    auto& items = ui_render_test::Media().items;
+    auto found = items.find(index);
+    return found == items.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+unsigned int MetadataInfo::GetThumbImageWidth(char const* name) const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    if (!item) return 0;
+    return std::strcmp(name, "cover_hd") == 0 ? item->hdWidth : item->sdWidth;
+}
+
+unsigned int MetadataInfo::GetThumbImageHeight(char const*) const {
+    return 256;
+}
+
+int MediaLoadedSet::GetNumFilteredItems() const {
+    return ui_render_test::Media().count;
+}
+
+int MediaLoadedSet::GetItem(int index, MetadataInfo const** metadata,
+                            FwStd::IntrusivePtr<Texture>* cover) {
+    ui_render_test::MediaTable::Item const* item = ItemAt(index);
+    if (!item || index < 0 || index >= 64) return 0;
+    if (item->result == 2) {
+        if (metadata) *metadata = &g_metadata[index];
+        if (cover) *cover = FwStd::IntrusivePtr<Texture>(item->cover);
+    }
+    return item->result;
+}
+
+int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
+                                   FwStd::IntrusivePtr<Texture>* cover, unsigned int& coverWidth) {
+    ui_render_test::MediaTable::Item const* item = ItemAt(index);
+    if (!item) return 0;
+    if (item->result == 2) {
+        if (cover) *cover = FwStd::IntrusivePtr<Texture>(item->cover);
+        coverWidth = item->sdWidth;
+    }
+    return item->result;
+}
+
+FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
+    auto& banners = ui_render_test::Media().banners;
+    auto found = banners.find(id);
+    return FwStd::IntrusivePtr<Texture>(found == banners.end() ? nullptr : found->second);
+}
+
 namespace ui_render_test {
+
+MediaTable& Media() {
+    static MediaTable table;
+    return table;
+}
 
 std::map<std::string, std::string>& StringTable() {
     static std::map<std::string, std::string> table;
@@ -28,6 +87,7 @@ void RendererTest::SetUp() {
     // The engine's memory manager runs the program's pools: the UI takes its UI pool.
     ASSERT_TRUE(pool.SetPool(MemManager::ms_pSingleton->GetUiPool()));
     StringTable().clear();
+    Media() = MediaTable();
     m_resourceManager = std::make_unique<ResourceManager>();
     m_textureManager = std::make_unique<TextureManager>();
     m_fontManager = std::make_unique<FontManager>();

@@ -17,6 +17,7 @@
 #include "Ui/LabelGadgetRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
+#include "UiSystem/source/UiDataSource.h"
 #include "UiSystem/source/UiManager.h"
 #include "font_files.h"
 #include "graphics_fixture.h"
@@ -50,6 +51,30 @@ public:
     }
     void DropResource(UiResources::IResource* resource) override { delete resource; }
     std::map<std::string, void*> objects;
+};
+
+// The library as the cover renderers see it: items by browse index.
+struct MediaTable {
+    struct Item {
+        int result = 2;  // 2 ready, 1 loading
+        Texture* cover = nullptr;
+        unsigned sdWidth = 0;
+        unsigned hdWidth = 0;
+    };
+    int count = 0;
+    std::map<int, Item> items;
+    std::map<unsigned, Texture*> banners;  // by image id
+};
+MediaTable& Media();
+
+// Rows handed to data gadgets.
+class TableSource : public UiData::IDataSource {
+public:
+    void SetMode(UiSystem::HashedString) override {}
+    int GetNumRows() override { return int(rows.size()); }
+    void* GetRowDataVoid(int row) override { return rows.at(size_t(row)); }
+    void* GetNullRowVoid() override { return nullptr; }
+    std::vector<void*> rows;
 };
 
 // One recorded glyph print: the glyph rectangles of one call.
@@ -89,6 +114,8 @@ protected:
     UiSystem::UiManager ui;
     LocaleManager locale;
     FrontendManager frontend;
+    MediaLoadedSet mediaSet;
+    NetworkImageLoader imageLoader;
     fonttest::RecordingCanvas canvas;
 
 private:

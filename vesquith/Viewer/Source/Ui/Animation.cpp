@@ -24,23 +24,16 @@ void FreeVector(FwVector4* v) {
     FwMem::CallFreeCallback(v);
 }
 
-FwVector4 Mix(FwVector4 const& a, FwVector4 const& b, float p) {
+inline FwVector4 Mix(FwVector4 const& a, FwVector4 const& b, float p) {
     return FwVector4(b.x * p + a.x * (1 - p), b.y * p + a.y * (1 - p), b.z * p + a.z * (1 - p),
                      b.w * p + a.w * (1 - p));
 }
 
-float Mix(float a, float b, float p) {
+inline float Mix(float a, float b, float p) {
     return b * p + a * (1 - p);
 }
 
 }  // namespace
-
-float AnimationFraction(float t, float start, float end) {
-    // An empty window has no fraction: it counts as done from its end on.
-    if (end == start) return t >= end ? 1.0f : 0.0f;
-    const float p = (t - start) / (end - start);
-    return p <= 0 ? 0.0f : (p >= 1 ? 1.0f : p);
-}
 
 Colour MixColour(Colour start, Colour end, float p) {
     if (p <= 0) return start;
@@ -48,7 +41,8 @@ Colour MixColour(Colour start, Colour end, float p) {
     Colour out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const float a = float((start >> shift) & 0xFF), b = float((end >> shift) & 0xFF);
-        const long channel = std::lround(b * p + a * (1 - p));
+        // Channels are never negative: adding a half and truncating rounds halves up.
+        const unsigned channel = unsigned(b * p + a * (1 - p) + 0.5f);
         out |= Colour(channel & 0xFF) << shift;
     }
     return out;
@@ -184,14 +178,16 @@ bool AnimationHandler::Ended(bool atEnd) {
 }
 bool AnimationHandler::Play(bool) {
     if (m_animation) {
-        m_current = std::fmin(m_current + ms_frameSeconds * m_speed, m_end);
+        const float next = m_current + ms_frameSeconds * m_speed;
+        m_current = next < m_end ? next : m_end;
         m_animation->SetTime(m_current);
     }
     return Ended(m_current == m_end);
 }
 bool AnimationHandler::Rewind(bool) {
     if (m_animation) {
-        m_current = std::fmax(m_current - ms_frameSeconds * m_speed, m_start);
+        const float next = m_current - ms_frameSeconds * m_speed;
+        m_current = next > m_start ? next : m_start;
         m_animation->SetTime(m_current);
     }
     return Ended(m_current == m_start);

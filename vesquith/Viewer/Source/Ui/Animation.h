@@ -47,7 +47,11 @@ public:
 };
 
 // The fraction of a window: 0 before, 1 from its end on (an empty window has no middle).
-float AnimationFraction(float t, float start, float end);
+inline float AnimationFraction(float t, float start, float end) {
+    if (end == start) return t >= end ? 1.0f : 0.0f;
+    const float p = (t - start) / (end - start);
+    return p <= 0 ? 0.0f : (p >= 1 ? 1.0f : p);
+}
 // Each 8-bit channel mixed separately, rounded half away from zero.
 Colour MixColour(Colour start, Colour end, float p);
 

@@ -6,6 +6,7 @@
 #include "Fp/FwCrc.h"
 #include "Fp/FwSingleton.h"
 #include "Fp/String.h"
+#include "Textures/Texture.h"
 
 class Locale;
 
@@ -31,4 +32,35 @@ public:
 private:
     LocaleManager* m_localeManager = nullptr;
     int m_uiArchiveId = -1;
+};
+
+// The metadata of one comic, as far as the renderers read it.
+class MetadataInfo {
+public:
+    // Sizes of the thumbnails "cover_sd" and "cover_hd"; 0 when absent.
+    unsigned int GetThumbImageWidth(char const* name) const;
+    unsigned int GetThumbImageHeight(char const* name) const;
+};
+
+// The filtered view of the media library.
+class MediaLoadedSet : public FwSingleton<MediaLoadedSet> {
+public:
+    // 0 while rebuilt, -1 while unknown.
+    int GetNumFilteredItems() const;
+    // 2 ready (outputs filled when asked), 1 loading, 0 out of range or outside the window.
+    int GetItem(int index, MetadataInfo const** metadata, FwStd::IntrusivePtr<Texture>* cover);
+    int GetDisplayItem(bool hd, int index, char const** name, FwStd::IntrusivePtr<Texture>* cover,
+                       unsigned int& coverWidth);
+};
+
+// Downloaded store banners.
+class NetworkImageLoader : public FwSingleton<NetworkImageLoader> {
+public:
+    // The banner image of the id; empty for id 0 or an image not held.
+    FwStd::IntrusivePtr<Texture> GetImage(unsigned int id, int width, int height, bool keep);
+};
+
+// A row of the banner data source ("dsBanners"); the source answers null until it is known.
+struct BannerDataRow {
+    unsigned int imageId = 0;
 };

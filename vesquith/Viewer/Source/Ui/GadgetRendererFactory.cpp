@@ -4,8 +4,14 @@
 #include <cstring>
 
 #include "Kernel/AppKernel.h"
+#include "Ui/BackdropRenderer.h"
+#include "Ui/BannerLayoutRenderer.h"
+#include "Ui/BgWibbleRenderer.h"
+#include "Ui/ComicThumbPictureGadgetRenderer.h"
+#include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
+#include "Ui/RendererComicCover.h"
 #include "Ui/ViewGadgetRenderer.h"
 
 char const* const GadgetRendererFactory::s_typeIds[kTypeCount] = {
@@ -87,6 +93,18 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<PictureGadgetRenderer>(m_pool);
         case 6:
             return Make<LabelGadgetRenderer>(m_pool);
+        case 3:
+            return Make<ComicThumbPictureGadgetRenderer>(m_pool);
+        case 15:
+            return Make<ConstructedBoxRenderer>(m_pool);
+        case 20:
+            return Make<BgWibbleRenderer>(m_pool);
+        case 21:
+            return Make<BackdropRenderer>(m_pool);
+        case 36:
+            return Make<RendererComicCover>(m_pool);
+        case 37:
+            return Make<BannerLayoutRenderer>(m_pool);
         default:
             return nullptr;
     }

@@ -53,8 +53,16 @@ bool LabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
                std::strcmp(p->GetAttributeValue(), "yes") == 0;
     };
     m_wrap = yes("wrap");
-    if (p->FindAttribute("align")) m_align = FontDef::HAlign(p->GetAttributeValueS32(0));
-    if (p->FindAttribute("valign")) m_valign = FontDef::VAlign(p->GetAttributeValueS32(2));
+    // Alignments outside the font's range keep their defaults.
+    if (p->FindAttribute("align")) {
+        const int align = p->GetAttributeValueS32(0);
+        if (align >= FontDef::kLeft && align <= FontDef::kRight) m_align = FontDef::HAlign(align);
+    }
+    if (p->FindAttribute("valign")) {
+        const int valign = p->GetAttributeValueS32(2);
+        if (valign >= FontDef::kBottom && valign <= FontDef::kTopUnchanged)
+            m_valign = FontDef::VAlign(valign);
+    }
     m_preloc = yes("preloc");
     if (p->FindAttribute("field")) {
         const float field = p->GetAttributeValueFloat(0);

@@ -36,6 +36,12 @@ PictureGadgetRenderer::~PictureGadgetRenderer() {
 }
 
 bool PictureGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
+    ParseWithoutAnimations(p);
+    ParseAnim(p);
+    return true;
+}
+
+void PictureGadgetRenderer::ParseWithoutAnimations(UiSystem::UiAttributeParser* p) {
     auto value = [p](const char* name, float& out) {
         if (p->FindAttribute(name)) out = p->GetAttributeValueFloat(out);
     };
@@ -77,8 +83,6 @@ bool PictureGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
     value("rotspeed", m_rotationSpeed);
     m_filtered = p->FindAttribute("filtered") && p->GetAttributeValue() &&
                  std::strcmp(p->GetAttributeValue(), "true") == 0;
-    ParseAnim(p);
-    return true;
 }
 
 void PictureGadgetRenderer::AdoptDataPlug(UiSystem::DataPlugHelper* plug) {

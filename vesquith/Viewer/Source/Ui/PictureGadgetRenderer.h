@@ -42,6 +42,8 @@ public:
     UiResources::IResource* PluggedResource() const;
 
 protected:
+    // Every attribute but the animations.
+    void ParseWithoutAnimations(UiSystem::UiAttributeParser* parser);
     void SetCustomUv(FwVector2 uvMin, FwVector2 uvMax) {
         m_customUv = true;
         m_uvMin = uvMin;

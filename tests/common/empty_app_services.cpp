@@ -1,0 +1,26 @@
+// The application's services as the renderers see them when no application runs: an empty
+// library, no banners, and string-table lookups that always miss.
+#include "Ui/FrontendServices.h"
+
+bool LocaleManager::Lookup(FwHashedString const&, String&, Locale*, LanguageId) const {
+    return false;
+}
+unsigned int MetadataInfo::GetThumbImageWidth(char const*) const {
+    return 0;
+}
+unsigned int MetadataInfo::GetThumbImageHeight(char const*) const {
+    return 0;
+}
+int MediaLoadedSet::GetNumFilteredItems() const {
+    return 0;
+}
+int MediaLoadedSet::GetItem(int, MetadataInfo const**, FwStd::IntrusivePtr<Texture>*) {
+    return 0;
+}
+int MediaLoadedSet::GetDisplayItem(bool, int, char const**, FwStd::IntrusivePtr<Texture>*,
+                                   unsigned int&) {
+    return 0;
+}
+FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
+    return FwStd::IntrusivePtr<Texture>();
+}
