@@ -13,6 +13,7 @@
 #include "Frontend/FrontendGadgets.h"
 #include "Frontend/FrontendManager.h"
 #include "Frontend/Functor.h"
+#include "Frontend/OptionsSource.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -59,6 +60,9 @@ public:
         filters.push_back(std::to_string(element) + ":" + tag);
     }
     void RefreshIfWasCancelled() override { ++refreshes; }
+    void ClearFilter(bool) override { calls.push_back("clear"); }
+    void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
+    std::vector<std::string> calls;
     bool ready = true;
     std::vector<std::string> filters;
     int refreshes = 0;
@@ -97,6 +101,111 @@ public:
     unsigned firstPage = 1, pageCount = 1;
     int navigationMode = 0, covers = 1, coverIndex = 0;
     std::vector<std::string> moves;
+};
+
+// The application module: state and the calls the front end makes, logged.
+class FakeViewer : public FrontendViewer {
+public:
+    int GetState() const override { return state; }
+    void SetState(int s) override {
+        state = s;
+        calls.push_back("state " + std::to_string(s));
+    }
+    bool IsComicOpen() const override { return comicOpen; }
+    bool CloseReader() override {
+        calls.push_back("close");
+        comicOpen = false;
+        return true;
+    }
+    void DropReader(bool, bool) override { calls.push_back("drop"); }
+    void CancelLoadedSetTasks() override { calls.push_back("cancel tasks"); }
+    void JumpToTopMenu(bool) override { calls.push_back("top menu"); }
+    void ResetMusicScreen() override {}
+    void SetClosedForLanguageChange() override { calls.push_back("closed for language"); }
+    std::string Calls() const {
+        std::string all;
+        for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;
+        return all;
+    }
+    int state = STATE_FRONTEND_UI;
+    bool comicOpen = false;
+    std::vector<std::string> calls;
+};
+
+// One option: combo (choices counted from 0), slider (min..max) or a row that opens something.
+class FakeOption : public FrontendOption {
+public:
+    FakeOption(std::string t, int fwd, int bk, Kind k = kNoValue, int v = 0, int lo = 0, int hi = 0)
+        : tag(std::move(t)), forward(fwd), back(bk), kind(k), value(v), low(lo), high(hi) {}
+    const char* GetTag() const override { return tag.c_str(); }
+    int GetForward() const override { return forward; }
+    int GetBack() const override { return back; }
+    Kind GetKind() const override { return kind; }
+    bool GetValue(int& out) const override {
+        out = value;
+        return kind != kNoValue;
+    }
+    void SetValue(int v) override { value = v; }
+    bool CanIncrement() const override { return value < high; }
+    bool CanDecrement() const override { return value > low; }
+    std::string tag;
+    int forward, back;
+    Kind kind;
+    int value, low, high;
+};
+
+// The option sets of the reader's "options.xml", or a variant of it.
+class FakeOptions : public OptionsSource {
+public:
+    FakeOptions() {
+        const char* top[] = {"options_reading", "options_controls", "options_date",
+                             "options_tavrin",  "options_language", "options_audio",
+                             "options_about"};
+        for (int i = 0; i < 7; ++i) Add(0, FakeOption(top[i], i + 1, -1));
+        Add(1, FakeOption("options_page", -1, 0, FakeOption::kCombo, 0, 0, 1));
+        Add(2, FakeOption("options_controls", -1, 0, FakeOption::kCombo, 0, 0, 1));
+        Add(3, FakeOption("options_format", -1, 0, FakeOption::kCombo, 0, 0, 1));
+        Add(4, FakeOption("options_autosave", -1, 0, FakeOption::kCombo, 0, 0, 1));
+        Add(4, FakeOption("options_rebuild_db", 100, 0));
+        Add(5, FakeOption("options_applanguage", -1, 0, FakeOption::kCombo, 0, 0, 6));
+        Add(6, FakeOption("options_sfx", -1, 0, FakeOption::kSlider, 5, 0, 10));
+        Add(6, FakeOption("options_mp3", -1, 0, FakeOption::kSlider, 6, 0, 10));
+        Add(6, FakeOption("options_track", -1, 0, FakeOption::kCombo, 0, 0, 1));
+        Add(7, FakeOption("options_credits", 101, 0));
+    }
+    void Add(int set, FakeOption option) { sets[set].push_back(std::move(option)); }
+    void Remove(int set, const std::string& tag) {
+        auto& list = sets[set];
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->tag == tag) {
+                list.erase(it);
+                return;
+            }
+    }
+    int GetNumOptions(int set) const override {
+        auto found = sets.find(set);
+        return found == sets.end() ? 0 : static_cast<int>(found->second.size());
+    }
+    FrontendOption* GetOptionAt(int set, int index) override {
+        return index >= 0 && index < GetNumOptions(set) ? &sets[set][index] : nullptr;
+    }
+    FrontendOption* GetOption(int set, const char* tag) override {
+        for (FakeOption& option : sets[set])
+            if (option.tag == tag) return &option;
+        return nullptr;
+    }
+    void Store() override { stored = Values(); }
+    bool EqualToStored() const override { return stored == Values(); }
+    void Save() override { ++saves; }
+    std::vector<int> Values() const {
+        std::vector<int> all;
+        for (auto& [set, list] : sets)
+            for (const FakeOption& option : list) all.push_back(option.value);
+        return all;
+    }
+    std::map<int, std::vector<FakeOption>> sets;
+    std::vector<int> stored;
+    int saves = 0;
 };
 
 // A data source of `rows` empty rows.

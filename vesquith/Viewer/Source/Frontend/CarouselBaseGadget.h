@@ -8,7 +8,7 @@
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/UiManager.h"
 
-class Viewer;
+class FrontendViewer;
 
 class CarouselBaseGadget : public UiSystem::GadgetBase {
 public:
@@ -32,7 +32,7 @@ public:
     bool PostParse() override;
     bool Update() override;
 
-    void SetViewer(Viewer* viewer) { m_viewer = viewer; }
+    void SetViewer(FrontendViewer* viewer) { m_viewer = viewer; }
     void SetUiManager(UiSystem::UiManager* manager) { m_uiManager = manager; }
     void SetDatasource(UiData::IDataSource* source) { m_dataSource = source; }
     virtual void Reset();
@@ -81,7 +81,7 @@ protected:
     // Row target of a slot: its row less the focus slot, at least 0.
     float SlotTarget(int slot) const;
 
-    Viewer* m_viewer = nullptr;
+    FrontendViewer* m_viewer = nullptr;
     UiSystem::UiManager* m_uiManager = nullptr;
     UiData::IDataSource* m_dataSource = nullptr;
     UiSystem::DataPlug<int>* m_selectorPlug = nullptr;

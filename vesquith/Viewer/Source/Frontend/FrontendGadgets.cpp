@@ -4,6 +4,7 @@
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/DialogGadget.h"
 #include "Frontend/ListMenuGadget.h"
+#include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/PageValueGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
 
@@ -25,6 +26,9 @@ void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID 
     Register<JumpbarGadgetBuilder>(factory, pool, "jumpbar");
     Register<ScrollTextMonitorGadgetBuilder>(factory, pool, "scrolltextmon");
     Register<PageValueGadgetBuilder>(factory, pool, "setpagevalue");
+    Register<OptionsGroupGadgetBuilder>(factory, pool, "optionsgroup");
+    Register<ComboGadgetBuilder>(factory, pool, "combo");
+    Register<SliderGadgetBuilder>(factory, pool, "slider");
     Register<ComicPageJumpbarGadgetBuilder>(factory, pool, "comicpagejumpbar");
     Register<DialogGadgetBuilder>(factory, pool, "dialog");
 }

@@ -26,6 +26,30 @@ public:
     virtual int CountCurrentCoverIndex() const = 0;
 };
 
+// The application module, as far as the front end switches its states and drops its reader.
+class FrontendViewer {
+public:
+    enum State : int {
+        STATE_FRONTEND_UI = 6,
+        STATE_INIT_CREDITS = 7,
+        STATE_INIT_EULA = 8,
+        STATE_INIT_CHANGELOG = 9,
+        STATE_DEINIT_SMV = 11,
+        STATE_VIEW_COMIC = 12,
+    };
+    virtual ~FrontendViewer() = default;
+    virtual int GetState() const = 0;
+    virtual void SetState(int state) = 0;
+    virtual bool IsComicOpen() const = 0;
+    virtual bool CloseReader() = 0;
+    virtual void DropReader(bool, bool) = 0;
+    virtual void CancelLoadedSetTasks() = 0;
+    virtual void JumpToTopMenu(bool) = 0;
+    virtual void ResetMusicScreen() = 0;
+    // Raises the flag that the open comic was closed for a language change.
+    virtual void SetClosedForLanguageChange() = 0;
+};
+
 // The front end's owner: UI manager, interface sounds, breadcrumbs, frame time, activity icon.
 class FrontendManager : public FwSingleton<FrontendManager> {
 public:
@@ -62,4 +86,6 @@ public:
     virtual bool IsMediaManagerReady() const = 0;
     virtual void PushFilter(int element, const char* tag, bool noRefresh) = 0;
     virtual void RefreshIfWasCancelled() = 0;
+    virtual void ClearFilter(bool refresh) = 0;
+    virtual void RebuildDb(bool, bool) = 0;
 };
