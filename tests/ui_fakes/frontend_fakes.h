@@ -53,6 +53,17 @@ public:
     int activity = 0;
 };
 
+// A comic's metadata: which of extras, chapters and credits it has; whether it has loaded.
+class FakeMetadata : public FrontendMetadata {
+public:
+    FakeMetadata(bool e = false, bool ch = false, bool cr = false, bool r = true)
+        : extras(e), chapters(ch), credits(cr), ready(r) {}
+    bool HasExtras() const override { return extras; }
+    bool HasChapters() const override { return chapters; }
+    bool HasCredits() const override { return credits; }
+    bool extras, chapters, credits, ready;
+};
+
 class FakeLoadedSet : public MediaLoadedSet {
 public:
     bool IsMediaManagerReady() const override { return ready; }
@@ -60,10 +71,17 @@ public:
         filters.push_back(std::to_string(element) + ":" + tag);
     }
     void RefreshIfWasCancelled() override { ++refreshes; }
+    int GetItem(int index, const FrontendMetadata** metadata) override {
+        auto found = items.find(index);
+        if (found == items.end()) return 0;
+        if (metadata) *metadata = &found->second;
+        return found->second.ready ? 2 : 1;
+    }
     void ClearFilter(bool) override { calls.push_back("clear"); }
     void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
     std::vector<std::string> calls;
     bool ready = true;
+    std::map<int, FakeMetadata> items;
     std::vector<std::string> filters;
     int refreshes = 0;
 };

@@ -7,6 +7,7 @@
 #include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/PageValueGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
+#include "Frontend/TabSetGadget.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID 
     Register<JumpbarGadgetBuilder>(factory, pool, "jumpbar");
     Register<ScrollTextMonitorGadgetBuilder>(factory, pool, "scrolltextmon");
     Register<PageValueGadgetBuilder>(factory, pool, "setpagevalue");
+    Register<TabSetGadgetBuilder>(factory, pool, "tabset");
     Register<OptionsGroupGadgetBuilder>(factory, pool, "optionsgroup");
     Register<ComboGadgetBuilder>(factory, pool, "combo");
     Register<SliderGadgetBuilder>(factory, pool, "slider");

@@ -77,6 +77,15 @@ public:
     }
 };
 
+// One comic's metadata, as far as the screens read it.
+class FrontendMetadata {
+public:
+    virtual ~FrontendMetadata() = default;
+    virtual bool HasExtras() const = 0;
+    virtual bool HasChapters() const = 0;
+    virtual bool HasCredits() const = 0;
+};
+
 // The filtered view of the media library, as far as the carousels use it.
 class MediaLoadedSet : public FwSingleton<MediaLoadedSet> {
 public:
@@ -86,6 +95,8 @@ public:
     virtual bool IsMediaManagerReady() const = 0;
     virtual void PushFilter(int element, const char* tag, bool noRefresh) = 0;
     virtual void RefreshIfWasCancelled() = 0;
+    // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
+    virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
     virtual void ClearFilter(bool refresh) = 0;
     virtual void RebuildDb(bool, bool) = 0;
 };
