@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +32,17 @@ public:
     BreadcrumbStack& GetBreadcrumbStack() override { return breadcrumbs; }
     float GetFrameTimeMs() const override { return frameMs; }
     FrontendReader* GetReader() override { return reader; }
+    void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
+    UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
+    bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
+                             FrontendReader::Position& position) const override {
+        auto found = lastPositions.find(item.GetArchiveName());
+        if (found == lastPositions.end() || found->second.first != launchText) return false;
+        position = FrontendReader::Position();
+        position.index = found->second.second;
+        return true;
+    }
+    void Delay(unsigned microseconds) override { delayed += microseconds; }
     bool LookupText(const char* key, char* out, unsigned size) const override {
         auto found = texts.find(key);
         if (found == texts.end()) return false;
@@ -46,6 +59,9 @@ public:
 
     UiSystem::UiManager* ui = nullptr;
     FrontendReader* reader = nullptr;
+    UiSystem::IGadget* returnGadget = nullptr;
+    std::map<std::string, std::pair<std::string, unsigned>> lastPositions;  // archive: text, index
+    unsigned long long delayed = 0;
     std::map<std::string, std::string> texts{{"goto_page_cover", "Cover"}};
     std::vector<std::string> sounds;
     BreadcrumbStack breadcrumbs;
@@ -61,7 +77,23 @@ public:
     bool HasExtras() const override { return extras; }
     bool HasChapters() const override { return chapters; }
     bool HasCredits() const override { return credits; }
+    bool HasFormatVersion() const override { return version; }
+    // Launch data ids: "main" is 0, "extra<N>" is N.
+    unsigned GetLaunchDataId(const char* text) const override {
+        return std::strncmp(text, "extra", 5) == 0 ? static_cast<unsigned>(std::atoi(text + 5)) : 0;
+    }
     bool extras, chapters, credits, ready;
+    bool version = true;
+    int loadingFrames = 0;  // GetItem answers "loading" this many more times
+};
+
+class FakeMediaItem : public FrontendMediaItem {
+public:
+    const char* GetArchiveName() const override { return archive.c_str(); }
+    const char* GetDefaultLaunchText() const override { return "main"; }
+    const FrontendMetadata* GetMetadata() const override { return metadata; }
+    std::string archive;
+    const FrontendMetadata* metadata = nullptr;
 };
 
 class FakeLoadedSet : public MediaLoadedSet {
@@ -75,8 +107,25 @@ public:
         auto found = items.find(index);
         if (found == items.end()) return 0;
         if (metadata) *metadata = &found->second;
+        if (found->second.loadingFrames > 0) {
+            --found->second.loadingFrames;
+            return 1;
+        }
         return found->second.ready ? 2 : 1;
     }
+    int GetMediaItem(int index, const FrontendMediaItem** item) override {
+        auto found = items.find(index);
+        if (found == items.end() || !found->second.ready) return found == items.end() ? 0 : 1;
+        media[index].archive = "comic" + std::to_string(index) + ".mnb";
+        media[index].metadata = &found->second;
+        *item = &media[index];
+        return 2;
+    }
+    int NormaliseIndex(int index) const override {
+        const int n = static_cast<int>(items.size());
+        return n ? ((index % n) + n) % n : 0;
+    }
+    std::map<int, FakeMediaItem> media;
     void ClearFilter(bool) override { calls.push_back("clear"); }
     void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
     std::vector<std::string> calls;
@@ -140,6 +189,13 @@ public:
     void JumpToTopMenu(bool) override { calls.push_back("top menu"); }
     void ResetMusicScreen() override {}
     void SetClosedForLanguageChange() override { calls.push_back("closed for language"); }
+    int InitReader(const char* archive, unsigned launchId,
+                   const FrontendReader::Position* position) override {
+        calls.push_back(std::string("open ") + archive + " " + std::to_string(launchId) +
+                        (position ? " at " + std::to_string(position->index) : ""));
+        return openResult;
+    }
+    int openResult = 0;
     std::string Calls() const {
         std::string all;
         for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;

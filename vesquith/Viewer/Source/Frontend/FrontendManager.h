@@ -6,6 +6,7 @@
 #include "UiSystem/source/UiManager.h"
 
 class BreadcrumbStack;
+class FrontendMediaItem;
 
 // The open comic's reader, as far as the page chooser and the reader menu move it.
 class FrontendReader {
@@ -48,6 +49,9 @@ public:
     virtual void ResetMusicScreen() = 0;
     // Raises the flag that the open comic was closed for a language change.
     virtual void SetClosedForLanguageChange() = 0;
+    // Opens a comic archive at its launch data and, when given, a position; 0 on success.
+    virtual int InitReader(const char* archive, unsigned launchDataId,
+                           const FrontendReader::Position* position) = 0;
 };
 
 // The front end's owner: UI manager, interface sounds, breadcrumbs, frame time, activity icon.
@@ -64,6 +68,14 @@ public:
     virtual FrontendReader* GetReader() = 0;
     // The localised text of a locale key in the current language; false when there is none.
     virtual bool LookupText(const char* key, char* out, unsigned size) const = 0;
+    // The gadget refocused when the reader closes.
+    virtual void SetReaderReturnGadget(UiSystem::IGadget* gadget) = 0;
+    virtual UiSystem::IGadget* GetReaderReturnGadget() const = 0;
+    // The comic's stored last position, when it belongs to the launch data of `launchText`.
+    virtual bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
+                                     FrontendReader::Position& position) const = 0;
+    // Suspends the main loop so that the library's loading tasks can go on.
+    virtual void Delay(unsigned microseconds) = 0;
     virtual void ShowActivityIcon() = 0;
     virtual void HideActivityIcon() = 0;
 
@@ -84,6 +96,18 @@ public:
     virtual bool HasExtras() const = 0;
     virtual bool HasChapters() const = 0;
     virtual bool HasCredits() const = 0;
+    // Whether the metadata carries the comic's format and kit versions.
+    virtual bool HasFormatVersion() const = 0;
+    virtual unsigned GetLaunchDataId(const char* launchText) const = 0;
+};
+
+// One comic archive of the library.
+class FrontendMediaItem {
+public:
+    virtual ~FrontendMediaItem() = default;
+    virtual const char* GetArchiveName() const = 0;
+    virtual const char* GetDefaultLaunchText() const = 0;
+    virtual const FrontendMetadata* GetMetadata() const = 0;
 };
 
 // The filtered view of the media library, as far as the carousels use it.
@@ -97,6 +121,9 @@ public:
     virtual void RefreshIfWasCancelled() = 0;
     // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
     virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
+    virtual int GetMediaItem(int index, const FrontendMediaItem** item) = 0;
+    // Wraps an index into the row range.
+    virtual int NormaliseIndex(int index) const = 0;
     virtual void ClearFilter(bool refresh) = 0;
     virtual void RebuildDb(bool, bool) = 0;
 };
