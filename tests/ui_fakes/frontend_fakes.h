@@ -82,8 +82,19 @@ public:
     unsigned GetLaunchDataId(const char* text) const override {
         return std::strncmp(text, "extra", 5) == 0 ? static_cast<unsigned>(std::atoi(text + 5)) : 0;
     }
+    bool GetElementLocalised(int element, char* out, unsigned size) const override {
+        auto found = elements.find(element);
+        if (found == elements.end()) return false;
+        std::snprintf(out, size, "%s", found->second.c_str());
+        return true;
+    }
+    void MakeDisplayName(char* out, unsigned size) const override {
+        std::snprintf(out, size, "%s", displayName.c_str());
+    }
     bool extras, chapters, credits, ready;
     bool version = true;
+    std::map<int, std::string> elements;  // 8 series, 7 genre, 3 publisher
+    std::string displayName = "Comic";
     int loadingFrames = 0;  // GetItem answers "loading" this many more times
 };
 
@@ -126,6 +137,51 @@ public:
         return n ? ((index % n) + n) % n : 0;
     }
     std::map<int, FakeMediaItem> media;
+    int GetNumFilteredItems() const override { return static_cast<int>(items.size()); }
+    bool IsGrouped() const override { return grouped; }
+    int GetFilterType() const override { return filterType; }
+    int GetFilterKeyElement() const override { return filterKey; }
+    int GetFilterItemCount(unsigned row) const override {
+        auto found = groupSizes.find(static_cast<int>(row));
+        return found == groupSizes.end() ? 1 : found->second;
+    }
+    // Tags are the first letters of the rows' series; rows are sorted by them.
+    unsigned TagOf(int row) const {
+        auto found = items.find(row);
+        if (found == items.end()) return 0;
+        auto series = found->second.elements.find(8);
+        return series == found->second.elements.end()
+                   ? ' '
+                   : static_cast<unsigned char>(series->second[0]);
+    }
+    unsigned JumpToNextTag(unsigned& row, unsigned tag) override {
+        int r = static_cast<int>(row);
+        while (r + 1 < GetNumFilteredItems() && TagOf(r) == tag) ++r;
+        row = static_cast<unsigned>(r);
+        return TagOf(r);
+    }
+    unsigned JumpToPrevTag(unsigned& row, unsigned tag) override {
+        int r = static_cast<int>(row);
+        while (r > 0 && TagOf(r) == tag) --r;
+        const unsigned found = TagOf(r);
+        while (r > 0 && TagOf(r - 1) == found) --r;
+        row = static_cast<unsigned>(r);
+        return found;
+    }
+    void DeleteMedia(unsigned row) override {
+        calls.push_back("delete " + std::to_string(row));
+        std::map<int, FakeMetadata> kept;
+        for (auto& [index, metadata] : items)
+            if (index != static_cast<int>(row))
+                kept.emplace(index < static_cast<int>(row) ? index : index - 1, metadata);
+        items.swap(kept);
+    }
+    void PopFilter(bool) override { filters.push_back("pop"); }
+    void AttachObserver(LoadedSetObserver* observer) override { observers.push_back(observer); }
+    bool grouped = false;
+    int filterType = 0, filterKey = -2;
+    std::map<int, int> groupSizes;
+    std::vector<LoadedSetObserver*> observers;
     void ClearFilter(bool) override { calls.push_back("clear"); }
     void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
     std::vector<std::string> calls;
@@ -189,6 +245,9 @@ public:
     void JumpToTopMenu(bool) override { calls.push_back("top menu"); }
     void ResetMusicScreen() override {}
     void SetClosedForLanguageChange() override { calls.push_back("closed for language"); }
+    void ShowDialog(int dialog, const char*, const char*) override {
+        calls.push_back("dialog " + std::to_string(dialog));
+    }
     int InitReader(const char* archive, unsigned launchId,
                    const FrontendReader::Position* position) override {
         calls.push_back(std::string("open ") + archive + " " + std::to_string(launchId) +

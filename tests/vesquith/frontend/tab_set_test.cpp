@@ -61,7 +61,9 @@ TEST_F(TabSetTest, LeftAndRightWalkTheTabsTheComicHas) {
             EXPECT_EQ(tabs->GetShownTab(), c.shown[i]);
             EXPECT_TRUE(G(("detailsTab" + std::to_string(c.shown[i] + 1)).c_str())->IsVisible());
         }
-        if (!c.metadata.chapters) EXPECT_EQ(manager.Sounds(), "") << "nothing to change to";
+        if (!c.metadata.chapters) {
+            EXPECT_EQ(manager.Sounds(), "") << "nothing to change to";
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/DialogGadget.h"
 #include "Frontend/ListMenuGadget.h"
+#include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/PageValueGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
@@ -20,6 +21,7 @@ void Register(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool, const cha
 }  // namespace
 
 void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool) {
+    Register<MediaItemCarouselGadgetBuilder>(factory, pool, "comiccarousel");
     Register<CarouselBaseGadgetBuilder>(factory, pool, "carouselbase");
     Register<ListMenuGadgetBuilder>(factory, pool, "listmenu");
     Register<ListItemGadgetBuilder>(factory, pool, "listitem");

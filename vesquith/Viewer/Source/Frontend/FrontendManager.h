@@ -49,6 +49,9 @@ public:
     virtual void ResetMusicScreen() = 0;
     // Raises the flag that the open comic was closed for a language change.
     virtual void SetClosedForLanguageChange() = 0;
+    // Schedules one of the application's dialogs (0: new version required); null texts keep
+    // the description's.
+    virtual void ShowDialog(int dialog, const char* heading, const char* body) = 0;
     // Opens a comic archive at its launch data and, when given, a position; 0 on success.
     virtual int InitReader(const char* archive, unsigned launchDataId,
                            const FrontendReader::Position* position) = 0;
@@ -99,6 +102,10 @@ public:
     // Whether the metadata carries the comic's format and kit versions.
     virtual bool HasFormatVersion() const = 0;
     virtual unsigned GetLaunchDataId(const char* launchText) const = 0;
+    // The localised text of a metadata element (8 the series); false when it is missing.
+    virtual bool GetElementLocalised(int element, char* out, unsigned size) const = 0;
+    // Title with issue number and subtitle.
+    virtual void MakeDisplayName(char* out, unsigned size) const = 0;
 };
 
 // One comic archive of the library.
@@ -108,6 +115,14 @@ public:
     virtual const char* GetArchiveName() const = 0;
     virtual const char* GetDefaultLaunchText() const = 0;
     virtual const FrontendMetadata* GetMetadata() const = 0;
+};
+
+// Hears of changes of the loaded set: 0 rebuilt (a non-null argument asks for a reset), 1 about
+// to change, 8 change done.
+class LoadedSetObserver {
+public:
+    virtual ~LoadedSetObserver() = default;
+    virtual void OnDatabaseStatusUpdate(int event, void* argument) = 0;
 };
 
 // The filtered view of the media library, as far as the carousels use it.
@@ -122,6 +137,20 @@ public:
     // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
     virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
     virtual int GetMediaItem(int index, const FrontendMediaItem** item) = 0;
+    // -1 while unknown, 0 while rebuilding, else the rows of the current filter level.
+    virtual int GetNumFilteredItems() const = 0;
+    virtual bool IsGrouped() const = 0;
+    // 0 no filter, 1 virtual, 2 an element with an empty value, 3 an element with a value.
+    virtual int GetFilterType() const = 0;
+    virtual int GetFilterKeyElement() const = 0;
+    // Items in the series or group of a row.
+    virtual int GetFilterItemCount(unsigned row) const = 0;
+    // Move `row` to the first row of the previous or next jump tag and return that tag.
+    virtual unsigned JumpToPrevTag(unsigned& row, unsigned tag) = 0;
+    virtual unsigned JumpToNextTag(unsigned& row, unsigned tag) = 0;
+    virtual void DeleteMedia(unsigned row) = 0;
+    virtual void PopFilter(bool noRefresh) = 0;
+    virtual void AttachObserver(LoadedSetObserver* observer) = 0;
     // Wraps an index into the row range.
     virtual int NormaliseIndex(int index) const = 0;
     virtual void ClearFilter(bool refresh) = 0;
