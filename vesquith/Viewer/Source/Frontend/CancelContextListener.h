@@ -22,6 +22,7 @@ public:
 
 protected:
     void CancelOwnContext();
+    bool IsOwnContextStacked() const { return m_manager && m_manager->IsStacked(m_context); }
 
 private:
     UiSystem::IGadget* m_gadget = nullptr;

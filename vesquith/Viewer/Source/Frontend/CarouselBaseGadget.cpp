@@ -145,6 +145,7 @@ void CarouselBaseGadget::UpdateRequestFilter(float seconds) {
     if (!set || !set->IsMediaManagerReady()) {
         m_requestDelay = 1.0f;
     } else if (m_requestedElement == -4) {
+        BeforeRecentlyAddedFilter();
         set->PushFilter(-4, MediaLoadedSet::kRecentlyAddedListName, false);
         Reset();
     }
@@ -223,6 +224,11 @@ void CarouselBaseGadget::UpdateRenderers() {
 bool CarouselBaseGadget::Update() {
     const float dt = FrontendManager::FrameSeconds();
     UpdateRequestFilter(dt);
+    UpdateCarousel(dt);
+    return true;
+}
+
+void CarouselBaseGadget::UpdateCarousel(float dt) {
     if (IsVisible() && IsUsable()) {
         if (m_idleTimer < kIdleExpand) m_idleTimer += dt;
         if (m_idleTimer > kIdleExpand) {
@@ -235,7 +241,89 @@ bool CarouselBaseGadget::Update() {
     }
     m_fastPulse = false;
     m_fastScroll = false;
-    return true;
+}
+
+UiManager* CarouselBaseGadget::Ui() const {
+    if (m_uiManager) return m_uiManager;
+    FrontendManager* manager = FrontendManager::ms_pSingleton;
+    return manager ? manager->GetUiManager() : nullptr;
+}
+
+void CarouselBaseGadget::GlideToCoverUnder(float px, float py) {
+    const int slot = GetRendererFromPoint(px, py);
+    if (slot < 0) return;
+    const float target = SlotTarget(slot);
+    if (target != std::floor(m_scroll.GetValue())) GlideTo(target);
+}
+
+CarouselBaseGadget::ActionOutcome CarouselBaseGadget::HandleAction(const InputAction& action,
+                                                                   int rows, float px, float py) {
+    ActionOutcome out;
+    if (rows > 1) {
+        switch (action.action) {
+            case 0: {
+                out.consume = true;
+                const int slot = GetRendererFromPoint(px, py);
+                if (slot < 0) break;
+                const float target = SlotTarget(slot);
+                if (std::fabs(target - m_scroll.GetValue()) > 0.5f) {
+                    GlideTo(target);
+                    break;
+                }
+                if (target > m_scroll.GetValue()) {
+                    const int selection = GetSelection() + 1;
+                    SetPlug(m_selectorPlug, selection);
+                    m_scroll.ForceCurrentFocusValue(static_cast<float>(selection - m_focusSlot));
+                }
+                if (IsFocused()) HandoffEvent(this, kActionPrimary);
+                m_hasFocus = false;
+                FrontendManager::PlaySound("Accept");
+                out.handled = true;
+                break;
+            }
+            case kActionCodeNavigateLeft:
+            case kActionCodeNavigateRight: {
+                const bool left = action.action == kActionCodeNavigateLeft;
+                const bool repeat = action.value == 1.0f;
+                m_fastPulse = m_fastScroll = repeat;
+                const float step = left ? -1.0f : 1.0f;
+                m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(m_scroll.GetValue() + step) *
+                                     (repeat ? 4.0f : 0.95f));
+                if (left)
+                    m_direction = GetSelection() == 0 ? 7 : 2;
+                else
+                    m_direction = GetSelection() == rows - 1 ? 5 : 1;
+                out.handled = true;
+                break;
+            }
+            case 20:
+                FwBasePrintf("[CarouselBaseGadget] Slide Horz %f\n", action.value);
+                m_fastScroll = false;
+                m_scroll.SetVelocity(-action.value);
+                out.slid = out.handled = out.consume = true;
+                break;
+            case 21:
+                if (!m_slidLastBatch) {
+                    m_scroll.SetVelocity(0.0f);
+                    FwBasePrintf("[CarouselBaseGadget] STOP! I want to get off!\n");
+                } else {
+                    FwBasePrintf("[CarouselBaseGadget] Not stopping...\n");
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (action.action == 7) {
+        FrontendManager::PlaySound("Back");
+        GlideToCoverUnder(px, py);
+        UiManager* ui = Ui();
+        GadgetBase* tapBack = ui ? ui->FindGadget("tapback_storecarousel") : nullptr;
+        if (IsFocused() || (tapBack && tapBack->IsFocused())) HandoffEvent(this, kActionCancel);
+        m_hasFocus = false;
+        out.handled = out.consume = true;
+    }
+    return out;
 }
 
 void CarouselBaseGadget::HandleInput(InputActions& actions) {
@@ -243,89 +331,15 @@ void CarouselBaseGadget::HandleInput(InputActions& actions) {
         GadgetBase::HandleInput(actions);
         return;
     }
-    UiManager* ui = m_uiManager;
-    if (!ui && FrontendManager::ms_pSingleton) ui = FrontendManager::ms_pSingleton->GetUiManager();
     float px = 240.0f, py = 136.0f, pz = 0.0f;
-    if (ui) ui->GetPointer().GetPosition(px, py, pz);
-
+    if (UiManager* ui = Ui()) ui->GetPointer().GetPosition(px, py, pz);
     const int rows = GetRowCount();
     bool handled = false, slid = false;
     for (unsigned i = 0; i < actions.Size();) {
-        const InputAction& action = *actions[i];
-        bool consume = false;
-        if (rows > 1) {
-            switch (action.action) {
-                case 0: {
-                    consume = true;
-                    const int slot = GetRendererFromPoint(px, py);
-                    if (slot < 0) break;
-                    const float target = SlotTarget(slot);
-                    if (std::fabs(target - m_scroll.GetValue()) > 0.5f) {
-                        GlideTo(target);
-                        break;
-                    }
-                    if (target > m_scroll.GetValue()) {
-                        const int selection = GetSelection() + 1;
-                        SetPlug(m_selectorPlug, selection);
-                        m_scroll.ForceCurrentFocusValue(
-                            static_cast<float>(selection - m_focusSlot));
-                    }
-                    if (IsFocused()) HandoffEvent(this, kActionPrimary);
-                    m_hasFocus = false;
-                    FrontendManager::PlaySound("Accept");
-                    handled = true;
-                    break;
-                }
-                case kActionCodeNavigateLeft:
-                case kActionCodeNavigateRight: {
-                    const bool left = action.action == kActionCodeNavigateLeft;
-                    const bool repeat = action.value == 1.0f;
-                    m_fastPulse = m_fastScroll = repeat;
-                    const float step = left ? -1.0f : 1.0f;
-                    m_scroll.SetVelocity(
-                        m_scroll.GetVelocityToFocusIndex(m_scroll.GetValue() + step) *
-                        (repeat ? 4.0f : 0.95f));
-                    if (left)
-                        m_direction = GetSelection() == 0 ? 7 : 2;
-                    else
-                        m_direction = GetSelection() == rows - 1 ? 5 : 1;
-                    handled = true;
-                    break;
-                }
-                case 20:
-                    FwBasePrintf("[CarouselBaseGadget] Slide Horz %f\n", action.value);
-                    m_fastScroll = false;
-                    m_scroll.SetVelocity(-action.value);
-                    slid = true;
-                    handled = true;
-                    consume = true;
-                    break;
-                case 21:
-                    if (!m_slidLastBatch) {
-                        m_scroll.SetVelocity(0.0f);
-                        FwBasePrintf("[CarouselBaseGadget] STOP! I want to get off!\n");
-                    } else {
-                        FwBasePrintf("[CarouselBaseGadget] Not stopping...\n");
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (action.action == 7) {
-            FrontendManager::PlaySound("Back");
-            const int slot = GetRendererFromPoint(px, py);
-            if (slot >= 0) {
-                const float target = SlotTarget(slot);
-                if (target != std::floor(m_scroll.GetValue())) GlideTo(target);
-            }
-            GadgetBase* tapBack = ui ? ui->FindGadget("tapback_storecarousel") : nullptr;
-            if (IsFocused() || (tapBack && tapBack->IsFocused())) HandoffEvent(this, kActionCancel);
-            m_hasFocus = false;
-            handled = true;
-            consume = true;
-        }
-        if (consume)
+        const ActionOutcome out = HandleAction(*actions[i], rows, px, py);
+        handled = handled || out.handled;
+        slid = slid || out.slid;
+        if (out.consume)
             actions.Erase(i);
         else
             ++i;

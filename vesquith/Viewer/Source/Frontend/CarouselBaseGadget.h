@@ -8,7 +8,7 @@
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/UiManager.h"
 
-class Viewer;
+class FrontendViewer;
 
 class CarouselBaseGadget : public UiSystem::GadgetBase {
 public:
@@ -32,7 +32,7 @@ public:
     bool PostParse() override;
     bool Update() override;
 
-    void SetViewer(Viewer* viewer) { m_viewer = viewer; }
+    void SetViewer(FrontendViewer* viewer) { m_viewer = viewer; }
     void SetUiManager(UiSystem::UiManager* manager) { m_uiManager = manager; }
     void SetDatasource(UiData::IDataSource* source) { m_dataSource = source; }
     virtual void Reset();
@@ -59,7 +59,7 @@ public:
     // among them, every slot a cover, a view and the selection plug. Otherwise it stays inert.
     bool IsUsable() const;
     int GetSelection() const;
-    int GetRowCount() const;
+    virtual int GetRowCount() const;
     int GetDirection() const { return m_direction; }
     bool IsFastPulse() const { return m_fastPulse; }
     bool IsFastScroll() const { return m_fastScroll; }
@@ -75,13 +75,28 @@ public:
     WidgetAutoRangedValue& GetScroll() { return m_scroll; }
 
 protected:
+    struct ActionOutcome {
+        bool handled = false;
+        bool consume = false;
+        bool slid = false;
+    };
+    // One action of the frame's batch; the pointer is where taps and cancels act.
+    virtual ActionOutcome HandleAction(const UiSystem::InputAction& action, int rows, float px,
+                                       float py);
+    // Runs just before the recently-added list filter is pushed.
+    virtual void BeforeRecentlyAddedFilter() {}
+    // The visible part of a frame: idle expansion, motion, focus change, layout.
+    void UpdateCarousel(float seconds);
+    // Glides to the cover under the pointer unless it already is the focused row.
+    void GlideToCoverUnder(float px, float py);
+    UiSystem::UiManager* Ui() const;
     void SetPlug(UiSystem::DataPlug<int>* plug, int value);
     void GlideTo(float target) { m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(target)); }
     void ForEachRenderer(void (*call)(UiSystem::IGadgetRenderer*));
     // Row target of a slot: its row less the focus slot, at least 0.
     float SlotTarget(int slot) const;
 
-    Viewer* m_viewer = nullptr;
+    FrontendViewer* m_viewer = nullptr;
     UiSystem::UiManager* m_uiManager = nullptr;
     UiData::IDataSource* m_dataSource = nullptr;
     UiSystem::DataPlug<int>* m_selectorPlug = nullptr;

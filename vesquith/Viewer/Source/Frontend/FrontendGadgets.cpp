@@ -4,8 +4,11 @@
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/DialogGadget.h"
 #include "Frontend/ListMenuGadget.h"
+#include "Frontend/MediaItemCarouselGadget.h"
+#include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/PageValueGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
+#include "Frontend/TabSetGadget.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ void Register(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool, const cha
 }  // namespace
 
 void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID pool) {
+    Register<MediaItemCarouselGadgetBuilder>(factory, pool, "comiccarousel");
     Register<CarouselBaseGadgetBuilder>(factory, pool, "carouselbase");
     Register<ListMenuGadgetBuilder>(factory, pool, "listmenu");
     Register<ListItemGadgetBuilder>(factory, pool, "listitem");
@@ -25,6 +29,10 @@ void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID 
     Register<JumpbarGadgetBuilder>(factory, pool, "jumpbar");
     Register<ScrollTextMonitorGadgetBuilder>(factory, pool, "scrolltextmon");
     Register<PageValueGadgetBuilder>(factory, pool, "setpagevalue");
+    Register<TabSetGadgetBuilder>(factory, pool, "tabset");
+    Register<OptionsGroupGadgetBuilder>(factory, pool, "optionsgroup");
+    Register<ComboGadgetBuilder>(factory, pool, "combo");
+    Register<SliderGadgetBuilder>(factory, pool, "slider");
     Register<ComicPageJumpbarGadgetBuilder>(factory, pool, "comicpagejumpbar");
     Register<DialogGadgetBuilder>(factory, pool, "dialog");
 }

@@ -6,6 +6,7 @@
 #include "UiSystem/source/UiManager.h"
 
 class BreadcrumbStack;
+class FrontendMediaItem;
 
 // The open comic's reader, as far as the page chooser and the reader menu move it.
 class FrontendReader {
@@ -26,6 +27,36 @@ public:
     virtual int CountCurrentCoverIndex() const = 0;
 };
 
+// The application module, as far as the front end switches its states and drops its reader.
+class FrontendViewer {
+public:
+    enum State : int {
+        STATE_FRONTEND_UI = 6,
+        STATE_INIT_CREDITS = 7,
+        STATE_INIT_EULA = 8,
+        STATE_INIT_CHANGELOG = 9,
+        STATE_DEINIT_SMV = 11,
+        STATE_VIEW_COMIC = 12,
+    };
+    virtual ~FrontendViewer() = default;
+    virtual int GetState() const = 0;
+    virtual void SetState(int state) = 0;
+    virtual bool IsComicOpen() const = 0;
+    virtual bool CloseReader() = 0;
+    virtual void DropReader(bool, bool) = 0;
+    virtual void CancelLoadedSetTasks() = 0;
+    virtual void JumpToTopMenu(bool) = 0;
+    virtual void ResetMusicScreen() = 0;
+    // Raises the flag that the open comic was closed for a language change.
+    virtual void SetClosedForLanguageChange() = 0;
+    // Schedules one of the application's dialogs (0: new version required); null texts keep
+    // the description's.
+    virtual void ShowDialog(int dialog, const char* heading, const char* body) = 0;
+    // Opens a comic archive at its launch data and, when given, a position; 0 on success.
+    virtual int InitReader(const char* archive, unsigned launchDataId,
+                           const FrontendReader::Position* position) = 0;
+};
+
 // The front end's owner: UI manager, interface sounds, breadcrumbs, frame time, activity icon.
 class FrontendManager : public FwSingleton<FrontendManager> {
 public:
@@ -40,6 +71,14 @@ public:
     virtual FrontendReader* GetReader() = 0;
     // The localised text of a locale key in the current language; false when there is none.
     virtual bool LookupText(const char* key, char* out, unsigned size) const = 0;
+    // The gadget refocused when the reader closes.
+    virtual void SetReaderReturnGadget(UiSystem::IGadget* gadget) = 0;
+    virtual UiSystem::IGadget* GetReaderReturnGadget() const = 0;
+    // The comic's stored last position, when it belongs to the launch data of `launchText`.
+    virtual bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
+                                     FrontendReader::Position& position) const = 0;
+    // Suspends the main loop so that the library's loading tasks can go on.
+    virtual void Delay(unsigned microseconds) = 0;
     virtual void ShowActivityIcon() = 0;
     virtual void HideActivityIcon() = 0;
 
@@ -53,6 +92,39 @@ public:
     }
 };
 
+// One comic's metadata, as far as the screens read it.
+class FrontendMetadata {
+public:
+    virtual ~FrontendMetadata() = default;
+    virtual bool HasExtras() const = 0;
+    virtual bool HasChapters() const = 0;
+    virtual bool HasCredits() const = 0;
+    // Whether the metadata carries the comic's format and kit versions.
+    virtual bool HasFormatVersion() const = 0;
+    virtual unsigned GetLaunchDataId(const char* launchText) const = 0;
+    // The localised text of a metadata element (8 the series); false when it is missing.
+    virtual bool GetElementLocalised(int element, char* out, unsigned size) const = 0;
+    // Title with issue number and subtitle.
+    virtual void MakeDisplayName(char* out, unsigned size) const = 0;
+};
+
+// One comic archive of the library.
+class FrontendMediaItem {
+public:
+    virtual ~FrontendMediaItem() = default;
+    virtual const char* GetArchiveName() const = 0;
+    virtual const char* GetDefaultLaunchText() const = 0;
+    virtual const FrontendMetadata* GetMetadata() const = 0;
+};
+
+// Hears of changes of the loaded set: 0 rebuilt (a non-null argument asks for a reset), 1 about
+// to change, 8 change done.
+class LoadedSetObserver {
+public:
+    virtual ~LoadedSetObserver() = default;
+    virtual void OnDatabaseStatusUpdate(int event, void* argument) = 0;
+};
+
 // The filtered view of the media library, as far as the carousels use it.
 class MediaLoadedSet : public FwSingleton<MediaLoadedSet> {
 public:
@@ -62,4 +134,25 @@ public:
     virtual bool IsMediaManagerReady() const = 0;
     virtual void PushFilter(int element, const char* tag, bool noRefresh) = 0;
     virtual void RefreshIfWasCancelled() = 0;
+    // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
+    virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
+    virtual int GetMediaItem(int index, const FrontendMediaItem** item) = 0;
+    // -1 while unknown, 0 while rebuilding, else the rows of the current filter level.
+    virtual int GetNumFilteredItems() const = 0;
+    virtual bool IsGrouped() const = 0;
+    // 0 no filter, 1 virtual, 2 an element with an empty value, 3 an element with a value.
+    virtual int GetFilterType() const = 0;
+    virtual int GetFilterKeyElement() const = 0;
+    // Items in the series or group of a row.
+    virtual int GetFilterItemCount(unsigned row) const = 0;
+    // Move `row` to the first row of the previous or next jump tag and return that tag.
+    virtual unsigned JumpToPrevTag(unsigned& row, unsigned tag) = 0;
+    virtual unsigned JumpToNextTag(unsigned& row, unsigned tag) = 0;
+    virtual void DeleteMedia(unsigned row) = 0;
+    virtual void PopFilter(bool noRefresh) = 0;
+    virtual void AttachObserver(LoadedSetObserver* observer) = 0;
+    // Wraps an index into the row range.
+    virtual int NormaliseIndex(int index) const = 0;
+    virtual void ClearFilter(bool refresh) = 0;
+    virtual void RebuildDb(bool, bool) = 0;
 };
