@@ -78,28 +78,40 @@ void Ours(benchmark::State& state) {
     for (PictureGadgetRenderer* picture : pictures) factory.DestroyGadgetRenderer(picture);
 }
 
-// The reference: the same four mixes over plain targets, one virtual step each.
+// The reference: the same four mixes over plain targets, each with its window and end values,
+// one virtual step each.
 struct Target {
     virtual ~Target() = default;
-    virtual void SetPosition(float x, float y) { px = x, py = y; }
+    virtual void SetPosition(FwVector4 v) { position = v; }
     virtual void SetColour(Colour c) { colour = c; }
-    virtual void SetAlpha(float a) { alpha = a; }
-    float px = 0, py = 0, alpha = 0;
+    virtual void SetAlpha(float a) { colour = WithAlpha(colour, a); }
+    FwVector4 position{0, 0, 0, 0};
     Colour colour = 0;
 };
 
 struct Mix {
     virtual ~Mix() = default;
     virtual void Apply(Target& target, float t) = 0;
+    float start = 0, end = 1;
 };
 struct MoveMix : Mix {
-    void Apply(Target& target, float t) override { target.SetPosition(100 * t, 0); }
+    void Apply(Target& target, float t) override {
+        const float p = AnimationFraction(t, start, end);
+        target.SetPosition(FwVector4(to.x * p + from.x * (1 - p), to.y * p + from.y * (1 - p),
+                                     to.z * p + from.z * (1 - p), to.w * p + from.w * (1 - p)));
+    }
+    FwVector4 from{0, 0, 0, 0}, to{100, 0, 0, 0};
 };
 struct ColourMix : Mix {
-    void Apply(Target& target, float t) override { target.SetColour(MixColour(0, 0xFFFFFFFFu, t)); }
+    void Apply(Target& target, float t) override {
+        target.SetColour(MixColour(0, 0xFFFFFFFFu, AnimationFraction(t, start, end)));
+    }
 };
 struct AlphaMix : Mix {
-    void Apply(Target& target, float t) override { target.SetAlpha(t); }
+    void Apply(Target& target, float t) override {
+        const float p = AnimationFraction(t, start, end);
+        target.SetAlpha(1 * p + 0 * (1 - p));
+    }
 };
 struct GroupMix : Mix {
     void Apply(Target& target, float t) override {

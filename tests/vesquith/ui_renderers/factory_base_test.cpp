@@ -1,5 +1,7 @@
 // The renderer factory's type table and shared animation list, and the renderer base: relative
 // placement, contexts, animation fan-out and the hide hand-over.
+#include <cstdio>
+
 #include "ui_renderer_fixture.h"
 
 namespace ui_render_test {
@@ -122,6 +124,29 @@ TEST_F(RendererTest, AnimOnHideHidesTheGadgetOnlyWhenTheAnimationEnds) {
         Animate(0);
         EXPECT_EQ(!G("g")->IsVisible(), row.hidden);
     }
+}
+
+}  // namespace
+}  // namespace ui_render_test
+
+namespace ui_render_test {
+namespace {
+
+TEST_F(RendererTest, TheReadersDescriptionFrameParsesIntoTheFullCanvasCoreView) {
+    std::FILE* file = std::fopen(KIV_UI_DATA "/frontend/frontend.xml", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string xml;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) xml.append(chunk, n);
+    std::fclose(file);
+    ASSERT_EQ(Parse(xml), 0);
+    auto* core = R<ViewGadgetRenderer>("CoreView");
+    ASSERT_NE(core, nullptr);
+    EXPECT_STREQ(core->GetId(), "core");
+    EXPECT_FLOAT_EQ(core->Width(), 480);
+    EXPECT_FLOAT_EQ(core->Height(), 272);
+    for (const char* id : {"busy", "consbox_c", "consbox_wht_lr", "fontBody", "fontbignums"})
+        EXPECT_NE(G("CoreView")->FindResource(id), nullptr) << id;
 }
 
 }  // namespace

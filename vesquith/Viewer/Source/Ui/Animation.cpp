@@ -169,29 +169,13 @@ void AnimationHandler::Initialise(FwHashedString name, eMode mode, unsigned int 
 void AnimationHandler::SetTriggerId(char const* trigger) {
     m_trigger = trigger ? FwHashedString(trigger) : m_name;
 }
-bool AnimationHandler::Ended(bool atEnd) {
-    if (!atEnd) return false;
+bool AnimationHandler::Ended() {
     Reset(false);
     if (m_flags & (kRepeat | kPingPong)) return false;
     if (m_animation) m_animation->Signal(this, 1);
     return true;
 }
-bool AnimationHandler::Play(bool) {
-    if (m_animation) {
-        const float next = m_current + ms_frameSeconds * m_speed;
-        m_current = next < m_end ? next : m_end;
-        m_animation->SetTime(m_current);
-    }
-    return Ended(m_current == m_end);
-}
-bool AnimationHandler::Rewind(bool) {
-    if (m_animation) {
-        const float next = m_current - ms_frameSeconds * m_speed;
-        m_current = next > m_start ? next : m_start;
-        m_animation->SetTime(m_current);
-    }
-    return Ended(m_current == m_start);
-}
+
 void AnimationHandler::Reset(bool force) {
     if (!(m_flags & kPingPong)) {
         if (m_mode == kForward)

@@ -164,8 +164,22 @@ public:
     void SetCallback(IFunctor* callback) { m_callback = callback; }
     void SetTriggerId(char const* trigger);
     // One frame forward / backward; true when this step ended the animation.
-    bool Play(bool);
-    bool Rewind(bool);
+    bool Play(bool) {
+        if (m_animation) {
+            const float next = m_current + ms_frameSeconds * m_speed;
+            m_current = next < m_end ? next : m_end;
+            m_animation->SetTime(m_current);
+        }
+        return m_current == m_end && Ended();
+    }
+    bool Rewind(bool) {
+        if (m_animation) {
+            const float next = m_current - ms_frameSeconds * m_speed;
+            m_current = next > m_start ? next : m_start;
+            m_animation->SetTime(m_current);
+        }
+        return m_current == m_start && Ended();
+    }
     void Reset(bool force);
     void Cancel(bool force);
     float GetProgress() const;
@@ -183,7 +197,8 @@ public:
     static float ms_frameSeconds;
 
 private:
-    bool Ended(bool atEnd);
+    // At an end: back to the start of the direction; true unless repeating or ping-ponging.
+    bool Ended();
 
     IFunctor* m_callback = nullptr;
     FwHashedString m_name = FwHashedString::FromKey(0);

@@ -74,12 +74,7 @@ bool ComicThumbPictureGadgetRenderer::Render() const {
             }
         }
     } else if (m_showBusy && result != 2) {
-        Texture* busy = RenderingHelpers::ReadyTexture(
-            GetGadget() ? GetGadget()->FindResource("busy") : nullptr);
-        if (busy && g) g->SetTexture(&busy->GetMetaData());
-        if (g) g->SetTextureFiltering(true);
-        Draw(busy != nullptr, false, false, false);
-        if (g) g->SetTextureFiltering(false);
+        DrawBusy();
     }
     return true;
 }

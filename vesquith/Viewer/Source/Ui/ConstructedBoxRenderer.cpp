@@ -46,7 +46,7 @@ void ConstructedBoxRenderer::Make() {
     m_pieces[8].Set(l + c, t - c, r - c, b + c);
 }
 
-void ConstructedBoxRenderer::SetSize(FwVector4 size) {
+void ConstructedBoxRenderer::SetSize(FwVector4 const& size) {
     m_boxWidth = size.x;
     m_boxHeight = size.y;
     Make();

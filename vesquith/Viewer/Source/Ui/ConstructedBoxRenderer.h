@@ -14,7 +14,7 @@ public:
     bool Parse(UiSystem::UiAttributeParser* parser) override;
     bool PostParse() override;
     bool Render() const override;
-    void SetSize(FwVector4 size) override;
+    void SetSize(FwVector4 const& size) override;
     void SetColour(Colour c) override { m_frameColour = c; }
     void Make();
 

@@ -162,12 +162,12 @@ bool LabelGadgetRenderer::Render() const {
     return true;
 }
 
-void LabelGadgetRenderer::SetPosition(FwVector4 v) {
+void LabelGadgetRenderer::SetPosition(FwVector4 const& v) {
     ViewerGadgetRendererBase::SetPosition(v);
     m_scroller.SetPosition(v);
 }
 
-void LabelGadgetRenderer::SetAbsolutePosition(FwVector4 v) {
+void LabelGadgetRenderer::SetAbsolutePosition(FwVector4 const& v) {
     ViewerGadgetRendererBase::SetAbsolutePosition(v);
     m_scroller.SetAbsolutePosition(v);
 }

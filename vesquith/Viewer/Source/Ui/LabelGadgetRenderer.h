@@ -22,8 +22,8 @@ public:
     bool Update() override;
     bool Render() const override;
     void SetModification(float m) override { m_scroller.SetOffsetX(m); }
-    void SetPosition(FwVector4 v) override;
-    void SetAbsolutePosition(FwVector4 v) override;
+    void SetPosition(FwVector4 const& v) override;
+    void SetAbsolutePosition(FwVector4 const& v) override;
     void SetRelativePosition(PositionGadgetRendererContext const* context) override;
     void SetColour(Colour c) override;
     void SetAlpha(float a) override { SetColour(WithAlpha(m_colour, a)); }

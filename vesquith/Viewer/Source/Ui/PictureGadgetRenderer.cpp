@@ -136,6 +136,15 @@ bool PictureGadgetRenderer::Render() const {
     return true;
 }
 
+void PictureGadgetRenderer::DrawBusy() const {
+    Texture* busy =
+        RenderingHelpers::ReadyTexture(GetGadget() ? GetGadget()->FindResource("busy") : nullptr);
+    if (busy && G()) G()->SetTexture(&busy->GetMetaData());
+    if (G()) G()->SetTextureFiltering(true);
+    Draw(busy != nullptr, false, false, false);
+    if (G()) G()->SetTextureFiltering(false);
+}
+
 void PictureGadgetRenderer::SetTextureBlending(bool flag) const {
     if (!G()) return;
     if (flag) {

@@ -42,6 +42,8 @@ public:
     UiResources::IResource* PluggedResource() const;
 
 protected:
+    // The gadget's "busy" picture in this picture's box, filtered (the flat colour without it).
+    void DrawBusy() const;
     // Every attribute but the animations.
     void ParseWithoutAnimations(UiSystem::UiAttributeParser* parser);
     void SetCustomUv(FwVector2 uvMin, FwVector2 uvMax) {

@@ -75,12 +75,7 @@ bool RendererComicCover::Render() const {
             Draw(false, false, false, false);
         }
     } else if (m_showBusy && !texture) {
-        Texture* busy = RenderingHelpers::ReadyTexture(
-            GetGadget() ? GetGadget()->FindResource("busy") : nullptr);
-        if (busy && g) g->SetTexture(&busy->GetMetaData());
-        if (g) g->SetTextureFiltering(true);
-        Draw(busy != nullptr, false, false, false);
-        if (g) g->SetTextureFiltering(false);
+        DrawBusy();
     }
     return true;
 }

@@ -54,12 +54,12 @@ void ScrollingTextField::SetText(char const* text, int field) {
     Recompute();
 }
 
-void ScrollingTextField::SetAbsolutePosition(FwVector4 v) {
+void ScrollingTextField::SetAbsolutePosition(FwVector4 const& v) {
     m_x = int(v.x);
     m_y = int(v.y);
 }
 
-void ScrollingTextField::SetPosition(FwVector4 v) {
+void ScrollingTextField::SetPosition(FwVector4 const& v) {
     if (m_relative) {
         m_x = int(v.x * 480.0f);
         m_y = int(v.y * 272.0f);

@@ -24,8 +24,8 @@ public:
     void Define(Font* font, int x, int y, int field, FontDef::HAlign align, char const* text,
                 FontDef::VAlign valign);
     void SetText(char const* text, int field);
-    void SetAbsolutePosition(FwVector4 v);
-    void SetPosition(FwVector4 v);
+    void SetAbsolutePosition(FwVector4 const& v);
+    void SetPosition(FwVector4 const& v);
     void SetOffsetX(float m);
     void SetColour(Colour colour) { m_colour = colour; }
     void SetRelative(bool relative) { m_relative = relative; }

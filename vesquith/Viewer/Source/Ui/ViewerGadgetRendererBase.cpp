@@ -269,7 +269,7 @@ void ViewerGadgetRendererBase::OnAnimationSignal(AnimationHandler* handler, unsi
         GetGadget()->HandoffEvent(GetGadget(), UiSystem::kInternalHide);
 }
 
-void ViewerGadgetRendererBase::SetPosition(FwVector4 v) {
+void ViewerGadgetRendererBase::SetPosition(FwVector4 const& v) {
     if (m_relative) {
         m_relX = v.x;
         m_relY = v.y;
@@ -278,7 +278,7 @@ void ViewerGadgetRendererBase::SetPosition(FwVector4 v) {
     }
 }
 
-void ViewerGadgetRendererBase::SetAbsolutePosition(FwVector4 v) {
+void ViewerGadgetRendererBase::SetAbsolutePosition(FwVector4 const& v) {
     m_x = v.x;
     m_y = v.y;
 }
@@ -287,7 +287,7 @@ void ViewerGadgetRendererBase::SetRelativePosition(PositionGadgetRendererContext
     SetAbsolutePosition(FwVector4(c->x + m_relX, c->y + m_relY, 0, 0));
 }
 
-void ViewerGadgetRendererBase::SetOffsetPosition(FwVector4 v) {
+void ViewerGadgetRendererBase::SetOffsetPosition(FwVector4 const& v) {
     m_offsetX = v.x;
     m_offsetY = v.y;
 }

@@ -62,11 +62,11 @@ public:
     virtual void SetAnimActiveList(AnimationList* running) { m_animations.SetActiveList(running); }
     virtual void OnAnimationSignal(AnimationHandler* handler, unsigned int signal);
     virtual void SetModification(float) {}
-    virtual void SetPosition(FwVector4 v);
-    virtual void SetAbsolutePosition(FwVector4 v);
+    virtual void SetPosition(FwVector4 const& v);
+    virtual void SetAbsolutePosition(FwVector4 const& v);
     virtual void SetRelativePosition(PositionGadgetRendererContext const* context);
-    virtual void SetOffsetPosition(FwVector4 v);
-    virtual void SetSize(FwVector4) {}
+    virtual void SetOffsetPosition(FwVector4 const& v);
+    virtual void SetSize(FwVector4 const&) {}
     virtual void SetColour(Colour) {}
     virtual void SetAlpha(float) {}
     virtual DynamicVerts const* GetVerts() const { return nullptr; }
