@@ -26,10 +26,37 @@ namespace dg = quv::graph::debug_gui;
 using quv::math::v3;
 using quv::math::v4;
 
+// Input script lines "<frame> <command>", each applied by the host's script commands at the
+// start of that frame of the program: tied to the program's frames, not to vertical blanks,
+// so a loaded machine that draws fewer frames a blank still sees every press and release.
+class FrameScript {
+public:
+    explicit FrameScript(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            int frame = 0;
+            std::string command;
+            if (!(words >> frame)) continue;
+            std::getline(words >> std::ws, command);
+            m_events.push_back({frame, command});
+        }
+    }
+    void Apply(int frame) const {
+        for (const auto& [at, command] : m_events)
+            if (at == frame) EXPECT_EQ(kivTestInput(command.c_str()), 0) << command;
+    }
+
+private:
+    std::vector<std::pair<int, std::string>> m_events;
+};
+
 // What the program keeps between frames, and where its run ends.
 struct OverlayProgram {
     quv::Framework* fw = nullptr;
-    uint64_t last_vblank = 0;  // the run returns once this vertical blank has passed
+    FrameScript script{""};
+    int last_frame = 0;  // the run returns after this frame
     bool load_layout_first = false;
     bool shown = true;
     float speed = 0.25f;
@@ -41,9 +68,11 @@ struct OverlayProgram {
 
     static void Draw(void* data) {
         auto* self = static_cast<OverlayProgram*>(data);
-        if (self->frames++ == 0 && self->load_layout_first) dg::LoadLayout();
+        const int frame = self->frames++;
+        if (frame == 0 && self->load_layout_first) dg::LoadLayout();
+        self->script.Apply(frame);
         self->Windows();
-        if (kivTestVblankCount() >= self->last_vblank) self->fw->Return();
+        if (frame >= self->last_frame) self->fw->Return();
     }
     void Windows() {
         dg::Begin("session", v4(0.1f, 0.1f, 0.3f, 0.8f));
@@ -74,33 +103,25 @@ std::string LayoutFilePath() {
 
 class DebugOverlayRun : public FrameworkTest {
 protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        FreshSession();
+    }
     void TearDown() override {
         std::remove(LayoutFilePath().c_str());
         FrameworkTest::TearDown();
     }
-    // Starts a framework, loads `script` (frame numbers counted from now) and runs frames with
-    // the program's windows until the script's end has passed by a few frames.
+    // Starts a framework and runs frames of the program with `script` until `last_frame`.
     void RunProgram(OverlayProgram& program, const std::string& script, int last_frame) {
         Start();
         // The test plugin's page gives the screen its clear colour under the overlay.
         ASSERT_NE(
             Load(PluginParam("shown", quv::Plugin::Option_Default | quv::Plugin::Option_AutoOpen)),
             nullptr);
-        const uint64_t base = kivTestVblankCount();
-        std::istringstream lines(script);
-        std::string line, shifted;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            uint64_t frame = 0;
-            std::string rest;
-            words >> frame;
-            std::getline(words, rest);
-            shifted += std::to_string(base + frame) + rest + "\n";
-        }
-        char error[128] = "";
-        ASSERT_EQ(kivTestLoadScript(shifted.c_str(), error, sizeof error), 0) << error;
+        program.script = FrameScript(script);
+        program.frames = 0;
         program.fw = fw.get();
-        program.last_vblank = base + uint64_t(last_frame);
+        program.last_frame = last_frame;
         quv::gutil::debug::AddDebugGuiFunc(OverlayProgram::Draw, &program);
         EXPECT_EQ(fw->Run(), 0);
         quv::gutil::debug::RemoveDebugGuiFunc(OverlayProgram::Draw, &program);
@@ -115,6 +136,11 @@ protected:
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
         return kivtest::MatchesGoldenFrame(std::string(KIV_APPMODEL_GOLDEN) + "/" + golden,
                                            rgba.data(), w, h, 8);
+    }
+    // A new process starts with an empty overlay session (no windows, no places).
+    static void FreshSession() {
+        dg::g_default_session.~Session();
+        new (&dg::g_default_session) dg::Session();
     }
     void EndRun() {
         fw->RequestShutdown();
@@ -154,12 +180,10 @@ TEST_F(DebugOverlayRun, WindowsOpenDragAndSaveThenASecondRunReadsTheLayoutBack) 
     EXPECT_FALSE(layout.m_records[2].m_collapsed);
     EXPECT_NE(layout.m_records[2].m_dx, 0.0f);
 
-    // A new process starts with an empty session: the windows come back from the file alone.
-    dg::g_default_session.~Session();
-    new (&dg::g_default_session) dg::Session();
+    // The second run's windows can come back from the file alone.
+    FreshSession();
     OverlayProgram second = first;
     second.load_layout_first = true;
-    second.frames = 0;
     RunProgram(second, "", 10);
     EXPECT_TRUE(ShownFrameMatches("debug_overlay_session.png"))
         << "the second run shows the windows where the first left them";
