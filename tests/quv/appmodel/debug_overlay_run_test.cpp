@@ -1,0 +1,194 @@
+// End to end: a framework program draws debug overlay windows through its debug callbacks while
+// an input script opens, drags and presses them; the frames match their golden frames, and a
+// second run places its windows from the layout file the first run saved.
+#include <gtest/gtest.h>
+#include <kiv/testing.h>
+
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "debug_gui/debug_font.h"
+#include "debug_gui/debug_gui_layout.h"
+#include "debug_gui/debug_gui_session.h"
+#include "debug_gui/debug_gui_widgets.h"
+#include "framework_fixture.h"
+#include "golden_frame.h"
+#include "graphics/gutils/hux/gutil.h"
+
+namespace kiv::test {
+namespace {
+
+namespace dg = quv::graph::debug_gui;
+using quv::math::v3;
+using quv::math::v4;
+
+// Input script lines "<frame> <command>", each applied by the host's script commands at the
+// start of that frame of the program: tied to the program's frames, not to vertical blanks,
+// so a loaded machine that draws fewer frames a blank still sees every press and release.
+class FrameScript {
+public:
+    explicit FrameScript(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            int frame = 0;
+            std::string command;
+            if (!(words >> frame)) continue;
+            std::getline(words >> std::ws, command);
+            m_events.push_back({frame, command});
+        }
+    }
+    void Apply(int frame) const {
+        for (const auto& [at, command] : m_events)
+            if (at == frame) EXPECT_EQ(kivTestInput(command.c_str()), 0) << command;
+    }
+
+private:
+    std::vector<std::pair<int, std::string>> m_events;
+};
+
+// What the program keeps between frames, and where its run ends.
+struct OverlayProgram {
+    quv::Framework* fw = nullptr;
+    FrameScript script{""};
+    int last_frame = 0;  // the run returns after this frame
+    bool load_layout_first = false;
+    bool shown = true;
+    float speed = 0.25f;
+    int mode = 1;
+    unsigned channels = 5;
+    v3 tint{0.6f, 0.8f, 0.4f};
+    int saves = 0;
+    int frames = 0;
+
+    static void Draw(void* data) {
+        auto* self = static_cast<OverlayProgram*>(data);
+        const int frame = self->frames++;
+        if (frame == 0 && self->load_layout_first) dg::LoadLayout();
+        self->script.Apply(frame);
+        self->Windows();
+        if (frame >= self->last_frame) self->fw->Return();
+    }
+    void Windows() {
+        dg::Begin("session", v4(0.1f, 0.1f, 0.3f, 0.8f));
+        dg::Text("overlay session");
+        dg::Printf("speed %.2f mode %d", speed, mode);
+        dg::CheckBox("shown", shown);
+        dg::End();
+
+        dg::Begin("widgets", v4(0.2f, 0.1f, 0.1f, 0.8f));
+        dg::Slider("speed", speed, 0.0f, 1.0f);
+        dg::Select("mode", mode, 4);
+        dg::MultipleSelect("channels", channels, 4);
+        dg::SliderHSV("tint", tint, "");
+        dg::End();
+
+        dg::Begin("layout", v4(0.1f, 0.2f, 0.1f, 0.8f));
+        if (dg::Button("save")) {
+            dg::SaveLayout();
+            ++saves;
+        }
+        dg::End();
+    }
+};
+
+std::string LayoutFilePath() {
+    return std::string(std::getenv("KIV_ROOT")) + "/host0/_debug_gui.xml";
+}
+
+class DebugOverlayRun : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        FreshSession();
+    }
+    void TearDown() override {
+        std::remove(LayoutFilePath().c_str());
+        FrameworkTest::TearDown();
+    }
+    // Starts a framework and runs frames of the program with `script` until `last_frame`.
+    void RunProgram(OverlayProgram& program, const std::string& script, int last_frame) {
+        Start();
+        // The test plugin's page gives the screen its clear colour under the overlay.
+        ASSERT_NE(
+            Load(PluginParam("shown", quv::Plugin::Option_Default | quv::Plugin::Option_AutoOpen)),
+            nullptr);
+        program.script = FrameScript(script);
+        program.frames = 0;
+        program.fw = fw.get();
+        program.last_frame = last_frame;
+        quv::gutil::debug::AddDebugGuiFunc(OverlayProgram::Draw, &program);
+        EXPECT_EQ(fw->Run(), 0);
+        quv::gutil::debug::RemoveDebugGuiFunc(OverlayProgram::Draw, &program);
+    }
+    ::testing::AssertionResult ShownFrameMatches(const char* golden) {
+        std::vector<uint8_t> rgba(960 * 544 * 4);
+        uint32_t w = 0, h = 0;
+        if (kivTestCopyShownFrame(rgba.data(), rgba.size(), &w, &h) != 0 || w != 960 || h != 544)
+            return ::testing::AssertionFailure() << "no 960 x 544 frame on the screen";
+        // The display shows no alpha; an opaque golden reads back as written (a golden with
+        // alpha would read back blended).
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        return kivtest::MatchesGoldenFrame(std::string(KIV_APPMODEL_GOLDEN) + "/" + golden,
+                                           rgba.data(), w, h, 8);
+    }
+    // A new process starts with an empty overlay session (no windows, no places).
+    static void FreshSession() {
+        dg::g_default_session.~Session();
+        new (&dg::g_default_session) dg::Session();
+    }
+    void EndRun() {
+        fw->RequestShutdown();
+        EXPECT_EQ(fw->Run(), 0);
+        fw.reset();
+        kivTestReset();
+    }
+};
+
+TEST_F(DebugOverlayRun, WindowsOpenDragAndSaveThenASecondRunReadsTheLayoutBack) {
+    OverlayProgram first;
+    RunProgram(first,
+               // Open the three windows by their arrow boxes (each opens to the right).
+               "10 touch 0 down 1 9 8\n13 touch 0 up 1\n"
+               "20 touch 0 down 1 9 26\n23 touch 0 up 1\n"
+               "30 touch 0 down 1 9 44\n33 touch 0 up 1\n"
+               // Drag "layout" by its title to the right, then "widgets" down.
+               "40 touch 0 down 1 230 44\n43 touch 0 move 1 400 70\n46 touch 0 move 1 700 100\n"
+               "49 touch 0 up 1\n"
+               "55 touch 0 down 1 220 26\n58 touch 0 move 1 300 250\n"
+               "61 touch 0 move 1 420 300\n64 touch 0 up 1\n"
+               // Clear "shown", then press "save" where "layout" now is.
+               "70 touch 0 down 1 144 68\n73 touch 0 up 1\n"
+               "80 touch 0 down 1 660 120\n83 touch 0 up 1\n",
+               90);
+    EXPECT_TRUE(ShownFrameMatches("debug_overlay_session.png"));
+    EXPECT_EQ(first.saves, 1);
+    EXPECT_FALSE(first.shown);
+    EndRun();
+    std::ifstream file(LayoutFilePath());
+    std::stringstream text;
+    text << file.rdbuf();
+    const dg::LayoutParse layout = dg::ParseLayout(text.str().c_str());
+    ASSERT_TRUE(layout.m_ok) << text.str();
+    ASSERT_EQ(layout.m_records.size(), 3u);
+    EXPECT_EQ(layout.m_records[2].m_name, "layout");
+    EXPECT_FALSE(layout.m_records[2].m_collapsed);
+    EXPECT_NE(layout.m_records[2].m_dx, 0.0f);
+
+    // The second run's windows can come back from the file alone.
+    FreshSession();
+    OverlayProgram second = first;
+    second.load_layout_first = true;
+    RunProgram(second, "", 10);
+    EXPECT_TRUE(ShownFrameMatches("debug_overlay_session.png"))
+        << "the second run shows the windows where the first left them";
+    EndRun();
+}
+
+}  // namespace
+}  // namespace kiv::test
