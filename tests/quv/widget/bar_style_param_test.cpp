@@ -1,6 +1,5 @@
-// The bar style sets and the scroll bars' widget sets: each gives its animation values (and the
-// scroll bar its minimum slider length) to a bar of its class, reads them back, and gives a widget
-// of another class only the widget style.
+// The bar style sets and the scroll bars' widget sets: each gives its values to a bar of its
+// class, reads them back, and gives a widget of another class only the widget part.
 #include <gtest/gtest.h>
 
 #include <memory>
