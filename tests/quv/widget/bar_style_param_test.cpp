@@ -12,6 +12,7 @@
 #include "widget/w_scroll_bar_param.h"
 #include "widget/w_scroll_bar_touch.h"
 #include "widget/w_slide_bar.h"
+#include "widget/w_slide_bar_param.h"
 
 namespace quv_widget_test {
 namespace {
@@ -96,6 +97,46 @@ TEST(ScrollBarParam, TypeSliderSizeAndPageScrollReachOnlyScrollBars) {
     other_class.Attach(nullptr);
     EXPECT_STREQ(quv::ui::g_factoryScrollBarTouch.m_name, "scrollbar_touch");
     EXPECT_STREQ(quv::ui::g_factoryScrollBar2d.m_name, "scrollbar2d");
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(SlideBarParam, ModesSizesAndLabelSettingsReachOnlySlideBars) {
+    quv::ui::SlideBarParam param;
+    param.m_touchMode = quv::ui::SlideBar::TOUCH_MODE_SLIDER;
+    param.m_sliderSize = quv::math::v3(20, 20, 0);
+    param.m_labelMargin[quv::ui::SlideBar::LABEL_MAX] = 9;
+    quv::ui::SlideBar bar(nullptr, nullptr);
+    param.Attach(&bar);
+    ASSERT_EQ(param.Set(), 0);
+    EXPECT_EQ(bar.GetTouchMode(), quv::ui::SlideBar::TOUCH_MODE_SLIDER);
+    quv::math::v4 size;
+    ASSERT_EQ(bar.GetObjSize(size, quv::ui::SlideBar::OBJ_SLIDER), 0);
+    EXPECT_EQ(size.at(0), 20.0f);
+    quv::ui::SlideBarParam read;
+    read.Attach(&bar);
+    ASSERT_EQ(read.Get(), 0);
+    EXPECT_EQ(read.m_labelMargin[quv::ui::SlideBar::LABEL_MAX], 9.0f);
+    EXPECT_EQ(read.m_textureList.size(), 2u);
+    param.Attach(nullptr);
+    read.Attach(nullptr);
+
+    quv::ui::ImageSlideBarParam image;
+    image.m_baseMode = quv::ui::ImageSlideBar::BASE_MODE_ZERO_BASED;
+    quv::ui::ImageSlideBar image_bar(nullptr, nullptr);
+    image.Attach(&image_bar);
+    ASSERT_EQ(image.Set(), 0);
+    EXPECT_EQ(image_bar.GetBaseMode(), quv::ui::ImageSlideBar::BASE_MODE_ZERO_BASED);
+    quv::ui::Plane plane(nullptr, nullptr);
+    image.Attach(&plane);
+    EXPECT_EQ(image.Set(), 0);
+    image.Attach(nullptr);
+    EXPECT_STREQ(quv::ui::g_factorySlideBar.m_name, "slidebar");
+    EXPECT_STREQ(quv::ui::g_factoryImageSlideBar.m_name, "image_slidebar");
 }
 
 }  // namespace
