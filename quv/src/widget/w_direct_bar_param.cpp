@@ -4,6 +4,7 @@
 #include <new>
 
 #include "widget/factory.h"
+#include "widget/w_button_param.h"
 #include "widget/w_direct_bar.h"
 
 namespace quv::ui {
@@ -12,10 +13,7 @@ const char DirectBarParam::m_param_name[] = "directbar_base";
 const char DirectBarStyleParam::m_param_name[] = "style_directbar";
 
 DirectBarParam::DirectBarParam() {
-    ParamInfo label;
-    label.m_name = "label";
-    label.m_obj = DirectBar::OBJ_LABEL;
-    m_labelList.push_back(label);
+    AddParamRow(m_labelList, "label", DirectBar::OBJ_LABEL);
 }
 
 int32_t DirectBarParam::Get() {

@@ -7,6 +7,7 @@
 #include "versatileparam/resource_param.h"
 #include "versatileparam/visual_param.h"
 #include "widget/factory.h"
+#include "widget/w_button_param.h"
 #include "widget/w_image_button.h"
 
 namespace quv::ui {
@@ -16,17 +17,8 @@ const char ImageButtonHandlerParam::m_param_name[] = "handler_image_button";
 const char ImageButtonStyleParam::m_param_name[] = "style_image_button";
 
 ImageButtonParam::ImageButtonParam() {
-    const struct {
-        const char* name;
-        int32_t obj;
-    } rows[] = {{"texture_image", ImageButton::OBJ_IMAGE},
-                {"texture_image_back", ImageButton::OBJ_IMAGE_BACK}};
-    for (const auto& r : rows) {
-        ParamInfo row;
-        row.m_name = r.name;
-        row.m_obj = r.obj;
-        m_textureList.push_back(row);
-    }
+    AddParamRow(m_textureList, "texture_image", ImageButton::OBJ_IMAGE);
+    AddParamRow(m_textureList, "texture_image_back", ImageButton::OBJ_IMAGE_BACK);
 }
 
 ImageButtonStyleParam::ImageButtonStyleParam() {

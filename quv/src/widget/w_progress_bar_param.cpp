@@ -2,11 +2,11 @@
 #include "widget/w_progress_bar_param.h"
 
 #include <new>
-#include <utility>
 
 #include "versatileparam/resource_param.h"
 #include "versatileparam/visual_param.h"
 #include "widget/factory.h"
+#include "widget/w_button_param.h"
 #include "widget/w_progress_bar.h"
 #include "widget/w_progress_bar_style_param.h"
 
@@ -15,14 +15,8 @@ namespace quv::ui {
 const char ProgressBarParam::m_param_name[] = "progressbar_base";
 
 ProgressBarParam::ProgressBarParam() {
-    for (const auto& [name, obj] :
-         {std::pair<const char*, int32_t>{"texture_bar_fore", ProgressBar::OBJ_BAR_FORE},
-          {"texture_bar_back", ProgressBar::OBJ_BAR_BACK}}) {
-        ParamInfo row;
-        row.m_name = name;
-        row.m_obj = obj;
-        m_textureList.push_back(row);
-    }
+    AddParamRow(m_textureList, "texture_bar_fore", ProgressBar::OBJ_BAR_FORE);
+    AddParamRow(m_textureList, "texture_bar_back", ProgressBar::OBJ_BAR_BACK);
 }
 
 int32_t ProgressBarParam::Create(int mode) {

@@ -6,6 +6,7 @@
 #include "versatileparam/resource_param.h"
 #include "versatileparam/visual_param.h"
 #include "widget/factory.h"
+#include "widget/w_button_param.h"
 #include "widget/w_progress_bar_touch.h"
 
 namespace quv::ui {
@@ -14,10 +15,7 @@ const char ProgressBarTouchParam::m_param_name[] = "progressbar_touch_base";
 const char ProgressBarTouchStyleParam::m_param_name[] = "style_progressbar_touch";
 
 ProgressBarTouchParam::ProgressBarTouchParam() {
-    ParamInfo row;
-    row.m_name = "texture_slider";
-    row.m_obj = ProgressBarTouch::OBJ_SLIDER;
-    m_textureList.push_back(row);
+    AddParamRow(m_textureList, "texture_slider", ProgressBarTouch::OBJ_SLIDER);
 }
 
 int32_t ProgressBarTouchParam::Create(int mode) {

@@ -7,6 +7,7 @@
 #include "versatileparam/visual_param.h"
 #include "widget/factory.h"
 #include "widget/w_bar_style_param.h"
+#include "widget/w_button_param.h"
 #include "widget/w_scroll_bar2d.h"
 #include "widget/w_scroll_bar_touch.h"
 
@@ -17,10 +18,7 @@ const char ScrollBarParam::m_param_name[] = "scrollbar_base";
 const char ScrollBarTouchParam::m_param_name[] = "scrollbar_touch_base";
 
 ScrollBar2dParam::ScrollBar2dParam() {
-    ParamInfo slider;
-    slider.m_name = "texture_slider";
-    slider.m_obj = ScrollBar::OBJ_SLIDER;
-    m_textureList.push_back(slider);
+    AddParamRow(m_textureList, "texture_slider", ScrollBar::OBJ_SLIDER);
 }
 
 int32_t ScrollBarParam::Create(int mode) {

@@ -7,6 +7,7 @@
 #include "versatileparam/visual_param.h"
 #include "widget/factory.h"
 #include "widget/w_bar_style_param.h"
+#include "widget/w_button_param.h"
 #include "widget/w_image_slide_bar.h"
 #include "widget/w_slide_bar.h"
 
@@ -20,18 +21,9 @@ const char* const SlideBarParam::c_labelKeys[3][4] = {
     {"w_max_label", "max_label_mode", "max_label_pos_mode", "max_label_margin"},
 };
 
-namespace {
-void AddTextureRow(std::list<ParamInfo>& list, const char* name, int32_t obj) {
-    ParamInfo row;
-    row.m_name = name;
-    row.m_obj = obj;
-    list.push_back(row);
-}
-}  // namespace
-
 SlideBarParam::SlideBarParam() {
-    AddTextureRow(m_textureList, "texture_bar", SlideBar::OBJ_BAR);
-    AddTextureRow(m_textureList, "texture_slider", SlideBar::OBJ_SLIDER);
+    AddParamRow(m_textureList, "texture_bar", SlideBar::OBJ_BAR);
+    AddParamRow(m_textureList, "texture_slider", SlideBar::OBJ_SLIDER);
 }
 
 int32_t SlideBarParam::Create(int mode) {
@@ -102,7 +94,7 @@ int32_t SlideBarParam::Get() {
 }
 
 ImageSlideBarParam::ImageSlideBarParam() {
-    AddTextureRow(m_textureList, "texture_bar", ImageSlideBar::OBJ_BAR);
+    AddParamRow(m_textureList, "texture_bar", ImageSlideBar::OBJ_BAR);
 }
 
 int32_t ImageSlideBarParam::Create(int mode) {
