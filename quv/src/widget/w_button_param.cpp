@@ -27,11 +27,15 @@ ButtonBaseHandlerParam::ButtonBaseHandlerParam() {
     for (const EventInfo& event : c_eventList) m_handlerList.push_back(HandlerInfo{event, nullptr});
 }
 
+void AddParamRow(std::list<ParamInfo>& list, const char* name, int32_t obj) {
+    ParamInfo row;
+    row.m_name = name;
+    row.m_obj = obj;
+    list.push_back(row);
+}
+
 ButtonParam::ButtonParam() {
-    ParamInfo label;
-    label.m_name = "label";
-    label.m_obj = Button::OBJ_LABEL;
-    m_labelList.push_back(label);
+    AddParamRow(m_labelList, "label", Button::OBJ_LABEL);
 }
 
 ButtonStyleParam::ButtonStyleParam() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "math/vector.h"
 #include "toplevel/factory_records.h"
@@ -14,6 +15,9 @@
 #include "versatileparam/widget_style_param.h"
 
 namespace quv::ui {
+
+// Appends the texture or label row `name` of draw part `obj` to a widget set's list.
+void AddParamRow(std::list<ParamInfo>& list, const char* name, int32_t obj);
 
 class ButtonBaseStyleParam : public WidgetStyleParam {
 public:

@@ -10,6 +10,8 @@
 #include "widget/w_button_param.h"
 #include "widget/w_check_box.h"
 #include "widget/w_frame_strip_style_param.h"
+#include "widget/w_image_button.h"
+#include "widget/w_image_button_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_button.h"
 
@@ -90,6 +92,35 @@ TEST(FrameStripStyleParam, FramesGoToTheirOwnClassOnly) {
     EXPECT_EQ(box.GetFrameNum(), 6);
     EXPECT_EQ(state_style.SetEach(&plane_button), 0);
     EXPECT_EQ(plane_button.GetFrameNum(), 1);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(ImageButtonParam, StyleGivesLayoutTypesOnlyToImageButtons) {
+    quv::ui::ImageButtonStyleParam style;
+    style.m_layout_type_x = quv::ui::LAYOUT_FRONT;
+    style.m_left_margin = 3;
+    quv::ui::ImageButton image_button(nullptr, nullptr);
+    ASSERT_EQ(style.SetEach(&image_button), 0);
+    quv::ui::LayoutType x, y;
+    image_button.GetLayoutType(&x, &y);
+    EXPECT_EQ(x, quv::ui::LAYOUT_FRONT);
+    EXPECT_EQ(image_button.GetStyleVars().left_margin, 3.0f);
+    EXPECT_EQ(image_button.GetDrawObj(quv::ui::ImageButton::OBJ_IMAGE)->GetColor().at(3), 0.0f);
+    // A plain button gets the button style, a plane the widget style, neither the layout.
+    Button button(nullptr, nullptr);
+    EXPECT_EQ(style.SetEach(&button), 0);
+    EXPECT_EQ(button.GetStyleVars().left_margin, 3.0f);
+    quv::ui::Plane plane(nullptr, nullptr);
+    EXPECT_EQ(style.SetEach(&plane), 0);
+    quv::ui::ImageButtonParam param;
+    EXPECT_EQ(param.m_textureList.size(), 2u);
+    EXPECT_EQ(param.m_labelList.size(), 1u);
+    EXPECT_STREQ(quv::ui::g_factoryImageButton.m_name, "image_button");
 }
 
 }  // namespace

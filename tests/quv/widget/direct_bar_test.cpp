@@ -9,6 +9,7 @@
 #include "graphics/drawobj/text_obj.h"
 #include "widget/core/environment_records.h"
 #include "widget/w_direct_bar.h"
+#include "widget/w_direct_bar_param.h"
 
 namespace quv_widget_test {
 namespace {
@@ -127,6 +128,24 @@ TEST_F(DirectBarTest, AnEmptyOrFlatBarStillAnswersWithCellZero) {
     Touch(ui::EV_TOUCH_RELEASE, 30);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].d[0], 0);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(DirectBarParam, GetReadsBackTheLineFeedText) {
+    quv::ui::DirectBar bar(nullptr, nullptr);
+    bar.SetString(W("A,B"), DirectBar::OBJ_LABEL);
+    quv::ui::DirectBarParam param;
+    param.Attach(&bar);
+    ASSERT_EQ(param.Get(), 0);
+    EXPECT_EQ(param.m_label, W("A\nB"));
+    param.Attach(nullptr);
+    EXPECT_EQ(quv::ui::DirectBarStyleParam().m_children.size(), 2u);
+    EXPECT_STREQ(quv::ui::g_factoryDirectBar.m_name, "directbar");
 }
 
 }  // namespace

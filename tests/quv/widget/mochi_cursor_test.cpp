@@ -6,6 +6,7 @@
 
 #include "button_fixture.h"
 #include "widget/w_mochi_cursor.h"
+#include "widget/w_mochi_cursor_param.h"
 
 namespace quv_widget_test {
 namespace {
@@ -129,6 +130,28 @@ TEST_F(MochiOpen, OneCursorPerPanelAndSlot) {
     EXPECT_EQ(list.size(), before + 3);
     MochiCursor::Close(0, 0);
     MochiCursor::Close(7, 7);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(MochiCursorParam, NamedPartsReplaceThePlaceholders) {
+    Cursor c;
+    Widget* head = new Widget(&c);
+    head->m_name = quv::IDParam("my_head");
+    quv::ui::MochiCursorParam param;
+    param.m_parts[MochiCursor::PARTS_TYPE_HEAD] = quv::IDParam("my_head");
+    param.m_parts[MochiCursor::PARTS_TYPE_TAIL] = quv::IDParam("nobody");
+    Widget* tail = c.Part(MochiCursor::PARTS_TYPE_TAIL);
+    param.Attach(&c);
+    ASSERT_EQ(param.Set(), 0);
+    EXPECT_EQ(c.Part(MochiCursor::PARTS_TYPE_HEAD), head);
+    EXPECT_EQ(c.Part(MochiCursor::PARTS_TYPE_TAIL), tail);  // names no descendant: unchanged
+    param.Attach(nullptr);
+    EXPECT_STREQ(quv::ui::g_factoryMochiCursor.m_name, "mochi_cursor");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "button_fixture.h"
 #include "graphics/drawobj/plane_obj.h"
 #include "widget/w_progress_bar.h"
+#include "widget/w_progress_bar_param.h"
 #include "widget/w_progress_bar_parts.h"
 #include "widget/w_progress_bar_style_param.h"
 #include "widget/w_progress_signal_shader.h"
@@ -326,6 +327,37 @@ TEST(ProgressBarStyleParam, TimingAndShadowsOnAProgressBarAndNothingElseElsewher
     EXPECT_EQ(style.SetEach(&other), 0);
     EXPECT_EQ(style.GetEach(&other), 0);
     EXPECT_EQ(style.m_animTime, 400.0f);
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST(ProgressBarParam, ModesAndSignalReachOnlyProgressBars) {
+    quv::ui::ProgressBarParam param;
+    param.m_barMode = ProgressBar::BAR_MODE_DOUBLE;
+    param.m_labelMode = ProgressBar::LABEL_MODE_VALUE;
+    param.m_bSignalAnim = true;
+    Bar bar;
+    param.Attach(&bar);
+    ASSERT_EQ(param.Set(), 0);
+    EXPECT_EQ(bar.GetBarMode(), ProgressBar::BAR_MODE_DOUBLE);
+    EXPECT_EQ(bar.GetLabelMode(), ProgressBar::LABEL_MODE_VALUE);
+    EXPECT_TRUE(bar.IsSignalAnim());
+    quv::ui::ProgressBarParam read;
+    read.Attach(&bar);
+    ASSERT_EQ(read.Get(), 0);
+    EXPECT_TRUE(read.m_bSignalAnim);
+    EXPECT_EQ(read.m_textureList.size(), 2u);
+    param.Attach(nullptr);
+    read.Attach(nullptr);
+    quv::ui::Widget other(nullptr, nullptr);
+    param.Attach(&other);
+    EXPECT_EQ(param.Set(), 0);
+    param.Attach(nullptr);
+    EXPECT_STREQ(quv::ui::g_factoryProgressBar.m_name, "progressbar");
 }
 
 }  // namespace

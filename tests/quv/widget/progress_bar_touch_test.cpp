@@ -7,6 +7,7 @@
 
 #include "button_fixture.h"
 #include "widget/w_progress_bar_touch.h"
+#include "widget/w_progress_bar_touch_param.h"
 
 namespace quv_widget_test {
 namespace {
@@ -118,6 +119,33 @@ TEST_F(ProgressBarTouchTest, APressIsConsumedUnlessADragRuns) {
     bar->HandleTouchEvent(&again);
     EXPECT_FALSE(again.IsConsume());
     EXPECT_FALSE(bar->IsEnableEvent(ui::EV_FOCUS));
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST_F(ProgressBarTouchTest, TheTouchSetGivesTheSliderSettings) {
+    quv::ui::ProgressBarTouchParam param;
+    param.m_sliderMode = ProgressBarTouch::SLIDER_MODE_LIMITED_BY_BACK;
+    param.m_sliderSize = quv::math::v3(12, 12, 0);
+    param.m_labelSliderMargin = 7;
+    param.Attach(bar);
+    ASSERT_EQ(param.Set(), 0);
+    EXPECT_EQ(bar->GetSliderMode(), ProgressBarTouch::SLIDER_MODE_LIMITED_BY_BACK);
+    EXPECT_EQ(Slider()->GetSize(Widget::GET_CURRENT).at(0), 12.0f);
+    EXPECT_EQ(bar->GetLabelSliderMargin(), 7.0f);
+    quv::ui::ProgressBarTouchParam read;
+    read.Attach(bar);
+    ASSERT_EQ(read.Get(), 0);
+    EXPECT_EQ(read.m_sliderSize.extract_x(), 12.0f);
+    EXPECT_EQ(read.m_textureList.size(), 3u);
+    param.Attach(nullptr);
+    read.Attach(nullptr);
+    EXPECT_EQ(quv::ui::ProgressBarTouchStyleParam().m_children.size(), 8u);
+    EXPECT_STREQ(quv::ui::g_factoryProgressBarTouch.m_name, "progressbar_touch");
 }
 
 }  // namespace

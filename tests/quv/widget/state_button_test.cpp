@@ -7,6 +7,7 @@
 #include "widget/w_check_box.h"
 #include "widget/w_radio_box.h"
 #include "widget/w_radio_button.h"
+#include "widget/w_state_button_records.h"
 
 namespace quv_widget_test {
 namespace {
@@ -191,6 +192,27 @@ TEST_F(RadioBoxTest, TheBoxPassesTouchesThrough) {
     EXPECT_TRUE(box->IsInherit(RadioBox::TypeName()));
     EXPECT_FALSE(a->IsInherit(CheckBox::TypeName()));
     EXPECT_TRUE(a->IsInherit(StateButtonBase::TypeName()));
+}
+
+}  // namespace
+}  // namespace quv_widget_test
+
+namespace quv_widget_test {
+namespace {
+
+TEST_F(RadioBoxTest, TheBoxSetFindsItsSliderAmongItsDescendants) {
+    Widget* slider = new Widget(box);
+    slider->m_name = quv::IDParam("radio_slider");
+    quv::ui::RadioBoxParam param;
+    param.m_slider = quv::IDParam("radio_slider");
+    param.Attach(box);
+    ASSERT_EQ(param.Set(), 0);
+    EXPECT_EQ(box->GetSlider(), slider);
+    param.Attach(nullptr);
+    EXPECT_STREQ(quv::ui::g_factoryRadioBox.m_name, "radio_box");
+    EXPECT_STREQ(quv::ui::g_factoryCheckBox.m_name, "check_box");
+    EXPECT_STREQ(quv::ui::g_factoryPlaneButton.m_name, "plane_button");
+    EXPECT_STREQ(quv::ui::PlaneButtonHandlerParam().GetParamName(), "handler_plane_button");
 }
 
 }  // namespace
