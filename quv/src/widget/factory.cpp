@@ -14,12 +14,21 @@
 #include "versatileparam/widget_param.h"
 #include "widget/w_box.h"
 #include "widget/w_box_param.h"
+#include "widget/w_button_param.h"
 #include "widget/w_dialog.h"
+#include "widget/w_direct_bar_param.h"
 #include "widget/w_group.h"
+#include "widget/w_image_button_param.h"
+#include "widget/w_mochi_cursor_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
+#include "widget/w_progress_bar_param.h"
+#include "widget/w_progress_bar_touch_param.h"
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
+#include "widget/w_scroll_bar_param.h"
+#include "widget/w_slide_bar_param.h"
+#include "widget/w_state_button_records.h"
 #include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
@@ -87,8 +96,28 @@ FactoryFuncDrawObj factory_textobj = {graph::TextObjParam::ParamName(), FactoryT
 
 void RegistFactories() {
     const FactoryFuncTable* const widgets[] = {
-        &g_factoryScene, &g_factoryGroup,  &g_factoryPlane,   &g_factoryText,
-        &g_factoryBox,   &g_factoryDialog, &g_factoryToolbar,
+        &g_factoryScene,
+        &g_factoryGroup,
+        &g_factoryPlane,
+        &g_factoryButton,
+        &g_factoryPlaneButton,
+        &g_factoryImageButton,
+        &g_factoryRadioButton,
+        &g_factoryRadioBox,
+        &g_factoryCheckBox,
+        &g_factoryText,
+        &g_factoryBox,
+        &g_factoryDialog,
+        &g_factoryScrollBar,
+        &g_factoryScrollBarTouch,
+        &g_factoryScrollBar2d,
+        &g_factorySlideBar,
+        &g_factoryImageSlideBar,
+        &g_factoryProgressBar,
+        &g_factoryProgressBarTouch,
+        &g_factoryToolbar,
+        &g_factoryDirectBar,
+        &g_factoryMochiCursor,
     };
     for (const FactoryFuncTable* record : widgets)
         Plugin::RegistFactoryTable(record->m_name, *record);

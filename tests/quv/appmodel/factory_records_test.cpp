@@ -73,6 +73,25 @@ TEST_F(FactoryRecords, EachRecordMakesItsWidgetAndParameterClasses) {
     }
 }
 
+// Every widget record registered makes its widget under the record's own type-name pointer,
+// and the widget set part two's records are among them.
+TEST_F(FactoryRecords, EveryRegisteredWidgetRecordMakesItsOwnType) {
+    const auto& table = *Plugin::GetWFactoryTable();
+    for (const char* type : {"button", "plane_button", "image_button", "radio_button", "radio_box",
+                             "check_box", "text", "progressbar", "directbar", "mochi_cursor"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(table.count(type), 1u);
+    }
+    for (const auto& [type, record] : table) {
+        SCOPED_TRACE(type);
+        if (!record.m_factory_widget) continue;
+        quv::ui::Widget* widget = Plugin::CallFactoryWidget(type.c_str(), nullptr);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->GetTypeName(), record.m_name);
+        kiv::test::DestroyNow(widget);
+    }
+}
+
 TEST_F(FactoryRecords, LookupsAreExactAndCaseSensitive) {
     for (const char* type : {"Plane", "button_base", "state_button_base", "camera", "widget_base",
                              "navi_button_base", "plane ", ""}) {
