@@ -179,6 +179,8 @@ public:
     void EventDoPushBack(const Event& e) { m_ev_doevent.push_back(e); }
     int EventDoPopFront(Event& e) { return PopFrom(m_ev_doevent, e); }
     int EventDoNum() const { return static_cast<int>(m_ev_doevent.size()); }
+    // Forgets every queued event addressed to `target`, which is going away.
+    void DropEventsFor(const Handler* target);
 
     // The input listeners' view port: the screen's when there is one, else the touch device's.
     void GetViewportSize(uint32_t& w, uint32_t& h) const;
