@@ -107,6 +107,10 @@ void kivTestSetSystemParamError(KivInt32 error);
    fails with KIV_SHAREDFB_ERROR_NOT_OPEN. 0 ends that, as does kivTestReset. */
 void kivTestHideSharedFb(KivInt32 on);
 
+/* While `on` is not 0 every lightweight condition wait without a signal also ends within
+   a microsecond, as if signalled (a stray wake-up). 0 ends that, as does kivTestReset. */
+void kivTestStrayCondWakeups(KivInt32 on);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -2,6 +2,9 @@
 // the id of the host object, so a work area that was never created, or was deleted, is
 // recognised instead of being followed.
 #include <kiv/kernel.h>
+#include <kiv/testing.h>
+
+#include <atomic>
 
 #include "kernel/cond_core.h"
 #include "kernel/lock_core.h"
@@ -35,7 +38,14 @@ std::shared_ptr<CondCore> LwCondOf(const KivKernelLwCondWork* work) {
     return FindAs<CondCore>(IdIn(work, kLwCondMark), Kind::kLwCond);
 }
 
+std::atomic<bool> g_stray_wakeups{false};
+constexpr KivUsec kStrayWakeupUsec = 1;
+
 }  // namespace
+
+void ResetTestSwitches() {
+    g_stray_wakeups = false;
+}
 }  // namespace kivhost::kernel
 
 using namespace kivhost::kernel;
@@ -94,7 +104,13 @@ int kivKernelDeleteLwCond(KivKernelLwCondWork* work) {
 
 int kivKernelWaitLwCond(KivKernelLwCondWork* work, KivUsec* timeout) {
     auto cond = LwCondOf(work);
-    return cond ? cond->Wait(timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!cond) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    if (!g_stray_wakeups || (timeout && *timeout <= kStrayWakeupUsec)) return cond->Wait(timeout);
+    KivUsec stray = kStrayWakeupUsec;
+    const int rc = cond->Wait(&stray);
+    if (rc != KIV_KERNEL_ERROR_WAIT_TIMEOUT) return rc;
+    if (timeout) *timeout -= kStrayWakeupUsec;
+    return 0;
 }
 
 int kivKernelSignalLwCond(KivKernelLwCondWork* work) {
@@ -105,6 +121,10 @@ int kivKernelSignalLwCond(KivKernelLwCondWork* work) {
 int kivKernelSignalLwCondAll(KivKernelLwCondWork* work) {
     auto cond = LwCondOf(work);
     return cond ? cond->Signal(true) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+}
+
+void kivTestStrayCondWakeups(KivInt32 on) {
+    g_stray_wakeups = on != 0;
 }
 
 }  // extern "C"

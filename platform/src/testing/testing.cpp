@@ -37,6 +37,9 @@ void ResetTestSwitches();
 namespace kivhost::sharedfb {
 void ResetTestSwitches();
 }
+namespace kivhost::kernel {
+void ResetTestSwitches();
+}
 
 using namespace kivhost;
 
@@ -50,6 +53,7 @@ void kivTestReset(void) {
     audio::ResetFramesPlayed();
     regmgr::ResetTestSwitches();
     sharedfb::ResetTestSwitches();
+    kernel::ResetTestSwitches();
 }
 
 KivUInt64 kivTestAudioFramesPlayed(void) {

@@ -188,6 +188,7 @@ Framework::Framework(const InitParam& param) : m_mode(param.mode), m_locale(para
     }
 
     m_env = new (std::nothrow) ui::Environment(table, count, initial);
+    if (m_env) m_env->SetPlaySoundCallback(PlaySoundForWidget, this);
     fwsys::SetEnv(m_env);
 
     Plugin::Init();

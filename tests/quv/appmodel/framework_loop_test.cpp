@@ -1,14 +1,18 @@
 // The main loop: Return with plugins loaded, shutdown requested while a plugin loads in every
-// draw mode, destruction with work pending, and one-frame mode driven by a host thread.
+// draw mode, destruction with work pending, and one-frame mode driven by a host thread, also
+// with stray wake-ups of its waits.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework_fixture.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "kiv/testing.h"
 #include "widget/screen.h"
 
 namespace kiv::test {
@@ -28,8 +32,10 @@ struct FrameCounter {
     Framework* fw = nullptr;
     std::atomic<int> frames{0};
     int return_at = -1;
+    bool slow = false;  // a frame long enough for a wait to wake up early meanwhile
     static void Draw(void* data) {
         auto* self = static_cast<FrameCounter*>(data);
+        if (self->slow) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (++self->frames == self->return_at) self->fw->Return();
     }
 };
@@ -116,11 +122,14 @@ TEST_F(LoopTest, OneFrameModeDrawsOneFrameForEachUpdate) {
     Framework::InitParam param;
     param.mode = Framework::Mode_CommonDialog;
     Start(param);
-    for (int n : {1, 4}) {
-        SCOPED_TRACE(n);
+    // Stray wake-ups of the waits (no frame asked for or drawn) change nothing.
+    for (auto [n, stray] : {std::pair{1, false}, {4, false}, {1, true}, {4, true}}) {
+        SCOPED_TRACE(testing::Message() << n << (stray ? " frames, stray wake-ups" : " frames"));
+        kivTestStrayCondWakeups(stray);
         FrameCounter counter;
         counter.fw = fw.get();
         counter.return_at = n;
+        counter.slow = stray;
         quv::gutil::debug::AddDebugGuiFunc(FrameCounter::Draw, &counter);
         std::vector<uint32_t> colour(64 * 64);
         Framework::UpdateParam frame{64, 64, 64, 0, 0, colour.data(), nullptr, nullptr};
@@ -140,6 +149,7 @@ TEST_F(LoopTest, OneFrameModeDrawsOneFrameForEachUpdate) {
         for (int i = 1; i <= n; ++i) want.push_back(i);
         EXPECT_EQ(seen, want);
         quv::gutil::debug::RemoveDebugGuiFunc(FrameCounter::Draw, &counter);
+        kivTestStrayCondWakeups(0);
     }
     // Without a running loop Update returns at once.
     fw->Update(nullptr);

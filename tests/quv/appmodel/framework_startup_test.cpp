@@ -149,6 +149,10 @@ TEST_F(FrameworkTest, StartUpRegistersTheFactoriesAndTheDefaultResolutions) {
     EXPECT_EQ(env->GetResolutionInfoNum(), 4);
     EXPECT_EQ(env->GetResolutionId(), 1u);
     EXPECT_EQ(Framework::s_default_resolution_info[1].m_rolled_w, 544);
+    // Widgets play their sounds through the framework.
+    ASSERT_EQ(env->GetPlaySoundCallback(), &Framework::PlaySoundForWidget);
+    EXPECT_EQ(env->GetPlaySoundUserData(), fw.get());
+    EXPECT_EQ(env->GetPlaySoundCallback()(1, 1.0f, false, env->GetPlaySoundUserData()), 0);
     // Pools of size 0: the widget system reserves its own and the framework frees them.
     fw.reset();
     Framework::InitParam param;

@@ -1,5 +1,5 @@
 // Page debug editing: hide and edit modes, one delete callback on the focused widget however
-// the focus moves, and a focus on a widget of a plugin that is unloaded.
+// the focus moves, a focus on a widget of a plugin that is unloaded, and a panel edit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include "framework_fixture.h"
 #include "job/job_queue.h"
 #include "toplevel/plugin_page_debug.h"
+#include "versatileparam/visual_param.h"
+#include "versatileparam/widget_style_param.h"
 #include "widget/w_scene.h"
 
 namespace kiv::test {
@@ -42,8 +44,6 @@ TEST_F(DebugTest, ModesSwitchTheSceneAndOnlyForOpenPages) {
     EXPECT_EQ(page->GetDebugMode(), quv::ui::Scene::DEBUG_AUTH_HIDEALL);
     EXPECT_EQ(plugin->SetPageDebugMode(IDParam("page_a"), Plugin::PageDebugMode(5), true), 0);
     EXPECT_EQ(page->GetDebugMode(), quv::ui::Scene::DEBUG_AUTH_HIDEALL);
-    // Parameter editing itself (the scene's layout mode) is left out here: the scene deletes
-    // its debug cube at once when the mode ends, with events still queued for it.
     Widget* main = page->FindChild(IDParam("plane_main"), 0);
     ASSERT_NE(main, nullptr);
     Plugin::PageDebugFocusCB(main, nullptr, nullptr);
@@ -53,6 +53,45 @@ TEST_F(DebugTest, ModesSwitchTheSceneAndOnlyForOpenPages) {
     quv::page_debug::ReleaseFocusState();
     EXPECT_EQ(quv::page_debug::FocusedLayout(), nullptr);
     EXPECT_EQ(quv::page_debug::FocusedStyle(), nullptr);
+}
+
+// The overlay edits a panel entry while the panel draws; the next frame's drawing hands the
+// edit to the set's field, and the frame after applies the set to the widget.
+TEST_F(DebugTest, APanelEditReachesTheFieldOneFrameLate) {
+    ASSERT_EQ(plugin->SetPageDebugMode(IDParam("page_a"), Plugin::PageDebugMode_PageVisual, true),
+              0);
+    Widget* main = page->FindChild(IDParam("plane_main"), 0);
+    ASSERT_NE(main, nullptr);
+    page->SetDebugFocus(main);
+    auto* style = dynamic_cast<quv::ui::WidgetStyleParam*>(quv::page_debug::FocusedStyle());
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(style->m_visual, nullptr);
+    using ColorEntry = quv::VisualParam::MinMaxParam<quv::math::v4>;
+    ColorEntry* color = nullptr;
+    for (quv::VisualParam::ParamBase* entry : style->m_visual->m_param_list)
+        if (entry->m_title == "color") color = dynamic_cast<ColorEntry*>(entry);
+    ASSERT_NE(color, nullptr);
+    const quv::math::v4 before = style->m_color;
+    const quv::math::v4 edited(0.25f, 0.5f, 0.75f, 1.0f);
+    ASSERT_NE(before, edited);
+
+    Plugin::DrawVisualParams(nullptr);  // frame 1: the overlay edits the entry as it draws
+    color->m_curr_value = edited;
+    EXPECT_EQ(style->m_color, before);
+    EXPECT_EQ(main->m_color, before);
+    Plugin::DrawVisualParams(nullptr);  // frame 2: the edit reaches the field
+    EXPECT_EQ(style->m_color, edited);
+    EXPECT_EQ(main->m_color, before);
+    Plugin::DrawVisualParams(nullptr);  // frame 3: the set is applied
+    EXPECT_EQ(main->m_color, edited);
+
+    // Leaving the mode takes the focus cube with it while its events are queued.
+    ASSERT_EQ(plugin->SetPageDebugMode(IDParam("page_a"), Plugin::PageDebugMode_PageVisual, false),
+              0);
+    EXPECT_EQ(page->GetDebugCube(), nullptr);
+    EXPECT_EQ(quv::page_debug::FocusedStyle(), nullptr);
+    int frames = 0;
+    EXPECT_TRUE(FramesUntil([&] { return ++frames > 3; }));  // runs the event loop
 }
 
 TEST_F(DebugTest, FocusBackAndForthLeavesOneCallbackOnTheFocus) {

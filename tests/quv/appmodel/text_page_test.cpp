@@ -17,9 +17,9 @@ using quv::IDParam;
 using quv::Plugin;
 using quv::ui::Text;
 
-// Reads what the page set on a label.
+// Reads what the page set on a label (the labels are plain Text objects: no downcast).
 struct TextView : Text {
-    uint32_t ScrollType() const { return m_scrollType; }
+    static uint32_t ScrollType(const Text* label) { return label->*(&TextView::m_scrollType); }
 };
 
 class TextPageTest : public FrameworkTest {
@@ -41,11 +41,11 @@ protected:
         Plugin::RemoveFactoryTable("text");
         FrameworkTest::TearDown();
     }
-    TextView* Label(quv::ui::Scene* page, const char* id) {
+    Text* Label(quv::ui::Scene* page, const char* id) {
         quv::ui::Widget* w = page->FindChild(IDParam(id), 0);
         EXPECT_NE(w, nullptr) << id;
         EXPECT_TRUE(w && w->IsInherit(Text::TypeName())) << id;
-        return static_cast<TextView*>(w);
+        return static_cast<Text*>(w);
     }
     Plugin* plugin = nullptr;
 };
@@ -53,9 +53,9 @@ protected:
 TEST_F(TextPageTest, ThePageBuildsItsLabelsWithTheirParameters) {
     quv::ui::Scene* page = plugin->PageOpen(IDParam("page_text"), Plugin::PageOpenParam());
     ASSERT_NE(page, nullptr);
-    TextView* framed = Label(page, "label_framed");
-    TextView* scroll = Label(page, "label_scroll");
-    TextView* vertical = Label(page, "label_vertical");
+    Text* framed = Label(page, "label_framed");
+    Text* scroll = Label(page, "label_scroll");
+    Text* vertical = Label(page, "label_vertical");
     ASSERT_TRUE(framed && scroll && vertical);
 
     quv::wstring text;
@@ -88,9 +88,9 @@ TEST_F(TextPageTest, ThePageBuildsItsLabelsWithTheirParameters) {
     EXPECT_TRUE(mode);
     framed->GetSelectionMode(mode);
     EXPECT_FALSE(mode);
-    EXPECT_EQ(scroll->ScrollType(), uint32_t(Text::SCROLL_TYPE_HORIZONTAL));
-    EXPECT_EQ(vertical->ScrollType(), uint32_t(Text::SCROLL_TYPE_VERTICAL));
-    EXPECT_EQ(framed->ScrollType(), 0u);
+    EXPECT_EQ(TextView::ScrollType(scroll), uint32_t(Text::SCROLL_TYPE_HORIZONTAL));
+    EXPECT_EQ(TextView::ScrollType(vertical), uint32_t(Text::SCROLL_TYPE_VERTICAL));
+    EXPECT_EQ(TextView::ScrollType(framed), 0u);
 }
 
 }  // namespace

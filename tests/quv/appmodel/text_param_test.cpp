@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "param_fixture.h"
 #include "toplevel/plugin.h"
@@ -188,6 +189,38 @@ TEST_F(TextParamTest, TheStyleGivesMarginsAndAPlaneOnlyWhenItsSetHasAnIdentifier
     EXPECT_EQ(margins.top_margin, 0.0f);
     DestroyNow(unplaned);
     EXPECT_EQ(bare->SetEach(nullptr), -1);
+}
+
+// A label's style pairs its child sets with draw objects by position when the label joins, and
+// by draw-object number when it is applied: the plane set comes first but the text object is
+// number 0. Both stay safe: a set given the other kind of object leaves it alone.
+TEST_F(TextParamTest, JoiningPairsByPositionApplyingByNumber) {
+    auto framed = Style(kFramed);
+    ASSERT_EQ(framed->SetEach(text), 0);  // makes the plane
+    ASSERT_NE(text->GetPlaneObj(), nullptr);
+    ASSERT_EQ(framed->AddWidget(text), 0);
+    EXPECT_EQ(framed->m_planeObjParam.m_list,
+              std::vector<quv::graph::DrawObj*>{text->GetDrawObj(Text::OBJ_TEXT)});
+    EXPECT_EQ(framed->m_textObjParam.m_list,
+              std::vector<quv::graph::DrawObj*>{text->GetPlaneObj()});
+    text->GetPlaneObj()->SetColor(quv::math::v4(0, 0, 1, 1));
+    EXPECT_EQ(framed->m_planeObjParam.Set(), 0);  // its one object is no plane: untouched
+    EXPECT_EQ(text->GetPlaneObj()->GetColor(), quv::math::v4(0, 0, 1, 1));
+    EXPECT_EQ(framed->Set(), 0);  // the style reaches the plane by its number
+    EXPECT_EQ(text->GetPlaneObj()->GetColor(), quv::math::v4(1, 0, 0, 1));
+
+    // A label without a plane has one draw object for two sets: it joins all the same.
+    auto bare = Style(kBare);
+    auto* unplaned = new CountingText;
+    EXPECT_EQ(bare->AddWidget(unplaned), -1);
+    EXPECT_EQ(bare->m_list, std::vector<Widget*>{unplaned});
+    EXPECT_EQ(bare->Set(), 0);
+    Text::StyleVars margins{};
+    unplaned->GetStyleVars(margins);
+    EXPECT_EQ(margins.left_margin, 5.0f);
+    DestroyNow(unplaned);  // leaves the style's list through its deletion callback
+    EXPECT_TRUE(bare->m_list.empty());
+    EXPECT_TRUE(bare->m_planeObjParam.m_list.empty());
 }
 
 TEST_F(TextParamTest, TheKeysOfBothSets) {

@@ -79,5 +79,23 @@ TEST_F(SceneFixture, LeavingLayoutModeDropsTheCubesQueuedReorders) {
     EXPECT_EQ(s->m_children.size(), 2u);  // the camera and the focus
 }
 
+TEST_F(SceneFixture, LeavingLayoutModeDropsTheCubesQueuedEvents) {
+    Scene* s = MakeScene();
+    Widget* focus = new Widget(s, nullptr);
+    env->EventLoop();  // what the scene and the focus queued
+    s->SetDebugMode(Scene::DEBUG_AUTH_LAYOUT);
+    s->SetDebugFocus(focus);
+    Widget* cube = s->GetDebugCube();
+    ASSERT_NE(cube, nullptr);
+    quv::ui::Event e;
+    e.Do(quv::ui::Handler::CB_POINT_PRESS, cube);
+    env->EventDoPushBack(e);                     // a listener call the cube has not had yet
+    ASSERT_GT(env->GetEventQueue()->Size(), 0);  // its state change to ready
+    s->SetDebugMode(Scene::DEBUG_OFF);
+    EXPECT_EQ(env->GetEventQueue()->Size(), 0);
+    EXPECT_EQ(env->EventDoNum(), 0);
+    env->EventLoop();  // must not reach the deleted cube
+}
+
 }  // namespace
 }  // namespace quv_widget_test

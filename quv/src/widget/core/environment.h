@@ -20,6 +20,9 @@ class Scene;
 class Screen;
 class Widget;
 
+// Plays sound `sound_id` of a widget at `volume`; `force` plays it even when sounds are off.
+using PlaySoundCB = int32_t (*)(uint32_t sound_id, float volume, bool force, void* usrdata);
+
 class Environment {
 public:
     enum : int32_t {
@@ -54,6 +57,12 @@ public:
     bool IsTermAvailable() const;
     bool Term();
     bool IsTermRequested() const { return m_term_requested; }
+    void SetPlaySoundCallback(PlaySoundCB callback, void* userdata) {
+        m_play_sound_callback = callback;
+        m_play_sound_userdata = userdata;
+    }
+    PlaySoundCB GetPlaySoundCallback() const { return m_play_sound_callback; }
+    void* GetPlaySoundUserData() const { return m_play_sound_userdata; }
 
     // Layers: the scenes of a layer are the children of its root widget.
     int32_t RegisterScene(int entry, Widget* scene, Widget* sibling);
@@ -179,6 +188,8 @@ public:
     void EventDoPushBack(const Event& e) { m_ev_doevent.push_back(e); }
     int EventDoPopFront(Event& e) { return PopFrom(m_ev_doevent, e); }
     int EventDoNum() const { return static_cast<int>(m_ev_doevent.size()); }
+    // Forgets every queued event addressed to `target`, which is going away.
+    void DropEventsFor(const Handler* target);
 
     // The input listeners' view port: the screen's when there is one, else the touch device's.
     void GetViewportSize(uint32_t& w, uint32_t& h) const;
@@ -229,6 +240,8 @@ protected:
     std::list<Widget*> m_scenes_onupdate;
     Timer* m_resolution_timer = nullptr;
     bool m_term_requested = false;
+    PlaySoundCB m_play_sound_callback = nullptr;
+    void* m_play_sound_userdata = nullptr;
     std::map<uint32_t, ModalInfo> m_map_modal_info;
     bool m_dirty_scene_struct = false;
     std::list<HitInfo> m_hit_stack;

@@ -51,6 +51,13 @@ void Environment::PostDo(int32_t dotype, Widget* target) {
     EventDoPushBack(e);
 }
 
+void Environment::DropEventsFor(const Handler* target) {
+    m_ev_queue.DropTarget(target);
+    auto named = [target](const Event& e) { return e.GetTarget() == target; };
+    m_ev_subrouting.remove_if(named);
+    m_ev_doevent.remove_if(named);
+}
+
 void Environment::ReleaseRecord(int index) {
     FocusInfo& f = m_focus_info[index];
     Widget* old = f.focused_widget;

@@ -67,6 +67,15 @@ int EventQueue::Cancel(const Event& e, uint32_t mode) {
     return m_queue.size() < before ? 0 : -1;
 }
 
+int EventQueue::DropTarget(const Handler* target) {
+    Lock lock(m_mutex);
+    size_t before = m_queue.size();
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [&](const Event& q) { return q.GetTarget() == target; }),
+                  m_queue.end());
+    return static_cast<int>(before - m_queue.size());
+}
+
 int EventQueue::Clear() {
     Lock lock(m_mutex);
     std::deque<Event>().swap(m_queue);

@@ -31,6 +31,8 @@ public:
     int Remove(int num);
     // Removes every event matching `e` under the COMP_ flags of `mode`; 0 when any went.
     int Cancel(const Event& e, uint32_t mode);
+    // Removes every event addressed to `target`; the number removed.
+    int DropTarget(const Handler* target);
     int Clear();
     int Size();
 

@@ -38,6 +38,8 @@ Widget::~Widget() {
     RestructList().remove_if([this](const RestructInfo& r) {
         return r.m_new_sibling == this || r.m_parent == this || r.m_tgt_sibling == this;
     });
+    // So would the events queued for it (its state changes, listener calls, routed touches).
+    if (m_env) m_env->DropEventsFor(this);
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
     delete m_layouter;
