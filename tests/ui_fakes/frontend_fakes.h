@@ -69,6 +69,25 @@ public:
     int activity = 0;
 };
 
+// A texture that is ready once told so; made in the engine allocator, which frees it.
+class FakeTexture : public Texture {
+public:
+    static TexturePtr Make(bool ready) {
+        void* block = AllocateTextureMemory(nullptr, sizeof(FakeTexture), 16);
+        auto* texture = new (block) FakeTexture;
+        if (ready) texture->Finish();
+        return TexturePtr(texture, false);
+    }
+    int FinishCreate() override { return 0; }
+    void Finish() {
+        SetOk(true);
+        SetCreated();
+    }
+
+private:
+    FakeTexture() : Texture(kRgba8888, nullptr) {}
+};
+
 // A comic's metadata: which of extras, chapters and credits it has; whether it has loaded.
 class FakeMetadata : public FrontendMetadata {
 public:
@@ -91,6 +110,12 @@ public:
     void MakeDisplayName(char* out, unsigned size) const override {
         std::snprintf(out, size, "%s", displayName.c_str());
     }
+    int GetThumbImageWidth(const char* name) const override {
+        return std::strcmp(name, "cover_hd") == 0 ? 512 : sdWidth;
+    }
+    int GetThumbImageHeight(const char*) const override { return 256; }
+    int sdWidth = 180;
+    TexturePtr cover;
     bool extras, chapters, credits, ready;
     bool version = true;
     std::map<int, std::string> elements;  // 8 series, 7 genre, 3 publisher
@@ -123,6 +148,11 @@ public:
             return 1;
         }
         return found->second.ready ? 2 : 1;
+    }
+    int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr* cover) override {
+        const int state = GetItem(index, metadata);
+        if (state == 2 && cover) *cover = items[index].cover;
+        return state;
     }
     int GetMediaItem(int index, const FrontendMediaItem** item) override {
         auto found = items.find(index);

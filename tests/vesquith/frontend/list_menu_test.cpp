@@ -128,8 +128,10 @@ TEST_F(ListMenuTest, ItemsPlaySoundsAndPushTheirBreadcrumb) {
     EXPECT_EQ(left, 1u) << "items look at actions without removing any";
 }
 
-TEST(BreadcrumbStackTest, PushPopAndAssignmentAppends) {
-    ui_fakes::EnsureFwMem();
+// The stack's array comes from the UI pool, which the fixture's manager sets up.
+class BreadcrumbStackTest : public FrontendFixture {};
+
+TEST_F(BreadcrumbStackTest, PushPopAndAssignmentAppends) {
     BreadcrumbStack a, b;
     EXPECT_EQ(a.GetTop(), nullptr);
     a.Pop();

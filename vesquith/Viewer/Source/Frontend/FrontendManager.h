@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Fp/FwSingleton.h"
+#include "Textures/Texture.h"
 #include "UiSystem/source/UiManager.h"
 
 class BreadcrumbStack;
@@ -106,6 +107,9 @@ public:
     virtual bool GetElementLocalised(int element, char* out, unsigned size) const = 0;
     // Title with issue number and subtitle.
     virtual void MakeDisplayName(char* out, unsigned size) const = 0;
+    // Size of a thumbnail image ("cover_sd", "cover_hd"); 0 when it is absent.
+    virtual int GetThumbImageWidth(const char* name) const = 0;
+    virtual int GetThumbImageHeight(const char* name) const = 0;
 };
 
 // One comic archive of the library.
@@ -136,6 +140,8 @@ public:
     virtual void RefreshIfWasCancelled() = 0;
     // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
     virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
+    // The same answers; when 2 and asked, the counted cover texture too.
+    virtual int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr* cover) = 0;
     virtual int GetMediaItem(int index, const FrontendMediaItem** item) = 0;
     // -1 while unknown, 0 while rebuilding, else the rows of the current filter level.
     virtual int GetNumFilteredItems() const = 0;
