@@ -1,7 +1,13 @@
 // The cover data sources: the one shared row of the media source, covers that are still
 // loading, Init twice, and the store table.
+#include <kiv/types.h>
+
 #include "Frontend/CoverDataSources.h"
 #include "frontend_fakes.h"
+
+// The engine's heap size that the program sets; textures bring in the engine's memory manager.
+extern "C" KivUInt32 kivLibcHeapSize;
+KivUInt32 kivLibcHeapSize = 0x8000000;
 
 namespace {
 
