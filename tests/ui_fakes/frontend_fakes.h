@@ -32,6 +32,7 @@ public:
     BreadcrumbStack& GetBreadcrumbStack() override { return breadcrumbs; }
     float GetFrameTimeMs() const override { return frameMs; }
     FrontendReader* GetReader() override { return reader; }
+    OptionsSource* GetOptions() override { return options; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
     bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
@@ -59,6 +60,7 @@ public:
 
     UiSystem::UiManager* ui = nullptr;
     FrontendReader* reader = nullptr;
+    OptionsSource* options = nullptr;
     UiSystem::IGadget* returnGadget = nullptr;
     std::map<std::string, std::pair<std::string, unsigned>> lastPositions;  // archive: text, index
     unsigned long long delayed = 0;
@@ -248,6 +250,12 @@ public:
     int GetNavigationMode() const override { return navigationMode; }
     int GetNumCovers() const override { return covers; }
     int CountCurrentCoverIndex() const override { return coverIndex; }
+    bool ShowBackCover(bool show) override {
+        const bool was = backCover;
+        backCover = show;
+        return was;
+    }
+    bool backCover = true;
 
     unsigned position = 0;
     bool cover = false;
@@ -274,6 +282,7 @@ public:
     void CancelLoadedSetTasks() override { calls.push_back("cancel tasks"); }
     void JumpToTopMenu(bool) override { calls.push_back("top menu"); }
     void ResetMusicScreen() override {}
+    void ResetTopMenuAnimations() override { calls.push_back("reset top"); }
     void SetClosedForLanguageChange() override { calls.push_back("closed for language"); }
     void ShowDialog(int dialog, const char*, const char*) override {
         calls.push_back("dialog " + std::to_string(dialog));

@@ -7,6 +7,7 @@
 #include "UiSystem/source/UiManager.h"
 
 class BreadcrumbStack;
+class OptionsSource;
 class FrontendMediaItem;
 
 // The open comic's reader, as far as the page chooser and the reader menu move it.
@@ -26,6 +27,8 @@ public:
     virtual int GetNavigationMode() const = 0;
     virtual int GetNumCovers() const = 0;
     virtual int CountCurrentCoverIndex() const = 0;
+    // The open comic's back cover: sets whether it is shown, returns the previous setting.
+    virtual bool ShowBackCover(bool show) = 0;
 };
 
 // The application module, as far as the front end switches its states and drops its reader.
@@ -38,6 +41,9 @@ public:
         STATE_INIT_CHANGELOG = 9,
         STATE_DEINIT_SMV = 11,
         STATE_VIEW_COMIC = 12,
+        STATE_COMIC_END = 13,
+        STATE_COMIC_UI = 14,
+        STATE_COMIC_UI_FULLSCREEN = 16,
     };
     virtual ~FrontendViewer() = default;
     virtual int GetState() const = 0;
@@ -48,6 +54,7 @@ public:
     virtual void CancelLoadedSetTasks() = 0;
     virtual void JumpToTopMenu(bool) = 0;
     virtual void ResetMusicScreen() = 0;
+    virtual void ResetTopMenuAnimations() = 0;
     // Raises the flag that the open comic was closed for a language change.
     virtual void SetClosedForLanguageChange() = 0;
     // Schedules one of the application's dialogs (0: new version required); null texts keep
@@ -70,6 +77,8 @@ public:
     virtual float GetFrameTimeMs() const = 0;
     // The reader of the open comic; null while none is open.
     virtual FrontendReader* GetReader() = 0;
+    // The option sets of "options.xml"; null before they are read.
+    virtual OptionsSource* GetOptions() = 0;
     // The localised text of a locale key in the current language; false when there is none.
     virtual bool LookupText(const char* key, char* out, unsigned size) const = 0;
     // The gadget refocused when the reader closes.
