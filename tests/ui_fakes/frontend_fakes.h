@@ -32,6 +32,7 @@ public:
     BreadcrumbStack& GetBreadcrumbStack() override { return breadcrumbs; }
     float GetFrameTimeMs() const override { return frameMs; }
     FrontendReader* GetReader() override { return reader; }
+    OptionsSource* GetOptions() override { return options; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
     bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
@@ -59,6 +60,7 @@ public:
 
     UiSystem::UiManager* ui = nullptr;
     FrontendReader* reader = nullptr;
+    OptionsSource* options = nullptr;
     UiSystem::IGadget* returnGadget = nullptr;
     std::map<std::string, std::pair<std::string, unsigned>> lastPositions;  // archive: text, index
     unsigned long long delayed = 0;
@@ -67,6 +69,25 @@ public:
     BreadcrumbStack breadcrumbs;
     float frameMs = 1000.0f / 60.0f;
     int activity = 0;
+};
+
+// A texture that is ready once told so; made in the engine allocator, which frees it.
+class FakeTexture : public Texture {
+public:
+    static TexturePtr Make(bool ready) {
+        void* block = AllocateTextureMemory(nullptr, sizeof(FakeTexture), 16);
+        auto* texture = new (block) FakeTexture;
+        if (ready) texture->Finish();
+        return TexturePtr(texture, false);
+    }
+    int FinishCreate() override { return 0; }
+    void Finish() {
+        SetOk(true);
+        SetCreated();
+    }
+
+private:
+    FakeTexture() : Texture(kRgba8888, nullptr) {}
 };
 
 // A comic's metadata: which of extras, chapters and credits it has; whether it has loaded.
@@ -91,6 +112,12 @@ public:
     void MakeDisplayName(char* out, unsigned size) const override {
         std::snprintf(out, size, "%s", displayName.c_str());
     }
+    int GetThumbImageWidth(const char* name) const override {
+        return std::strcmp(name, "cover_hd") == 0 ? 512 : sdWidth;
+    }
+    int GetThumbImageHeight(const char*) const override { return 256; }
+    int sdWidth = 180;
+    TexturePtr cover;
     bool extras, chapters, credits, ready;
     bool version = true;
     std::map<int, std::string> elements;  // 8 series, 7 genre, 3 publisher
@@ -123,6 +150,11 @@ public:
             return 1;
         }
         return found->second.ready ? 2 : 1;
+    }
+    int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr* cover) override {
+        const int state = GetItem(index, metadata);
+        if (state == 2 && cover) *cover = items[index].cover;
+        return state;
     }
     int GetMediaItem(int index, const FrontendMediaItem** item) override {
         auto found = items.find(index);
@@ -218,6 +250,12 @@ public:
     int GetNavigationMode() const override { return navigationMode; }
     int GetNumCovers() const override { return covers; }
     int CountCurrentCoverIndex() const override { return coverIndex; }
+    bool ShowBackCover(bool show) override {
+        const bool was = backCover;
+        backCover = show;
+        return was;
+    }
+    bool backCover = true;
 
     unsigned position = 0;
     bool cover = false;
@@ -244,6 +282,7 @@ public:
     void CancelLoadedSetTasks() override { calls.push_back("cancel tasks"); }
     void JumpToTopMenu(bool) override { calls.push_back("top menu"); }
     void ResetMusicScreen() override {}
+    void ResetTopMenuAnimations() override { calls.push_back("reset top"); }
     void SetClosedForLanguageChange() override { calls.push_back("closed for language"); }
     void ShowDialog(int dialog, const char*, const char*) override {
         calls.push_back("dialog " + std::to_string(dialog));

@@ -128,7 +128,7 @@ TEST_F(ListMenuTest, ItemsPlaySoundsAndPushTheirBreadcrumb) {
     EXPECT_EQ(left, 1u) << "items look at actions without removing any";
 }
 
-// The stack's strings live in the UI pool, which the fixture sets up.
+// The stack's array comes from the UI pool, which the fixture's manager sets up.
 class BreadcrumbStackTest : public FrontendFixture {};
 
 TEST_F(BreadcrumbStackTest, PushPopAndAssignmentAppends) {

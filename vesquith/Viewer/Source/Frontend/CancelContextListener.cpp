@@ -19,6 +19,10 @@ void CancelContextListener::Init(IGadget* gadget, UiManager* manager, UiContext*
     if (!gadget) return;
     AddSubject(gadget);
     gadget->AddListener(this);
+    AddEventRule(event);
+}
+
+void CancelContextListener::AddEventRule(EventType event) {
     if (auto* rule = PoolNew<EventListenerRule>(UiPoolFinder::GetPool())) {
         rule->eventType = event;
         AddRule(rule);

@@ -22,6 +22,8 @@ public:
 
 protected:
     void CancelOwnContext();
+    // A further rule for an event this listener answers (any source, not consuming).
+    void AddEventRule(UiSystem::EventType event);
     bool IsOwnContextStacked() const { return m_manager && m_manager->IsStacked(m_context); }
 
 private:

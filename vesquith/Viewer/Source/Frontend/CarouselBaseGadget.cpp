@@ -128,7 +128,10 @@ void CarouselBaseGadget::Reset() {
     SetPlug(m_selectorPlug, -1);
     SetPlug(m_lastActivePlug, -1);
     const int rows = GetRowCount();
-    const int selection = rows >= 1 ? 0 : -1;
+    StartAt(rows >= 1 ? 0 : -1, rows);
+}
+
+void CarouselBaseGadget::StartAt(int selection, int rows) {
     SetPlug(m_selectorPlug, selection);
     SetPlug(m_lastActivePlug, selection);
     m_scroll.Configure(static_cast<float>(-m_focusSlot), static_cast<float>(rows - m_focusSlot - 1),

@@ -90,6 +90,9 @@ protected:
     // Glides to the cover under the pointer unless it already is the focused row.
     void GlideToCoverUnder(float px, float py);
     UiSystem::UiManager* Ui() const;
+    // The end of a reset: selection and last-active plugs at `selection`, the scroll range for
+    // `rows`, idle timer and target tag cleared.
+    void StartAt(int selection, int rows);
     void SetPlug(UiSystem::DataPlug<int>* plug, int value);
     void GlideTo(float target) { m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(target)); }
     void ForEachRenderer(void (*call)(UiSystem::IGadgetRenderer*));

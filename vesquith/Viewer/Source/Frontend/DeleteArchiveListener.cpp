@@ -9,10 +9,7 @@ void DeleteArchiveListener::Init(UiManager* manager, UiContext* context) {
     CancelContextListener::Init("dialogArchiveDelete", manager, context, kActionCancel);
     if (!GetGadget()) return;
     // The confirmation is a rule of its own next to the cancelling one.
-    if (auto* rule = PoolNew<EventListenerRule>(UiPoolFinder::GetPool())) {
-        rule->eventType = kActionPrimary;
-        AddRule(rule);
-    }
+    AddEventRule(kActionPrimary);
 }
 
 bool DeleteArchiveListener::OnEvent(IGadget* source, EventType event) {

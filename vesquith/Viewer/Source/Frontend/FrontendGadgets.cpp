@@ -1,6 +1,7 @@
 // The builders of the front-end gadgets under their type names.
 #include "Frontend/FrontendGadgets.h"
 
+#include "Frontend/BackdropGadget.h"
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/DialogGadget.h"
 #include "Frontend/ListMenuGadget.h"
@@ -35,4 +36,5 @@ void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID 
     Register<SliderGadgetBuilder>(factory, pool, "slider");
     Register<ComicPageJumpbarGadgetBuilder>(factory, pool, "comicpagejumpbar");
     Register<DialogGadgetBuilder>(factory, pool, "dialog");
+    Register<BackdropGadgetBuilder>(factory, pool, "backdrop");
 }

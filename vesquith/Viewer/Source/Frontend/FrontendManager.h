@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Fp/FwSingleton.h"
+#include "Textures/Texture.h"
 #include "UiSystem/source/UiManager.h"
 
 class BreadcrumbStack;
+class OptionsSource;
 class FrontendMediaItem;
 
 // The open comic's reader, as far as the page chooser and the reader menu move it.
@@ -25,6 +27,8 @@ public:
     virtual int GetNavigationMode() const = 0;
     virtual int GetNumCovers() const = 0;
     virtual int CountCurrentCoverIndex() const = 0;
+    // The open comic's back cover: sets whether it is shown, returns the previous setting.
+    virtual bool ShowBackCover(bool show) = 0;
 };
 
 // The application module, as far as the front end switches its states and drops its reader.
@@ -37,6 +41,9 @@ public:
         STATE_INIT_CHANGELOG = 9,
         STATE_DEINIT_SMV = 11,
         STATE_VIEW_COMIC = 12,
+        STATE_COMIC_END = 13,
+        STATE_COMIC_UI = 14,
+        STATE_COMIC_UI_FULLSCREEN = 16,
     };
     virtual ~FrontendViewer() = default;
     virtual int GetState() const = 0;
@@ -47,6 +54,7 @@ public:
     virtual void CancelLoadedSetTasks() = 0;
     virtual void JumpToTopMenu(bool) = 0;
     virtual void ResetMusicScreen() = 0;
+    virtual void ResetTopMenuAnimations() = 0;
     // Raises the flag that the open comic was closed for a language change.
     virtual void SetClosedForLanguageChange() = 0;
     // Schedules one of the application's dialogs (0: new version required); null texts keep
@@ -69,6 +77,8 @@ public:
     virtual float GetFrameTimeMs() const = 0;
     // The reader of the open comic; null while none is open.
     virtual FrontendReader* GetReader() = 0;
+    // The option sets of "options.xml"; null before they are read.
+    virtual OptionsSource* GetOptions() = 0;
     // The localised text of a locale key in the current language; false when there is none.
     virtual bool LookupText(const char* key, char* out, unsigned size) const = 0;
     // The gadget refocused when the reader closes.
@@ -106,6 +116,9 @@ public:
     virtual bool GetElementLocalised(int element, char* out, unsigned size) const = 0;
     // Title with issue number and subtitle.
     virtual void MakeDisplayName(char* out, unsigned size) const = 0;
+    // Size of a thumbnail image ("cover_sd", "cover_hd"); 0 when it is absent.
+    virtual int GetThumbImageWidth(const char* name) const = 0;
+    virtual int GetThumbImageHeight(const char* name) const = 0;
 };
 
 // One comic archive of the library.
@@ -136,6 +149,8 @@ public:
     virtual void RefreshIfWasCancelled() = 0;
     // 2 with the metadata when the item is ready, 1 while it loads, 0 outside the set.
     virtual int GetItem(int index, const FrontendMetadata** metadata) = 0;
+    // The same answers; when 2 and asked, the counted cover texture too.
+    virtual int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr* cover) = 0;
     virtual int GetMediaItem(int index, const FrontendMediaItem** item) = 0;
     // -1 while unknown, 0 while rebuilding, else the rows of the current filter level.
     virtual int GetNumFilteredItems() const = 0;

@@ -89,12 +89,7 @@ void MediaItemCarouselGadget::Reset() {
         SetPlug(m_lastActivePlug, -1);
     }
     if (start >= rows) start = rows - 1;
-    SetPlug(m_selectorPlug, start);
-    SetPlug(m_lastActivePlug, start);
-    m_scroll.Configure(static_cast<float>(-m_focusSlot), static_cast<float>(rows - m_focusSlot - 1),
-                       static_cast<float>(start - m_focusSlot));
-    m_idleTimer = 0.0f;
-    m_targetTag = 0;
+    StartAt(start, rows);
 }
 
 void MediaItemCarouselGadget::BeforeRecentlyAddedFilter() {

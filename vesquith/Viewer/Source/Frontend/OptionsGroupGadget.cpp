@@ -24,11 +24,7 @@ void OptionRebuildListener::Init(UiManager* manager, UiContext* context, Confirm
     m_confirmCallback = callback;
     m_callbackValue = value;
     CancelContextListener::Init("dialogOptionRebuildDb", manager, context, kActionCancel);
-    if (!GetGadget()) return;
-    if (auto* rule = PoolNew<EventListenerRule>(UiPoolFinder::GetPool())) {
-        rule->eventType = kActionPrimary;
-        AddRule(rule);
-    }
+    if (GetGadget()) AddEventRule(kActionPrimary);
 }
 
 bool OptionRebuildListener::OnEvent(IGadget* source, EventType event) {
