@@ -81,6 +81,7 @@ public:
     float GetFrameTimeMs() const override { return 1000.0f / 60.0f; }
     FrontendReader* GetReader() override { return nullptr; }
     OptionsSource* GetOptions() override { return nullptr; }
+    ComicLaunchListener* GetLaunchListener() override { return nullptr; }
     bool LookupText(const char* key, char* out, unsigned size) const override {
         std::strncpy(out, key, size - 1);
         out[size - 1] = '\0';

@@ -33,6 +33,7 @@ public:
     float GetFrameTimeMs() const override { return frameMs; }
     FrontendReader* GetReader() override { return reader; }
     OptionsSource* GetOptions() override { return options; }
+    ComicLaunchListener* GetLaunchListener() override { return launcher; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
     bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
@@ -61,6 +62,7 @@ public:
     UiSystem::UiManager* ui = nullptr;
     FrontendReader* reader = nullptr;
     OptionsSource* options = nullptr;
+    ComicLaunchListener* launcher = nullptr;
     UiSystem::IGadget* returnGadget = nullptr;
     std::map<std::string, std::pair<std::string, unsigned>> lastPositions;  // archive: text, index
     unsigned long long delayed = 0;
@@ -116,8 +118,22 @@ public:
         return std::strcmp(name, "cover_hd") == 0 ? 512 : sdWidth;
     }
     int GetThumbImageHeight(const char*) const override { return 256; }
+    int GetElementCount(int element) const override {
+        auto found = lists.find(element);
+        return found == lists.end() ? 0 : static_cast<int>(found->second.size());
+    }
+    bool GetElementData(int element, int index, const char** key,
+                        const char** launch) const override {
+        auto found = lists.find(element);
+        if (found == lists.end() || index < 0 || index >= static_cast<int>(found->second.size()))
+            return false;
+        *key = found->second[index].first.c_str();
+        *launch = found->second[index].second.c_str();
+        return true;
+    }
     int sdWidth = 180;
     TexturePtr cover;
+    std::map<int, std::vector<std::pair<std::string, std::string>>> lists;  // key, launch name
     bool extras, chapters, credits, ready;
     bool version = true;
     std::map<int, std::string> elements;  // 8 series, 7 genre, 3 publisher

@@ -6,6 +6,7 @@
 #include "Frontend/DialogGadget.h"
 #include "Frontend/ListMenuGadget.h"
 #include "Frontend/MediaItemCarouselGadget.h"
+#include "Frontend/MetadataMenuGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/PageValueGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
@@ -34,6 +35,8 @@ void RegisterFrontendGadgets(UiSystem::UiFactory& factory, Memory::MemoryPoolID 
     Register<OptionsGroupGadgetBuilder>(factory, pool, "optionsgroup");
     Register<ComboGadgetBuilder>(factory, pool, "combo");
     Register<SliderGadgetBuilder>(factory, pool, "slider");
+    Register<ChaptersMenuGadgetBuilder>(factory, pool, "chaptersmenu");
+    Register<ExtrasMenuGadgetBuilder>(factory, pool, "extrasmenu");
     Register<ComicPageJumpbarGadgetBuilder>(factory, pool, "comicpagejumpbar");
     Register<DialogGadgetBuilder>(factory, pool, "dialog");
     Register<BackdropGadgetBuilder>(factory, pool, "backdrop");

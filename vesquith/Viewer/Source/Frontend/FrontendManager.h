@@ -8,6 +8,7 @@
 
 class BreadcrumbStack;
 class OptionsSource;
+class ComicLaunchListener;
 class FrontendMediaItem;
 
 // The open comic's reader, as far as the page chooser and the reader menu move it.
@@ -77,6 +78,8 @@ public:
     virtual float GetFrameTimeMs() const = 0;
     // The reader of the open comic; null while none is open.
     virtual FrontendReader* GetReader() = 0;
+    // The registered comic launch listener; null before it is initialised.
+    virtual ComicLaunchListener* GetLaunchListener() = 0;
     // The option sets of "options.xml"; null before they are read.
     virtual OptionsSource* GetOptions() = 0;
     // The localised text of a locale key in the current language; false when there is none.
@@ -119,6 +122,11 @@ public:
     // Size of a thumbnail image ("cover_sd", "cover_hd"); 0 when it is absent.
     virtual int GetThumbImageWidth(const char* name) const = 0;
     virtual int GetThumbImageHeight(const char* name) const = 0;
+    // Length of a list element (14 chapters, 18 extras) and its index-th record: a title key
+    // and a launch-data name; false outside the list.
+    virtual int GetElementCount(int element) const = 0;
+    virtual bool GetElementData(int element, int index, const char** titleKey,
+                                const char** launchName) const = 0;
 };
 
 // One comic archive of the library.

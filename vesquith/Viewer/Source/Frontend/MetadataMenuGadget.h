@@ -1,0 +1,43 @@
+// The detail screen's chapters and extras menus: the selected comic's list element in rows;
+// primary makes the next launch start at the chosen entry.
+#pragma once
+
+#include "Frontend/FrontendManager.h"
+#include "Frontend/ListMenuGadget.h"
+
+class MetadataMenuGadget : public ListMenuGadget {
+public:
+    explicit MetadataMenuGadget(int element) : m_element(element) {}
+    bool PostParse() override;
+    bool Update() override;
+    bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
+    void Refresh() override;
+    int GetNumItems() const override;
+
+private:
+    const int m_element;
+    const FrontendMetadata* m_metadata = nullptr;
+    UiSystem::DataPlug<int>* m_selectorPlug = nullptr;
+    int m_shownItem = -1;
+};
+
+class ChaptersMenuGadget : public MetadataMenuGadget {
+public:
+    static constexpr int kElement = 14;
+    ChaptersMenuGadget() : MetadataMenuGadget(kElement) {}
+};
+
+class ExtrasMenuGadget : public MetadataMenuGadget {
+public:
+    static constexpr int kElement = 18;
+    ExtrasMenuGadget() : MetadataMenuGadget(kElement) {}
+};
+
+using ChaptersMenuGadgetBuilder =
+    UiSystem::AbilityGadgetBuilder<ChaptersMenuGadget, UiSystem::IShowableAbility,
+                                   UiSystem::IActivatableAbility, UiSystem::IFocusableAbility,
+                                   UiSystem::IGroupAbility>;
+using ExtrasMenuGadgetBuilder =
+    UiSystem::AbilityGadgetBuilder<ExtrasMenuGadget, UiSystem::IShowableAbility,
+                                   UiSystem::IActivatableAbility, UiSystem::IFocusableAbility,
+                                   UiSystem::IGroupAbility>;
