@@ -224,16 +224,6 @@ int32_t ImageSlideBar::HandleKeycodeEvent(Event* e) {
     return Widget::HandleKeycodeEvent(e);
 }
 
-int32_t ImageSlideBar::HandlePointEvent(Event* e) {
-    OnTouch(e);
-    return Handler::HandlePointEvent(e);
-}
-
-int32_t ImageSlideBar::HandleTouchEvent(Event* e) {
-    OnTouch(e);
-    return Widget::HandleTouchEvent(e);
-}
-
 Widget* FactoryImageSlideBar(Widget* parent) {
     return new (std::nothrow) ImageSlideBar(parent, nullptr);
 }

@@ -51,8 +51,6 @@ public:
     }
     const char* GetTypeName() const override { return m_widget_type; }
     int32_t HandleKeycodeEvent(Event* e) override;
-    int32_t HandlePointEvent(Event* e) override;
-    int32_t HandleTouchEvent(Event* e) override;
     void UpdateSize() override;
 
     virtual int32_t SetBaseMode(BaseMode mode);
@@ -75,7 +73,7 @@ protected:
     virtual void AdjustParameter();
     virtual void UpdateBase();
     virtual void UpdateBar(bool bWithAnim);
-    virtual void OnTouch(Event* e);
+    void OnTouch(Event* e) override;
     virtual void OnTouchUpdateValue();
     virtual void OnDragEnd(bool bAbort);
     // At once without a timer, else animated under ANIM_WIDGET_EXT; planes only.

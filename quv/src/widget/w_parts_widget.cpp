@@ -145,4 +145,14 @@ Timer* NewPartsTimer(float msec, int32_t func) {
     return t;
 }
 
+int32_t PartsWidget::HandlePointEvent(Event* e) {
+    OnTouch(e);
+    return Handler::HandlePointEvent(e);
+}
+
+int32_t PartsWidget::HandleTouchEvent(Event* e) {
+    OnTouch(e);
+    return Widget::HandleTouchEvent(e);
+}
+
 }  // namespace quv::ui

@@ -30,6 +30,10 @@ public:
     // The slider's drag gestures, handed to the drag hooks of the widget in `data`.
     static void OnDragSliderEvent(int32_t type, Handler* h, Event* e, void* data);
 
+    // Point and touch events pass OnTouch first, then the usual handling.
+    int32_t HandlePointEvent(Event* e) override;
+    int32_t HandleTouchEvent(Event* e) override;
+
 protected:
     // The part of draw object `obj` and, through `pChildObj`, the object's index in it.
     virtual Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) = 0;
@@ -39,6 +43,8 @@ protected:
     void SyncSizedParts();
     // Makes `slider` report its drag begin, move, end and abort to the hooks below.
     void ListenSliderDrag(Widget* slider);
+    // What a bar that follows a finger does with a point or touch event; nothing by default.
+    virtual void OnTouch(Event*) {}
     virtual void OnDragBeginSlider(Event*) {}
     virtual void OnDragMoveSlider(Event*) {}
     virtual void OnDragEndSlider(Event*, bool) {}

@@ -142,16 +142,6 @@ void ProgressBarTouch::OnTouch(Event* e) {
     if (m_hitId < 0) GrabSliderOnPress(e, m_partsList[PARTS_SLIDER]);
 }
 
-int32_t ProgressBarTouch::HandlePointEvent(Event* e) {
-    OnTouch(e);
-    return Handler::HandlePointEvent(e);
-}
-
-int32_t ProgressBarTouch::HandleTouchEvent(Event* e) {
-    OnTouch(e);
-    return Widget::HandleTouchEvent(e);
-}
-
 void ProgressBarTouch::OnDragBeginSlider(Event* e) {
     m_hitId = static_cast<int32_t>(e->GetDetail() & 0xF);
     OnDragSlider(CB_PROGRESSBAR_DRAG_BEGIN, false);

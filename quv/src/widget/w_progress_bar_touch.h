@@ -33,8 +33,6 @@ public:
         return type_name == m_widget_type || ProgressBar::IsInherit(type_name);
     }
     const char* GetTypeName() const override { return m_widget_type; }
-    int32_t HandlePointEvent(Event* e) override;
-    int32_t HandleTouchEvent(Event* e) override;
 
     virtual int32_t SetObjSize(const math::v4& size, int32_t obj);
     virtual int32_t GetObjSize(math::v4& size, int32_t obj);
@@ -60,7 +58,7 @@ protected:
     virtual void UpdateSliderDragRange();
     virtual void UpdateLabelSlider(float v);
     virtual void UpdateLabelSliderPos();
-    virtual void OnTouch(Event* e);
+    void OnTouch(Event* e) override;
     void OnDragBeginSlider(Event* e) override;
     void OnDragMoveSlider(Event* e) override;
     void OnDragEndSlider(Event* e, bool bAbort) override;

@@ -119,16 +119,6 @@ void ScrollBar2d::OnTouch(Event* e) {
     if (m_hitId < 0) GrabSliderOnPress(e, m_partsList[PARTS_SLIDER]);
 }
 
-int32_t ScrollBar2d::HandlePointEvent(Event* e) {
-    OnTouch(e);
-    return Handler::HandlePointEvent(e);
-}
-
-int32_t ScrollBar2d::HandleTouchEvent(Event* e) {
-    OnTouch(e);
-    return Widget::HandleTouchEvent(e);
-}
-
 void ScrollBar2d::OnDragBeginSlider(Event* e) {
     m_hitId = static_cast<int32_t>(e->GetDetail() & 0xF);
     Raise(CB_SCROLLBAR2D_DRAG_BEGIN, 0);

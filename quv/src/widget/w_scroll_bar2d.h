@@ -26,8 +26,6 @@ public:
         return type_name == m_widget_type || Widget::IsInherit(type_name);
     }
     const char* GetTypeName() const override { return m_widget_type; }
-    int32_t HandlePointEvent(Event* e) override;
-    int32_t HandleTouchEvent(Event* e) override;
     void UpdateSize() override;
 
     virtual int32_t SetMaxValue(const math::v2& max);
@@ -44,7 +42,7 @@ public:
 protected:
     Widget* GetPartsWidget(int32_t obj, int32_t* pChildObj) override;
     virtual void UpdateSlider(bool bWithAnim);
-    virtual void OnTouch(Event* e);
+    void OnTouch(Event* e) override;
     void OnDragBeginSlider(Event* e) override;
     void OnDragMoveSlider(Event* e) override;
     void OnDragEndSlider(Event* e, bool bAbort) override;

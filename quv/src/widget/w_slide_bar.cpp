@@ -194,16 +194,6 @@ void SlideBar::OnTouch(Event* e) {
     GrabSliderOnPress(e, m_partsList[PARTS_SLIDER]);
 }
 
-int32_t SlideBar::HandlePointEvent(Event* e) {
-    OnTouch(e);
-    return Handler::HandlePointEvent(e);
-}
-
-int32_t SlideBar::HandleTouchEvent(Event* e) {
-    OnTouch(e);
-    return Widget::HandleTouchEvent(e);
-}
-
 void SlideBar::OnDragBeginSlider(Event* e) {
     m_hitId = static_cast<int32_t>(e->GetDetail() & 0xF);
     Raise(CB_SLIDEBAR_DRAG_BEGIN, 0);

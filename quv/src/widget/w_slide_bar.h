@@ -49,8 +49,6 @@ public:
 
     // Left and right step the value.
     int32_t HandleKeycodeEvent(Event* e) override;
-    int32_t HandlePointEvent(Event* e) override;
-    int32_t HandleTouchEvent(Event* e) override;
     void UpdateSize() override;
 
     virtual int32_t SetObjSize(const math::v4& size, int32_t obj);
@@ -84,7 +82,7 @@ protected:
     virtual void UpdateSlider(bool bWithAnim);
     virtual void UpdateLabel(LabelId id);
     virtual void UpdateLabelPos(LabelId id);
-    virtual void OnTouch(Event* e);
+    void OnTouch(Event* e) override;
     void OnDragBeginSlider(Event* e) override;
     void OnDragMoveSlider(Event* e) override;
     void OnDragEndSlider(Event* e, bool bAbort) override;
