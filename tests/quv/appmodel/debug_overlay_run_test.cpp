@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <new>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "debug_gui/debug_font.h"
+#include "debug_gui/debug_gui_curve_widgets.h"
 #include "debug_gui/debug_gui_layout.h"
 #include "debug_gui/debug_gui_session.h"
 #include "debug_gui/debug_gui_widgets.h"
+#include "debug_gui/helpers.h"
 #include "framework_fixture.h"
 #include "golden_frame.h"
 #include "graphics/gutils/hux/gutil.h"
@@ -23,6 +26,7 @@ namespace kiv::test {
 namespace {
 
 namespace dg = quv::graph::debug_gui;
+using quv::math::v2;
 using quv::math::v3;
 using quv::math::v4;
 
@@ -97,6 +101,66 @@ struct OverlayProgram {
     }
 };
 
+// A 3D helper scene under a window of a point list and a normalized curve and a window of a
+// chart fed every frame.
+struct HelperSceneProgram {
+    quv::Framework* fw = nullptr;
+    FrameScript script{""};
+    int last_frame = 0;
+    int frames = 0;
+    std::vector<quv::math::v2> points{{0.1f, 0.2f}, {0.4f, 0.7f}, {0.8f, 0.5f}};
+    quv::math::NormalizedHermiteCurve curve{v4(0.0f, 1.0f, 0.0f, 0.0f)};
+    quv::graph::Charts charts;
+
+    static void Draw(void* data) {
+        auto* self = static_cast<HelperSceneProgram*>(data);
+        const int frame = self->frames++;
+        self->script.Apply(frame);
+        self->Scene();
+        self->Windows(frame);
+        if (frame >= self->last_frame) self->fw->Return();
+    }
+    void Scene() {
+        namespace arl = quv::graph::arl;
+        using quv::math::matrix;
+        arl::ArlInstance& gl = arl::Gl();
+        gl._projection.Push();
+        gl._view.Push();
+        gl._model.Push();
+        gl._projection.Load(matrix::Perspective(0.9f, 960.0f / 544.0f, 0.1f, 100.0f));
+        gl._view.Load(
+            matrix::LookAt(v4(4, 3, 6, 1), v4(0, 0, 0, 1), v4(0, 1, 0, 0), 0.9999f).inverse1());
+        gl._model.LoadIdentity();
+        auto& h = quv::graph::GetDrawHelpers();
+        h.DrawMayaGroundPlane(true, v4(0.5f, 0.5f, 0.5f, 1), v4(0.1f, 0.1f, 0.1f, 1), 2.0f);
+        h.DrawCoordinateSystem(1.0f, true);
+        h.DrawCoordinateSystem(matrix::Translation(v3(-2, 0, 1)), 0.7f, false);
+        gl.m_cached.m_current_color = v4(0.9f, 0.3f, 0.2f, 1);
+        h.DrawSphere(v3(1.5f, 0.5f, 0), 0.5f, 16);
+        gl.m_cached.m_current_color = v4(0.2f, 0.4f, 0.9f, 1);
+        h.DrawSphere(v3(-1, 0.3f, -1.5f), 0.3f, 12);
+        gl.m_cached.m_current_color = v4(1, 1, 0.2f, 1);
+        h.DrawBox(v4(-0.5f, 0, 1.5f, 1), v4(0.5f, 1, 2.5f, 1));
+        gl.m_cached.m_current_color = v4(0.9f, 0.2f, 0.9f, 1);
+        h.DrawArrow(v4(0, 0, 0, 1), v4(0, 2, -1, 1), quv::graph::ArrowParams(1.0f));
+        gl._model.Pop();
+        gl._view.Pop();
+        gl._projection.Pop();
+    }
+    void Windows(int frame) {
+        dg::Begin("curves", v4(0.1f, 0.1f, 0.3f, 0.8f));
+        dg::PointsList("points", points, true, 20, quv::math::Bounds2(v2(0, 0), v2(1, 1)));
+        dg::EditHermiteCurve("curve", curve);
+        dg::End();
+        const float t = float(frame) * 0.1f;
+        charts.set("sine", 0.5f + 0.4f * std::sin(t), v4(0.2f, 0.9f, 0.3f, 1));
+        charts.set("saw", float(frame % 30) / 30.0f, v4(0.9f, 0.6f, 0.1f, 1));
+        dg::Begin("chart", v4(0.2f, 0.1f, 0.1f, 0.8f));
+        dg::Charts(charts);
+        dg::End();
+    }
+};
+
 std::string LayoutFilePath() {
     return std::string(std::getenv("KIV_ROOT")) + "/host0/_debug_gui.xml";
 }
@@ -112,8 +176,10 @@ protected:
         FrameworkTest::TearDown();
     }
     // Starts a framework and runs frames of the program with `script` until `last_frame`.
-    void RunProgram(OverlayProgram& program, const std::string& script, int last_frame) {
-        Start();
+    template <typename Program>
+    void RunProgram(Program& program, const std::string& script, int last_frame,
+                    quv::Framework::InitParam param = {}) {
+        Start(param);
         // The test plugin's page gives the screen its clear colour under the overlay.
         ASSERT_NE(
             Load(PluginParam("shown", quv::Plugin::Option_Default | quv::Plugin::Option_AutoOpen)),
@@ -122,9 +188,9 @@ protected:
         program.frames = 0;
         program.fw = fw.get();
         program.last_frame = last_frame;
-        quv::gutil::debug::AddDebugGuiFunc(OverlayProgram::Draw, &program);
+        quv::gutil::debug::AddDebugGuiFunc(Program::Draw, &program);
         EXPECT_EQ(fw->Run(), 0);
-        quv::gutil::debug::RemoveDebugGuiFunc(OverlayProgram::Draw, &program);
+        quv::gutil::debug::RemoveDebugGuiFunc(Program::Draw, &program);
     }
     ::testing::AssertionResult ShownFrameMatches(const char* golden) {
         std::vector<uint8_t> rgba(960 * 544 * 4);
@@ -187,6 +253,21 @@ TEST_F(DebugOverlayRun, WindowsOpenDragAndSaveThenASecondRunReadsTheLayoutBack) 
     RunProgram(second, "", 10);
     EXPECT_TRUE(ShownFrameMatches("debug_overlay_session.png"))
         << "the second run shows the windows where the first left them";
+    EndRun();
+}
+
+TEST_F(DebugOverlayRun, HelperSceneCurvesAndChartFollowTheScript) {
+    HelperSceneProgram program;
+    program.charts.enable(true);
+    // The draw helpers' two halves of 20,480 vertices take 1.25 MiB of graphics memory.
+    quv::Framework::InitParam param;
+    param.graph_heap_size_on_main_memory = 0x400000;
+    RunProgram(program,
+               // Open "curves" and "chart" by their arrow boxes.
+               "5 touch 0 down 1 9 8\n8 touch 0 up 1\n"
+               "10 touch 0 down 1 9 26\n13 touch 0 up 1\n",
+               40, param);
+    EXPECT_TRUE(ShownFrameMatches("debug_overlay_helpers.png"));
     EndRun();
 }
 

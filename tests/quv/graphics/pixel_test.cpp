@@ -187,5 +187,61 @@ TEST_F(PixelTest, TexturedRectsSampleTheSurfaceInTheirRegionUnlitAndLit) {
     EXPECT_NE(shader.rect_pair(), nullptr);
 }
 
+// A quad over the whole of clip space lands in the viewport rectangle (origin at the bottom left);
+// a pop brings the outer viewport back and every scene starts on its whole target.
+TEST_F(PixelTest, ClipSpaceFillsTheViewportRectangle) {
+    arl::ArlInstance& gl = arl::Gl();
+    OffscreenTarget target(64, 64);
+    quv::graph::BasicShader shader;
+    arl::VertexArray quad = Quad();
+    const quv::graph::ShaderDrawArg arg = QuadArg(quad);
+    const uint8_t black[4] = {0, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    const uint8_t red[4] = {255, 0, 0, 255};
+    gl._model.Push();
+    gl._model.Scale(v3(2, 2, 1));
+    struct Case {
+        int x, y, w, h;
+        int inside_x, inside_y;  // a pixel inside the rectangle, row 0 at the top
+    };
+    const Case cases[] = {{0, 0, 32, 32, 16, 48}, {32, 32, 32, 32, 48, 16}, {8, 0, 16, 64, 16, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << ", " << c.h);
+        gl.ClearColor({0, 0, 0, 1});
+        gl.BeginScene();
+        gl.Clear(4);
+        gl.Viewport(0, 0, 64, 64);
+        gl.PushViewport();
+        gl.Viewport(c.x, c.y, c.w, c.h);
+        gl.m_cached.m_current_color = {0, 1, 0, 1};
+        ASSERT_EQ(shader.Draw(arg), 0);
+        gl.EndScene(nullptr);
+        for (int y = 4; y < 64; y += 8) {
+            for (int x = 4; x < 64; x += 8) {
+                const bool inside =
+                    x >= c.x && x < c.x + c.w && 63 - y >= c.y && 63 - y < c.y + c.h;
+                EXPECT_TRUE(PixelNear(target.At(x, y), inside ? green : black)) << x << ", " << y;
+            }
+        }
+        EXPECT_TRUE(PixelNear(target.At(c.inside_x, c.inside_y), green));
+        // A new scene draws over the whole target again.
+        gl.BeginScene();
+        gl.m_cached.m_current_color = {1, 0, 0, 1};
+        ASSERT_EQ(shader.Draw(arg), 0);
+        gl.EndScene(nullptr);
+        EXPECT_TRUE(PixelNear(target.At(60, 60), red));
+        EXPECT_TRUE(PixelNear(target.At(c.inside_x, c.inside_y), red));
+        // So does the outer viewport once the inner one is popped within a scene.
+        gl.BeginScene();
+        gl.Viewport(c.x, c.y, c.w, c.h);
+        gl.PopViewport();
+        gl.m_cached.m_current_color = {0, 1, 0, 1};
+        ASSERT_EQ(shader.Draw(arg), 0);
+        gl.EndScene(nullptr);
+        EXPECT_TRUE(PixelNear(target.At(60, 60), green));
+        EXPECT_TRUE(PixelNear(target.At(2, 2), green));
+    }
+    gl._model.Pop();
+}
+
 }  // namespace
 }  // namespace quv_graphics_test

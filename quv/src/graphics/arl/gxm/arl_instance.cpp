@@ -1,6 +1,8 @@
 // The GPU layer instance: start-up, shut-down, viewport and scissor, and scenes.
 #include "graphics/arl/gxm/arl_instance.h"
 
+#include <algorithm>
+
 #include "graphics/surface/screen_surface.h"
 
 #include "std/stdc++/kiv_quv_malloc.h"
@@ -143,10 +145,30 @@ void Clip(const SurfacePtr& surface, int x, int y, int w, int h) {
                               uint32_t(height - y));
 }
 
+// The size in pixels of what the next scene draws into: the bound frame-buffer object's colour
+// attachment, else the scene surface; (0, 0) with neither.
+quv::math::v2i TargetSize(FrameBufferObject* fbo, const SurfacePtr& surface) {
+    if (fbo) {
+        const FrameBufferObject::Attached& colour = fbo->m_attached[COLOR_ATTACHMENT0];
+        const int level = colour.m_level;
+        return {std::max(colour.m_size._x >> level, 1), std::max(colour.m_size._y >> level, 1)};
+    }
+    if (!surface) return {0, 0};
+    return {surface->m_width, surface->m_height};
+}
+
+// Maps clip space onto (x, y, w, h) of a target `height` pixels high, origin at the bottom.
+void SendViewport(KivGxmContext* context, int height, int x, int y, int w, int h) {
+    kivGxmSetViewport(context, float(x), float(w), float(height - (y + h)), float(h), 0, 0);
+}
+
 }  // namespace
 
 void ArlInstance::Viewport(int x, int y, int w, int h) {
     Clip(m_begin_data.m_surf, x, y, w, h);
+    // The clip alone would leave drawing in clip space spread over the whole target.
+    const quv::math::v2i size = TargetSize(m_begin_data.m_fbo, m_begin_data.m_surf);
+    if (size._y > 0 && m_raw_context) SendViewport(m_raw_context, size._y, x, y, w, h);
     _stack.top()._viewport = {x, y, w, h};
 }
 
@@ -191,6 +213,9 @@ void ArlInstance::PopViewport() {
 
 void ArlInstance::BeginScene() {
     m_begin_scene_active = true;
+    // The context keeps its viewport from scene to scene: each scene starts on its whole target.
+    const quv::math::v2i size = TargetSize(m_begin_data.m_fbo, m_begin_data.m_surf);
+    if (size._y > 0 && m_raw_context) SendViewport(m_raw_context, size._y, 0, 0, size._x, size._y);
     FrameBufferObject* fbo = m_begin_data.m_fbo;
     if (fbo) {
         KivGxmScene scene{0, fbo->m_render_target, nullptr, {}};
