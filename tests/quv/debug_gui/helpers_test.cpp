@@ -306,12 +306,6 @@ TEST_F(HelpersTest, TripodsColourEachAxis) {
     }
 }
 
-}  // namespace
-}  // namespace quv_graphics_test
-
-namespace quv_graphics_test {
-namespace {
-
 // Shapes drawn through a camera outside any scene (as an overlay callback does) open one of
 // their own: each reaches the pixels of the target.
 TEST_F(HelpersTest, ShapesDrawnOutsideASceneReachThePixelsUnderAPerspectiveCamera) {
