@@ -134,6 +134,9 @@ void DrawHelpers::SetColor(v4 color) {
 void DrawHelpers::ShaderPush() {
     if (m_shader_push_count++ != 0) return;
     arl::ArlInstance& gl = arl::Gl();
+    // Outside a scene the GPU drops draws: a shape drawn there gets a scene of its own.
+    m_push_opened_scene = !gl.m_begin_scene_active;
+    if (m_push_opened_scene) gl.BeginScene();
     m_shader_pair->vert().params().MVP(gl.GetMVP());
     m_shader_pair->vert().params().Color(gl.m_cached.m_current_color);
     m_shader_pair->vert().begin();
@@ -150,6 +153,8 @@ void DrawHelpers::ShaderPop() {
     m_shader_pair->frag().end();
     m_shader_pair->vert().end();
     m_shader_pair->frag().params().Tex(arl::TextureRef(arl::Gl().m_white));
+    if (m_push_opened_scene) arl::Gl().EndScene(nullptr);
+    m_push_opened_scene = false;
 }
 
 void DrawHelpers::Draw(arl::Primitive prim, size_t n, const Vertex* data) {

@@ -99,6 +99,8 @@ private:
     VertexArrayImmType m_imm;
     quv::common::SharedPtr<ShaderPairType> m_shader_pair;
     int32_t m_shader_push_count = 0;
+    // The outermost push began the scene (none was active) and its pop ends it.
+    bool m_push_opened_scene = false;
     arl::VertexArray m_axis_va;
     arl::VertexArray m_grid_va;
     Grid<Vertex> m_sphere_grid[NUM_CACHED];

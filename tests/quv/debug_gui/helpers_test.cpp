@@ -306,5 +306,45 @@ TEST_F(HelpersTest, TripodsColourEachAxis) {
     }
 }
 
+// Shapes drawn through a camera outside any scene (as an overlay callback does) open one of
+// their own: each reaches the pixels of the target.
+TEST_F(HelpersTest, ShapesDrawnOutsideASceneReachThePixelsUnderAPerspectiveCamera) {
+    struct Row {
+        const char* name;
+        std::function<void()> draw;
+    } rows[] = {
+        {"sphere", [] { H().DrawSphere(v3(0, 0, 0), 0.5f, 16); }},
+        {"box", [] { H().DrawBox(v4(-0.5f, -0.5f, -0.5f, 1), v4(0.5f, 0.5f, 0.5f, 1)); }},
+        {"box edge", [] { H().DrawBox(v4(0, -1, -1, 1), v4(1, 1, 1, 1)); }},
+        {"arrow",
+         [] { H().DrawArrow(v4(0, -1, 0, 1), v4(0, 1, 0, 1), quv::graph::ArrowParams(10.0f)); }},
+        {"segment", [] { H().DrawSegment(v4(-1, 0, 0, 1), v4(1, 0, 0, 1)); }},
+        {"triangle", [] { H().DrawTriangle(v4(-1, -1, 0, 1), v4(1, -1, 0, 1), v4(0, 1, 0, 1)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OffscreenTarget target(64, 64);
+        arl::ArlInstance& gl = arl::Gl();
+        gl.ProjectionMatrix().Push();
+        gl.ViewMatrix().Push();
+        gl.ProjectionMatrix().Load(matrix::Perspective(0.9f, 1.0f, 0.1f, 100.0f));
+        gl.ViewMatrix().Load(
+            matrix::LookAt(v4(0, 0, 3, 1), v4(0, 0, 0, 1), v4(0, 1, 0, 0), 0.9999f).inverse1());
+        gl.ClearColor({0, 0, 0, 1});
+        gl.BeginScene();
+        gl.Clear(4);
+        gl.EndScene(nullptr);
+        gl.m_cached.m_current_color = v4(1, 1, 0, 1);
+        row.draw();
+        EXPECT_FALSE(gl.m_begin_scene_active);
+        gl.ViewMatrix().Pop();
+        gl.ProjectionMatrix().Pop();
+        int lit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) lit += target.At(x, y)[1] > 128;
+        EXPECT_GT(lit, 0);
+    }
+}
+
 }  // namespace
 }  // namespace quv_graphics_test
