@@ -171,10 +171,13 @@ protected:
         FrameworkTest::SetUp();
         FreshSession();
     }
+    // Only the test that saves the layout removes it: CTest runs the other one at the same time
+    // in another process over the same run root.
     void TearDown() override {
-        std::remove(LayoutFilePath().c_str());
+        if (saves_layout_) std::remove(LayoutFilePath().c_str());
         FrameworkTest::TearDown();
     }
+    bool saves_layout_ = false;
     // Starts a framework and runs frames of the program with `script` until `last_frame`.
     template <typename Program>
     void RunProgram(Program& program, const std::string& script, int last_frame,
@@ -217,6 +220,7 @@ protected:
 };
 
 TEST_F(DebugOverlayRun, WindowsOpenDragAndSaveThenASecondRunReadsTheLayoutBack) {
+    saves_layout_ = true;
     OverlayProgram first;
     RunProgram(first,
                // Open the three windows by their arrow boxes (each opens to the right).
