@@ -42,10 +42,7 @@ std::vector<Vertex> RectVertices() {
 
 void BM_BasicShaderRects(benchmark::State& state) {
     kiv_bench::GpuLayerScope gpu;
-    if (!gpu.ok()) {
-        state.SkipWithError("the GPU library cannot start");
-        return;
-    }
+    if (!gpu.StartedFor(state)) return;
     {
         kiv_bench::TextureTarget target(kWidth, kHeight);
         arl::ArlInstance& gl = arl::Gl();

@@ -35,10 +35,7 @@ public:
 
 void BM_Grid(benchmark::State& state) {
     kiv_bench::GpuLayerScope gpu;
-    if (!gpu.ok()) {
-        state.SkipWithError("the GPU library cannot start");
-        return;
-    }
+    if (!gpu.StartedFor(state)) return;
     arl::ArlInstance& gl = arl::Gl();
     const auto spec = gl.Get(DrawHelpers::SPECS, arl::SOURCE_INDEX_USHORT);
     Sphere f;

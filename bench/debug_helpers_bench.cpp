@@ -30,10 +30,7 @@ v2 Place(int i) {
 
 void BM_Helpers(benchmark::State& state) {
     kiv_bench::GpuLayerScope gpu;
-    if (!gpu.ok()) {
-        state.SkipWithError("the GPU library cannot start");
-        return;
-    }
+    if (!gpu.StartedFor(state)) return;
     kiv_bench::TextureTarget target(kWidth, kHeight);
     arl::ArlInstance& gl = arl::Gl();
     gl.ProjectionMatrix().Load(quv::math::matrix::Ortho(0, kWidth, 0, kHeight, -1, 1));

@@ -36,10 +36,7 @@ std::string Text() {
 
 void BM_DrawText(benchmark::State& state) {
     kiv_bench::GpuLayerScope gpu;
-    if (!gpu.ok()) {
-        state.SkipWithError("the GPU library cannot start");
-        return;
-    }
+    if (!gpu.StartedFor(state)) return;
     {
         kiv_bench::TextureTarget target(kWidth, kHeight);
         arl::ArlInstance& gl = arl::Gl();

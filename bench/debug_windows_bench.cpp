@@ -75,10 +75,7 @@ void ReferenceWindow(int w) {
 
 void BM_Windows(benchmark::State& state) {
     kiv_bench::GpuLayerScope gpu;
-    if (!gpu.ok()) {
-        state.SkipWithError("the GPU library cannot start");
-        return;
-    }
+    if (!gpu.StartedFor(state)) return;
     {
         kiv_bench::TextureTarget target(kWidth, kHeight);
         arl::ArlInstance& gl = arl::Gl();

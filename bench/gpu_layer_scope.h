@@ -2,6 +2,7 @@
 // and an RGBA texture bound as the colour target of the scenes that follow.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <kiv/gxm.h>
 
 #include "graphics/arl/gxm/arl_instance.h"
@@ -25,6 +26,11 @@ public:
     GpuLayerScope(const GpuLayerScope&) = delete;
     GpuLayerScope& operator=(const GpuLayerScope&) = delete;
     bool ok() const { return m_ok; }
+    // Whether the benchmark can run; if not, it is marked skipped with the reason.
+    bool StartedFor(benchmark::State& state) const {
+        if (!m_ok) state.SkipWithError("the GPU library cannot start");
+        return m_ok;
+    }
 
 private:
     bool m_ok;
