@@ -29,6 +29,7 @@
 #include "widget/w_scroll_bar_param.h"
 #include "widget/w_slide_bar_param.h"
 #include "widget/w_state_button_records.h"
+#include "widget/w_text_box_param.h"
 #include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
@@ -118,6 +119,7 @@ void RegistFactories() {
         &g_factoryToolbar,
         &g_factoryDirectBar,
         &g_factoryMochiCursor,
+        &g_factoryTextBox,
     };
     for (const FactoryFuncTable* record : widgets)
         Plugin::RegistFactoryTable(record->m_name, *record);
