@@ -30,8 +30,9 @@ public:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "savedata0");
         fs::create_directories(m_root / "host0" / "network");
-        for (const auto& entry : fs::directory_iterator(KIV_APP_NETWORK_FIXTURES))
-            fs::copy_file(entry.path(), m_root / "host0" / "network" / entry.path().filename());
+        if (fs::exists(KIV_APP_NETWORK_FIXTURES))
+            for (const auto& entry : fs::directory_iterator(KIV_APP_NETWORK_FIXTURES))
+                fs::copy_file(entry.path(), m_root / "host0" / "network" / entry.path().filename());
         setenv("KIV_ROOT", m_root.c_str(), 1);
         FwMem::Initialise(nullptr, true);
         ASSERT_TRUE(Thread::InitialiseEnvironment());
