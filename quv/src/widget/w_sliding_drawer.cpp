@@ -25,6 +25,9 @@ float Length4(const v4& v) {
 }  // namespace
 
 SlidingDrawer::SlidingDrawer(Widget* parent, CreateParam* param) : ScrollViewBase(parent, param) {
+    // The panel rests anywhere inside, so the range delta (which centres a smaller content) is
+    // no overshoot: stretching by it would draw the panel away from where it is.
+    m_is_edge_scale = false;
     SetVerticalScrollBar(nullptr);
     SetHorizontalScrollBar(nullptr);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "../widget/button_fixture.h"
 #include "widget/w_scroll_view.h"
 #include "widget/w_scroll_view_manager.h"
@@ -17,7 +20,9 @@ template <class Base>
 struct Open : Base {
     Open(quv::ui::Widget* parent) : Base(parent, nullptr) {}
     using Base::DoMotionScroll;
+    using Base::m_hit_first;
     using Base::m_hit_id;
+    using Base::m_mc_hit_id;
     using Base::m_move_vector;
     using Base::m_null_view_box;
     using Base::m_snap_list;
@@ -52,6 +57,25 @@ protected:
     static v4 ViewPos(ScrollViewBase* view) {
         return view->GetView()->GetPos(Widget::GET_CURRENT, nullptr, v4(0, 0, 0, 0));
     }
+    // A 300 x 400 page whose content is `page_w` x 1000, holding at its centre a 300 x 100 list
+    // whose content is 1000 x 100: the page moves vertically (and horizontally when wider).
+    void MakePage(float page_w = 300) {
+        page = Make<OpenScroll>(v4(0, 0, 0, 0), v4(300, 400, 0, 0));
+        Tile(page, v4(0, 0, 0, 0), v4(page_w, 1000, 0, 0));
+        list = Make<OpenScroll>(v4(0, 0, 0, 0), v4(300, 100, 0, 0), page->GetInternalWidget());
+        Tile(list, v4(0, 0, 0, 0), v4(1000, 100, 0, 0));
+        Frames(2);
+    }
+    // Screen point of scene point (x, y).
+    static std::string At(const char* what, int slot, float x, float y) {
+        char line[64];
+        snprintf(line, sizeof line, "touch 0 %s %d %d %d", what, slot, int(480 + x), int(272 - y));
+        return line;
+    }
+    void Touch(const char* what, float x, float y, int slot = 0) {
+        const std::string line = At(what, slot, x, y);
+        RunFrame({line.c_str()});
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) RunFrame();
     }
@@ -61,6 +85,8 @@ protected:
         quv::ui::ScrollViewManager::GetInstance().DoMochiEnd();
         ButtonFixture::TearDown();
     }
+    OpenScroll* page = nullptr;
+    OpenScroll* list = nullptr;
 };
 
 }  // namespace quv_ui_test
