@@ -54,21 +54,20 @@ TEST_F(AppEvents, DeactivateAndActivateNestAndTheRestIsIgnored) {
         TearDown();
         SetUp();
         console.clear();
-        std::vector<Locks> seen(5);
+        std::vector<Locks> seen;
+        FrameActions actions;
+        for (int frame : {5, 15, 25, 38, 50}) actions.At(frame, [&] { seen.push_back(Now()); });
+        actions.At(50, [] {
+            kivTestPushAppEvent(0x10000999);
+            kivTestPushAppEvent(KIV_APP_EVENT_ON_VEXMO_A + 0x1000);
+        });
         const int result = Run(p.entry,
-                               "10 event deactivate\n12 event activate\n"
-                               "20 event deactivate\n21 event deactivate\n22 event activate\n" +
-                                   Tap(30, p.button) + "60 event quit\n",
-                               [&](int frame) {
-                                   static const int kAt[] = {2, 11, 13, 25, 40};
-                                   for (int i = 0; i < 5; ++i)
-                                       if (frame == kAt[i]) seen[i] = Now();
-                                   if (frame == 40) {
-                                       kivTestPushAppEvent(0x10000999);
-                                       kivTestPushAppEvent(KIV_APP_EVENT_ON_VEXMO_A + 0x1000);
-                                   }
-                               });
+                               "10 event deactivate\n20 event activate\n"
+                               "30 event deactivate\n31 event deactivate\n32 event activate\n" +
+                                   Tap(40, p.button) + "70 event quit\n",
+                               &actions);
         EXPECT_EQ(result, 0);
+        ASSERT_EQ(seen.size(), 5u);
         const struct {
             const char* when;
             Locks expected;

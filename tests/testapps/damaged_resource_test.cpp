@@ -2,46 +2,21 @@
 // text of mode A, florin's plugin file is missing. Each lack is reported once, the rest of
 // the page works and the run ends normally.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "rgb_png.h"
+#include "scripted_run.h"
+#include "test_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class DamagedResource : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("testapps_damaged_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the program over the damaged root with the script; its console, and its status.
     std::string Run(const char* program, const std::string& script, int frames, int* status) {
-        std::ofstream(dir_ / "input.txt") << script;
-        const std::string command = "KIV_ROOT='" KIV_TESTAPPS_DAMAGED_ROOT
-                                    "' KIV_VBLANK=virtual KIV_CLOCK=virtual "
-                                    "KIV_DISPLAY=headless KIV_INPUT='" +
-                                    (dir_ / "input.txt").string() + "' KIV_CAPTURE_DIR='" +
-                                    dir_.string() + "' KIV_FRAMES=" + std::to_string(frames) +
-                                    " '" + program + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
-        char buffer[256];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        const int rc = pipe ? pclose(pipe) : -1;
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        return out;
+        return kivtest::RunScripted(program, dir_.path(), script, frames, status,
+                                    "KIV_ROOT='" KIV_TESTAPPS_DAMAGED_ROOT "' ");
     }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
@@ -49,7 +24,7 @@ protected:
             ++n;
         return n;
     }
-    fs::path dir_;
+    kivtest::TestFolder dir_{"testapps_damaged"};
 };
 
 TEST_F(DamagedResource, AMissingModeTextIsReportedAndTheOtherStillFollowsTheMode) {

@@ -10,7 +10,7 @@ namespace {
 class FlorinIntermittent : public ProgramRun {};
 
 TEST_F(FlorinIntermittent, TheDecideButtonEndsTheRunOnceEvenWhenTappedTwice) {
-    EXPECT_EQ(Run(FlorinIntermittentMain, Tap(10, kQuitCentre) + Tap(13, kQuitCentre)), 0);
+    EXPECT_EQ(Run(FlorinIntermittentMain, Tap(10, kQuitCentre) + Tap(15, kQuitCentre)), 0);
     const std::vector<std::string> lines = Lines(console);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "--- KIV_APP_EVENT_ON_ACTIVATE");

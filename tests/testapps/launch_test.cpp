@@ -1,8 +1,6 @@
 // The launch buttons end to end: each prints its message and asks for "IntermittentApp" with
 // its flags; the started program gets them and is reaped; a launch the host refuses still
 // prints the message. The application table (KIV_APPS) names the program started.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,36 +9,27 @@
 #include "florin_b/florin_b.h"
 #include "florin_c/florin_c.h"
 #include "program_run.h"
+#include "test_folder.h"
 
 namespace testapps::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFlags[6] = {0, 0x100, 0x10, 0x110, 1, 0x101};
 
 class Launch : public ProgramRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("testapps_launch_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        ProgramRun::SetUp();
-    }
     void TearDown() override {
         ProgramRun::TearDown();
         unsetenv("KIV_APPS");
         unsetenv("KIV_INPUT_INTERMITTENTAPP");
-        fs::remove_all(dir_);
     }
     // "IntermittentApp" starts `program` from now on.
     void StartsProgram(const std::string& program) {
-        const fs::path table = dir_ / "apps.txt";
+        const std::filesystem::path table = dir_ / "apps.txt";
         std::ofstream(table) << "IntermittentApp=" << program << "\n";
         setenv("KIV_APPS", table.c_str(), 1);
     }
-    fs::path dir_;
+    kivtest::TestFolder dir_{"testapps_launch"};
 };
 
 std::string LaunchCall(int flags, unsigned result) {
@@ -65,16 +54,16 @@ TEST_F(Launch, EachButtonLaunchesWithItsFlagsAndTheChildIsReaped) {
         std::string script;
         for (int i = 0; i < 6; ++i) script += Tap(10 + 20 * i, LaunchButtonCentre(i));
         script += "130 event quit\n";
+        // Each launch ends before the next button is tapped.
         std::vector<int> statuses;
-        EXPECT_EQ(Run(p.entry, script,
-                      [&](int frame) {
-                          // Each launch ends before the next button is tapped.
-                          if (frame < 20 || frame > 120 || frame % 20 != 0) return;
-                          KivInt32 status = -1;
-                          EXPECT_EQ(kivTestWaitApp("IntermittentApp", 5000, &status), 0);
-                          statuses.push_back(status);
-                      }),
-                  0);
+        FrameActions actions;
+        for (int i = 0; i < 6; ++i)
+            actions.At(20 + 20 * i, [&] {
+                KivInt32 status = -1;
+                EXPECT_EQ(kivTestWaitApp("IntermittentApp", 5000, &status), 0);
+                statuses.push_back(status);
+            });
+        EXPECT_EQ(Run(p.entry, script, &actions), 0);
         std::vector<std::string> launches, messages;
         for (const std::string& line : Lines(calls))
             if (line.starts_with("kivAppMgrLaunchAppByName")) launches.push_back(line);
@@ -101,16 +90,14 @@ TEST_F(Launch, ARefusedLaunchStillPrintsItsMessage) {
 
 TEST_F(Launch, TheIntermittentProgramRunsItsOwnScriptAndEndsCleanly) {
     // Without a table the host starts florin_intermittent from beside the caller.
-    const fs::path child_script = dir_ / "child.txt";
+    const std::filesystem::path child_script = dir_ / "child.txt";
     std::ofstream(child_script) << "1 quit\n";
     setenv("KIV_INPUT_INTERMITTENTAPP", child_script.c_str(), 1);
     KivInt32 status = -1;
     KivInt32 waited = -1;
-    EXPECT_EQ(Run(FlorinMain, Tap(10, LaunchButtonCentre(4)) + "40 event quit\n",
-                  [&](int frame) {
-                      if (frame == 20) waited = kivTestWaitApp("IntermittentApp", 20000, &status);
-                  }),
-              0);
+    FrameActions actions;
+    actions.At(20, [&] { waited = kivTestWaitApp("IntermittentApp", 20000, &status); });
+    EXPECT_EQ(Run(FlorinMain, Tap(10, LaunchButtonCentre(4)) + "40 event quit\n", &actions), 0);
     EXPECT_EQ(waited, 0);
     EXPECT_EQ(status, 0);
     EXPECT_NE(calls.find(LaunchCall(1, 0)), std::string::npos) << calls;

@@ -21,40 +21,43 @@ constexpr uint32_t kSlide = 0x9e32521d, kDraggable = 0x32b7b67a;
 class Pages : public ProgramRun {};
 
 TEST_F(Pages, TheSlideMovesAndRestsInAFiveSecondCycle) {
-    // Moves take 90 frames, rests 60: frames 120, 270 and 420 are mid-rest, frame 45 is
-    // halfway through the first move from x = 0.
-    const struct {
+    // Moves take 90 frames, rests 60: frames 120, 270 and 420 are mid-rest; around frame 45
+    // the first move from x = 0 is halfway, linear in x.
+    struct Seen {
         int frame;
         float x;
-    } rows[] = {{45, -280.0f}, {120, -560.0f}, {270, 560.0f}, {420, -560.0f}};
-    std::vector<float> seen;
-    EXPECT_EQ(Run(FlorinMain, "421 event quit\n",
-                  [&](int frame) {
-                      for (const auto& row : rows)
-                          if (row.frame == frame)
-                              if (quv::ui::Widget* w = PageWidget(kSlide))
-                                  seen.push_back(w->m_pos.extract_x());
-                  }),
-              0);
-    ASSERT_EQ(seen.size(), std::size(rows));
-    for (size_t i = 0; i < seen.size(); ++i) {
-        SCOPED_TRACE(rows[i].frame);
-        // A frame's step of the move either way.
-        EXPECT_NEAR(seen[i], rows[i].x, i == 0 ? 6.3f : 0.01f);
+    };
+    std::vector<Seen> seen;
+    FrameActions actions;
+    for (int frame : {45, 120, 270, 420})
+        actions.At(frame, [&] {
+            if (quv::ui::Widget* w = PageWidget(kSlide))
+                seen.push_back({Frame(), w->m_pos.extract_x()});
+        });
+    EXPECT_EQ(Run(FlorinMain, "430 event quit\n", &actions), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    // Within a frame's step of the move either way.
+    EXPECT_NEAR(seen[0].x, -560.0f * float(seen[0].frame) / 90.0f, 6.3f) << seen[0].frame;
+    const float rests[] = {-560.0f, 560.0f, -560.0f};
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(seen[i].frame);
+        EXPECT_NEAR(seen[i].x, rests[i - 1], 0.01f);
     }
 }
 
 TEST_F(Pages, ATouchDragMovesFlorinBsWidgetInItsParentsPlane) {
     quv::math::v4 before, after;
+    FrameActions actions;
+    actions.At(6, [&] {
+        if (quv::ui::Widget* w = PageWidget(kDraggable)) before = w->m_pos;
+    });
+    actions.At(30, [&] {
+        if (quv::ui::Widget* w = PageWidget(kDraggable)) after = w->m_pos;
+    });
     EXPECT_EQ(Run(FlorinBMain,
-                  "10 touch 0 down 1 480 212\n12 touch 0 move 1 520 232\n"
-                  "14 touch 0 move 1 600 252\n16 touch 0 up 1\n30 event quit\n",
-                  [&](int frame) {
-                      quv::ui::Widget* w = PageWidget(kDraggable);
-                      if (!w) return;
-                      if (frame == 8) before = w->m_pos;
-                      if (frame == 20) after = w->m_pos;
-                  }),
+                  "10 touch 0 down 1 480 212\n14 touch 0 move 1 520 232\n"
+                  "18 touch 0 move 1 600 252\n22 touch 0 up 1\n40 event quit\n",
+                  &actions),
               0);
     // 120 pixels right and 40 down on the screen: +120, -40 in the parent's plane.
     EXPECT_NEAR(after.extract_x() - before.extract_x(), 120.0f, 2.0f);
@@ -96,22 +99,18 @@ TEST_F(Pages, EachPageMatchesItsGoldenFrame) {
         TearDown();
         SetUp();
         std::vector<uint8_t> frame;
-        EXPECT_EQ(Run(row.entry, "125 event quit\n",
-                      [&](int f) {
-                          if (f == 120) frame = CopyFrame(row.off_screen);
-                      }),
-                  0);
+        FrameActions actions;
+        actions.At(120, [&] { frame = CopyFrame(row.off_screen); });
+        EXPECT_EQ(Run(row.entry, "130 event quit\n", &actions), 0);
         EXPECT_TRUE(MatchesGolden(frame, row.golden));
     }
 }
 
 TEST_F(Pages, FlorinCShowsTextAOnTheScreenAfterVexmoA) {
     std::vector<uint8_t> frame;
-    EXPECT_EQ(Run(FlorinCMain, "100 event vexmo_a\n125 event quit\n",
-                  [&](int f) {
-                      if (f == 120) frame = CopyFrame(false);
-                  }),
-              0);
+    FrameActions actions;
+    actions.At(120, [&] { frame = CopyFrame(false); });
+    EXPECT_EQ(Run(FlorinCMain, "100 event vexmo_a\n130 event quit\n", &actions), 0);
     EXPECT_TRUE(MatchesGolden(frame, "florin_c_mode_a.png"));
 }
 

@@ -1,7 +1,9 @@
 // Runs a test program's whole main in the test's process on the headless host, with the
-// virtual vertical blank and clock. Input script lines count their frames from the frame in
-// which the program's plugin_start ran (the plugin loads on a worker, so that frame varies);
-// a per-frame observer sees the same count. The console and the recorded shell calls are kept.
+// virtual vertical blank and clock. Frames are the program's own (its animations step once a
+// frame; a busy machine may let a frame take more than one vertical blank), counted from the
+// frame in which plugin_start ran (the plugin loads on a worker, so that frame varies). Input
+// script lines and frame actions are applied at those frames. The console and the recorded
+// shell calls are kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +44,35 @@ inline std::string Tap(int frame, Point p) {
     return s.str();
 }
 
+// Actions at frames since plugin_start, each run once at its frame.
+class FrameActions {
+public:
+    FrameActions& At(int frame, std::function<void()> action) {
+        actions_.push_back({frame, std::move(action), false});
+        return *this;
+    }
+    void operator()(int frame) {
+        for (Action& a : actions_)
+            if (!a.done && frame >= a.frame) {
+                a.done = true;
+                a.run();
+            }
+    }
+    bool AllRan() const {
+        for (const Action& a : actions_)
+            if (!a.done) return false;
+        return true;
+    }
+
+private:
+    struct Action {
+        int frame;
+        std::function<void()> run;
+        bool done;
+    };
+    std::vector<Action> actions_;
+};
+
 class ProgramRun : public ::testing::Test {
 protected:
     // Frames after plugin_start at which a run that has not ended is asked to quit, and
@@ -60,13 +91,12 @@ protected:
     }
 
     // Runs the program to its end; `script` lines are "<frame> <what> ..." with frames counted
-    // from plugin_start, and `on_frame` is called once a frame from then on with that count.
-    // The program's result.
-    int Run(Entry entry, const std::string& script = "",
-            std::function<void(int)> on_frame = nullptr) {
-        script_ = script;
-        on_frame_ = std::move(on_frame);
-        start_vblank_ = -1;
+    // from plugin_start, and the actions run at their frames. The program's result.
+    int Run(Entry entry, const std::string& script = "", FrameActions* actions = nullptr) {
+        ParseScript(script);
+        actions_ = actions;
+        frame_ = -1;
+        limit_reached_ = false;
         quv::gutil::debug::AddDebugGuiFunc(Observe, this);
         const int result = entry();
         quv::gutil::debug::RemoveDebugGuiFunc(Observe, this);
@@ -89,9 +119,7 @@ protected:
     }
 
     // Frames since plugin_start; -1 before it.
-    int Frame() const {
-        return start_vblank_ < 0 ? -1 : int(int64_t(kivTestVblankCount()) - start_vblank_);
-    }
+    int Frame() const { return frame_; }
 
     std::string console;
     std::string calls;
@@ -105,48 +133,54 @@ private:
         console.append(text.data(), std::min<size_t>(length, text.size() - 1));
     }
 
-    // Moves the script's frames to count from now.
-    std::string Shifted(int64_t base) const {
-        std::istringstream in(script_);
-        std::ostringstream out;
+    // Script lines "<frame> <command>", applied through kivTestInput at their frames.
+    void ParseScript(const std::string& script) {
+        script_.clear();
+        std::istringstream in(script);
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
             const size_t space = line.find(' ');
-            out << base + std::stoll(line.substr(0, space)) << line.substr(space) << '\n';
+            script_.push_back({std::stoi(line.substr(0, space)), line.substr(space + 1)});
         }
-        return out.str();
+        next_line_ = 0;
+    }
+    void ApplyScriptUpTo(int frame) {
+        for (; next_line_ < script_.size() && script_[next_line_].first <= frame; ++next_line_)
+            EXPECT_EQ(kivTestInput(script_[next_line_].second.c_str()), 0)
+                << script_[next_line_].second;
     }
 
     static void Observe(void* data) {
         auto* self = static_cast<ProgramRun*>(data);
         self->TakeConsole();
-        if (self->start_vblank_ < 0) {
-            if (self->console.find("plugin_start\n") == std::string::npos) {
-                if (kivTestVblankCount() == kStartLimit) {
-                    ADD_FAILURE() << "no plugin_start in " << kStartLimit << " frames";
-                    kivTestPushAppEvent(0x20000001);
-                }
-                return;
+        if (self->frame_ < 0) {
+            if (self->console.find("plugin_start\n") != std::string::npos) {
+                self->frame_ = 0;
+            } else if (kivTestVblankCount() >= kStartLimit && !self->limit_reached_) {
+                self->limit_reached_ = true;
+                ADD_FAILURE() << "no plugin_start in " << kStartLimit << " frames";
+                kivTestPushAppEvent(0x20000001);
             }
-            self->start_vblank_ = int64_t(kivTestVblankCount());
-            char error[256] = {};
-            EXPECT_EQ(
-                kivTestLoadScript(self->Shifted(self->start_vblank_).c_str(), error, sizeof error),
-                0)
-                << error;
+            if (self->frame_ < 0) return;
+        } else {
+            ++self->frame_;
         }
-        const int frame = self->Frame();
-        if (self->on_frame_) self->on_frame_(frame);
-        if (frame == kFrameLimit) {
+        const int frame = self->frame_;
+        self->ApplyScriptUpTo(frame);
+        if (self->actions_) (*self->actions_)(frame);
+        if (frame >= kFrameLimit && !self->limit_reached_) {
+            self->limit_reached_ = true;
             ADD_FAILURE() << "the program was still running " << kFrameLimit
                           << " frames after plugin_start";
             kivTestPushAppEvent(0x20000001);
         }
     }
 
-    std::string script_;
-    std::function<void(int)> on_frame_;
-    int64_t start_vblank_ = -1;
+    std::vector<std::pair<int, std::string>> script_;
+    size_t next_line_ = 0;
+    int frame_ = -1;
+    FrameActions* actions_ = nullptr;
+    bool limit_reached_ = false;
 };
 
 // The console's lines that are not empty, in order.
