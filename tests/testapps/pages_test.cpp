@@ -59,7 +59,8 @@ TEST_F(Pages, ATouchDragMovesFlorinBsWidgetInItsParentsPlane) {
                   "18 touch 0 move 1 600 252\n22 touch 0 up 1\n40 event quit\n",
                   &actions),
               0);
-    // 120 pixels right and 40 down on the screen: +120, -40 in the parent's plane.
+    // From the widget's centre (480, 212) 120 pixels right and 40 down on the screen: +120, -40
+    // in the parent's plane.
     EXPECT_NEAR(after.extract_x() - before.extract_x(), 120.0f, 2.0f);
     EXPECT_NEAR(after.extract_y() - before.extract_y(), -40.0f, 2.0f);
     EXPECT_NEAR(after.extract_z(), before.extract_z(), 0.01f);

@@ -35,7 +35,6 @@ inline Point LaunchButtonCentre(int i) {
 }
 inline constexpr Point kToggleCentre{480, 172};
 inline constexpr Point kQuitCentre{480, 422};
-inline constexpr Point kDraggableCentre{480, 212};
 
 // Script lines of a tap: finger down at `frame`, up two frames later.
 inline std::string Tap(int frame, Point p) {
@@ -57,11 +56,6 @@ public:
                 a.done = true;
                 a.run();
             }
-    }
-    bool AllRan() const {
-        for (const Action& a : actions_)
-            if (!a.done) return false;
-        return true;
     }
 
 private:
