@@ -1,3 +1,4 @@
+// The application events of a frame and the common handling of each.
 #include "common/app_events.h"
 
 #include <kiv/appmgr.h>

@@ -1,3 +1,4 @@
+// The six launch buttons' handlers, from one table of ids, messages and flags.
 #include "common/launch_buttons.h"
 
 #include <kiv/appmgr.h>

@@ -1,3 +1,4 @@
+// The slide's four queued steps on its looping animation channel.
 #include "common/slide_animation.h"
 
 #include "math/vector.h"

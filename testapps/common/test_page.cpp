@@ -1,3 +1,4 @@
+// Opening the test page and finding its widgets, with a warning for each one missing.
 #include "common/test_page.h"
 
 #include "std/stdc/kiv_quv_stdio.h"

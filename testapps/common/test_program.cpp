@@ -1,3 +1,4 @@
+// The test programs' shared run: start-up, main loop and tear-down.
 #include "common/test_program.h"
 
 #include <new>
@@ -18,7 +19,7 @@ int RunTestProgram(const ProgramSpec& spec) {
     if (!framework) return 0;
 
     framework->LoadCommonResourceAsync(kCommonResourceFile, nullptr);
-    // The page scenes of the plugin draw above this scene; the environment owns both.
+    // The program keeps no pointer: the environment owns the scene, the scene its camera.
     auto* scene =
         new quv::ui::Scene(quv::Framework::Instance()->GetEnvironmentInstance(), 100, nullptr);
     new quv::ui::Camera(scene, nullptr);

@@ -1,3 +1,4 @@
+// florin's main module: the events and the page with the slide and the launch buttons.
 #include "florin/florin.h"
 
 #include <kiv/appmgr.h>

@@ -1,3 +1,4 @@
+// florin_b's main module: the events with the process id and the page with the drag.
 #include "florin_b/florin_b.h"
 
 #include "common/app_events.h"

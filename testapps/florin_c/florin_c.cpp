@@ -1,3 +1,4 @@
+// florin_c's main module: the mode state machine, its texts, the toggle and the page.
 #include "florin_c/florin_c.h"
 
 #include <kiv/appmgr.h>

@@ -1,3 +1,4 @@
+// florin_intermittent's main module: the page, the decide button's shutdown, the destroy.
 #include "florin_intermittent/florin_intermittent.h"
 
 #include <kiv/appmgr.h>
