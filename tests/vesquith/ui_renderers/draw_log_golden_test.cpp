@@ -74,6 +74,7 @@ TEST_P(DrawLogGoldenTest, FramesDrawAsTheGoldenLog) {
     const std::string dir = KIV_UI_RENDER_DATA;
     const std::string xml = ReadFile(dir + "/" + fixture.name + ".xml");
     Provide(xml);
+    std::srand(1);  // the wibble's grid comes from rand(), whatever ran before in this process
     ASSERT_GE(Parse(xml), 0);
     UiSystem::UiContext* context =
         ui.CreateContext(ui.GetParser().GetGadgetTable().Entries()[0]->id, fixture.focus);
