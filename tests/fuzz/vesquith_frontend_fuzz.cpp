@@ -89,11 +89,12 @@ public:
     }
     void SetReaderReturnGadget(IGadget*) override {}
     IGadget* GetReaderReturnGadget() const override { return nullptr; }
-    bool GetLastPositionInfo(const FrontendMediaItem&, const char*,
+    bool GetLastPositionInfo(const FrontendMediaItem&, const char*&,
                              FrontendReader::Position&) const override {
         return false;
     }
     void Delay(unsigned) override {}
+    void UpdateLastMenuItem(IGadget*) override {}
     void ShowActivityIcon() override {}
     void HideActivityIcon() override {}
     UiManager* ui = nullptr;
@@ -136,6 +137,20 @@ public:
     void AttachObserver(LoadedSetObserver*) override {}
     void ClearFilter(bool) override {}
     void RebuildDb(bool, bool) override {}
+    const char* GetFilterItem(unsigned index, int* count) override {
+        if (count) *count = 1;
+        return static_cast<int>(index) < rows ? "metadata_doctype_Comics" : nullptr;
+    }
+    int GetNumItemsFromVirtualFilter(int* count, int, const char*) override {
+        if (count) *count = rows;
+        return rows;
+    }
+    bool IsBusy() const override { return false; }
+    void Refresh(int, bool, bool) override {}
+    void RefreshMedia() override {}
+    int GetNumRepositoryItems() const override { return rows; }
+    int GetNumRecentItems() const override { return rows; }
+    int GetNumUnreadItems() const override { return rows; }
     int rows = 12;
 };
 
