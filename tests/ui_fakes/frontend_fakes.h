@@ -20,6 +20,7 @@
 #include "Frontend/Functor.h"
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
+#include "Frontend/RendererAnimations.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -584,7 +585,15 @@ public:
     int GetItem(int group, Entry** entry) override {
         auto found = states.find(group);
         const int state = found == states.end() ? 2 : found->second;
-        if (state == 2 && entry) *entry = &entries[group];
+        if (state == 2 && entry) {
+            auto placed = entries.find(group);
+            if (placed == entries.end()) {
+                Entry present;
+                present.archivePresent = true;
+                placed = entries.emplace(group, present).first;
+            }
+            *entry = &placed->second;
+        }
         return state;
     }
     bool FetchPreview(int group, int index, int) override {
@@ -597,8 +606,8 @@ public:
         for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;
         return all;
     }
-    std::map<int, int> states;  // absent: ready
-    std::map<int, Entry> entries;
+    std::map<int, int> states;     // absent: ready
+    std::map<int, Entry> entries;  // absent: the archive is present
     bool previewPlaced = true;
     std::string mediaDir;
     std::vector<std::string> calls;
@@ -721,7 +730,9 @@ public:
 };
 
 // A renderer with a place: x, y, w, h read from its element; logs animation requests.
-class PlacedRenderer : public ui_test::TestRenderer, public ICarouselCover {
+class PlacedRenderer : public ui_test::TestRenderer,
+                       public ICarouselCover,
+                       public IAnimationDirection {
 public:
     bool Parse(UiSystem::UiAttributeParser* parser) override {
         float* fields[] = {&x, &y, &w, &h};
@@ -755,6 +766,15 @@ public:
         IFunctor* callback = found->second;
         playing.erase(found);
         if (callback) callback->Call();
+    }
+    // Logged as "<name" (backwards) or ">name" (forwards).
+    void SetAnimationReversed(const char* name, bool reversed) override {
+        animations.push_back((reversed ? "<" : ">") + std::string(name));
+    }
+    std::string Animations() const {
+        std::string all;
+        for (const std::string& a : animations) all += (all.empty() ? "" : " ") + a;
+        return all;
     }
     float GetX() const override { return x; }
     float GetY() const override { return y; }

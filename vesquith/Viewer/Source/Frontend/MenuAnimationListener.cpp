@@ -19,15 +19,8 @@ void MenuAnimationListener::Init(UiManager& manager) {
     for (const char* id :
          {"screenTop", "screenSelectMediaType", "screenSelectCriteria", "screenTertiaryCriteria",
           "screenOptions", "screenOptionsB", "browserCarousel", "tapback_carousel", "bmselector",
-          "screenViewerMenu1"}) {
-        GadgetBase* gadget = manager.FindGadget(id);
-        if (!gadget) {
-            FwBasePrintf("[MenuAnimationListener] no gadget '%s'\n", id);
-            continue;
-        }
-        AddSubject(gadget);
-        gadget->AddListener(this);
-    }
+          "screenViewerMenu1"})
+        Subscribe(manager, id);
     static const struct {
         const char* id;
         int order;

@@ -2,10 +2,9 @@
 // the new screen comes from one side; back out, from the other. The reader's menu never slides.
 #pragma once
 
-#include "UiSystem/source/GadgetEventListener.h"
-#include "UiSystem/source/UiManager.h"
+#include "Frontend/SubscribedListener.h"
 
-class MenuAnimationListener : public UiSystem::GadgetEventListener {
+class MenuAnimationListener : public SubscribedListener {
 public:
     static constexpr int kMenuSlots = 10;
 

@@ -38,33 +38,25 @@ BreadcrumbStack* Breadcrumbs() {
 }  // namespace
 
 SearchListener::~SearchListener() {
-    for (unsigned i = 0; i < m_heardCount; ++i) m_heard[i]->RemoveListener(this);
     for (DataPlugHelper*& plug : m_countPlugs)
         if (plug) ReleaseDataPlugHelper(plug);
     for (DataPlugHelper* plug : {m_breadcrumbPlug, m_returnOptionPlug, m_leavePromptPlug})
         if (plug) ReleaseDataPlugHelper(plug);
 }
 
-GadgetBase* SearchListener::Subscribe(const char* id) {
-    GadgetBase* gadget = m_uiManager->FindGadget(id);
-    if (!gadget) return nullptr;
-    AddSubject(gadget);
-    gadget->AddListener(this);
-    if (m_heardCount < sizeof m_heard / sizeof m_heard[0]) m_heard[m_heardCount++] = gadget;
-    return gadget;
-}
-
 void SearchListener::Init(FrontendViewer* viewer, UiManager* manager) {
     m_viewer = viewer;
     m_uiManager = manager;
     if (!manager) return;
-    m_topMenu = Subscribe("menu1");
-    m_typeMenu = dynamic_cast<FilterMenuGadget*>(Subscribe("menu2"));
-    Subscribe("criteriagroup");
-    m_tertiaryMenu = dynamic_cast<FilterMenuGadget*>(Subscribe("tertiarygroup"));
-    m_carousel = dynamic_cast<MediaItemCarouselGadget*>(Subscribe("browserCarousel"));
-    m_recentCarousel = dynamic_cast<CarouselBaseGadget*>(Subscribe("recentlyAddedCarousel"));
-    m_storeCarousel = dynamic_cast<CarouselBaseGadget*>(Subscribe("browserStoreCarousel"));
+    m_topMenu = Subscribe(*manager, "menu1");
+    m_typeMenu = dynamic_cast<FilterMenuGadget*>(Subscribe(*manager, "menu2"));
+    Subscribe(*manager, "criteriagroup");
+    m_tertiaryMenu = dynamic_cast<FilterMenuGadget*>(Subscribe(*manager, "tertiarygroup"));
+    m_carousel = dynamic_cast<MediaItemCarouselGadget*>(Subscribe(*manager, "browserCarousel"));
+    m_recentCarousel =
+        dynamic_cast<CarouselBaseGadget*>(Subscribe(*manager, "recentlyAddedCarousel"));
+    m_storeCarousel =
+        dynamic_cast<CarouselBaseGadget*>(Subscribe(*manager, "browserStoreCarousel"));
     m_bookmarkSelector = dynamic_cast<BookmarkSelectorGadget*>(manager->FindGadget("bmselector"));
     m_loadedSet = MediaLoadedSet::ms_pSingleton;
     const char* counts[] = {"m1opt1numItems", "m1opt2numItems", "m1opt3numItems", "numbookmarks"};

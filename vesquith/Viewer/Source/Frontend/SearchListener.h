@@ -4,14 +4,14 @@
 #pragma once
 
 #include "Frontend/FrontendManager.h"
-#include "UiSystem/source/GadgetEventListener.h"
+#include "Frontend/SubscribedListener.h"
 
 class MediaItemCarouselGadget;
 class CarouselBaseGadget;
 class FilterMenuGadget;
 class BookmarkSelectorGadget;
 
-class SearchListener : public UiSystem::GadgetEventListener, public LoadedSetObserver {
+class SearchListener : public SubscribedListener, public LoadedSetObserver {
 public:
     ~SearchListener() override;
     void Init(FrontendViewer* viewer, UiSystem::UiManager* manager);
@@ -26,7 +26,6 @@ public:
     void HandleReadingFromLastPosition();
 
 private:
-    UiSystem::GadgetBase* Subscribe(const char* id);
     void SetReaderMenuTexts(const char* returnOption, const char* leavePrompt);
     bool HandlePrimary(UiSystem::IGadget* source);
     bool HandleCancelFromCarousel();
@@ -44,9 +43,6 @@ private:
     FilterMenuGadget* m_typeMenu = nullptr;
     FilterMenuGadget* m_tertiaryMenu = nullptr;
     BookmarkSelectorGadget* m_bookmarkSelector = nullptr;
-    // The gadgets this listener hears, left again when it goes before the UI does.
-    UiSystem::GadgetBase* m_heard[7] = {};
-    unsigned m_heardCount = 0;
     UiSystem::DataPlugHelper* m_countPlugs[4] = {};
     UiSystem::DataPlugHelper* m_breadcrumbPlug = nullptr;
     UiSystem::DataPlugHelper* m_returnOptionPlug = nullptr;
