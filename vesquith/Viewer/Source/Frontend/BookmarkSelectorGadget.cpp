@@ -157,25 +157,13 @@ void BookmarkSelectorGadget::SetAddMode(bool on) {
     Reset();
 }
 
-int BookmarkSelectorGadget::GetBookmarkMediaItem(int group, TexturePtr* cover) const {
-    BookmarkCoverSource::Entry* entry = nullptr;
-    const int state = m_dataSource ? m_dataSource->GetItem(group, &entry) : 0;
+int BookmarkSelectorGadget::EntryState(int group, BookmarkCoverSource::Entry** entry) const {
+    BookmarkCoverSource::Entry* found = nullptr;
+    const int state = m_dataSource ? m_dataSource->GetItem(group, &found) : 0;
     if (state == 1) return kLoading;
-    if (state != 2 || !entry) return kNothing;
-    if (!entry->archivePresent) return kArchiveAbsent;
-    if (cover) *cover = entry->cover;
-    return kReady;
-}
-
-int BookmarkSelectorGadget::GetBookmarkMediaItemSize(int group, unsigned& width,
-                                                     unsigned& height) const {
-    const int state = GetBookmarkMediaItem(group, nullptr);
-    BookmarkCoverSource::Entry* entry = nullptr;
-    if (state == kReady && m_dataSource->GetItem(group, &entry) == 2 && entry) {
-        width = entry->width;
-        height = entry->height;
-    }
-    return state;
+    if (state != 2 || !found) return kNothing;
+    if (entry) *entry = found;
+    return found->archivePresent ? kReady : kArchiveAbsent;
 }
 
 FrontendBookmark* BookmarkSelectorGadget::GetMediaItemBookmark(int i) const {
@@ -456,7 +444,7 @@ bool BookmarkSelectorGadget::HandleScreenAction(Action code, bool& tookScreenAct
                     tookScreenAction = true;
                 }
             } else {
-                const int state = GetBookmarkMediaItem(Value(m_selectorIndex), nullptr);
+                const int state = EntryState(Value(m_selectorIndex), nullptr);
                 if (state == kReady) {
                     Choose();
                     tookScreenAction = true;

@@ -89,6 +89,8 @@ private:
 
     static int Value(const UiSystem::DataPlug<int>* plug) { return plug ? plug->GetValue() : -1; }
     static void Write(UiSystem::DataPlug<int>* plug, int value);
+    // The load state of a group's entry (an EntryState), with the entry when it is ready.
+    int EntryState(int group, BookmarkCoverSource::Entry** entry) const;
     UiSystem::GadgetBase* Find(const char* id) const;
     void Show(const char* id, bool show);
     int GroupCount() const;

@@ -153,10 +153,6 @@ bool MediaitemGadget::IsLocked() const {
     return m_item && m_item->IsLocked();
 }
 
-TexturePtr MediaitemGadget::GetCover() const {
-    return m_item && m_state == kLoadedWithCover ? m_item->GetCover() : TexturePtr();
-}
-
 bool ResumeThumbnailGadget::Update() {
     MediaitemGadget::Update();
     if (!IsVisible() || GetMediaState() != kEmpty) return true;

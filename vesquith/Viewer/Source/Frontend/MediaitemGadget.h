@@ -66,7 +66,10 @@ public:
     bool GetPublisherName(char* out, unsigned size) const;
     bool GetSummary(char* out, unsigned size) const;
     bool IsLocked() const;
-    TexturePtr GetCover() const;
+    // The cover once loaded (the renderer's; kept inline so that only drawing code needs it).
+    TexturePtr GetCover() const {
+        return m_item && m_state == kLoadedWithCover ? m_item->GetCover() : TexturePtr();
+    }
 
     int GetMediaState() const { return m_state; }
     unsigned GetArchiveId() const { return m_archiveId; }
