@@ -2,6 +2,7 @@
 // cancel and priority-change answers, and textures the test completes when it wants.
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,18 @@
 #include "Textures/TextureManager.h"
 
 namespace comic_test {
+
+// A 16 x 16 SDX1 file of four 4 x 16 sub-images.
+inline std::vector<uint8_t> Sdx1File() {
+    std::vector<uint8_t> bytes(16 + 16 * 8, 0);
+    std::memcpy(bytes.data(), "SDX1", 4);
+    bytes[4] = 16;
+    bytes[8] = 16;
+    bytes[12] = 4;
+    bytes[14] = 16;
+    for (size_t i = 16; i < bytes.size(); i += 8) bytes[i + 4] = 0x1F;
+    return bytes;
+}
 
 class FakeTileLoader : public TileLoader {
 public:
@@ -60,10 +73,26 @@ public:
     }
     bool IsRoomForLoad(Priority priority) override { return room[priority]; }
 
-    // Ends a load: ok gives a ready texture, else a failed one.
+    // Ends a load: ok gives a ready 16 x 16 tile (its pixels made from the file as a load
+    // would), else a failed one.
     static void Complete(Issued& request, bool ok) {
-        request.texture->SetOk(ok);
-        request.texture->SetCreated();
+        if (!ok) {
+            request.texture->SetOk(false);
+            request.texture->SetCreated();
+            return;
+        }
+        static std::vector<uint8_t> const tile = Sdx1File();
+        ResourcePtr data = ResourceManager::ms_pSingleton->Request(
+            reinterpret_cast<char*>(const_cast<uint8_t*>(tile.data())), unsigned(tile.size()),
+            false, nullptr);
+        request.texture->CompleteCreation(data);
+    }
+    // The data a tile's texture draws from, to tell bindings apart.
+    char const* Pixels(std::string const& name) const {
+        for (Issued const& request : issued)
+            if (request.name == name && request.texture->IsReady())
+                return request.texture->GetMetaData().data;
+        return nullptr;
     }
     bool Complete(std::string const& name, bool ok) {
         for (Issued& request : issued)

@@ -254,6 +254,10 @@ Tile* TileCache::Request(int spread, int mip, int x, int y, ArchiveManager::Prio
     GetImageName(name, sizeof name, spread, mip, x, y);
     TileList& target = critical ? *m_pCriticalList : *m_pPrefetchList;
     if (Tile* tile = *cell) {
+        // A tile the view asked for stays the view's: prefetching neither lowers its priority
+        // nor moves it off the critical lists.
+        TileList* list = tile->m_link.m_pList;
+        if (!critical && (list == m_pCriticalList || list == m_pPrevCriticalList)) return tile;
         UpdateLoadPriority(tile, priority);
         // A failed load, or a request that gave no texture, is made again when there is room.
         Texture* texture = tile->m_pTexture.Get();
