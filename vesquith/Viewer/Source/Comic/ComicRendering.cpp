@@ -7,25 +7,10 @@
 #include "Comic/Comic.h"
 #include "Comic/ComicCanvas.h"
 #include "Comic/ReaderHelper.h"
+#include "Comic/Sdx1SubImages.h"
 #include "Comic/TileCache.h"
-#include "Textures/BlockTextures.h"
 
 namespace {
-
-// The sub-image grid of a tile texture; 0 x 0 for anything but a finished SDX1 tile.
-void SubImageGrid(Texture const* texture, int& columns, int& rows) {
-    columns = rows = 0;
-    if (!texture || texture->GetContainerType() != Texture::kSdx1) return;
-    auto const* tile = static_cast<Sdx1Texture const*>(texture);
-    TextureMetaData const& meta = tile->GetMetaData();
-    if (tile->GetSubImageWidth() <= 0 || tile->GetSubImageHeight() <= 0) return;
-    columns = meta.paddedWidth / tile->GetSubImageWidth();
-    rows = meta.paddedHeight / tile->GetSubImageHeight();
-}
-
-TextureMetaData SubImage(Texture const* texture, int column, int row) {
-    return static_cast<Sdx1Texture const*>(texture)->GetSubImageMetaData(column, row);
-}
 
 bool TileReady(Tile const* tile) {
     return tile && tile->m_pTexture && tile->m_pTexture->IsReady();
@@ -157,10 +142,10 @@ void Comic::RenderTile(float left, float right, float top, float bottom, float L
     Texture const* high = highReady ? primary->m_pTexture.Get() : nullptr;
     Texture const* low = lowReady ? secondary->m_pTexture.Get() : nullptr;
     int columns, rows;
-    SubImageGrid(high ? high : low, columns, rows);
+    Sdx1SubImageGrid(high ? high : low, columns, rows);
     if (columns <= 0 || rows <= 0) return;
     int lowColumns = 0, lowRows = 0;
-    SubImageGrid(low, lowColumns, lowRows);
+    Sdx1SubImageGrid(low, lowColumns, lowRows);
     ComicCanvas& canvas = ComicCanvas::Get();
     float w = right - left, h = bottom - top;
     float cw = w / float(columns), ch = h / float(rows);
@@ -197,17 +182,18 @@ void Comic::RenderTile(float left, float right, float top, float bottom, float L
                 }
             }
             if (!high) {
-                TextureMetaData sub = SubImage(low, sx, sy);
+                TextureMetaData sub = Sdx1SubImage(low, sx, sy);
                 canvas.SetTexture(&sub);
                 for (Graphics::Vertex& vertex : vertices) {
                     vertex.u = ou + vertex.u * 0.5f;
                     vertex.v = ov + vertex.v * 0.5f;
                 }
             } else if (!low) {
-                TextureMetaData sub = SubImage(high, k, r);
+                TextureMetaData sub = Sdx1SubImage(high, k, r);
                 canvas.SetTexture(&sub);
             } else {
-                TextureMetaData first = SubImage(high, k, r), second = SubImage(low, sx, sy);
+                TextureMetaData first = Sdx1SubImage(high, k, r),
+                                second = Sdx1SubImage(low, sx, sy);
                 canvas.SetTextureMipsPortionDxt1(&first, &second, ou, ov);
             }
             if (limited)
