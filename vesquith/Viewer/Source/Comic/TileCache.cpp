@@ -336,3 +336,10 @@ int TileCache::CountPendingCritical() const {
             if (tile->m_pTexture && !tile->m_pTexture->IsCreated()) ++pending;
     return pending;
 }
+
+int TileCache::CountPendingLoads() const {
+    int pending = 0;
+    for (int i = 0; i + 1 < m_numTiles; ++i)
+        if (m_pTiles[i].m_pTexture && !m_pTiles[i].m_pTexture->IsCreated()) ++pending;
+    return pending;
+}
