@@ -254,6 +254,10 @@ Tile* TileCache::Request(int spread, int mip, int x, int y, ArchiveManager::Prio
     GetImageName(name, sizeof name, spread, mip, x, y);
     TileList& target = critical ? *m_pCriticalList : *m_pPrefetchList;
     if (Tile* tile = *cell) {
+        // A tile the view asked for stays the view's: prefetching neither lowers its priority
+        // nor moves it off the critical lists.
+        TileList* list = tile->m_link.m_pList;
+        if (!critical && (list == m_pCriticalList || list == m_pPrevCriticalList)) return tile;
         UpdateLoadPriority(tile, priority);
         // A failed load, or a request that gave no texture, is made again when there is room.
         Texture* texture = tile->m_pTexture.Get();
@@ -330,5 +334,12 @@ int TileCache::CountPendingCritical() const {
     for (TileList const* list : {m_pCriticalList, m_pPrevCriticalList})
         for (Tile* tile = list->GetHead(); tile; tile = tile->m_link.m_pNext)
             if (tile->m_pTexture && !tile->m_pTexture->IsCreated()) ++pending;
+    return pending;
+}
+
+int TileCache::CountPendingLoads() const {
+    int pending = 0;
+    for (int i = 0; i + 1 < m_numTiles; ++i)
+        if (m_pTiles[i].m_pTexture && !m_pTiles[i].m_pTexture->IsCreated()) ++pending;
     return pending;
 }

@@ -129,8 +129,9 @@ public:
     TileList& PrefetchList() { return *m_pPrefetchList; }
     TileList& PrevPrefetchList() { return *m_pPrevPrefetchList; }
     TileTable* GetTable(int spread) const { return m_tableManager.GetTable(spread); }
-    // Loads still outstanding of tiles on the critical lists.
+    // Loads still outstanding of tiles on the critical lists, and on every list.
     int CountPendingCritical() const;
+    int CountPendingLoads() const;
 
 private:
     Tile* Request(int spread, int mip, int x, int y, ArchiveManager::Priority priority,

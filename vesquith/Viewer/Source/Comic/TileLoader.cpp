@@ -24,6 +24,35 @@ bool TileLoader::IsRoomForLoad(Priority priority) {
     return manager && manager->IsRoomForLoad(priority);
 }
 
+int TileLoader::Register(int fileServerType, char const* path, Memory::MemoryPool* pool) {
+    ArchiveManager* manager = ArchiveManager::ms_pSingleton;
+    return manager ? manager->Register(fileServerType, path, pool, false)
+                   : int(ArchiveResult::kNotAccessible);
+}
+
+int TileLoader::OpenContent(int archiveId, Memory::MemoryPool* pool) {
+    ArchiveManager* manager = ArchiveManager::ms_pSingleton;
+    return manager ? manager->OpenContent(archiveId, pool) : int(ArchiveResult::kNotAccessible);
+}
+
+void TileLoader::CloseContent(int& contentId) {
+    if (ArchiveManager* manager = ArchiveManager::ms_pSingleton) manager->CloseContent(contentId);
+    contentId = -1;
+}
+
+void TileLoader::Unregister(int& archiveId) {
+    if (ArchiveManager* manager = ArchiveManager::ms_pSingleton) manager->Unregister(archiveId);
+    archiveId = -1;
+}
+
+ResourcePtr TileLoader::RequestResource(int archiveId, char const* name, Priority priority,
+                                        Allocator* allocator) {
+    ArchiveManager* manager = ArchiveManager::ms_pSingleton;
+    return manager
+               ? manager->RequestResource(archiveId, name, priority, allocator, nullptr, nullptr)
+               : ResourcePtr();
+}
+
 TileLoader& TileLoader::Get() {
     static TileLoader archiveLoader;
     return ms_installed ? *ms_installed : archiveLoader;
