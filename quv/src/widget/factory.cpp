@@ -27,8 +27,11 @@
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
 #include "widget/w_scroll_bar_param.h"
+#include "widget/w_scroll_view_param.h"
 #include "widget/w_slide_bar_param.h"
+#include "widget/w_sliding_drawer_param.h"
 #include "widget/w_state_button_records.h"
+#include "widget/w_text_box_param.h"
 #include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
@@ -106,6 +109,8 @@ void RegistFactories() {
         &g_factoryRadioBox,
         &g_factoryCheckBox,
         &g_factoryText,
+        &g_factoryTextBox,
+        &g_factoryScrollView,
         &g_factoryBox,
         &g_factoryDialog,
         &g_factoryScrollBar,
@@ -116,6 +121,7 @@ void RegistFactories() {
         &g_factoryProgressBar,
         &g_factoryProgressBarTouch,
         &g_factoryToolbar,
+        &g_factorySlidingDrawer,
         &g_factoryDirectBar,
         &g_factoryMochiCursor,
     };

@@ -41,6 +41,8 @@ public:
     virtual int32_t SetSliderAnim(float animTime, int32_t animFunc);
 
     ScrollType GetScrollType() const { return m_type; }
+    float GetMaxValue() const { return m_max; }
+    float GetVisibleAmount() const { return m_visible; }
     const math::v4& GetSliderSize() const { return m_sliderSize; }
     float GetSliderMinSize() const { return m_fMinSize; }
     void GetSliderAnim(float* animTime, int32_t* animFunc) const {
