@@ -14,9 +14,9 @@
 
 namespace kivtest {
 
-class FixedMetricsHost : public quv::ui::RichText::LayoutHost {
+class FixedMetricsHost : public quv::ui::RichTextLayoutHost {
 public:
-    using TextMeasurer = quv::ui::RichText::TextMeasurer;
+    using TextMeasurer = quv::ui::RichTextLayoutHost::TextMeasurer;
 
     class Measurer : public TextMeasurer {
     public:

@@ -1,5 +1,6 @@
 # Builds the rich-text fuzz target (parser and layouter) with clang's libFuzzer and runs it for a bounded number of
-# inputs over the hand-written markup corpus. Arguments: SOURCE_DIR, BINARY_DIR, RUNS.
+# inputs over the hand-written markup corpus. Arguments: SOURCE_DIR, BINARY_DIR, RUNS, SHADERS
+# (the build's generated shader headers, which the widget headers name).
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the rich-text fuzz target is skipped")
@@ -9,7 +10,7 @@ set(out ${BINARY_DIR}/rich_text_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all -I${SOURCE_DIR}/quv/src -I${SOURCE_DIR}/platform/include
-            -I${SOURCE_DIR}/tests/common ${SOURCE_DIR}/tests/fuzz/rich_text_fuzz.cpp
+            -I${SHADERS} -I${SOURCE_DIR}/tests/common ${SOURCE_DIR}/tests/fuzz/rich_text_fuzz.cpp
             ${SOURCE_DIR}/quv/src/widget/w_rich_text_parser.cpp
             ${SOURCE_DIR}/quv/src/widget/w_rich_text_layouter.cpp
             ${SOURCE_DIR}/quv/src/std/stdc/ctype.cpp -o ${out}

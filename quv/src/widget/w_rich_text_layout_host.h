@@ -9,13 +9,25 @@
 #include <string>
 
 #include "math/vector.h"
-#include "widget/w_rich_text.h"
 
 namespace quv::ui {
 
+class RichTextLayoutHost {
+public:
+    class TextMeasurer;
+
+    virtual ~RichTextLayoutHost() = default;
+    virtual float LayoutWidth() const = 0;
+    // False until the owner has given the image's real size.
+    virtual bool GetImageSize(int32_t image_index, math::v4& size) const = 0;
+    virtual std::string GetImageUrl(int32_t image_index) const = 0;
+    // Null when none can be made.
+    virtual std::unique_ptr<TextMeasurer> MakeTextMeasurer() = 0;
+};
+
 // Lays out one text in a given width and font size, then reports once, from a later frame, the
 // lines it found. One measurer serves every text of a sub-layouter, one after the other.
-class RichText::TextMeasurer {
+class RichTextLayoutHost::TextMeasurer {
 public:
     struct Line {
         float width = 0.0f;
@@ -35,17 +47,6 @@ public:
     virtual Line GetLine(uint32_t line) const = 0;
     // The font size of the last measurement: the height of an empty line.
     virtual float GetPoint() const = 0;
-};
-
-class RichText::LayoutHost {
-public:
-    virtual ~LayoutHost() = default;
-    virtual float LayoutWidth() const = 0;
-    // False until the owner has given the image's real size.
-    virtual bool GetImageSize(int32_t image_index, math::v4& size) const = 0;
-    virtual std::string GetImageUrl(int32_t image_index) const = 0;
-    // Null when none can be made.
-    virtual std::unique_ptr<TextMeasurer> MakeTextMeasurer() = 0;
 };
 
 }  // namespace quv::ui

@@ -12,11 +12,10 @@ namespace quv::ui {
 
 namespace {
 
-using Layouter = RichText::Layouter;
 using ElemBase = RichText::ElemBase;
 
 bool IsWordDelimiter(char16_t c) {
-    const auto& d = Layouter::SubLayouter::s_word_delimiter;
+    const auto& d = RichText::Layouter::SubLayouter::s_word_delimiter;
     return std::find(std::begin(d), std::end(d), c) != std::end(d);
 }
 
@@ -28,25 +27,25 @@ bool EndsInsideWord(char16_t c) {
 
 }  // namespace
 
-const char16_t Layouter::SubLayouter::s_word_delimiter[26] = {
+const char16_t RichText::Layouter::SubLayouter::s_word_delimiter[26] = {
     u')', u'}', u']', u'!', u'@', u'#', u'%', u'^', u'&', u'*', u'-',  u'=',  u'_',
     u'+', u';', u':', u'~', u',', u'.', u'/', u'<', u'>', u'?', u'\t', u'\n', u' ',
 };
 
-void Layouter::ItemBlock::clear() {
+void RichText::Layouter::ItemBlock::clear() {
     for (ItemBase* item : item_list) delete item;
     item_list.clear();
     width = height = 0.0f;
     done = false;
 }
 
-Layouter::Layouter() = default;
+RichText::Layouter::Layouter() = default;
 
-Layouter::~Layouter() {
+RichText::Layouter::~Layouter() {
     clear();
 }
 
-void Layouter::layout(const ElemList* elems, ItemList* items) {
+void RichText::Layouter::layout(const ElemList* elems, ItemList* items) {
     // Nothing would ever lay out without a sub-layouter.
     const size_t n = std::max<uint32_t>(m_num_sub_layouters, 1);
     while (m_layouter_list.size() > n) m_layouter_list.pop_back();
@@ -67,7 +66,7 @@ void Layouter::layout(const ElemList* elems, ItemList* items) {
     m_state = STATE_LAYOUTING;
 }
 
-void Layouter::clear() {
+void RichText::Layouter::clear() {
     m_state = STATE_NONE;
     for (auto& sub : m_layouter_list) sub->clear();
     m_layout_table_data_queue.clear();
@@ -76,7 +75,7 @@ void Layouter::clear() {
     m_content_height = 0.0f;
 }
 
-bool Layouter::cut_stretch(ElemIter& begin, ElemIter& end) {
+bool RichText::Layouter::cut_stretch(ElemIter& begin, ElemIter& end) {
     const ElemIter last = m_elem_list->end();
     ElemIter it = m_elem_iter;
     begin = it;
@@ -89,7 +88,7 @@ bool Layouter::cut_stretch(ElemIter& begin, ElemIter& end) {
     return begin != end;
 }
 
-void Layouter::layout_next_elem() {
+void RichText::Layouter::layout_next_elem() {
     if (m_state != STATE_LAYOUTING) return;
     for (auto& sub : m_layouter_list) {
         sub->collect_retired();
@@ -125,7 +124,7 @@ void Layouter::layout_next_elem() {
     }
 }
 
-void Layouter::start_layout_table() {
+void RichText::Layouter::start_layout_table() {
     const ElemIter last = m_elem_list->end();
     ElemIter it = m_elem_iter;
     const auto* begin = static_cast<const ElemTableBegin*>(*it);
@@ -165,7 +164,7 @@ void Layouter::start_layout_table() {
         if (d->state == TableData::STATE_LAYOUTING) m_layout_table_data_queue.push_back(d.get());
 }
 
-void Layouter::layout_table() {
+void RichText::Layouter::layout_table() {
     const float width = m_rich_text->LayoutWidth();
     for (auto table = m_table_list.begin(); table != m_table_list.end();) {
         const bool busy = std::any_of(table->data.begin(), table->data.end(), [](const auto& d) {
@@ -228,7 +227,7 @@ void Layouter::layout_table() {
     }
 }
 
-void Layouter::assemble() {
+void RichText::Layouter::assemble() {
     float y = m_top_margin;
     int32_t n = 0;
     for (ItemBlock& block : m_item_block_list) {
@@ -247,9 +246,9 @@ void Layouter::assemble() {
     m_state = STATE_DONE;
 }
 
-Layouter::SubLayouter::~SubLayouter() = default;
+RichText::Layouter::SubLayouter::~SubLayouter() = default;
 
-void Layouter::SubLayouter::init(LayoutHost* host) {
+void RichText::Layouter::SubLayouter::init(LayoutHost* host) {
     m_rich_text = host;
     m_item_block = nullptr;
     m_next_data = NextData{};
@@ -257,7 +256,7 @@ void Layouter::SubLayouter::init(LayoutHost* host) {
     if (m_widget) m_widget->Cancel();
 }
 
-void Layouter::SubLayouter::clear() {
+void RichText::Layouter::SubLayouter::clear() {
     m_state = STATE_READY;
     m_item_block = nullptr;
     m_next_data = NextData{};
@@ -265,8 +264,8 @@ void Layouter::SubLayouter::clear() {
     if (m_widget) m_widget->Cancel();
 }
 
-void Layouter::SubLayouter::layout(ElemIter begin, ElemIter end, ItemBlock* block,
-                                   float block_width) {
+void RichText::Layouter::SubLayouter::layout(ElemIter begin, ElemIter end, ItemBlock* block,
+                                             float block_width) {
     if (m_state != STATE_READY) {
         m_next_data = NextData{begin, end, block, block_width};
         return;
@@ -275,8 +274,8 @@ void Layouter::SubLayouter::layout(ElemIter begin, ElemIter end, ItemBlock* bloc
     layout_next_elem();
 }
 
-void Layouter::SubLayouter::start(ElemIter begin, ElemIter end, ItemBlock* block,
-                                  float block_width) {
+void RichText::Layouter::SubLayouter::start(ElemIter begin, ElemIter end, ItemBlock* block,
+                                            float block_width) {
     m_elem_iter = begin;
     m_elem_end = end;
     m_item_block = block;
@@ -293,7 +292,7 @@ void Layouter::SubLayouter::start(ElemIter begin, ElemIter end, ItemBlock* block
     make_widget();
 }
 
-bool Layouter::SubLayouter::make_widget() {
+bool RichText::Layouter::SubLayouter::make_widget() {
     if (m_widget) return true;
     m_widget = m_rich_text->MakeTextMeasurer();
     if (!m_widget) return false;
@@ -302,22 +301,22 @@ bool Layouter::SubLayouter::make_widget() {
     return true;
 }
 
-void Layouter::SubLayouter::release_widget() {
+void RichText::Layouter::SubLayouter::release_widget() {
     if (m_in_report)
         m_retired_widget = std::move(m_widget);
     else
         m_widget.reset();
 }
 
-void Layouter::SubLayouter::take_nobr(uint32_t nobr_id) {
+void RichText::Layouter::SubLayouter::take_nobr(uint32_t nobr_id) {
     m_nobr_id = nobr_id;
     m_nobr_enable = true;
     if (nobr_id != 0) save_context();
 }
 
-void Layouter::SubLayouter::layout_next_elem() {
+void RichText::Layouter::SubLayouter::layout_next_elem() {
     m_state = STATE_LAYOUTING;
-    for (int handled = 0; handled < Layouter::ELEMS_PER_CALL; ++handled) {
+    for (int handled = 0; handled < RichText::Layouter::ELEMS_PER_CALL; ++handled) {
         if (m_elem_iter == m_elem_end) {
             if (!m_empty_line) line_break();
             m_item_block->done = true;
@@ -394,7 +393,7 @@ void Layouter::SubLayouter::layout_next_elem() {
     }
 }
 
-void Layouter::SubLayouter::on_text_measured() {
+void RichText::Layouter::SubLayouter::on_text_measured() {
     if (m_state != STATE_LAYOUTING_TEXT || m_elem_iter == m_elem_end) return;
     m_in_report = true;
     const auto* t = static_cast<const ElemText*>(*m_elem_iter);
@@ -458,12 +457,12 @@ void Layouter::SubLayouter::on_text_measured() {
     m_in_report = false;
 }
 
-bool Layouter::SubLayouter::put(ItemBase* item, bool list_item_mark) {
+bool RichText::Layouter::SubLayouter::put(ItemBase* item, bool list_item_mark) {
     item->widget = nullptr;
     ItemList& items = m_item_block->item_list;
     const float w = item->size.extract_x();
     if (!list_item_mark) {
-        if (m_block_width + Layouter::NO_BREAK_RIGHT_MARGIN < m_pos.extract_x() + w) {
+        if (m_block_width + RichText::Layouter::NO_BREAK_RIGHT_MARGIN < m_pos.extract_x() + w) {
             m_erase_leading_space = true;
             if (m_nobr_enable && m_nobr_id != 0) {
                 m_nobr_enable = false;
@@ -494,7 +493,7 @@ bool Layouter::SubLayouter::put(ItemBase* item, bool list_item_mark) {
     return true;
 }
 
-void Layouter::SubLayouter::line_break() {
+void RichText::Layouter::SubLayouter::line_break() {
     float line_height, text_height;
     if (m_empty_line) {
         line_height = text_height = m_widget ? m_widget->GetPoint() : 0.0f;
@@ -508,8 +507,8 @@ void Layouter::SubLayouter::line_break() {
     m_item_block->height = -m_pos.extract_y();
 }
 
-void Layouter::SubLayouter::adjust_base_line(float top, size_t begin, float& line_height,
-                                             float& text_height) {
+void RichText::Layouter::SubLayouter::adjust_base_line(float top, size_t begin, float& line_height,
+                                                       float& text_height) {
     ItemList& items = m_item_block->item_list;
     const auto first = std::next(items.begin(), std::ptrdiff_t(std::min(begin, items.size())));
     float ascent = 0.0f, descent = 0.0f;
@@ -534,7 +533,7 @@ void Layouter::SubLayouter::adjust_base_line(float top, size_t begin, float& lin
     }
 }
 
-void Layouter::SubLayouter::save_context() {
+void RichText::Layouter::SubLayouter::save_context() {
     m_context.elem_iter = m_elem_iter;
     m_context.num_items = m_item_block->item_list.size();
     m_context.line_begin = m_line_begin;
@@ -542,7 +541,7 @@ void Layouter::SubLayouter::save_context() {
     m_context.pos = m_pos;
 }
 
-void Layouter::SubLayouter::restore_context() {
+void RichText::Layouter::SubLayouter::restore_context() {
     m_elem_iter = m_context.elem_iter;
     ItemList& items = m_item_block->item_list;
     while (items.size() > m_context.num_items) {

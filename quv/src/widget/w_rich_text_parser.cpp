@@ -89,7 +89,7 @@ bool LeadingNumber(const std::string& s, uint64_t& value, size_t& after) {
     return after > 0;
 }
 
-const std::string* Find(const HtmlParser::AttrMap& attrs, const char* name) {
+const std::string* FindAttr(const HtmlParser::AttrMap& attrs, const char* name) {
     const auto it = attrs.find(name);
     return it == attrs.end() ? nullptr : &it->second;
 }
@@ -434,7 +434,7 @@ float RichText::HtmlParser::indent_level_to_point(int32_t level) const {
 
 float RichText::HtmlParser::attr_dimension(const AttrMap& attrs, const char* name, float extent,
                                            float max) const {
-    const std::string* value = Find(attrs, name);
+    const std::string* value = FindAttr(attrs, name);
     uint64_t v = 0;
     size_t after = 0;
     if (!value || !LeadingNumber(*value, v, after)) return 0.0f;
@@ -462,7 +462,7 @@ void RichText::HtmlParser::begin_br(const std::string&, const AttrMap&) {
 void RichText::HtmlParser::begin_font(const std::string& tag, const AttrMap& attrs) {
     append_elem_text();
     push_text_attr(tag);
-    if (const std::string* color = Find(attrs, "color")) {
+    if (const std::string* color = FindAttr(attrs, "color")) {
         bool known = false;
         uint32_t rgb = 0;
         if (color->size() == 7 && (*color)[0] == '#') {
@@ -478,7 +478,7 @@ void RichText::HtmlParser::begin_font(const std::string& tag, const AttrMap& att
                 math::v4(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
                          float(rgb & 0xFF) / 255.0f, 1.0f);
     }
-    if (const std::string* size = Find(attrs, "size")) {
+    if (const std::string* size = FindAttr(attrs, "size")) {
         uint64_t n = 0;
         size_t after = 0;
         if (LeadingNumber(*size, n, after)) m_elem_text.point = font_size_to_point(long(n));
@@ -523,7 +523,7 @@ void RichText::HtmlParser::end_head(const std::string&) {
 
 void RichText::HtmlParser::begin_img(const std::string&, const AttrMap& attrs) {
     append_elem_text();
-    const std::string* src = Find(attrs, "src");
+    const std::string* src = FindAttr(attrs, "src");
     if (!src) return;
     const float w = attr_dimension(attrs, "width", m_widget_size.extract_x(), MAX_IMAGE_WIDTH);
     const float h = attr_dimension(attrs, "height", m_widget_size.extract_y(), MAX_IMAGE_HEIGHT);
@@ -633,7 +633,7 @@ void RichText::HtmlParser::begin_td(const std::string&, const AttrMap& attrs) {
     cell->valign = 0;
     uint64_t span = 0;
     size_t after = 0;
-    const std::string* colspan = Find(attrs, "colspan");
+    const std::string* colspan = FindAttr(attrs, "colspan");
     if (!colspan || !LeadingNumber(*colspan, span, after) || span < 2 ||
         uint64_t(m_table_column) + span > MAX_TABLE_COLUMNS)
         span = 1;
