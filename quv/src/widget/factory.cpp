@@ -24,6 +24,7 @@
 #include "widget/w_plane_param.h"
 #include "widget/w_progress_bar_param.h"
 #include "widget/w_progress_bar_touch_param.h"
+#include "widget/w_rich_text.h"
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
 #include "widget/w_scroll_bar_param.h"
@@ -122,6 +123,7 @@ void RegistFactories() {
         &g_factoryProgressBarTouch,
         &g_factoryToolbar,
         &g_factorySlidingDrawer,
+        &g_factoryRichText,
         &g_factoryDirectBar,
         &g_factoryMochiCursor,
     };
