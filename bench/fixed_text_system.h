@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "gpu_layer_scope.h"
 #include "graphics/gutils/hux/gutil.h"
 #include "graphics/text/font_rasterizer.h"
+#include "ratio_reporter.h"
 
 namespace kiv_bench {
 
@@ -49,5 +51,14 @@ struct TextSystem {
     std::vector<unsigned char> pool = std::vector<unsigned char>(1 << 20);
     bool ok = false;
 };
+
+// Runs the benchmarks headless on the virtual vertical blank over the build's run root (the
+// program's KIV_BENCH_RUN_ROOT), with the ratios printed.
+inline int RunTextBenchmarks(int argc, char** argv) {
+    setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
+    setenv("KIV_VBLANK", "virtual", 0);
+    setenv("KIV_DISPLAY", "headless", 0);
+    return RunWithRatios(argc, argv);
+}
 
 }  // namespace kiv_bench

@@ -7,12 +7,10 @@
 // a rasteriser of fixed metrics.
 #include <kiv/ime_service.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "fixed_text_system.h"
 #include "ipmi/ime_protocol.h"
-#include "ratio_reporter.h"
 #include "widget/text_box_edit_ime.h"
 #include "widget/w_text_box.h"
 
@@ -143,8 +141,5 @@ BENCHMARK(BM_InsertEvents_reference)->Name("BridgeApply/reference")->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
-    setenv("KIV_VBLANK", "virtual", 0);
-    setenv("KIV_DISPLAY", "headless", 0);
-    return kiv_bench::RunWithRatios(argc, argv);
+    return kiv_bench::RunTextBenchmarks(argc, argv);
 }

@@ -2,14 +2,12 @@
 // the ready transition with AdjustSize, scroll and animation checks) against the same strings
 // laid out through 1,000 bare text objects, queued and installed the same way. Both sides use a
 // rasteriser of fixed metrics, so the widget's own work is what differs.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixed_text_system.h"
-#include "ratio_reporter.h"
 #include "widget/w_text.h"
 
 namespace {
@@ -97,8 +95,5 @@ BENCHMARK(BM_BroughtToReady_reference)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
-    setenv("KIV_VBLANK", "virtual", 0);
-    setenv("KIV_DISPLAY", "headless", 0);
-    return kiv_bench::RunWithRatios(argc, argv);
+    return kiv_bench::RunTextBenchmarks(argc, argv);
 }
