@@ -201,9 +201,11 @@ TEST_F(TextBoxEditImeTest, InsertionsDeletionsAndCaretMovesGoThroughTheBox) {
         SCOPED_TRACE(row.line);
         ASSERT_EQ(kivTestInput(row.line), 0);
         Frame();
+        // Laid out again before the next event, which may need the new geometry.
+        ASSERT_TRUE(Settle({box}));
         EXPECT_EQ(StringOf(box), row.after);
         EXPECT_EQ(Caret(box), row.caret);
-        EXPECT_EQ(Raised(), row.raised);
+        EXPECT_EQ(log.Take(), row.raised);
     }
     // A delete at the start and an event the bridge does not know change nothing.
     box->SetCaretIndex(0);
