@@ -18,7 +18,6 @@
 #include "rgb_png.h"
 #include "toplevel/plugin.h"
 #include "widget/core/event_listener.h"
-#include "widget/text_box_edit_ime.h"
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
 #include "widget/w_scroll_bar.h"
