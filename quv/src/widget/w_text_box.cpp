@@ -86,7 +86,7 @@ int32_t TextBox::ReplaceString(uint32_t index, uint32_t len, const wstring& str)
     uint32_t n = 0;
     if (int32_t r = GetLength(n); r != 0) return r;
     // Compared without adding, so that a wild index cannot wrap past the test.
-    if (index > n || len > n - index) return kMissingListener;
+    if (index > n || len > n - index) return kRangeBeyondText;
     const uint32_t kept = n - len;
     int32_t r;
     if (m_maxLen != 0 && uint64_t{kept} + str.size() > m_maxLen) {
