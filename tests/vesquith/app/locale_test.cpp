@@ -184,8 +184,9 @@ TEST_F(LocaleTest, RemoveRefusesNullAndUnknownLocales) {
 
 TEST_F(LocaleTest, OtherThreadsLookUpWhileTheOwnerAddsAndRemovesButCannotChange) {
     const std::string languages = R"(<languages supported="en-GB" num="1" keys="1"/>)";
-    ASSERT_NE(Add(LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="kept"/></table>)")),
-              nullptr);
+    ASSERT_NE(
+        Add(LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="kept"/></table>)")),
+        nullptr);
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
     std::thread reader([&] {
@@ -195,14 +196,15 @@ TEST_F(LocaleTest, OtherThreadsLookUpWhileTheOwnerAddsAndRemovesButCannotChange)
             if (!m_manager.Lookup(FwHashedString("k"), out, nullptr, kLanguageNone) ||
                 std::string(buffer) != "kept")
                 ++wrong;
-        std::string text =
-            LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="foreign"/></table>)");
+        std::string text = LocaleText(
+            languages, R"(<table lang="en-GB"><entry key="k" value="foreign"/></table>)");
         if (m_manager.Add(LocaleManager::kStatic, text.data(), int(text.size()), nullptr)) ++wrong;
     });
     for (int i = 0; i < 200; ++i) {
         std::string text =
             LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="late"/></table>)");
-        Locale* transient = m_manager.Add(LocaleManager::kTransient, text.data(), int(text.size()), nullptr);
+        Locale* transient =
+            m_manager.Add(LocaleManager::kTransient, text.data(), int(text.size()), nullptr);
         ASSERT_NE(transient, nullptr);
         EXPECT_TRUE(m_manager.Remove(transient));
     }
