@@ -134,18 +134,6 @@ LanguageId Locale::GetLanguageIdFromString(const char* code) {
     return kLanguageNone;
 }
 
-int Locale::GetTableSlotFromLanguageId(LanguageId language) const {
-    if (language == kLanguageNone) return 0;
-    for (int i = 0; i < m_count; ++i)
-        if (m_tables[i].id == language) return i;
-    return 0;
-}
-
-Locale::Table* Locale::TableFor(LanguageId language) const {
-    if (!m_tables || m_count == 0) return nullptr;
-    return &m_tables[GetTableSlotFromLanguageId(language)];
-}
-
 bool Locale::SetLanguage(unsigned count) {
     if (m_tables || count == 0) return false;
     auto* tables = static_cast<Table*>(PoolAlloc(m_pool, unsigned(sizeof(Table) * count)));
@@ -244,8 +232,7 @@ bool Locale::Parse(FpXmlParser& parser) {
 }
 
 bool Locale::Lookup(LanguageId language, FwHashedString const& key, String& out) const {
-    const Table* table = TableFor(language);
-    const Table::Slot* text = table ? table->Find(key.GetHash()) : nullptr;
+    const Table::Slot* text = Find(language, key.GetHash());
     if (text)
         CopyText(text->text, text->length, out);
     else

@@ -61,8 +61,18 @@ public:
     void Signal() override {}
     virtual bool Parse(FpXmlParser& parser);
     virtual bool Lookup(LanguageId language, FwHashedString const& key, String& out) const;
+    // The stored text of the key in the language's table; null when it has none.
+    const Table::Slot* Find(LanguageId language, uint32_t key) const {
+        const Table* table = TableFor(language);
+        return table ? table->Find(key) : nullptr;
+    }
 
-    int GetTableSlotFromLanguageId(LanguageId language) const;
+    int GetTableSlotFromLanguageId(LanguageId language) const {
+        if (language == kLanguageNone) return 0;
+        for (int i = 0; i < m_count; ++i)
+            if (m_tables[i].id == language) return i;
+        return 0;
+    }
     static LanguageId GetLanguageIdFromString(const char* code);
     bool AddTable(LanguageId language);
     bool AddEntry(LanguageId language, const char* key, const char* value);
@@ -77,7 +87,10 @@ public:
 private:
     bool ParseLanguages(FpXmlParser& parser);
     bool ParseTable(FpXmlParser& parser);
-    Table* TableFor(LanguageId language) const;
+    Table* TableFor(LanguageId language) const {
+        if (!m_tables || m_count == 0) return nullptr;
+        return &m_tables[GetTableSlotFromLanguageId(language)];
+    }
 
     int32_t m_capacity = 0;
     int32_t m_count = 0;

@@ -40,7 +40,7 @@ private:
     const GroupLock& m_lock;
 };
 
-LocaleManager::LocaleManager() : m_owner(std::this_thread::get_id()) {
+LocaleManager::LocaleManager() : m_owner(ThreadMark()) {
     m_lock = Mutex::Create("LocaleMgrLock", 6);
 }
 
@@ -125,18 +125,19 @@ bool LocaleManager::Remove(Locale* locale) {
 
 bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale* preferred,
                            LanguageId language) const {
-    if (IsOwner()) return Search(key, out, preferred, language);
-    GroupScope groups(m_groupLock);
-    return Search(key, out, preferred, language);
-}
-
-bool LocaleManager::Search(FwHashedString const& key, String& out, Locale* preferred,
-                           LanguageId language) const {
+    const bool foreign = !IsOwner();
+    if (foreign) m_groupLock.Lock();
     if (language == kLanguageNone) language = m_currentLanguage;
-    if (preferred && preferred->Lookup(language, key, out)) return true;
-    for (const Locale* locale : m_static)
-        if (locale->Lookup(language, key, out)) return true;
-    for (const Locale* locale : m_transient)
-        if (locale != preferred && locale->Lookup(language, key, out)) return true;
-    return false;
+    const uint32_t hash = key.GetHash();
+    const Locale::Table::Slot* found = preferred ? preferred->Find(language, hash) : nullptr;
+    for (size_t i = 0; !found && i < m_static.size(); ++i)
+        found = m_static[i]->Find(language, hash);
+    for (size_t i = 0; !found && i < m_transient.size(); ++i)
+        if (m_transient[i] != preferred) found = m_transient[i]->Find(language, hash);
+    if (found)
+        Locale::CopyText(found->text, found->length, out);
+    else if (preferred || !m_static.empty() || !m_transient.empty())
+        out.SetTo(Locale::kNotFound);  // as the last locale asked leaves it
+    if (foreign) m_groupLock.Unlock();
+    return found != nullptr;
 }

@@ -6,7 +6,6 @@
 #include <kiv/types.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #include "App/Locale.h"
@@ -53,14 +52,17 @@ private:
     class GroupScope;
 
     Locale* ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
-    bool Search(FwHashedString const& key, String& out, Locale* preferred,
-                LanguageId language) const;
 
-    bool IsOwner() const { return std::this_thread::get_id() == m_owner; }
+    // A mark per thread: its address tells the threads apart without a call.
+    static const char* ThreadMark() {
+        static thread_local const char mark = 0;
+        return &mark;
+    }
+    bool IsOwner() const { return ThreadMark() == m_owner; }
 
     KivUID m_lock = -1;
     GroupLock m_groupLock;
-    std::thread::id m_owner;
+    const char* m_owner;
     FpXmlParser m_parser;
     std::atomic<LanguageId> m_currentLanguage{kLanguageEnglish};
     std::vector<Locale*> m_static;
