@@ -85,6 +85,9 @@ TEST_F(SlidingDrawerTest, WithoutSnapPointsTheContentIsOnlyPulledBackInside) {
     d->SetViewPos(v4(60, -40, 0, 0), nullptr);
     Frames(2);
     EXPECT_FLOAT_EQ(ViewPos(d).extract_x(), 60.0f);  // no centring as in a scroll view
+    // Nor is the panel off centre drawn stretched, which would show it elsewhere.
+    EXPECT_EQ(d->GetView()->GetScale(Widget::GET_CURRENT).extract_x(), 1.0f);
+    EXPECT_EQ(d->GetView()->GetOffset().extract_x(), 0.0f);
 }
 
 TEST_F(SlidingDrawerTest, NoSnapStartsWhileTheContentMovesFastAndOneFollowsTheRest) {
