@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../common/rgb_png.h"
+#include "../common/scripted_run.h"
 #include "kweb_mail_dialog/font.h"
 #include "matrix/matrix.h"
 
@@ -34,19 +35,7 @@ protected:
 
     // Runs the program with the script; its standard output, and its exit status.
     std::string Run(const char* program, const std::string& script, int frames, int* status) {
-        std::ofstream(dir_ / "input.txt") << script;
-        const std::string command =
-            "KIV_VBLANK=virtual KIV_CLOCK=virtual KIV_DISPLAY=headless"
-            " KIV_INPUT='" +
-            (dir_ / "input.txt").string() + "' KIV_CAPTURE_DIR='" + dir_.string() +
-            "' KIV_FRAMES=" + std::to_string(frames) + " '" + program + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
-        char buffer[256];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        const int rc = pipe ? pclose(pipe) : -1;
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        return out;
+        return kivtest::RunScripted(program, dir_, script, frames, status);
     }
 
     // A frame that is missing or unreadable fails the test and reads as a black screen.

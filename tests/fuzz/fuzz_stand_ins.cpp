@@ -1,9 +1,14 @@
-// Plain stand-ins for the framework heap and the platform's files in the fuzz target, which
-// is built apart from the framework and reads resources from memory only.
+// Plain stand-ins beneath the resource code in the fuzz target, which is built apart from the
+// framework, runs on one thread and reads resources from memory only: the framework heap and
+// the buffers made on it, the platform's lightweight locks (for the memory files) and the local
+// file system (none).
+#include <kiv/kernel.h>
+
 #include <cstdlib>
 
+#include "misc/buffer/buffer.h"
+#include "misc/file/local_file.h"
 #include "resource/io/heap_seam.h"
-#include "resource/io/source_file.h"
 
 namespace quv::rsc_io {
 
@@ -15,24 +20,55 @@ void HeapFree(quv::memory::HeapAllocator*, void* addr) {
     std::free(addr);
 }
 
-SourceFile::~SourceFile() = default;
+}  // namespace quv::rsc_io
 
-std::shared_ptr<SourceFile> SourceFile::Open(const char*, int32_t* error) {
-    if (error) *error = -1;
-    return nullptr;
-}
+extern "C" {
 
-int64_t SourceFile::Read(void*, size_t) {
-    return -1;
+int kivKernelCreateLwMutex(KivKernelLwMutexWork*, const char*, KivUInt32, int,
+                           const KivKernelLwMutexOptParam*) {
+    return 0;
 }
-int64_t SourceFile::Seek(int64_t) {
-    return -1;
+int kivKernelDeleteLwMutex(KivKernelLwMutexWork*) {
+    return 0;
 }
-int64_t SourceFile::GetFileSize() const {
-    return -1;
+int kivKernelLockLwMutex(KivKernelLwMutexWork*, int, KivUsec*) {
+    return 0;
 }
-int32_t SourceFile::Close() {
+int kivKernelUnlockLwMutex(KivKernelLwMutexWork*, int) {
     return 0;
 }
 
-}  // namespace quv::rsc_io
+}  // extern "C"
+
+namespace quv {
+
+BufferPtr UnmanagedBuffer::Create(void* addr, unsigned int size) {
+    return addr ? BufferPtr(new UnmanagedBuffer(addr, size)) : BufferPtr();
+}
+
+ConstBufferPtr UnmanagedConstBuffer::Create(const void* addr, unsigned int size) {
+    return addr ? ConstBufferPtr(new UnmanagedConstBuffer(addr, size)) : ConstBufferPtr();
+}
+
+MallocBuffer::~MallocBuffer() {
+    std::free(addr);
+}
+
+BufferPtr MallocBuffer::Allocate(unsigned int size) {
+    return BufferPtr(new MallocBuffer(std::malloc(size == 0 ? 1 : size), size));
+}
+
+HeapAllocBuffer::~HeapAllocBuffer() {
+    std::free(addr);
+}
+
+BufferPtr HeapAllocBuffer::Allocate(unsigned int size, memory::HeapAllocator* heap) {
+    return BufferPtr(new HeapAllocBuffer(std::malloc(size == 0 ? 1 : size), size, heap));
+}
+
+FilePtr LocalFile::Open(const char*, uint32_t, uint32_t, int32_t* result) {
+    if (result) *result = file_error::kNotFound;
+    return FilePtr();
+}
+
+}  // namespace quv

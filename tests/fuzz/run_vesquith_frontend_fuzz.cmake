@@ -10,7 +10,7 @@ set(reader ${SOURCE_DIR}/vesquith)
 file(GLOB sources ${reader}/Viewer/Source/Frontend/*.cpp ${reader}/UiSystem/source/*.cpp
      ${reader}/TAMSK/Source/Fp/*.cpp ${reader}/TAMSK/Source/Fp/FpXml/*.cpp ${reader}/memory/*.cpp)
 # The cover rows hold engine textures; the descriptions never reach them.
-list(FILTER sources EXCLUDE REGEX "CoverDataSources\\.cpp$")
+list(FILTER sources EXCLUDE REGEX "(CoverDataSources|BookmarkSelectorCovers)\\.cpp$")
 list(APPEND sources ${SOURCE_DIR}/platform/src/clib/low_heap.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp)
 set(out ${BINARY_DIR}/vesquith_frontend_fuzz)

@@ -1,16 +1,22 @@
-// Any bytes as a UI description with the front-end gadgets, then 30 frames of actions taken from
-// the bytes after the description's terminating zero; the pool must come back level.
+// Any bytes as a UI description with the front-end gadgets, then bookmark records and 30 frames of
+// actions taken from the bytes after the description's terminating zero; the pool must come back
+// level, and no archive name that reaches the reader may be longer than its record's field or
+// leave the media folder.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Fp/FwMem.h"
+#include "Frontend/BookmarkSelectorGadget.h"
+#include "Frontend/BookmarksMenuGadget.h"
 #include "Frontend/BreadcrumbStack.h"
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/CarouselRenderers.h"
+#include "Frontend/EndOfComicGadget.h"
 #include "Frontend/FrontendGadgets.h"
 #include "Frontend/FrontendManager.h"
+#include "Frontend/LibraryMenuGadgets.h"
 #include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
 
@@ -89,11 +95,12 @@ public:
     }
     void SetReaderReturnGadget(IGadget*) override {}
     IGadget* GetReaderReturnGadget() const override { return nullptr; }
-    bool GetLastPositionInfo(const FrontendMediaItem&, const char*,
+    bool GetLastPositionInfo(const FrontendMediaItem&, const char*&,
                              FrontendReader::Position&) const override {
         return false;
     }
     void Delay(unsigned) override {}
+    void UpdateLastMenuItem(IGadget*) override {}
     void ShowActivityIcon() override {}
     void HideActivityIcon() override {}
     UiManager* ui = nullptr;
@@ -136,7 +143,121 @@ public:
     void AttachObserver(LoadedSetObserver*) override {}
     void ClearFilter(bool) override {}
     void RebuildDb(bool, bool) override {}
+    const char* GetFilterItem(unsigned index, int* count) override {
+        if (count) *count = 1;
+        return static_cast<int>(index) < rows ? "metadata_doctype_Comics" : nullptr;
+    }
+    int GetNumItemsFromVirtualFilter(int* count, int, const char*) override {
+        if (count) *count = rows;
+        return rows;
+    }
+    bool IsBusy() const override { return false; }
+    void Refresh(int, bool, bool) override {}
+    void RefreshMedia() override {}
+    int GetNumRepositoryItems() const override { return rows; }
+    int GetNumRecentItems() const override { return rows; }
+    int GetNumUnreadItems() const override { return rows; }
     int rows = 12;
+};
+
+// The application module: opening a comic checks the name it is handed.
+class FuzzViewer : public FrontendViewer {
+public:
+    int GetState() const override { return state; }
+    void SetState(int s) override { state = s; }
+    bool IsComicOpen() const override { return false; }
+    bool CloseReader() override { return true; }
+    void DropReader(bool, bool) override {}
+    void CancelLoadedSetTasks() override {}
+    void JumpToTopMenu(bool) override {}
+    void ResetMusicScreen() override {}
+    void ResetTopMenuAnimations() override {}
+    void SetClosedForLanguageChange() override {}
+    void ShowDialog(int, const char*, const char*) override {}
+    int InitReader(const char* archive, unsigned, const FrontendReader::Position*) override {
+        if (std::strlen(archive) > FrontendBookmark::kTextSize || archive[0] == '/' ||
+            std::strstr(archive, "..") == archive || std::strstr(archive, "/../") ||
+            std::strchr(archive, ':'))
+            std::abort();
+        return 0;
+    }
+    bool OpenReader() override { return true; }
+    int GetNumMediaTypes() const override { return 4; }
+    const char* GetSingleMediaTypeTag() const override { return "metadata_doctype_Comics"; }
+    bool HasPendingMediaInsertion() const override { return false; }
+    void RequestRebuildDb() override {}
+    void RequestDropToTopMenu() override {}
+    void RequestNextIssue() override {}
+    int AddBookmark(int, int) override { return -1; }
+    bool BookmarkExists(int*) const override { return false; }
+    int ConvertActionToInputId(int action) const override { return action < 23 ? action : 22; }
+    const char* GetMediaDir() const override { return "comics"; }
+    bool HasLastReadMedia() const override { return false; }
+    bool GetLastReadMedia(const FrontendMediaItem**) override { return false; }
+    int state = STATE_FRONTEND_UI;
+};
+
+// Bookmarks whose records are raw bytes of the input: texts need not end in a zero byte.
+class FuzzBookmarks : public FrontendBookmarks {
+public:
+    int TrawlBookmarks(int n) const override {
+        if (n < 0) return groups;
+        return n < groups ? n * perGroup : -1;
+    }
+    int GetNumBookmarksForMediaItem(int group) const override {
+        return group >= 0 && group < groups ? perGroup : 0;
+    }
+    FrontendBookmark* GetBookmark(int group, int index) override {
+        if (group < 0 || group >= groups || index < 0 || index >= perGroup) return nullptr;
+        return &records[static_cast<size_t>(group * perGroup + index)];
+    }
+    bool RemoveBookmark(int group, int index) override { return GetBookmark(group, index); }
+    int GetLastAccessed(int* index) const override {
+        if (index) *index = 0;
+        return groups ? 0 : -1;
+    }
+    void Save(bool) override {}
+    bool IsSaveComplete() const override { return true; }
+    void RegisterLoadCb(LoadCallback, void*) override {}
+    int GetCount() const override { return groups * perGroup; }
+    bool IsOrderedByPage() const override { return byPage; }
+    void SetOrderedByPage(bool on) override { byPage = on; }
+    FrontendBookmark& GetResumeBookmark() override { return resume; }
+    // Reads up to 4 records from the bytes; returns the bytes used.
+    size_t Read(const uint8_t* data, size_t size) {
+        size_t used = 0;
+        while (records.size() < 4 && size - used >= sizeof(FrontendBookmark)) {
+            FrontendBookmark b;
+            std::memcpy(b.title, data + used, sizeof b.title);
+            std::memcpy(b.archive, data + used + sizeof b.title, sizeof b.archive);
+            std::memcpy(&b.date, data + used + 2 * FrontendBookmark::kTextSize, sizeof b.date);
+            const uint8_t* spread = data + used + 2 * FrontendBookmark::kTextSize + sizeof b.date;
+            b.isCover = spread[0] & 1;
+            b.firstPage = static_cast<int8_t>(spread[1]);
+            b.pageCount = static_cast<int8_t>(spread[2]);
+            records.push_back(b);
+            used += sizeof(FrontendBookmark);
+        }
+        groups = records.size() >= 2 ? 2 : static_cast<int>(records.size());
+        perGroup = groups ? static_cast<int>(records.size()) / groups : 0;
+        return used;
+    }
+    std::vector<FrontendBookmark> records;
+    int groups = 0, perGroup = 0;
+    bool byPage = false;
+    FrontendBookmark resume;
+};
+
+// Covers never become ready, so the covers' textures stay out of this target.
+class FuzzCoverSource : public BookmarkCoverSource {
+public:
+    void Initialise(unsigned char, unsigned char) override {}
+    void SetMediaDir(const char*) override {}
+    void Refresh(int, bool) override {}
+    void CancelAllRequests(bool) override {}
+    int GetItem(int group, Entry**) override { return group >= 0 && group < 2 ? 1 : 0; }
+    bool FetchPreview(int, int, int) override { return true; }
+    void InvalidatePreview() override {}
 };
 
 class FuzzRows : public UiData::IDataSource {
@@ -158,9 +279,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t xmlSize = end ? static_cast<size_t>(end - data) : size;
     std::vector<char> buffer(data, data + xmlSize);
     buffer.push_back(0);
-    std::vector<uint8_t> moves(end ? end + 1 : data + size, data + size);
+    const uint8_t* rest = end ? end + 1 : data + size;
+    FuzzBookmarks bookmarks;
+    rest += bookmarks.Read(rest, static_cast<size_t>(data + size - rest));
+    std::vector<uint8_t> moves(rest, data + size);
     {
         FuzzManager manager;
+        FuzzViewer viewer;
+        FuzzCoverSource covers;
         FuzzLoadedSet loadedSet;
         FuzzRows rows;
         UiManager ui;
@@ -170,6 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<GadgetBase*> gadgets;
         if (ui.Parse(buffer.data(), static_cast<unsigned>(xmlSize), &renderers, nullptr) == 0) {
             std::vector<OptionsGroupGadget*> groups;
+            std::vector<BookmarkSelectorGadget*> selectors;
             for (const auto* entry : ui.GetParser().GetGadgetTable().Entries())
                 if (GadgetBase* gadget = ui.FindGadget(entry->id)) gadgets.push_back(gadget);
             for (GadgetBase* gadget : gadgets) {
@@ -180,6 +307,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (auto* carousel = dynamic_cast<CarouselBaseGadget*>(gadget)) carousel->Reset();
                 if (auto* group = dynamic_cast<OptionsGroupGadget*>(gadget))
                     groups.push_back(group);
+                if (auto* selector = dynamic_cast<BookmarkSelectorGadget*>(gadget)) {
+                    selector->SetViewer(&viewer);
+                    selector->SetUiManager(&ui);
+                    selectors.push_back(selector);
+                }
+                if (auto* menu = dynamic_cast<LibraryMenuGadget*>(gadget)) {
+                    menu->SetViewer(&viewer);
+                    menu->SetUiManager(&ui);
+                }
+                if (auto* panel = dynamic_cast<EndOfComicGadget*>(gadget))
+                    panel->SetViewer(&viewer);
+                if (auto* list = dynamic_cast<BookmarksMenuGadget*>(gadget)) list->Refresh();
                 gadget->HandoffEvent(nullptr, kShow);
             }
             for (size_t i = 0; i < groups.size(); ++i)
@@ -196,6 +335,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     GadgetBase* target = gadgets[moves[next++] % gadgets.size()];
                     target->HandleInput(actions);
                 }
+                // Now and then the open path, as the end of the exit slide would take it.
+                if (next < moves.size() && moves[next++] % 8 == 0)
+                    for (BookmarkSelectorGadget* selector : selectors)
+                        selector->HandoffEvent(selector, kActionPrimary);
                 actions.Free();
                 ui.Update(nullptr);
                 ui.Render();

@@ -77,6 +77,10 @@ TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
         "10 touch 0 up 0 5 5",
         "10 motion accel 1 2",
         "10 ime type \"open",
+        "10 ime type",
+        "10 ime preedit",
+        "10 ime backspace \"x\"",
+        "10 ime dance",
         "10 capture ../x.png",
         "10 capture shot.jpg",
         "10 event sleep",
@@ -271,10 +275,13 @@ TEST_F(Input, KeyboardServiceLinesGoToItsHandler) {
     kivhost::script::SetImeHandler([&](const std::string& action, const std::string& text) {
         seen += action + ":" + text + ";";
     });
-    ASSERT_EQ(kivTestLoadScript("1 ime type \"Hello there\"\n1 ime enter\n", nullptr, 0), 0);
+    ASSERT_EQ(kivTestLoadScript("1 ime type \"Hello there\"\n1 ime enter\n1 ime preedit "
+                                "\"ab\"\n1 ime close\n",
+                                nullptr, 0),
+              0);
     EXPECT_EQ(seen, "");
     kivTestStepVblanks(1);
-    EXPECT_EQ(seen, "type:Hello there;enter:;");
+    EXPECT_EQ(seen, "type:Hello there;enter:;preedit:ab;close:;");
     kivhost::script::SetImeHandler(nullptr);
 }
 

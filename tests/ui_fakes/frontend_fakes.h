@@ -2,9 +2,11 @@
 // front-end manager, the loaded set, row sources, and renderers a carousel can lay out.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,10 +14,13 @@
 #include "Fp/FwMem.h"
 #include "Frontend/BreadcrumbStack.h"
 #include "Frontend/CarouselRenderers.h"
+#include "Frontend/FrontendBookmarks.h"
 #include "Frontend/FrontendGadgets.h"
 #include "Frontend/FrontendManager.h"
 #include "Frontend/Functor.h"
+#include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
+#include "Frontend/RendererAnimations.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -36,10 +41,12 @@ public:
     ComicLaunchListener* GetLaunchListener() override { return launcher; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
-    bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
+    bool GetLastPositionInfo(const FrontendMediaItem& item, const char*& launchText,
                              FrontendReader::Position& position) const override {
         auto found = lastPositions.find(item.GetArchiveName());
-        if (found == lastPositions.end() || found->second.first != launchText) return false;
+        if (found == lastPositions.end() || (launchText && found->second.first != launchText))
+            return false;
+        if (!launchText) launchText = found->second.first.c_str();
         position = FrontendReader::Position();
         position.index = found->second.second;
         return true;
@@ -51,6 +58,8 @@ public:
         std::snprintf(out, size, "%s", found->second.c_str());
         return true;
     }
+    void UpdateLastMenuItem(UiSystem::IGadget*) override { ++lastMenuUpdates; }
+    int lastMenuUpdates = 0;
     void ShowActivityIcon() override { ++activity; }
     void HideActivityIcon() override { --activity; }
     std::string Sounds() const {
@@ -185,7 +194,9 @@ public:
         return n ? ((index % n) + n) % n : 0;
     }
     std::map<int, FakeMediaItem> media;
-    int GetNumFilteredItems() const override { return static_cast<int>(items.size()); }
+    int GetNumFilteredItems() const override {
+        return filteredOverride != -3 ? filteredOverride : static_cast<int>(items.size());
+    }
     bool IsGrouped() const override { return grouped; }
     int GetFilterType() const override { return filterType; }
     int GetFilterKeyElement() const override { return filterKey; }
@@ -224,7 +235,11 @@ public:
                 kept.emplace(index < static_cast<int>(row) ? index : index - 1, metadata);
         items.swap(kept);
     }
-    void PopFilter(bool) override { filters.push_back("pop"); }
+    void PopFilter(bool) override {
+        filters.push_back("pop");
+        if (onPop) onPop();
+    }
+    std::function<void()> onPop;
     void AttachObserver(LoadedSetObserver* observer) override { observers.push_back(observer); }
     bool grouped = false;
     int filterType = 0, filterKey = -2;
@@ -232,6 +247,31 @@ public:
     std::vector<LoadedSetObserver*> observers;
     void ClearFilter(bool) override { calls.push_back("clear"); }
     void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
+    const char* GetFilterItem(unsigned index, int* count) override {
+        if (index >= filterItems.size()) return nullptr;
+        if (count) *count = filterItems[index].second;
+        return filterItems[index].first.empty() ? nullptr : filterItems[index].first.c_str();
+    }
+    int GetNumItemsFromVirtualFilter(int* count, int element, const char*) override {
+        auto found = virtualCounts.find(element);
+        const int n = found == virtualCounts.end() ? 0 : found->second;
+        if (count) *count = n;
+        return n;
+    }
+    bool IsBusy() const override { return busy; }
+    void Refresh(int state, bool, bool) override {
+        calls.push_back("refresh " + std::to_string(state));
+    }
+    void RefreshMedia() override { calls.push_back("refresh media"); }
+    int GetNumRepositoryItems() const override { return repositoryItems; }
+    int GetNumRecentItems() const override { return recentItems; }
+    int GetNumUnreadItems() const override { return unreadItems; }
+    // Rows of the current filter level: tag ("" unreadable) and count.
+    std::vector<std::pair<std::string, int>> filterItems;
+    std::map<int, int> virtualCounts;
+    int filteredOverride = -3;  // when not -3, GetNumFilteredItems answers it
+    bool busy = false;
+    int repositoryItems = 12, recentItems = 3, unreadItems = 5;
     std::vector<std::string> calls;
     bool ready = true;
     std::map<int, FakeMetadata> items;
@@ -309,7 +349,35 @@ public:
                         (position ? " at " + std::to_string(position->index) : ""));
         return openResult;
     }
+    bool OpenReader() override {
+        calls.push_back("reopen");
+        return true;
+    }
+    int GetNumMediaTypes() const override { return mediaTypes; }
+    const char* GetSingleMediaTypeTag() const override { return "metadata_doctype_Comics"; }
+    bool HasPendingMediaInsertion() const override { return mediaInsertion; }
+    void RequestRebuildDb() override { calls.push_back("rebuild request"); }
+    void RequestDropToTopMenu() override { calls.push_back("drop to top"); }
+    void RequestNextIssue() override { calls.push_back("next issue"); }
+    int AddBookmark(int group, int index) override;
+    bool BookmarkExists(int* group) const override;
+    // Action codes map to input ids one to one below 23.
+    int ConvertActionToInputId(int action) const override { return action < 23 ? action : 22; }
+    const char* GetMediaDir() const override { return "comics"; }
+    bool HasLastReadMedia() const override { return hasLastRead; }
+    bool GetLastReadMedia(const FrontendMediaItem** item) override {
+        if (!lastRead) return false;
+        *item = lastRead;
+        return true;
+    }
     int openResult = 0;
+    int mediaTypes = 4;
+    int currentGroup = 0;  // the open comic's bookmark group
+    int readingPage = 99;
+    bool mediaInsertion = false;
+    bool hasLastRead = false;
+    const FrontendMediaItem* lastRead = nullptr;  // null: the fetch fails
+    class FakeBookmarks* bookmarks = nullptr;     // AddBookmark and BookmarkExists work on these
     std::string Calls() const {
         std::string all;
         for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;
@@ -396,6 +464,260 @@ public:
     int saves = 0;
 };
 
+// The bookmark store: groups of bookmarks in stored order (newest first), 200 at most.
+class FakeBookmarks : public FrontendBookmarks {
+public:
+    static constexpr int kCapacity = 200;
+    static FrontendBookmark Make(const char* archive, int firstPage, int pages = 1,
+                                 bool cover = false) {
+        FrontendBookmark b;
+        std::snprintf(b.archive, sizeof b.archive, "%s", archive);
+        std::snprintf(b.title, sizeof b.title, "%s", archive);
+        b.firstPage = firstPage;
+        b.pageCount = pages;
+        b.isCover = cover;
+        b.position.index = static_cast<unsigned>(firstPage);
+        b.date = {2026, 3, 5, 9, 5, 0};
+        return b;
+    }
+    int TrawlBookmarks(int n) const override {
+        if (n < 0) return static_cast<int>(groups.size());
+        if (n >= static_cast<int>(groups.size())) return -1;
+        int first = 0;
+        for (int g = 0; g < n; ++g) first += static_cast<int>(groups[g].size());
+        return first;
+    }
+    int GetNumBookmarksForMediaItem(int group) const override {
+        return group >= 0 && group < static_cast<int>(groups.size())
+                   ? static_cast<int>(groups[group].size())
+                   : 0;
+    }
+    FrontendBookmark* GetBookmark(int group, int index) override {
+        if (index < 0 || index >= GetNumBookmarksForMediaItem(group)) return nullptr;
+        std::vector<FrontendBookmark>& list = groups[group];
+        if (!byPage) return &list[index];
+        std::vector<FrontendBookmark*> sorted;
+        for (FrontendBookmark& b : list) sorted.push_back(&b);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](auto* a, auto* b) { return a->firstPage < b->firstPage; });
+        return sorted[index];
+    }
+    bool RemoveBookmark(int group, int index) override {
+        calls.push_back("remove " + std::to_string(group) + " " + std::to_string(index));
+        if (refuseRemoval || index < 0 || index >= GetNumBookmarksForMediaItem(group)) return false;
+        groups[group].erase(groups[group].begin() + index);
+        if (groups[group].empty()) groups.erase(groups.begin() + group);
+        return true;
+    }
+    int GetLastAccessed(int* index) const override {
+        if (index) *index = lastIndex;
+        return groups.empty() ? -1 : lastGroup;
+    }
+    void Save(bool) override {
+        ++saves;
+        saveFramesLeft = saveFrames;
+    }
+    // Complete after `saveFrames` more questions.
+    bool IsSaveComplete() const override { return saveFramesLeft-- <= 0; }
+    void RegisterLoadCb(LoadCallback cb, void* user) override {
+        callback = cb;
+        callbackUser = user;
+    }
+    int GetCount() const override {
+        int n = 0;
+        for (auto& g : groups) n += static_cast<int>(g.size());
+        return n;
+    }
+    bool IsOrderedByPage() const override { return byPage; }
+    void SetOrderedByPage(bool on) override { byPage = on; }
+    FrontendBookmark& GetResumeBookmark() override { return resume; }
+    std::string Calls() const {
+        std::string all;
+        for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;
+        return all;
+    }
+
+    std::vector<std::vector<FrontendBookmark>> groups;
+    int lastGroup = 0, lastIndex = 0;
+    bool byPage = false;
+    bool refuseRemoval = false;
+    int saves = 0, saveFrames = 0;
+    mutable int saveFramesLeft = 0;
+    LoadCallback callback = nullptr;
+    void* callbackUser = nullptr;
+    FrontendBookmark resume = Make("resume.mnb", 4);
+    std::vector<std::string> calls;
+};
+
+inline int FakeViewer::AddBookmark(int group, int index) {
+    calls.push_back("add bookmark " + std::to_string(group) + " " + std::to_string(index));
+    if (!bookmarks) return -1;
+    FrontendBookmark current = FakeBookmarks::Make("open.mnb", readingPage);
+    if (group < 0) {
+        if (bookmarks->GetCount() >= FakeBookmarks::kCapacity || currentGroup < 0) return -1;
+        if (currentGroup >= static_cast<int>(bookmarks->groups.size()))
+            bookmarks->groups.resize(static_cast<size_t>(currentGroup) + 1);
+        auto& list = bookmarks->groups[static_cast<size_t>(currentGroup)];
+        list.insert(list.begin(), current);
+        return currentGroup;
+    }
+    FrontendBookmark* target = bookmarks->GetBookmark(group, index);
+    if (!target) return -1;
+    *target = current;
+    return group;
+}
+
+inline bool FakeViewer::BookmarkExists(int* group) const {
+    if (!bookmarks || bookmarks->GetNumBookmarksForMediaItem(currentGroup) == 0) return false;
+    if (group) *group = currentGroup;
+    return true;
+}
+
+// Covers of bookmarked comics: each group ready, loading or outside the window, logged.
+class FakeCoverSource : public BookmarkCoverSource {
+public:
+    void Initialise(unsigned char before, unsigned char after) override {
+        calls.push_back("init " + std::to_string(before) + " " + std::to_string(after));
+    }
+    void SetMediaDir(const char* dir) override { mediaDir = dir; }
+    void Refresh(int state, bool) override { calls.push_back("refresh " + std::to_string(state)); }
+    void CancelAllRequests(bool) override { calls.push_back("cancel"); }
+    int GetItem(int group, Entry** entry) override {
+        auto found = states.find(group);
+        const int state = found == states.end() ? 2 : found->second;
+        if (state == 2 && entry) {
+            auto placed = entries.find(group);
+            if (placed == entries.end()) {
+                Entry present;
+                present.archivePresent = true;
+                placed = entries.emplace(group, present).first;
+            }
+            *entry = &placed->second;
+        }
+        return state;
+    }
+    bool FetchPreview(int group, int index, int) override {
+        calls.push_back("preview " + std::to_string(group) + " " + std::to_string(index));
+        return previewPlaced;
+    }
+    void InvalidatePreview() override { calls.push_back("invalidate"); }
+    std::string Calls() const {
+        std::string all;
+        for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;
+        return all;
+    }
+    std::map<int, int> states;     // absent: ready
+    std::map<int, Entry> entries;  // absent: the archive is present
+    bool previewPlaced = true;
+    std::string mediaDir;
+    std::vector<std::string> calls;
+};
+
+// A media item whose archive loads when its path names no missing file.
+class FakeDisplayItem : public DisplayMediaItem {
+public:
+    explicit FakeDisplayItem(std::map<std::string, bool>* covers) : m_covers(covers) {}
+    bool Initialise(const char* p) override {
+        path = p;
+        return true;
+    }
+    void Reset() override {
+        path.clear();
+        loaded = cover = false;
+    }
+    bool Load() override {
+        loaded = true;
+        auto found = m_covers->find(path);
+        cover = found != m_covers->end() && found->second;
+        return loaded;
+    }
+    void ReleaseCover() override { cover = false; }
+    bool HasCover() const override { return cover; }
+    TexturePtr GetCover() const override { return TexturePtr(); }
+    const char* GetPath() const override { return path.c_str(); }
+    bool GetDisplayName(char* out, unsigned size) const override {
+        std::snprintf(out, size, "%s", path.c_str());
+        return true;
+    }
+    bool GetPublisherName(char* out, unsigned size) const override {
+        std::snprintf(out, size, "Publisher");
+        return true;
+    }
+    bool GetSummary(char* out, unsigned size) const override {
+        std::snprintf(out, size, "Summary");
+        return true;
+    }
+    bool IsLocked() const override { return false; }
+    std::string path;
+    bool loaded = false, cover = false;
+
+private:
+    std::map<std::string, bool>* m_covers;
+};
+
+// Loads queued until started; completions delivered when told, as the task manager would.
+class FakeLoader : public MediaItemLoader {
+public:
+    struct Load {
+        DisplayMediaItem* item;
+        MediaItemLoadObserver* observer;
+        bool started = false;
+        bool done = false;
+    };
+    ~FakeLoader() override { EXPECT_EQ(live, 0) << "media items left"; }
+    DisplayMediaItem* CreateItem() override {
+        ++live;
+        return new FakeDisplayItem(&covers);
+    }
+    void DestroyItem(DisplayMediaItem* item) override {
+        for (auto& [id, load] : loads)
+            if (load.item == item && load.started && !load.done)
+                ADD_FAILURE() << "item " << item << " freed while its load runs";
+        --live;
+        delete item;
+    }
+    unsigned IssueLoad(DisplayMediaItem* item, int type, MediaItemLoadObserver* observer) override {
+        if (refuse) return 0;
+        loadTypes.push_back(type);
+        loads[++next] = {item, observer};
+        return next;
+    }
+    bool CancelLoad(unsigned& id) override {
+        auto found = loads.find(id);
+        if (found == loads.end() || found->second.started) return false;
+        loads.erase(found);
+        ++cancelled;
+        id = 0;
+        return true;
+    }
+    void WaitForLoad(unsigned id) override {
+        auto found = loads.find(id);
+        if (found == loads.end()) return;
+        found->second.item->Load();
+        loads.erase(found);
+        ++waited;
+    }
+    bool FileExists(const char* path) const override { return !missing.count(path); }
+    void Start(unsigned id) { loads.at(id).started = true; }
+    // Runs and delivers a load, as the worker and the main loop's task update would.
+    void Complete(unsigned id) {
+        Load load = loads.at(id);
+        load.item->Load();
+        loads.at(id).done = true;
+        loads.erase(id);
+        load.observer->OnComplete(load.item, id);
+    }
+    unsigned Pending() const { return static_cast<unsigned>(loads.size()); }
+
+    std::map<unsigned, Load> loads;
+    std::map<std::string, bool> covers;  // path: has a cover
+    std::set<std::string> missing;
+    std::vector<int> loadTypes;
+    unsigned next = 0;
+    int live = 0, cancelled = 0, waited = 0;
+    bool refuse = false;
+};
+
 // A data source of `rows` empty rows.
 class FakeRows : public UiData::IDataSource {
 public:
@@ -408,7 +730,9 @@ public:
 };
 
 // A renderer with a place: x, y, w, h read from its element; logs animation requests.
-class PlacedRenderer : public ui_test::TestRenderer, public ICarouselCover {
+class PlacedRenderer : public ui_test::TestRenderer,
+                       public ICarouselCover,
+                       public IAnimationDirection {
 public:
     bool Parse(UiSystem::UiAttributeParser* parser) override {
         float* fields[] = {&x, &y, &w, &h};
@@ -442,6 +766,15 @@ public:
         IFunctor* callback = found->second;
         playing.erase(found);
         if (callback) callback->Call();
+    }
+    // Logged as "<name" (backwards) or ">name" (forwards).
+    void SetAnimationReversed(const char* name, bool reversed) override {
+        animations.push_back((reversed ? "<" : ">") + std::string(name));
+    }
+    std::string Animations() const {
+        std::string all;
+        for (const std::string& a : animations) all += (all.empty() ? "" : " ") + a;
+        return all;
     }
     float GetX() const override { return x; }
     float GetY() const override { return y; }

@@ -26,6 +26,9 @@ struct ImeContext {
 };
 
 ImeContext s_contexti;
+// Counts the opens, so that a batch knows when its handler closed (and perhaps reopened) the
+// keyboard.
+unsigned s_openCount = 0;
 ime::ClientMemory s_ipmiClientMemory;
 
 int32_t CheckParam(const KivImeTrellParam* param) {
@@ -121,6 +124,7 @@ int32_t kivImeTrellOpen(const KivImeTrellParam* param) {
     s_contexti.filter = param->filter;
     s_contexti.serviceOpen = false;
     s_contexti.open = true;
+    ++s_openCount;
     return 0;
 }
 
@@ -156,7 +160,10 @@ int32_t kivImeTrellUpdate(void) {
     // Never more records than arrived, nor than the buffer holds.
     unsigned count = unsigned(records);
     if (count > bytes / sizeof(ime::EventRecord)) count = bytes / sizeof(ime::EventRecord);
-    for (unsigned i = 0; i < count; ++i) Dispatch(s_contexti.events[i]);
+    // A handler that closes the keyboard ends the batch: the context is zeroed then.
+    const unsigned session = s_openCount;
+    for (unsigned i = 0; i < count && s_contexti.open && s_openCount == session; ++i)
+        Dispatch(s_contexti.events[i]);
     return 0;
 }
 

@@ -1,7 +1,9 @@
 /* The on-screen keyboard service stand-in "IME": a thread of this process that answers the
    keyboard client over the named IPC objects. The session starts it unless KIV_IME=off;
-   text comes from the input script ("ime type \"...\"", "ime enter"), the window's keyboard
-   or these calls. Not part of the platform the programs see. */
+   text comes from the input script ("ime type \"...\"", "ime enter", and one keyboard event
+   each from "ime preedit|commit|insert \"...\"", "ime backspace", "ime left|right|up|down",
+   "ime return", "ime close" and "ime show"), the window's keyboard or these calls. Not part
+   of the platform the programs see. */
 #ifndef KIV_IME_SERVICE_H
 #define KIV_IME_SERVICE_H
 
@@ -35,6 +37,9 @@ KivInt32 kivImeServiceIsOpen(void);
 KivUInt32 kivImeServiceMethodCalls(KivUInt32 method);
 /* Open requests from now on are refused with `code` (0 accepts them again). */
 void kivImeServiceRefuseOpen(KivInt32 code);
+/* Close requests from now on are refused with `code`, the keyboard staying open at the
+   service (0 accepts them again). */
+void kivImeServiceRefuseClose(KivInt32 code);
 
 KIV_EXTERN_C_END
 

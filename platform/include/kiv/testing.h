@@ -111,6 +111,12 @@ void kivTestHideSharedFb(KivInt32 on);
    a microsecond, as if signalled (a stray wake-up). 0 ends that, as does kivTestReset. */
 void kivTestStrayCondWakeups(KivInt32 on);
 
+/* Copies the shared frame buffer's off-screen page (what a program drawing off screen drew
+   last) as packed R,G,B,A rows, 960 x 544; KIV_TEST_ERROR_INVALID while no program has the
+   shared frame buffer open, KIV_TEST_ERROR_TOO_SMALL when `capacity` cannot hold it. */
+KivInt32 kivTestCopyOffScreenPage(uint8_t* rgba, KivSize capacity, KivUInt32* width,
+                                  KivUInt32* height);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -101,6 +101,13 @@ uint32_t ButtonOfPad(uint8_t button) {
     }
 }
 
+// The shell's mode events from the keyboard: F1 vexmo A, F2 vexmo B; 0 for other keys.
+int32_t AppEventOfKey(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_F1) return KIV_APP_EVENT_ON_VEXMO_A;
+    if (key == SDL_SCANCODE_F2) return KIV_APP_EVENT_ON_VEXMO_B;
+    return 0;
+}
+
 // Typed text and Enter also go to the keyboard service, which takes them while it is open.
 void ToKeyboardService(const char* action, const char* text) {
     script::Event e;
@@ -148,6 +155,8 @@ void Handle(const SDL_Event& e, WindowInput& m) {
                 e.type == SDL_KEYDOWN ? input::PressButtons(b) : input::ReleaseButtons(b);
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN)
                 ToKeyboardService("enter", "");
+            if (e.type == SDL_KEYDOWN)
+                if (int32_t code = AppEventOfKey(e.key.keysym.scancode)) appmgr::PushEvent(code);
             break;
         case SDL_TEXTINPUT:
             ToKeyboardService("type", e.text.text);

@@ -1,7 +1,7 @@
 // The keyboard model behind the stand-in service: method 1 opens the keyboard and shows it
 // (event 0 with the keyboard's rectangle), typed text becomes pre-edit and confirmed events,
-// Enter a confirmed-and-done event, close hides it (event 10); method 8 keeps a
-// key/index → value map.
+// Enter a confirmed-and-done event, close hides it (event 10); the script's single actions give
+// each other event of the keyboard; method 8 keeps a key/index → value map.
 #include "ime/keyboard_service.h"
 
 #include <kiv/ces.h>
@@ -26,8 +26,11 @@ using ipc::Bytes;
 
 constexpr uint32_t kOpen = 1, kClose = 2, kSetParam = 3, kFetch = 5, kCaret = 6, kCount = 7,
                    kConfig = 8;
-constexpr uint32_t kShown = 0, kRectChanged = 10, kPreedit = 256, kConfirmed = 257,
-                   kConfirmedDone = 258;
+constexpr uint32_t kShown = 0, kRectChanged = 10, kCloseRequest = 11, kEnterKey = 12,
+                   kPreedit = 256, kConfirmed = 257, kConfirmedDone = 258, kDeleteBefore = 259,
+                   kCaretLeft = 512, kCaretRight = 513, kCaretUp = 514, kCaretDown = 515;
+// Where the keyboard shows: the lower half of the screen.
+constexpr uint16_t kKeyboardRect[4] = {0, 272, 960, 272};
 constexpr unsigned kRecordSize = 72, kMaxTextUnits = 30, kMaxPerFetch = 10;
 constexpr size_t kMaxQueued = 256;
 constexpr uint32_t kConnectKeyboard = 1, kConnectConfig = 2;
@@ -72,9 +75,10 @@ public:
                 if (refusal_ != 0) return {0, refusal_, {}};
                 open_ = true;
                 events_.clear();
-                events_.push_back(RectRecord(kShown, 0, 272, 960, 272));
+                events_.push_back(ShownRecord());
                 return {};
             case kClose:
+                if (closeRefusal_ != 0) return {0, closeRefusal_, {}};
                 open_ = false;
                 events_.clear();
                 events_.push_back(RectRecord(kRectChanged, 0, 0, 0, 0));
@@ -118,6 +122,17 @@ public:
         return Queue(TextRecord(kConfirmedDone, u"", 0, 0));
     }
 
+    // One record of the open keyboard: `text` for the text events, at most 30 characters.
+    int32_t Act(uint32_t id, const std::u16string& text) {
+        std::lock_guard lock(mutex_);
+        if (!open_) return KIV_IME_SERVICE_ERROR_CLOSED;
+        if (text.size() > kMaxTextUnits) return KIV_IME_SERVICE_ERROR_INVALID;
+        if (id == kShown) return Queue(ShownRecord());
+        // A pre-edit's caret stands at its end.
+        return Queue(TextRecord(id, text.data(), uint32_t(text.size()),
+                                id == kPreedit ? uint32_t(text.size()) : 0));
+    }
+
     int32_t QueueRaw(const Record& record) {
         std::lock_guard lock(mutex_);
         return Queue(record);
@@ -138,6 +153,11 @@ public:
         refusal_ = code;
     }
 
+    void RefuseClose(int32_t code) {
+        std::lock_guard lock(mutex_);
+        closeRefusal_ = code;
+    }
+
     void Reset() {
         std::lock_guard lock(mutex_);
         open_ = false;
@@ -145,9 +165,15 @@ public:
         config_.clear();
         std::memset(calls_, 0, sizeof calls_);
         refusal_ = 0;
+        closeRefusal_ = 0;
     }
 
 private:
+    static Record ShownRecord() {
+        return RectRecord(kShown, kKeyboardRect[0], kKeyboardRect[1], kKeyboardRect[2],
+                          kKeyboardRect[3]);
+    }
+
     int32_t Queue(const Record& record) {
         if (events_.size() >= kMaxQueued) return KIV_IME_SERVICE_ERROR_FULL;
         events_.push_back(record);
@@ -195,6 +221,7 @@ private:
     std::map<std::pair<uint64_t, uint32_t>, int32_t> config_;
     uint32_t calls_[9] = {};
     int32_t refusal_ = 0;
+    int32_t closeRefusal_ = 0;
 };
 
 struct Service {
@@ -209,20 +236,50 @@ Service& TheService() {
     return *service;
 }
 
-int32_t TypeUtf8(const char* utf8) {
-    if (!utf8) return KIV_IME_SERVICE_ERROR_INVALID;
+// UTF-8 text as UTF-16; false when it is not UTF-8.
+bool ToUtf16(const char* utf8, std::u16string& text) {
+    if (!utf8) return false;
     KivCesUcsContext context;
     kivCesUcsContextInit(&context);
     KivUInt32 used = 0, units = 0;
     const auto* source = reinterpret_cast<const uint8_t*>(utf8);
-    if (kivCesUtf8StrGetUtf16Len(&context, source, 0, &used, &units) < 0)
-        return KIV_IME_SERVICE_ERROR_INVALID;
-    std::u16string text(units + 1, u'\0');
+    if (kivCesUtf8StrGetUtf16Len(&context, source, 0, &used, &units) < 0) return false;
+    text.assign(units + 1, u'\0');
     KivUInt32 written = 0;
     if (kivCesUtf8StrToUtf16Str(&context, source, 0, &used, text.data(), units + 1, &written) < 0)
-        return KIV_IME_SERVICE_ERROR_INVALID;
+        return false;
     text.resize(written);
+    return true;
+}
+
+int32_t TypeUtf8(const char* utf8) {
+    std::u16string text;
+    if (!ToUtf16(utf8, text)) return KIV_IME_SERVICE_ERROR_INVALID;
     return TheService().keyboard.Type(text);
+}
+
+// The script's actions beyond "type" and "enter", each one event of the keyboard.
+struct Action {
+    const char* name;
+    uint32_t id;
+};
+constexpr Action kActions[] = {
+    {"preedit", kPreedit},      {"commit", kConfirmed},
+    {"insert", kConfirmedDone}, {"backspace", kDeleteBefore},
+    {"left", kCaretLeft},       {"right", kCaretRight},
+    {"up", kCaretUp},           {"down", kCaretDown},
+    {"return", kEnterKey},      {"close", kCloseRequest},
+    {"show", kShown},
+};
+
+int32_t ActUtf8(const std::string& action, const std::string& utf8) {
+    for (const Action& a : kActions) {
+        if (action != a.name) continue;
+        std::u16string text;
+        if (!ToUtf16(utf8.c_str(), text)) return KIV_IME_SERVICE_ERROR_INVALID;
+        return TheService().keyboard.Act(a.id, text);
+    }
+    return KIV_IME_SERVICE_ERROR_INVALID;
 }
 
 }  // namespace
@@ -255,6 +312,8 @@ KivInt32 kivImeServiceStart(void) {
             kivImeServiceType(text.c_str());
         else if (action == "enter")
             kivImeServiceEnter();
+        else
+            kivhost::ime::ActUtf8(action, text);
     });
     return 0;
 }
@@ -294,6 +353,10 @@ KivUInt32 kivImeServiceMethodCalls(KivUInt32 method) {
 
 void kivImeServiceRefuseOpen(KivInt32 code) {
     TheService().keyboard.Refuse(code);
+}
+
+void kivImeServiceRefuseClose(KivInt32 code) {
+    TheService().keyboard.RefuseClose(code);
 }
 
 }  // extern "C"

@@ -220,12 +220,23 @@ bool ParseWords(const std::vector<std::string>& w, Event& e, std::string& error)
     }
     if (what == "ime") {
         e.verb = Verb::Ime;
-        if (w.size() < 2 || w.size() > 3) {
-            error = "expected: ime ACTION [\"TEXT\"]";
+        // The actions that carry a text take exactly one; the others none.
+        static constexpr const char* kWithText[] = {"type", "preedit", "commit", "insert"};
+        static constexpr const char* kWithout[] = {"enter", "backspace", "left",  "right", "up",
+                                                   "down",  "return",    "close", "show"};
+        const bool with_text =
+            w.size() == 3 &&
+            std::find(std::begin(kWithText), std::end(kWithText), w[1]) != std::end(kWithText);
+        const bool without = w.size() == 2 && std::find(std::begin(kWithout), std::end(kWithout),
+                                                        w[1]) != std::end(kWithout);
+        if (!with_text && !without) {
+            error =
+                "expected: ime type|preedit|commit|insert \"TEXT\", or ime "
+                "enter|backspace|left|right|up|down|return|close|show";
             return false;
         }
         e.word = w[1];
-        if (w.size() == 3) e.text = w[2];
+        if (with_text) e.text = w[2];
         return true;
     }
     if (what == "dialog") {

@@ -100,6 +100,22 @@ void kivTestHideSharedFb(KivInt32 on) {
     g_hidden = on != 0;
 }
 
+KivInt32 kivTestCopyOffScreenPage(uint8_t* rgba, KivSize capacity, KivUInt32* width,
+                                  KivUInt32* height) {
+    if (!width || !height) return KIV_TEST_ERROR_INVALID;
+    SharedFbState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.open_count == 0) return KIV_TEST_ERROR_INVALID;
+    *width = kWidth;
+    *height = kHeight;
+    const size_t row = size_t(kWidth) * 4;
+    if (!rgba || capacity < row * kHeight) return KIV_TEST_ERROR_TOO_SMALL;
+    const uint8_t* page = Page(s.opened, 2);
+    for (uint32_t y = 0; y < kHeight; ++y)
+        std::memcpy(rgba + row * y, page + size_t(kPitch) * 4 * y, row);
+    return 0;
+}
+
 KivInt32 kivSharedFbOpen(KivInt32 index) {
     if (index != 1) return KIV_SHAREDFB_ERROR_INVALID_VALUE;
     if (g_hidden) return KIV_SHAREDFB_ERROR_NOT_OPEN;

@@ -30,6 +30,13 @@ public:
         add_ref();
     }
 
+    // Shares the object of a pointer to a derived or less qualified type (a buffer handed on
+    // as a read-only buffer).
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    SharedPtr(const SharedPtr<U>& other) : m_ptr(other.m_ptr), m_ref_counter(other.m_ref_counter) {
+        add_ref();
+    }
+
     SharedPtr& operator=(const SharedPtr& other) {
         if (m_ptr == other.m_ptr) return *this;
         // Take the new reference before dropping the old one: `other` may live inside the object
@@ -65,6 +72,8 @@ public:
 private:
     using Object = std::remove_cv_t<T>;
     friend class WeakPtr<T>;
+    template <class U>
+    friend class SharedPtr;
 
     SharedPtr(T* ptr, detail::RefCounter* ref_counter) : m_ptr(ptr), m_ref_counter(ref_counter) {}
 

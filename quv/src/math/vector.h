@@ -8,13 +8,22 @@
 namespace quv::math {
 
 namespace detail {
+// Lanes 0-3 name `a`'s, 4-7 `b`'s (clang, which builds the fuzz targets, spells it apart).
 template <int A, int B, int C, int D>
 inline vec4f shuffle(vec4f v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, A, B, C, D);
+#else
     return __builtin_shuffle(v, vec4i{A, B, C, D});
+#endif
 }
 template <int A, int B, int C, int D>
 inline vec4f shuffle(vec4f a, vec4f b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, A, B, C, D);
+#else
     return __builtin_shuffle(a, b, vec4i{A, B, C, D});
+#endif
 }
 // Square root of a lane sum, 0 when the sum is not greater than 0.
 inline v1 length_of_sum(float sum) {

@@ -7,7 +7,6 @@
 #include "misc/allocator/heap_allocator.h"
 #include "misc/compress/decompress.h"
 #include "resource/cxml/library/cxml_util.h"
-#include "resource/io/source_file.h"
 #include "resource/resource/library/resource_obj.h"
 #include "toplevel/framework.h"
 #include "toplevel/plugin.h"
@@ -106,9 +105,8 @@ bool Plugin::TextureBytes(const cxml::Element& node, const void** addr, size_t* 
     if (!block.addr) return false;
     bool reopened = false;
     if (!rscobj->rscfp || !rscobj->rscfp->IsOpened()) {
-        int32_t error = 0;
-        rscobj->rscfp = rsc_io::SourceFile::Open(rscobj->GetFileName(), &error);
-        reopened = rscobj->rscfp != nullptr;
+        rscobj->rscfp = resource::OpenResourceFile(rscobj->GetFileName());
+        reopened = static_cast<bool>(rscobj->rscfp);
     }
     const bool read = rscobj->rscfp && file.Load(rscobj->rscfp, block.addr, *size) >= 0;
     if (reopened) rscobj->rscfp->Close();
@@ -193,8 +191,7 @@ int32_t Plugin::AddResourceTexture(const IDParam& id, const char* path, const ch
     if (!path || !src) return -1;
     const int32_t kind = SuffixKind(path);
     if (kind < 0) return -1;
-    int32_t error = 0;
-    rsc_io::FilePtr file = rsc_io::SourceFile::Open(path, &error);
+    quv::FilePtr file = resource::OpenResourceFile(path);
     if (!file) return -1;
     const int64_t size = file->GetFileSize();
     int32_t result = -1;

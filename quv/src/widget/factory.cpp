@@ -24,6 +24,7 @@
 #include "widget/w_plane_param.h"
 #include "widget/w_progress_bar_param.h"
 #include "widget/w_progress_bar_touch_param.h"
+#include "widget/w_rich_text.h"
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
 #include "widget/w_scroll_bar_param.h"
@@ -31,6 +32,7 @@
 #include "widget/w_slide_bar_param.h"
 #include "widget/w_sliding_drawer_param.h"
 #include "widget/w_state_button_records.h"
+#include "widget/w_text_box_param.h"
 #include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
@@ -98,18 +100,32 @@ FactoryFuncDrawObj factory_textobj = {graph::TextObjParam::ParamName(), FactoryT
 
 void RegistFactories() {
     const FactoryFuncTable* const widgets[] = {
-        &g_factoryScene,          &g_factoryGroup,
-        &g_factoryPlane,          &g_factoryButton,
-        &g_factoryPlaneButton,    &g_factoryImageButton,
-        &g_factoryRadioButton,    &g_factoryRadioBox,
-        &g_factoryCheckBox,       &g_factoryText,
-        &g_factoryScrollView,     &g_factoryBox,
-        &g_factoryDialog,         &g_factoryScrollBar,
-        &g_factoryScrollBarTouch, &g_factoryScrollBar2d,
-        &g_factorySlideBar,       &g_factoryImageSlideBar,
-        &g_factoryProgressBar,    &g_factoryProgressBarTouch,
-        &g_factoryToolbar,        &g_factorySlidingDrawer,
-        &g_factoryDirectBar,      &g_factoryMochiCursor,
+        &g_factoryScene,
+        &g_factoryGroup,
+        &g_factoryPlane,
+        &g_factoryButton,
+        &g_factoryPlaneButton,
+        &g_factoryImageButton,
+        &g_factoryRadioButton,
+        &g_factoryRadioBox,
+        &g_factoryCheckBox,
+        &g_factoryText,
+        &g_factoryTextBox,
+        &g_factoryScrollView,
+        &g_factoryBox,
+        &g_factoryDialog,
+        &g_factoryScrollBar,
+        &g_factoryScrollBarTouch,
+        &g_factoryScrollBar2d,
+        &g_factorySlideBar,
+        &g_factoryImageSlideBar,
+        &g_factoryProgressBar,
+        &g_factoryProgressBarTouch,
+        &g_factoryToolbar,
+        &g_factorySlidingDrawer,
+        &g_factoryRichText,
+        &g_factoryDirectBar,
+        &g_factoryMochiCursor,
     };
     for (const FactoryFuncTable* record : widgets)
         Plugin::RegistFactoryTable(record->m_name, *record);

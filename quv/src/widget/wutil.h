@@ -18,7 +18,7 @@
 
 namespace quv::ui {
 // The keyboard and dialog bridges of the text box, web view and map view; the widget set's
-// start-up only hands them on.
+// start-up hands on those it is given and makes the text box's own when none is.
 class TextBoxEditListener;
 class WebViewEditListener;
 class MessageDialogListener;

@@ -6,6 +6,7 @@
 #include "misc/allocator/heap_allocator.h"
 #include "misc/inputdevice/inputdevice.h"
 #include "widget/screen.h"
+#include "widget/text_box_edit_ime.h"
 #include "widget/wutil.h"
 
 namespace quv::ui::wutil {
@@ -28,6 +29,8 @@ struct Module {
     void* own_default_pool = nullptr;
     void* own_text_pool = nullptr;
     TextBoxEditListener* edit_listener = nullptr;
+    // The keyboard bridge Init made because the caller gave no edit listener.
+    TextBoxEditIme* own_edit_listener = nullptr;
     WebViewEditListener* web_edit_listener = nullptr;
     MessageDialogListener* message_dialog_listener = nullptr;
     IWebViewListener* webview_listener = nullptr;
@@ -130,8 +133,12 @@ int Init(InitParam& param) {
     inputdevice::touchscreen::SetDeviceHandler(1, nullptr);
     inputdevice::motionsensor::SetDeviceHandler(param.input_handler_motion_sensor);
 
-    // The keyboard bridges are the caller's: the widget set has none of its own to make.
+    // The text box's keyboard bridge is the widget set's own unless the caller gave one.
     m.edit_listener = param.edit_listener;
+    if (!m.edit_listener) {
+        m.own_edit_listener = new (std::nothrow) TextBoxEditIme();
+        m.edit_listener = m.own_edit_listener;
+    }
     m.web_edit_listener = param.web_edit_listener;
     m.message_dialog_listener = param.message_dialog_listener;
     m.webview_listener = param.webview_listener;
@@ -143,6 +150,8 @@ int Term() {
     gutil::Term();
     inputdevice::End();
     Module& m = module();
+    delete m.own_edit_listener;
+    m.own_edit_listener = nullptr;
     m.edit_listener = nullptr;
     m.web_edit_listener = nullptr;
     m.message_dialog_listener = nullptr;

@@ -9,6 +9,7 @@
 
 #include "framework_fixture.h"
 #include "golden_frame.h"
+#include "graphics/drawobj/text_obj.h"
 #include "graphics/gutils/hux/gutil.h"
 #include "toplevel/plugin.h"
 #include "widget/w_button_base.h"
@@ -70,6 +71,18 @@ protected:
         EXPECT_TRUE(w && w->IsInherit(ButtonBase::TypeName())) << id;
         return w && w->IsInherit(ButtonBase::TypeName()) ? static_cast<ButtonBase*>(w) : nullptr;
     }
+    // The label's one line sits in the middle of the label box, which fills the button.
+    static void ExpectLabelCentred(ButtonBase& button) {
+        auto* label = static_cast<quv::graph::TextObj*>(button.GetDrawObj(1));
+        ASSERT_TRUE(label && label->IsInherit(quv::graph::TextObj::DrawObjType()));
+        quv::graph::TextLayoutLineInfo line;
+        ASSERT_EQ(label->GetLineInfo(0, line), 0);
+        const quv::math::v3 box = label->GetSize();
+        EXPECT_NEAR(line.frame.extract_x() + line.frame.extract_z() * 0.5f, box.extract_x() * 0.5f,
+                    1.0f);
+        EXPECT_NEAR(line.frame.extract_y() + line.frame.extract_w() * 0.5f, box.extract_y() * 0.5f,
+                    1.0f);
+    }
     static void CountDecide(int32_t, quv::ui::Handler*, quv::ui::Event*, void* data) {
         ++*static_cast<int*>(data);
     }
@@ -92,6 +105,7 @@ TEST_F(ButtonPageRun, AScriptedTapPressesAndDecidesTheTappedButtonOnly) {
     buttons[1]->GetString(label);
     EXPECT_EQ(label, u"Centre");
     RunFrames("", 40);
+    ExpectLabelCentred(*buttons[1]);
     EXPECT_TRUE(ShownFrameMatches("button_page_normal.png"));
 
     // The finger goes down on the centre of the screen: the centre button is pressed.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cxml_fixture.h"
+#include "misc/file/local_file.h"
+#include "misc/file/mem_file.h"
 #include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_element.h"
 #include "resource/cxml/library/cxml_util.h"
@@ -207,7 +209,7 @@ TEST(CxmlDocument, HeaderCases) {
         const std::string path = WriteTemp("header_case.cxml", bytes);
         int32_t err = 0;
         Document from_file;
-        EXPECT_EQ(from_file.CreateFromFile(quv::rsc_io::SourceFile::Open(path.c_str(), &err), true),
+        EXPECT_EQ(from_file.CreateFromFile(quv::LocalFile::Open(path.c_str(), 1, 0, &err), true),
                   expected_file);
     }
 }
@@ -281,27 +283,31 @@ TEST(CxmlDocument, EmbeddedFilesFollowTheAccessMode) {
     const Bytes bytes = SampleDoc();
     const std::string path = WriteTemp("modes.cxml", bytes);
     int32_t err = 0;
-    for (bool copy : {false, true}) {
-        SCOPED_TRACE(copy);
-        auto fp = quv::rsc_io::SourceFile::Open(path.c_str(), &err);
-        Document doc;
-        ASSERT_EQ(doc.CreateFromFile(fp, copy), 0);
-        File file;
-        ASSERT_EQ(util::GetFile(doc.GetDocumentElement(), "blob", &file), 0);
-        uint8_t buf[5] = {};
-        if (copy) {
-            EXPECT_NE(file.GetAddr(), nullptr);
-            EXPECT_EQ(file.Load(fp, buf, sizeof(buf)), kErrorWrongMode);
-        } else {
-            EXPECT_EQ(file.GetAddr(), nullptr);
-            EXPECT_EQ(file.Load(fp, buf, 4), kErrorBufferTooSmall);
-            ASSERT_EQ(file.Load(fp, buf, sizeof(buf)), 0);
-            EXPECT_EQ(buf[0], 1);
-            EXPECT_EQ(buf[4], 5);
-            // A file reference outside the file table is not read.
-            EXPECT_EQ(doc.LoadFile(fp, buf, sizeof(buf), 1 << 20, 5), kErrorInvalidParam);
+    // The same document read through a local file and through a memory file over its bytes.
+    for (bool local : {true, false})
+        for (bool copy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (local ? "local" : "memory") << " copy " << copy);
+            quv::FilePtr fp = local ? quv::LocalFile::Open(path.c_str(), 1, 0, &err)
+                                    : quv::MemFile::Open(bytes.data(), bytes.size(), &err);
+            ASSERT_TRUE(fp);
+            Document doc;
+            ASSERT_EQ(doc.CreateFromFile(fp, copy), 0);
+            File file;
+            ASSERT_EQ(util::GetFile(doc.GetDocumentElement(), "blob", &file), 0);
+            uint8_t buf[5] = {};
+            if (copy) {
+                EXPECT_NE(file.GetAddr(), nullptr);
+                EXPECT_EQ(file.Load(fp, buf, sizeof(buf)), kErrorWrongMode);
+            } else {
+                EXPECT_EQ(file.GetAddr(), nullptr);
+                EXPECT_EQ(file.Load(fp, buf, 4), kErrorBufferTooSmall);
+                ASSERT_EQ(file.Load(fp, buf, sizeof(buf)), 0);
+                EXPECT_EQ(buf[0], 1);
+                EXPECT_EQ(buf[4], 5);
+                // A file reference outside the file table is not read.
+                EXPECT_EQ(doc.LoadFile(fp, buf, sizeof(buf), 1 << 20, 5), kErrorInvalidParam);
+            }
         }
-    }
 }
 
 // Counts the allocation callbacks, so that tests see what is freed.

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -108,7 +110,8 @@ struct HelperSceneProgram {
     FrameScript script{""};
     int last_frame = 0;
     int frames = 0;
-    std::vector<quv::math::v2> points{{0.1f, 0.2f}, {0.4f, 0.7f}, {0.8f, 0.5f}};
+    // Bounds of 100 units keep the handles, grown by 5 units, apart enough to pick one.
+    std::vector<quv::math::v2> points{{10, 20}, {40, 70}, {80, 50}};
     quv::math::NormalizedHermiteCurve curve{v4(0.0f, 1.0f, 0.0f, 0.0f)};
     quv::graph::Charts charts;
 
@@ -149,7 +152,7 @@ struct HelperSceneProgram {
     }
     void Windows(int frame) {
         dg::Begin("curves", v4(0.1f, 0.1f, 0.3f, 0.8f));
-        dg::PointsList("points", points, true, 20, quv::math::Bounds2(v2(0, 0), v2(1, 1)));
+        dg::PointsList("points", points, true, 20, quv::math::Bounds2(v2(0, 0), v2(100, 100)));
         dg::EditHermiteCurve("curve", curve);
         dg::End();
         const float t = float(frame) * 0.1f;
@@ -206,6 +209,17 @@ protected:
         return kivtest::MatchesGoldenFrame(std::string(KIV_APPMODEL_GOLDEN) + "/" + golden,
                                            rgba.data(), w, h, 8);
     }
+    // A frame the host captured to a PNG against its golden frame.
+    static ::testing::AssertionResult CaptureMatches(const std::string& path, const char* golden) {
+        kivtest::RgbImage shot;
+        if (!kivtest::ReadRgbPng(path, &shot))
+            return ::testing::AssertionFailure() << "cannot read capture " << path;
+        std::vector<uint8_t> rgba(size_t(shot.width) * shot.height * 4, 255);
+        for (size_t i = 0, n = size_t(shot.width) * shot.height; i < n; ++i)
+            for (int ch = 0; ch < 3; ++ch) rgba[i * 4 + ch] = shot.rgb[i * 3 + ch];
+        return kivtest::MatchesGoldenFrame(std::string(KIV_APPMODEL_GOLDEN) + "/" + golden,
+                                           rgba.data(), shot.width, shot.height, 8);
+    }
     // A new process starts with an empty overlay session (no windows, no places).
     static void FreshSession() {
         dg::g_default_session.~Session();
@@ -261,6 +275,10 @@ TEST_F(DebugOverlayRun, WindowsOpenDragAndSaveThenASecondRunReadsTheLayoutBack) 
 }
 
 TEST_F(DebugOverlayRun, HelperSceneCurvesAndChartFollowTheScript) {
+    const std::string captures = std::string(std::getenv("KIV_ROOT")) + "/overlay_helper_frames";
+    std::filesystem::remove_all(captures);
+    std::filesystem::create_directories(captures);
+    setenv("KIV_CAPTURE_DIR", captures.c_str(), 1);
     HelperSceneProgram program;
     program.charts.enable(true);
     // The draw helpers' two halves of 20,480 vertices take 1.25 MiB of graphics memory.
@@ -269,10 +287,35 @@ TEST_F(DebugOverlayRun, HelperSceneCurvesAndChartFollowTheScript) {
     RunProgram(program,
                // Open "curves" and "chart" by their arrow boxes.
                "5 touch 0 down 1 9 8\n8 touch 0 up 1\n"
-               "10 touch 0 down 1 9 26\n13 touch 0 up 1\n",
-               40, param);
-    EXPECT_TRUE(ShownFrameMatches("debug_overlay_helpers.png"));
+               "10 touch 0 down 1 9 26\n13 touch 0 up 1\n"
+               "40 capture opened.png\n"
+               // Drag the curve's end slope handle down, then the middle point to the left.
+               "45 touch 0 down 1 253 310\n48 touch 0 move 1 253 340\n51 touch 0 move 1 250 380\n"
+               "54 touch 0 up 1\n"
+               "60 touch 0 down 1 207 94\n63 touch 0 move 1 190 110\n66 touch 0 move 1 170 130\n"
+               "69 touch 0 up 1\n"
+               "75 capture edited.png\n"
+               // A second finger adds a point where the first rests on an empty place.
+               "80 touch 0 down 1 250 70\n83 touch 0 down 2 600 450\n86 touch 0 up 2\n"
+               "89 touch 0 up 1\n"
+               "95 capture added.png\n"
+               // Collapse "chart" by its arrow box.
+               "100 touch 0 down 1 163 26\n103 touch 0 up 1\n"
+               "110 capture collapsed.png\n",
+               115, param);
+    unsetenv("KIV_CAPTURE_DIR");
+    for (const char* name : {"opened", "edited", "added", "collapsed"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(
+            CaptureMatches(captures + "/" + name + ".png",
+                           (std::string("debug_overlay_helpers_") + name + ".png").c_str()));
+    }
+    EXPECT_EQ(program.points.size(), 4u);
+    EXPECT_LT(program.points[1].extract_x(), 40.0f) << "the middle point was dragged left";
+    EXPECT_EQ(program.points[2], v2(80, 50)) << "only the pressed point moves";
+    EXPECT_FALSE(program.charts.enabled()) << "a collapsed window's charts are off";
     EndRun();
+    std::filesystem::remove_all(captures);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cxml_fixture.h"
+#include "misc/file/local_file.h"
+#include "misc/file/mem_file.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/io/id_hash.h"
 #include "resource/resource/library/resource_obj.h"
@@ -218,19 +220,23 @@ TEST_F(ResourceObjTest, GetFileChecksTheCallersBuffer) {
     uint8_t buf[9] = {};
     size_t size = 4;
     const char* type = nullptr;
-    EXPECT_EQ(rsc.GetFile("data", buf, &size, &type), nullptr);
+    EXPECT_FALSE(rsc.GetFile("data", buf, &size, &type));
     EXPECT_EQ(size, 9u);
     size = sizeof(buf);
-    auto file = rsc.GetFile("data", buf, &size, &type);
-    ASSERT_NE(file, nullptr);
+    quv::FilePtr file = rsc.GetFile("data", buf, &size, &type);
+    ASSERT_TRUE(file);
+    // The bytes come back as a memory file; the resource file itself is a local file.
+    EXPECT_EQ(file->GetFileType(), quv::MemFile::FILE_TYPE);
+    EXPECT_EQ(file->GetFileSize(), 9);
+    EXPECT_EQ(rsc.rscfp->GetFileType(), quv::LocalFile::FILE_TYPE);
     EXPECT_STREQ(type, "application/octet-stream");
     EXPECT_EQ(buf[8], 9);
     EXPECT_FALSE(rsc.rscfp->IsOpened());
-    auto owned = rsc.GetFile("data", &size, &type, nullptr);
-    ASSERT_NE(owned, nullptr);
+    quv::FilePtr owned = rsc.GetFile("data", &size, &type, nullptr);
+    ASSERT_TRUE(owned);
     uint8_t read[16];
     EXPECT_EQ(owned->Read(read, sizeof(read)), 9);
-    EXPECT_EQ(rsc.GetFile("nothing", &size, &type, nullptr), nullptr);
+    EXPECT_FALSE(rsc.GetFile("nothing", &size, &type, nullptr));
 }
 
 TEST(ResourceObjStatus, ReportsOpenAndFormatErrors) {

@@ -186,4 +186,24 @@ TEST_F(ImeTest, AfterARefusedOpenTheOperationsFailCleanlyUntilClosed) {
     EXPECT_EQ(kivImeServiceIsOpen(), 1);
 }
 
+// A handler that closes the keyboard on the first of three events gets neither of the others.
+TEST_F(ImeTest, AHandlerThatClosesTheKeyboardEndsItsBatch) {
+    KivImeTrellParam p = ValidParam();
+    p.handler = [](void* arg, const KivImeTrellEvent* e) {
+        Record(arg, e);
+        if (e->id == KIV_IME_EVENT_CONFIRMED_DONE) kivImeTrellClose();
+    };
+    ASSERT_EQ(kivImeTrellOpen(&p), 0);
+    ASSERT_EQ(kivImeTrellUpdate(), 0);
+    Events().clear();
+    ASSERT_EQ(kivTestInput("ime insert \"a\""), 0);
+    ASSERT_EQ(kivTestInput("ime backspace"), 0);
+    ASSERT_EQ(kivTestInput("ime return"), 0);
+    ASSERT_EQ(kivImeTrellUpdate(), 0);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].id, unsigned(KIV_IME_EVENT_CONFIRMED_DONE));
+    EXPECT_EQ(Events()[0].text, u"a");
+    EXPECT_EQ(kivImeTrellUpdate(), KIV_IME_ERROR_NOT_OPEN);
+}
+
 }  // namespace

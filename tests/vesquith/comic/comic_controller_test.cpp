@@ -230,7 +230,7 @@ TEST(ComicControllerTest, ActionsInEachStateGiveTheirCalls) {
 
 TEST(ComicControllerTest, PanelStepsSetTheirRepeatDelay) {
     using AnimResult = AnimationController::ChangeResult;
-    const std::pair<AnimResult, float> rows[] = {{AnimResult::kNotMoved, 0.0f},
+    const std::pair<AnimResult, float> rows[] = {{AnimResult::kNotHandled, 0.0f},
                                                  {AnimResult::kMoved, 0.5f},
                                                  {AnimResult::kMovedToLast, 1.5f},
                                                  {AnimResult::kAtLimit, 1.5f}};

@@ -119,8 +119,8 @@ public:
     }
 
     // Over a real header: spreads, direction and page numbers come from it.
-    bool Initialise(int archiveId, char const*, ComicHeader const* comicHeader, unsigned start,
-                    unsigned anim, unsigned sample, unsigned) override {
+    bool Initialise(int archiveId, char const*, ComicHeader const* comicHeader, unsigned,
+                    unsigned start, unsigned anim, unsigned sample, unsigned) override {
         log.push_back("Initialise " + std::to_string(archiveId) + " " + std::to_string(start) +
                       " " + std::to_string(anim) + " " + std::to_string(sample));
         header = comicHeader;

@@ -85,6 +85,7 @@ public:
     // only clears the frame.
     int32_t OnDraw();
     void SetDrawCutoff(bool on) { m_draw_cutoff = on; }
+    bool IsDrawCutoff() const { return m_draw_cutoff; }
     // Forgets the records, the layer roots (freed; their scenes are not destroyed) and the
     // pending events.
     void Init();

@@ -539,17 +539,16 @@ public:
 
     // Transform: local T(flipped pos) R(quat) S(scale) under the parent frame that the anchor
     // codes choose. The values an animation will leave (GET_ANIMTARGET, GET_ANIMNEXT) are the
-    // current ones until animation queues exist.
+    // current ones until animation queues exist. Setters refresh only the local matrix they
+    // read; the world matrix and its inverse wait until something asks for them.
+    const math::matrix& UpdateLocalMatrix();
     const math::matrix& UpdateMatrix();
     const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
     const math::matrix& GetWorldInvMatrix() {
         UpdateMatrix();
         return m_inv_world_matrix;
     }
-    const math::matrix& GetLocalMatrix() {
-        UpdateMatrix();
-        return m_local_matrix;
-    }
+    const math::matrix& GetLocalMatrix() { return UpdateLocalMatrix(); }
     math::v4 GetWorldPos() { return UpdateMatrix().w(); }
     // The world matrix moved to the origin point.
     math::matrix GetWorldMatrixOrigin();

@@ -80,7 +80,7 @@ bool Widget::HasOrigin() const {
     return m_origin_x || m_origin_y || m_origin_z || m_origin_offs != kZero;
 }
 
-const math::matrix& Widget::UpdateMatrix() {
+const math::matrix& Widget::UpdateLocalMatrix() {
     if (m_update_flag & UPDATE_MATRIX_LOCAL) {
         m_local_quat = m_local_quat.unit();
         math::matrix r = m_local_quat.toMatrix(kQuatTolerance);
@@ -89,6 +89,11 @@ const math::matrix& Widget::UpdateMatrix() {
                                       r.z() * m_scale.extract_z(), t.insert_w(1.0f));
         m_update_flag = (m_update_flag & ~UPDATE_MATRIX_LOCAL) | UPDATE_DRAW_REGION;
     }
+    return m_local_matrix;
+}
+
+const math::matrix& Widget::UpdateMatrix() {
+    UpdateLocalMatrix();
     if (m_update_flag & UPDATE_MATRIX_WORLD) {
         math::matrix frame = math::matrix::Identity();
         math::quaternion pq;
@@ -128,10 +133,7 @@ math::matrix Widget::GetWorldMatrixOrigin() {
 
 int32_t Widget::SetPos_core(const v4& v, uint32_t notify_layout) {
     v4 p = v.insert_w(1.0f);
-    if (IsAligned()) {
-        UpdateMatrix();
-        p = p + m_local_matrix * GetAlignOffsetToCenter(GET_CURRENT);
-    }
+    if (IsAligned()) p = p + UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_CURRENT);
     if (p == m_pos) return 0;
     m_pos = p;
     NotifyLayoutDirty(notify_layout);
@@ -212,16 +214,12 @@ int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
 
 v4 Widget::GetPos(int32_t opt, Widget* ref, const v4& off_pos) {
     if (opt != GET_CURRENT) {
-        UpdateMatrix();
         v4 a = GetAlignOffsetToRotatedCenter(opt);
         // The last queued target for both selectors.
         v4* t = AnimTarget(ANIM_MOVE, GET_ANIMTARGET);
         return (t ? *t : m_pos) - a;
     }
-    if (!ref) {
-        UpdateMatrix();
-        return m_pos - m_local_matrix * GetAlignOffsetToCenter(GET_CURRENT);
-    }
+    if (!ref) return m_pos - UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_CURRENT);
     UpdateMatrix();
     ref->UpdateMatrix();
     v4 l = off_pos - GetAlignOffsetToCenter(GET_CURRENT);
@@ -235,8 +233,7 @@ v4 Widget::GetPosCenter(int32_t opt, Widget* ref, const v4& off_pos) {
     if (opt == GET_CURRENT) return m_pos;
     v4* t = AnimTarget(ANIM_MOVE, opt);
     if (!t) return m_pos;
-    UpdateMatrix();
-    return *t + m_local_matrix * GetAlignOffsetToCenter(GET_ANIMTARGET);
+    return *t + UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_ANIMTARGET);
 }
 
 math::quaternion Widget::GetQuat(int32_t opt, Widget* ref, const math::quaternion&) {
@@ -282,8 +279,7 @@ v4 Widget::calc_anchor_offset(const v4& size, const v4& offs, uint32_t ax, uint3
 }
 
 v4 Widget::GetAlignOffsetToRotatedCenter(int32_t opt) {
-    UpdateMatrix();
-    return m_local_matrix * GetAlignOffsetToCenter(opt);
+    return UpdateLocalMatrix() * GetAlignOffsetToCenter(opt);
 }
 
 int32_t Widget::SetAlignOffset_core(const v4& offs, uint32_t notify_layout) {
@@ -401,7 +397,6 @@ void calc_lookat(math::v4& eye, math::v4& up, math::quaternion& quat) {
 }
 
 int32_t Widget::SetPosCenter(const math::v4& v) {
-    UpdateMatrix();
     return SetPos(v - GetAlignOffsetToRotatedCenter(GET_CURRENT), nullptr, ANIM_MOVE, 0, 0.0f,
                   nullptr, nullptr);
 }

@@ -1,4 +1,5 @@
-// The kernel's last frame time in seconds, 0 before the kernel runs.
+// The kernel's last frame time, 0 before the kernel runs.
 #pragma once
 
 float KernelFrameSeconds();
+float KernelFrameMilliseconds();

@@ -105,7 +105,8 @@ int QOMAReader::InitialiseComic(unsigned startSpread, unsigned anim, unsigned sa
         return ArchiveResult::kOutOfMemory;
     }
     auto const* header = reinterpret_cast<ComicHeader const*>(m_binary->GetData());
-    if (m_comic->Initialise(GetArchiveId(), "", header, startSpread, anim, sample, 0)) {
+    if (m_comic->Initialise(GetArchiveId(), "", header, m_binary->GetSize(), startSpread, anim,
+                            sample, 0)) {
         m_controller.SetComic(m_comic);
         m_controller.SetReaderHelper(GetHelper());
         m_controller.SetEndCallback(EndOfComicCb, this);

@@ -64,6 +64,30 @@ public:
     // Opens a comic archive at its launch data and, when given, a position; 0 on success.
     virtual int InitReader(const char* archive, unsigned launchDataId,
                            const FrontendReader::Position* position) = 0;
+    // Closes and reopens the open comic while the bookmark screen is shown over it.
+    virtual bool OpenReader() = 0;
+    // Media types of the library, and the locale key of the one used when there are fewer
+    // than three.
+    virtual int GetNumMediaTypes() const = 0;
+    virtual const char* GetSingleMediaTypeTag() const = 0;
+    // A memory card was inserted and is not yet processed.
+    virtual bool HasPendingMediaInsertion() const = 0;
+    // Requests polled on the application's next frame.
+    virtual void RequestRebuildDb() = 0;
+    virtual void RequestDropToTopMenu() = 0;
+    virtual void RequestNextIssue() = 0;
+    // (-1, -1): stores the reading position as a new bookmark and returns its group (-1 when
+    // no comic is open or the store is full); else overwrites that bookmark.
+    virtual int AddBookmark(int group, int index) = 0;
+    // Whether the open comic has bookmarks, with their group.
+    virtual bool BookmarkExists(int* group) const = 0;
+    // The input id of a UI action code; codes 23 and above give 22.
+    virtual int ConvertActionToInputId(int action) const = 0;
+    // The media folder the archive names are relative to.
+    virtual const char* GetMediaDir() const = 0;
+    virtual bool HasLastReadMedia() const = 0;
+    // The last read comic with its metadata; false when it cannot be read.
+    virtual bool GetLastReadMedia(const FrontendMediaItem** item) = 0;
 };
 
 // The front end's owner: UI manager, interface sounds, breadcrumbs, frame time, activity icon.
@@ -87,11 +111,15 @@ public:
     // The gadget refocused when the reader closes.
     virtual void SetReaderReturnGadget(UiSystem::IGadget* gadget) = 0;
     virtual UiSystem::IGadget* GetReaderReturnGadget() const = 0;
-    // The comic's stored last position, when it belongs to the launch data of `launchText`.
-    virtual bool GetLastPositionInfo(const FrontendMediaItem& item, const char* launchText,
+    // The comic's stored last position, when it belongs to the launch data of `launchText`;
+    // with a null `launchText` the stored launch text is taken and handed back there.
+    virtual bool GetLastPositionInfo(const FrontendMediaItem& item, const char*& launchText,
                                      FrontendReader::Position& position) const = 0;
     // Suspends the main loop so that the library's loading tasks can go on.
     virtual void Delay(unsigned microseconds) = 0;
+    // Keeps the chain "menu1" -> "menu2" -> "criteriagroup" -> "tertiarygroup": when the chosen
+    // row of one of them changed, the next menu of the chain starts again at its first row.
+    virtual void UpdateLastMenuItem(UiSystem::IGadget* menu) = 0;
     virtual void ShowActivityIcon() = 0;
     virtual void HideActivityIcon() = 0;
 
@@ -178,4 +206,15 @@ public:
     virtual int NormaliseIndex(int index) const = 0;
     virtual void ClearFilter(bool refresh) = 0;
     virtual void RebuildDb(bool, bool) = 0;
+    // The tag of the index-th item of the current filter level, its item count in `*count`
+    // (-2 when unknown); null outside the level.
+    virtual const char* GetFilterItem(unsigned index, int* count) = 0;
+    // Groups of a virtual filter on an element (8 series, 7 genres, 4 types, 3 publishers).
+    virtual int GetNumItemsFromVirtualFilter(int* count, int element, const char* tag) = 0;
+    virtual bool IsBusy() const = 0;
+    virtual void Refresh(int state, bool, bool) = 0;
+    virtual void RefreshMedia() = 0;
+    virtual int GetNumRepositoryItems() const = 0;
+    virtual int GetNumRecentItems() const = 0;
+    virtual int GetNumUnreadItems() const = 0;
 };

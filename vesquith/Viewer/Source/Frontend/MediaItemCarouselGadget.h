@@ -25,6 +25,13 @@ public:
     void HandleMediaDeletion();
     void SetSeriesMode(bool on) { m_seriesMode = on; }
     void SetInSeries(bool in) { m_inSeries = in; }
+    void SetSeriesRow(int row) { m_seriesRow = row; }
+    // Series mode off, outside any series, series row 0.
+    void LeaveSeriesMode() {
+        m_seriesMode = false;
+        m_inSeries = false;
+        m_seriesRow = 0;
+    }
     bool IsSeriesMode() const { return m_seriesMode; }
     bool IsInSeries() const { return m_inSeries; }
     int GetSeriesRow() const { return m_seriesRow; }

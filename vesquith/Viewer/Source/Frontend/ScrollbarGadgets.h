@@ -29,6 +29,7 @@ public:
     // Three plugs bound; a bar with fewer stays inert.
     bool IsBound() const { return m_itemCountPlug && m_currentItemPlug && m_thirdPlug; }
     int GetTargetItem() const { return m_targetItem; }
+    void SetTargetItem(int item) { m_targetItem = item; }
 
 protected:
     void SetCurrent(int value) { WriteIntPlug(m_currentItemPlug, value); }

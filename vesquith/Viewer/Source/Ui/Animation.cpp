@@ -35,19 +35,6 @@ inline float Mix(float a, float b, float p) {
 
 }  // namespace
 
-Colour MixColour(Colour start, Colour end, float p) {
-    if (p <= 0) return start;
-    if (p >= 1) return end;
-    Colour out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float a = float((start >> shift) & 0xFF), b = float((end >> shift) & 0xFF);
-        // Channels are never negative: adding a half and truncating rounds halves up.
-        const unsigned channel = unsigned(b * p + a * (1 - p) + 0.5f);
-        out |= Colour(channel & 0xFF) << shift;
-    }
-    return out;
-}
-
 void BoundAnimation::Signal(AnimationHandler* handler, unsigned int code) {
     if (m_renderer) m_renderer->OnAnimationSignal(handler, code);
 }
@@ -128,30 +115,24 @@ void AnimateMorph::SetTime(float t) {
 
 void AnimationGroup::Initialise(ViewerGadgetRendererBase* renderer, float start, float end,
                                 float current) {
-    if (!m_members) m_members = PoolNew<UiSystem::Vector<IAnimation*>>(UiPoolFinder::GetPool());
     m_renderer = renderer;
     m_start = start, m_end = end, m_current = current;
 }
 void AnimationGroup::Add(IAnimation* member) {
-    if (m_members && member) m_members->PushBack(member);
+    if (member) m_members.PushBack(member);
 }
 void AnimationGroup::SetTime(float t) {
-    if (!m_members || t < m_start || t > m_end) return;
+    if (t < m_start || t > m_end) return;
     m_current = t;
-    for (IAnimation* member : *m_members) member->SetTime(t);
+    for (IAnimation* member : m_members) member->SetTime(t);
 }
 void AnimationGroup::Signal(AnimationHandler* handler, unsigned int code) {
     if (m_renderer) m_renderer->OnAnimationSignal(handler, code);
 }
 void AnimationGroup::Clear(bool keepMembers) {
-    if (!m_members) return;
-    if (keepMembers) {
-        m_members->Clear();
-        return;
-    }
-    for (IAnimation* member : *m_members) PoolDelete(UiPoolFinder::GetPool(), member);
-    PoolDelete(UiPoolFinder::GetPool(), m_members);
-    m_members = nullptr;
+    if (!keepMembers)
+        for (IAnimation* member : m_members) PoolDelete(UiPoolFinder::GetPool(), member);
+    m_members.Free();
 }
 
 AnimationHandler::~AnimationHandler() {

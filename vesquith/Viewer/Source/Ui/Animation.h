@@ -53,7 +53,18 @@ inline float AnimationFraction(float t, float start, float end) {
     return p <= 0 ? 0.0f : (p >= 1 ? 1.0f : p);
 }
 // Each 8-bit channel mixed separately, rounded half away from zero.
-Colour MixColour(Colour start, Colour end, float p);
+inline Colour MixColour(Colour start, Colour end, float p) {
+    if (p <= 0) return start;
+    if (p >= 1) return end;
+    Colour out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float a = float((start >> shift) & 0xFF), b = float((end >> shift) & 0xFF);
+        // Channels are never negative: adding a half and truncating rounds halves up.
+        const unsigned channel = unsigned(b * p + a * (1 - p) + 0.5f);
+        out |= Colour(channel & 0xFF) << shift;
+    }
+    return out;
+}
 
 // What every kind shares: its window and the renderer it writes to.
 class BoundAnimation : public IAnimation {
@@ -144,7 +155,8 @@ public:
     void Clear(bool keepMembers);
 
 private:
-    UiSystem::Vector<IAnimation*>* m_members = nullptr;
+    // Held in the group itself: a step reaches the members without another block.
+    UiSystem::Vector<IAnimation*> m_members;
     float m_start = 0, m_end = 0, m_current = 0;
     ViewerGadgetRendererBase* m_renderer = nullptr;
 };
@@ -180,6 +192,8 @@ public:
         }
         return m_current == m_start && Ended();
     }
+    // A hint to the cache that the animation is stepped soon.
+    void PrefetchAnimation() const { __builtin_prefetch(m_animation); }
     void Reset(bool force);
     void Cancel(bool force);
     float GetProgress() const;

@@ -24,12 +24,6 @@ float ScreenY(float y) {
     return y * (Platform::ms_screenHeight / 272.0f);
 }
 
-Colour WithAlpha(Colour colour, float alpha) {
-    if (!(alpha > 0)) alpha = 0;  // NaN too
-    if (alpha > 1) alpha = 1;
-    return (colour & 0x00FFFFFFu) | (Colour(unsigned(alpha * 255.0f)) << 24);
-}
-
 bool ReadColourAttribute(UiAttributeParser* parser, Colour& out) {
     unsigned value = 0;
     const char* text = parser->GetAttributeValue();

@@ -24,7 +24,11 @@ float ScreenX(float x);
 float ScreenY(float y);
 // An alpha a in 0..1 as the top byte of a colour; values outside are clamped so that they
 // never spill into the blue channel.
-Colour WithAlpha(Colour colour, float alpha);
+inline Colour WithAlpha(Colour colour, float alpha) {
+    if (!(alpha > 0)) alpha = 0;  // NaN too
+    if (alpha > 1) alpha = 1;
+    return (colour & 0x00FFFFFFu) | (Colour(unsigned(alpha * 255.0f)) << 24);
+}
 // The hexadecimal colour of the current attribute; false when the text does not convert.
 bool ReadColourAttribute(UiSystem::UiAttributeParser* parser, Colour& out);
 

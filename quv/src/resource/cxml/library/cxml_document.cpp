@@ -105,7 +105,7 @@ int32_t Document::AllocTable(int index, Slot& slot) {
     return 0;
 }
 
-int32_t Document::CreateFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
+int32_t Document::CreateFromFile(quv::FilePtr fp, bool copy_filetable) {
     return Settle(LoadFromFile(std::move(fp), copy_filetable));
 }
 
@@ -120,11 +120,11 @@ int32_t Document::Settle(int32_t result) {
     return result;
 }
 
-int32_t Document::LoadFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
+int32_t Document::LoadFromFile(quv::FilePtr fp, bool copy_filetable) {
     if (int32_t err = Clear(); err < 0) return err;
     access_mode = copy_filetable ? AccessMode_ReadWrite : AccessMode_ReadOnly_File;
     if (!fp) return kErrorInvalidParam;
-    if (fp->Seek(0) < 0) return kErrorSeek;
+    if (fp->Seek(0, quv::File::SEEK_FROM_START) < 0) return kErrorSeek;
     if (fp->Read(&header, sizeof(header)) != static_cast<int64_t>(sizeof(header))) {
         header = Header();
         return kErrorRead;
@@ -142,7 +142,7 @@ int32_t Document::LoadFromFile(rsc_io::FilePtr fp, bool copy_filetable) {
         if (file_size >= 0 && static_cast<int64_t>(slot.offset) + slot.size > file_size)
             return kErrorRead;
         if (int32_t err = AllocTable(i, slot); err < 0) return err;
-        if (fp->Seek(slot.offset) < 0) return kErrorSeek;
+        if (fp->Seek(slot.offset, quv::File::SEEK_FROM_START) < 0) return kErrorSeek;
         if (fp->Read(*slot.addr, slot.size) != static_cast<int64_t>(slot.size)) return kErrorRead;
     }
     return CheckTerminators();
@@ -287,13 +287,17 @@ bool Document::IsRegisteredIDHash(uint32_t idhash) const {
     return false;
 }
 
-int32_t Document::LoadFile(rsc_io::FilePtr fp, void* buf, size_t bufsize, int32_t offset,
+int32_t Document::LoadFile(quv::FilePtr fp, void* buf, size_t bufsize, int32_t offset,
                            size_t size) {
     if (access_mode != AccessMode_ReadOnly_File) return kErrorWrongMode;
     if (bufsize < size) return kErrorBufferTooSmall;
     if (!fp || offset < 0 || static_cast<uint64_t>(offset) + size > header.filetable_size)
         return kErrorInvalidParam;
-    if (fp->Seek(static_cast<int64_t>(header.filetable_offset) + offset) < 0) return kErrorSeek;
+    // Nothing to read; a memory file refuses a seek to its very end.
+    if (size == 0) return 0;
+    if (fp->Seek(static_cast<int64_t>(header.filetable_offset) + offset,
+                 quv::File::SEEK_FROM_START) < 0)
+        return kErrorSeek;
     if (fp->Read(buf, size) != static_cast<int64_t>(size)) return kErrorRead;
     return 0;
 }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "misc/file/file.h"
 #include "resource/cxml/library/cxml_types.h"
-#include "resource/io/source_file.h"
 
 namespace quv::cxml {
 
@@ -21,7 +21,7 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    int32_t CreateFromFile(rsc_io::FilePtr fp, bool copy_filetable);
+    int32_t CreateFromFile(quv::FilePtr fp, bool copy_filetable);
     int32_t CreateFromBuffer(const void* buf, size_t bufsize, bool copy);
     int32_t Clear();
     void SetAllocator(Allocator alloc, void* userdata);
@@ -44,7 +44,7 @@ public:
     const int32_t* GetIntArray(int32_t index, uint32_t num) const;
     const float* GetFloatArray(int32_t index, uint32_t num) const;
 
-    int32_t LoadFile(rsc_io::FilePtr fp, void* buf, size_t bufsize, int32_t offset, size_t size);
+    int32_t LoadFile(quv::FilePtr fp, void* buf, size_t bufsize, int32_t offset, size_t size);
     const void* GetFileAddr(int32_t offset, size_t size) const;
 
     // Record access for the handles; false when the record lies outside the tree.
@@ -89,7 +89,7 @@ private:
         uint32_t size;
     };
     Slot TableSlot(int index);
-    int32_t LoadFromFile(rsc_io::FilePtr fp, bool copy_filetable);
+    int32_t LoadFromFile(quv::FilePtr fp, bool copy_filetable);
     int32_t LoadFromBuffer(const void* buf, size_t bufsize, bool copy);
     int32_t Settle(int32_t result);
     int32_t CheckHeader() const;

@@ -162,7 +162,7 @@ const void* File::GetAddr() const {
     return doc ? doc->GetFileAddr(offset, size) : nullptr;
 }
 
-int32_t File::Load(rsc_io::FilePtr fp, void* buf, size_t bufsize) const {
+int32_t File::Load(quv::FilePtr fp, void* buf, size_t bufsize) const {
     if (doc == nullptr) return kErrorInvalidParam;
     return doc->LoadFile(std::move(fp), buf, bufsize, offset, size);
 }

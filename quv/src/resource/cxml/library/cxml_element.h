@@ -2,13 +2,15 @@
 // until it is cleared or destroyed.
 #pragma once
 
+#include "misc/file/file.h"
 #include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_types.h"
-#include "resource/io/source_file.h"
 
 namespace quv::cxml {
 
 class Document;
+class Element;
+class File;
 
 class Attribute {
 public:
@@ -24,7 +26,7 @@ public:
     int32_t GetHash(uint32_t* value) const;
     int32_t GetIntArray(const int32_t** addr, uint32_t* num) const;
     int32_t GetFloatArray(const float** addr, uint32_t* num) const;
-    int32_t GetFile(class File* file) const;
+    int32_t GetFile(File* file) const;
     int32_t GetID(const char** value) const;
     int32_t GetIDRef(const char** value, class Element* entity) const;
     int32_t GetIDHash(uint32_t* value) const;
@@ -71,7 +73,7 @@ public:
 
     size_t GetSize() const { return size; }
     const void* GetAddr() const;
-    int32_t Load(rsc_io::FilePtr fp, void* buf, size_t bufsize) const;
+    int32_t Load(quv::FilePtr fp, void* buf, size_t bufsize) const;
 
     Document* doc = nullptr;
     int32_t offset = -1;

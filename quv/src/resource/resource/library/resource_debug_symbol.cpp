@@ -36,8 +36,7 @@ int32_t ResourceObj::LoadDebugSymbol(const char* name) {
     if (path.size() < 3) return kErrorFile;
     path.replace(path.size() - 3, 3, "rcd");
     const bool system_device = path.rfind("vs0:", 0) == 0;
-    int32_t error = 0;
-    rsc_io::FilePtr fp = rsc_io::SourceFile::Open(path.c_str(), &error);
+    quv::FilePtr fp = OpenResourceFile(path.c_str());
     if (!fp) return system_device ? 0 : kErrorFile;
     const int64_t size = fp->GetFileSize();
     if (size < 0) return kErrorFile;

@@ -1,8 +1,9 @@
 // Finding one resource by identifier and handing it out.
 #include <new>
 
+#include "misc/buffer/buffer.h"
+#include "misc/file/mem_file.h"
 #include "resource/cxml/library/cxml_util.h"
-#include "resource/io/heap_seam.h"
 #include "resource/io/id_hash.h"
 #include "resource/resource/library/resource_obj.h"
 
@@ -224,64 +225,66 @@ int32_t ResourceObj::GetSoundFromBuffer(const cxml::Element& elm, void** addr1, 
 
 // ---- Other embedded files ----
 
-rsc_io::MemoryFilePtr ResourceObj::OpenEmbedded(const cxml::Element& elm, void* addr, size_t* size,
-                                                const char** type, bool allocate,
-                                                quv::memory::HeapAllocator* allocator) const {
+quv::FilePtr ResourceObj::OpenEmbedded(const cxml::Element& elm, void* addr, size_t* size,
+                                       const char** type, bool allocate,
+                                       quv::memory::HeapAllocator* allocator) const {
     cxml::File src;
     uint32_t len = 0;
-    if (cxml::util::GetFile(elm, "src", &src) < 0) return nullptr;
-    if (cxml::util::GetString(elm, "type", type, &len) < 0) return nullptr;
+    if (cxml::util::GetFile(elm, "src", &src) < 0) return quv::FilePtr();
+    if (cxml::util::GetString(elm, "type", type, &len) < 0) return quv::FilePtr();
     const size_t capacity = *size;
     *size = src.GetSize();
+    int32_t error = 0;
     if (rsc_create_type == 1) {
         const void* bytes = src.GetAddr();
-        if (bytes == nullptr) return nullptr;
-        return std::make_shared<rsc_io::MemoryFile>(bytes, *size);
+        if (bytes == nullptr) return quv::FilePtr();
+        return quv::MemFile::Open(bytes, *size, &error);
     }
     if (!allocate) {
-        if (addr == nullptr || capacity < *size) return nullptr;
-        if (ReadEmbedded(src, addr, capacity, true) < 0) return nullptr;
-        return std::make_shared<rsc_io::MemoryFile>(addr, *size);
+        if (addr == nullptr || capacity < *size) return quv::FilePtr();
+        if (ReadEmbedded(src, addr, capacity, true) < 0) return quv::FilePtr();
+        return quv::MemFile::Open(quv::UnmanagedBuffer::Create(addr, static_cast<unsigned>(*size)),
+                                  &error);
     }
-    void* block = rsc_io::HeapRealloc(allocator, nullptr, *size);
-    if (block == nullptr) return nullptr;
-    auto file = std::make_shared<rsc_io::MemoryFile>(block, *size, allocator);
-    if (ReadEmbedded(src, block, *size, true) < 0) return nullptr;
-    return file;
+    const quv::BufferPtr block =
+        allocator ? quv::HeapAllocBuffer::Allocate(static_cast<unsigned>(*size), allocator)
+                  : quv::MallocBuffer::Allocate(static_cast<unsigned>(*size));
+    if (!block) return quv::FilePtr();
+    if (ReadEmbedded(src, block->GetAddr(), *size, true) < 0) return quv::FilePtr();
+    return quv::MemFile::Open(block, &error);
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(const cxml::Element& elm, void* addr, size_t* size,
-                                           const char** type) const {
+quv::FilePtr ResourceObj::GetFile(const cxml::Element& elm, void* addr, size_t* size,
+                                  const char** type) const {
     return OpenEmbedded(elm, addr, size, type, false, nullptr);
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(uint32_t idhash, void* addr, size_t* size,
-                                           const char** type) const {
+quv::FilePtr ResourceObj::GetFile(uint32_t idhash, void* addr, size_t* size,
+                                  const char** type) const {
     const cxml::Element elm =
         cxml::util::FindChildElement(GetTableElement(TableType_File), "file", "id", idhash);
-    return elm ? GetFile(elm, addr, size, type) : nullptr;
+    return elm ? GetFile(elm, addr, size, type) : quv::FilePtr();
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(const char* id, void* addr, size_t* size,
-                                           const char** type) const {
+quv::FilePtr ResourceObj::GetFile(const char* id, void* addr, size_t* size,
+                                  const char** type) const {
     return GetFile(rsc_io::HashIdentifier(id), addr, size, type);
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(const cxml::Element& elm, size_t* size,
-                                           const char** type,
-                                           quv::memory::HeapAllocator* allocator) const {
+quv::FilePtr ResourceObj::GetFile(const cxml::Element& elm, size_t* size, const char** type,
+                                  quv::memory::HeapAllocator* allocator) const {
     return OpenEmbedded(elm, nullptr, size, type, true, allocator);
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(uint32_t idhash, size_t* size, const char** type,
-                                           quv::memory::HeapAllocator* allocator) const {
+quv::FilePtr ResourceObj::GetFile(uint32_t idhash, size_t* size, const char** type,
+                                  quv::memory::HeapAllocator* allocator) const {
     const cxml::Element elm =
         cxml::util::FindChildElement(GetTableElement(TableType_File), "file", "id", idhash);
-    return elm ? GetFile(elm, size, type, allocator) : nullptr;
+    return elm ? GetFile(elm, size, type, allocator) : quv::FilePtr();
 }
 
-rsc_io::MemoryFilePtr ResourceObj::GetFile(const char* id, size_t* size, const char** type,
-                                           quv::memory::HeapAllocator* allocator) const {
+quv::FilePtr ResourceObj::GetFile(const char* id, size_t* size, const char** type,
+                                  quv::memory::HeapAllocator* allocator) const {
     return GetFile(rsc_io::HashIdentifier(id), size, type, allocator);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "misc/file/local_file.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/io/heap_seam.h"
 
@@ -47,6 +48,13 @@ void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr, si
     cxml::DefaultAllocator(type, userdata, old_addr, required_size, addr, size);
 }
 
+quv::FilePtr OpenResourceFile(const char* path) {
+    if (path == nullptr) return quv::FilePtr();
+    constexpr uint32_t kReadOnly = 1;
+    int32_t error = 0;
+    return quv::LocalFile::Open(path, kReadOnly, 0, &error);
+}
+
 struct ResourceObj::PlainTable {
     void** block;
     TableData** data;
@@ -74,8 +82,7 @@ ResourceObj::ResourceObj(const char* name, Locale locale, const Option* option) 
         rsc_load_status = kErrorNoMemory;
         return;
     }
-    int32_t error = 0;
-    rscfp = rsc_io::SourceFile::Open(name, &error);
+    rscfp = OpenResourceFile(name);
     if (!rscfp) {
         rsc_load_status = kErrorFile;
         return;
@@ -136,11 +143,10 @@ cxml::Element ResourceObj::GetLocaleElement(Locale locale) const {
     return cxml::util::FindChildElement(GetTableElement(TableType_String), "locale", "id", code);
 }
 
-rsc_io::SourceFile* ResourceObj::OpenedFile(bool* reopened) const {
+quv::File* ResourceObj::OpenedFile(bool* reopened) const {
     *reopened = false;
     if (rscfp && rscfp->IsOpened()) return rscfp.get();
-    int32_t error = 0;
-    rscfp = rsc_io::SourceFile::Open(filename.c_str(), &error);
+    rscfp = OpenResourceFile(filename.c_str());
     if (!rscfp) return nullptr;
     *reopened = true;
     return rscfp.get();

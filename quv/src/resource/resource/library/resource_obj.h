@@ -6,11 +6,14 @@
 #include <map>
 #include <string>
 
+#include "misc/file/file.h"
 #include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_element.h"
-#include "resource/io/memory_file.h"
-#include "resource/io/source_file.h"
 #include "resource/resource/library/locale.h"
+
+namespace quv::memory {
+class HeapAllocator;
+}
 
 namespace quv::resource {
 
@@ -65,6 +68,9 @@ struct TableData2 {
 // The allocation callback resources install in their documents.
 void CxmlAllocator(cxml::AllocationType type, void* userdata, void* old_addr, size_t required_size,
                    void** addr, size_t* size);
+
+// Opens a resource's file (or its companion files) read-only; empty when it cannot be opened.
+quv::FilePtr OpenResourceFile(const char* path);
 
 class ResourceObj {
 public:
@@ -164,18 +170,16 @@ public:
 
     // Embedded files as memory files; empty on any failure. In the first form *size is the
     // capacity of the caller's buffer addr on entry and the file's size on return.
-    rsc_io::MemoryFilePtr GetFile(const cxml::Element& elm, void* addr, size_t* size,
-                                  const char** type) const;
-    rsc_io::MemoryFilePtr GetFile(uint32_t idhash, void* addr, size_t* size,
-                                  const char** type) const;
-    rsc_io::MemoryFilePtr GetFile(const char* id, void* addr, size_t* size,
-                                  const char** type) const;
-    rsc_io::MemoryFilePtr GetFile(const cxml::Element& elm, size_t* size, const char** type,
-                                  quv::memory::HeapAllocator* allocator) const;
-    rsc_io::MemoryFilePtr GetFile(uint32_t idhash, size_t* size, const char** type,
-                                  quv::memory::HeapAllocator* allocator) const;
-    rsc_io::MemoryFilePtr GetFile(const char* id, size_t* size, const char** type,
-                                  quv::memory::HeapAllocator* allocator) const;
+    quv::FilePtr GetFile(const cxml::Element& elm, void* addr, size_t* size,
+                         const char** type) const;
+    quv::FilePtr GetFile(uint32_t idhash, void* addr, size_t* size, const char** type) const;
+    quv::FilePtr GetFile(const char* id, void* addr, size_t* size, const char** type) const;
+    quv::FilePtr GetFile(const cxml::Element& elm, size_t* size, const char** type,
+                         quv::memory::HeapAllocator* allocator) const;
+    quv::FilePtr GetFile(uint32_t idhash, size_t* size, const char** type,
+                         quv::memory::HeapAllocator* allocator) const;
+    quv::FilePtr GetFile(const char* id, size_t* size, const char** type,
+                         quv::memory::HeapAllocator* allocator) const;
 
     bool IsRegisteredID(const char* str, uint32_t mode) const;
     bool IsRegisteredID(uint32_t value) const;
@@ -184,7 +188,7 @@ public:
     int32_t GetStringFromDebugSymbol(uint32_t idhash, DebugSymbolTarget target,
                                      std::string& str) const;
 
-    mutable rsc_io::FilePtr rscfp;
+    mutable quv::FilePtr rscfp;
     std::string filename;
     cxml::Document* document = nullptr;
     cxml::Document* string_document = nullptr;
@@ -210,7 +214,7 @@ private:
     int32_t SetPlainTable(TableType type, size_t align);
     uint32_t TypeCode(TableType type, const char* text) const;
     // The resource file, reopened by path when it was closed; null on failure.
-    rsc_io::SourceFile* OpenedFile(bool* reopened) const;
+    quv::File* OpenedFile(bool* reopened) const;
     // Reads an embedded file into buf, reopening and closing the file when it was closed.
     int32_t ReadEmbedded(const cxml::File& file, void* buf, size_t bufsize, bool close_after) const;
     int32_t GetFromFile(TableType table, const cxml::Element& elm, cxml::File* src, size_t* size,
@@ -219,9 +223,8 @@ private:
                         size_t* size, uint32_t* type) const;
     int32_t GetFromBuffer(TableType table, uint32_t idhash, void** addr, size_t* size,
                           uint32_t* type) const;
-    rsc_io::MemoryFilePtr OpenEmbedded(const cxml::Element& elm, void* addr, size_t* size,
-                                       const char** type, bool allocate,
-                                       quv::memory::HeapAllocator* allocator) const;
+    quv::FilePtr OpenEmbedded(const cxml::Element& elm, void* addr, size_t* size, const char** type,
+                              bool allocate, quv::memory::HeapAllocator* allocator) const;
 };
 
 }  // namespace quv::resource

@@ -1,0 +1,112 @@
+// Screen slides by menu depth: deeper in and back out, the reader menu's resets, the top
+// screen's first appearance, and ids the description lacks.
+#include <memory>
+
+#include "Frontend/MenuAnimationListener.h"
+#include "frontend_fakes.h"
+
+namespace {
+
+using namespace UiSystem;
+using ui_fakes::FrontendFixture;
+using ui_fakes::PlacedRenderer;
+
+const char kScreens[] = R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>
+  <gadget id="screenTop" type="view"><gadget id="menu1" type="group"/></gadget>
+  <gadget id="screenSelectMediaType" type="view"><gadget id="menu2" type="group"/></gadget>
+  <gadget id="screenOptions" type="view"><gadget id="menuOptions" type="group"/></gadget>
+  <gadget id="screenViewerMenu1" type="view"><gadget id="vwmenu1" type="group"/></gadget>
+  </gadgets><renderers>
+  <renderer id="rtop" type="view" gadgetid="screenTop"><init/></renderer>
+  <renderer id="rtype" type="view" gadgetid="screenSelectMediaType"><init/></renderer>
+  <renderer id="roptions" type="view" gadgetid="screenOptions"><init/></renderer>
+  <renderer id="rviewer" type="view" gadgetid="screenViewerMenu1"><init/></renderer>
+  </renderers></uisystem>)";
+
+class MenuAnimationTest : public FrontendFixture {
+protected:
+    void SetUp() override {
+        FrontendFixture::SetUp();
+        ASSERT_EQ(Parse(kScreens), 0);
+        for (const char* id :
+             {"screenTop", "screenSelectMediaType", "screenOptions", "screenViewerMenu1"}) {
+            G(id)->HandoffEvent(nullptr, kShow);
+            Placed(id, 0)->known = {"SlideAnimLeft", "SlideAnimRight", "Init"};
+        }
+        listener->Init(ui);
+    }
+    void TearDown() override {
+        listener.reset();
+        FrontendFixture::TearDown();
+    }
+    // The animation requests a screen's renderer got since the last call.
+    std::string Took(const char* screen) {
+        PlacedRenderer* r = Placed(screen, 0);
+        std::string all = r->Animations();
+        r->animations.clear();
+        return all;
+    }
+    bool Event(const char* id, EventType event) { return listener->OnEvent(G(id), event); }
+
+    std::unique_ptr<MenuAnimationListener> listener = std::make_unique<MenuAnimationListener>();
+};
+
+TEST_F(MenuAnimationTest, DeeperSlidesForwardsAndBackSlidesReversed) {
+    Event("menu1", kActivate);
+    Event("menu2", kActivate);
+    EXPECT_TRUE(Event("screenTop", kPreHide));
+    EXPECT_EQ(Took("screenTop"), ">SlideAnimLeft +SlideAnimLeft");
+    EXPECT_TRUE(Event("screenSelectMediaType", kPostShow));
+    EXPECT_EQ(Took("screenSelectMediaType"), ">SlideAnimRight +SlideAnimRight");
+
+    Event("menu1", kActivate);
+    EXPECT_TRUE(Event("screenSelectMediaType", kPreHide));
+    EXPECT_EQ(Took("screenSelectMediaType"),
+              ">SlideAnimRight -SlideAnimRight <SlideAnimRight +SlideAnimRight")
+        << "the running slide is stopped first";
+    Event("screenTop", kPostShow);
+    EXPECT_NE(Took("screenTop").find("<SlideAnimLeft +SlideAnimLeft"), std::string::npos);
+}
+
+TEST_F(MenuAnimationTest, TheReaderMenuResetsTheOptionsAndNeverSlides) {
+    Event("vwmenu1", kActivate);
+    EXPECT_FALSE(Event("screenViewerMenu1", kPostShow));
+    EXPECT_EQ(Took("screenViewerMenu1"), "");
+    EXPECT_EQ(Took("screenOptions"),
+              ">SlideAnimLeft -SlideAnimLeft <SlideAnimRight -SlideAnimRight");
+    EXPECT_FALSE(G("screenOptions")->IsVisible());
+}
+
+TEST_F(MenuAnimationTest, TheTopScreenPlaysInitOnce) {
+    EXPECT_TRUE(Event("screenTop", kPostShow));
+    EXPECT_NE(Took("screenTop").find("+Init"), std::string::npos);
+    G("screenTop")->HandoffEvent(nullptr, kShow);
+    EXPECT_FALSE(Event("screenTop", kPostShow));
+    EXPECT_EQ(Took("screenTop").find("+Init"), std::string::npos);
+}
+
+TEST_F(MenuAnimationTest, EventsOfUnknownGadgetsChangeNothing) {
+    EXPECT_EQ(listener->GetListIdxFromMenu(nullptr), -1);
+    listener->OnEvent(nullptr, kActivate);
+    listener->OnEvent(nullptr, kPostShow);
+    EXPECT_EQ(listener->GetCurrentMenu(), G("menu1"));
+    listener->ResetHiddenMenu("screenNowhere");
+}
+
+TEST_F(MenuAnimationTest, WithoutATopMenuNothingSlides) {
+    listener.reset();
+    ui.Shutdown();
+    ui.Initialise(pool, &resources, kControlModelFocus);
+    RegisterFrontendGadgets(ui.GetFactory(), pool);
+    ASSERT_EQ(Parse(R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>
+      <gadget id="screenTop" type="view"/></gadgets><renderers>
+      <renderer id="rtop" type="view" gadgetid="screenTop"><init/></renderer></renderers>
+      </uisystem>)"),
+              0);
+    auto bare = std::make_unique<MenuAnimationListener>();
+    bare->Init(ui);
+    G("screenTop")->HandoffEvent(nullptr, kShow);
+    EXPECT_FALSE(bare->OnEvent(G("screenTop"), kPostShow)) << "a missing menu matches nothing";
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// uirender's module: set-up, the frame step and the checks of a run.
+#include "render_module.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Archive/ArchiveManager.h"
+#include "Fp/FwBaseAssert.h"
+#include "Input/Input.h"
+#include "Kernel/AppKernel.h"
+#include "Memory/MemManager.h"
+#include "app_doubles.h"
+
+namespace uirender {
+namespace {
+
+// Elements the parser leaves out are reported through the console; a checked run counts them.
+int g_leftOut = 0;
+
+int CountingPrintf(const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (std::strstr(text, " left out") || std::strstr(text, "unknown type")) ++g_leftOut;
+    return std::printf("%s", text);
+}
+
+bool ReadFile(const std::string& path, std::vector<char>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+std::string Folder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The reader's buttons and the UI actions they give (cross primary, square secondary,
+// triangle tertiary, circle cancel, the d-pad navigation).
+struct ButtonAction {
+    int32_t input;
+    UiSystem::Action action;
+};
+constexpr ButtonAction kButtonActions[] = {{10, 0},
+                                           {11, 1},
+                                           {8, 2},
+                                           {9, 7},
+                                           {2, UiSystem::kActionCodeNavigateUp},
+                                           {4, UiSystem::kActionCodeNavigateDown},
+                                           {5, UiSystem::kActionCodeNavigateLeft},
+                                           {3, UiSystem::kActionCodeNavigateRight}};
+
+}  // namespace
+
+RenderModule::RenderModule(const Options& options, int lastFrame)
+    : m_options(options), m_lastFrame(lastFrame) {}
+
+void RenderModule::Fail(const std::string& reason) {
+    std::fprintf(stderr, "uirender: %s\n", reason.c_str());
+    m_ok = false;
+}
+
+bool RenderModule::RegisterArchive() {
+    if (m_options.archive.empty()) return true;
+    if (!ReadFile(m_options.archive, &m_archiveImage) || m_archiveImage.empty()) {
+        Fail("cannot read the archive " + m_options.archive);
+        return false;
+    }
+    ArchiveRegisterRequest request;
+    request.Initialise("ui.lodex", nullptr);  // the name tells the archive kind
+    request.LoadFromMemory(m_archiveImage.data(), unsigned(m_archiveImage.size()));
+    m_archiveId = ArchiveManager::ms_pSingleton->Register(request, true);
+    if (!ArchiveManager::IsValidArchiveId(m_archiveId)) {
+        Fail("the archive " + m_options.archive + " does not open");
+        return false;
+    }
+    m_frontend.SetUiArchiveId(m_archiveId);
+    OpenSampleLibrary(m_archiveId);
+    return true;
+}
+
+bool RenderModule::ParseDescription() {
+    if (!ReadFile(m_options.description, &m_description)) {
+        Fail("cannot read " + m_options.description);
+        return false;
+    }
+    if (!LoadStringTable(Folder(m_options.description) + "/strings.txt")) {
+        Fail("cannot read the string table beside " + m_options.description);
+        return false;
+    }
+    const unsigned size = unsigned(m_description.size());
+    m_description.push_back(0);
+    g_leftOut = 0;
+    FwBasePrintfCtrl::Handler console = FwBasePrintfCtrl::ms_pHandler;
+    FwBasePrintfCtrl::ms_pHandler = CountingPrintf;
+    const int result = m_ui.Parse(m_description.data(), size, &m_renderers, nullptr);
+    FwBasePrintfCtrl::ms_pHandler = console;
+    m_parsed = true;
+    if (result < 0) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", unsigned(result));
+        Fail(m_options.description + " does not parse: " + code);
+        return false;
+    }
+    if (m_options.check && g_leftOut > 0) {
+        Fail(m_options.description + ": " + std::to_string(g_leftOut) + " element(s) left out");
+        return false;
+    }
+    return !m_options.check || CheckManifest();
+}
+
+bool RenderModule::CheckManifest() {
+    if (m_options.manifest.empty()) return true;
+    std::ifstream in(m_options.manifest);
+    if (!in) {
+        Fail("cannot read the manifest " + m_options.manifest);
+        return false;
+    }
+    // Ids separated by white space; '#' comments to the end of its line.
+    std::string line, id;
+    bool all = true;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        while (words >> id)
+            if (!m_ui.FindGadget(id.c_str())) {
+                Fail("the manifest's \"" + id + "\" is not declared");
+                all = false;
+            }
+    }
+    return all;
+}
+
+void RenderModule::Init() {
+    if (!m_pool.SetPool(MemManager::ms_pSingleton->GetUiPool())) {
+        Fail("no UI pool");
+        return;
+    }
+    m_frontend.SetLocaleManager(&m_locale);
+    m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
+    m_renderers.Initialise(m_pool);
+    if (!RegisterArchive() || !ParseDescription()) return;
+    UiSystem::UiParser::GadgetTable const& gadgets = m_ui.GetParser().GetGadgetTable();
+    if (gadgets.Entries().Empty()) return;
+    const char* focus = m_options.focus.empty() ? nullptr : m_options.focus.c_str();
+    if (focus && !m_ui.FindGadget(focus)) {
+        Fail("no gadget \"" + m_options.focus + "\" to focus");
+        return;
+    }
+    m_context = m_ui.CreateContext(gadgets.Entries()[0]->id, focus);
+    m_ui.SwitchContext(m_context);
+}
+
+void RenderModule::HandleButtons() {
+    Input* input = Input::ms_pSingleton;
+    input->Update();
+    UiSystem::InputAction pressed[std::size(kButtonActions)];
+    UiSystem::InputActions actions;
+    unsigned count = 0;
+    for (const ButtonAction& button : kButtonActions)
+        if (input->IsPressed(button.input)) {
+            pressed[count] = UiSystem::InputAction(button.action, 1.0f);
+            actions.PushBack(&pressed[count++]);
+        }
+    if (count) m_ui.HandleInput(actions);
+}
+
+void RenderModule::Run() {
+    ++m_frame;
+    SetLibraryFrame(m_frame);
+    if (m_ok) {
+        HandleButtons();
+        m_ui.Update(nullptr);
+        m_ui.Render();
+    }
+    if (!m_ok || m_frame >= m_lastFrame) AppKernel::ms_pSingleton->Quit();
+}
+
+void RenderModule::Shutdown() {
+    if (m_context) m_ui.DropContext(m_context);
+    m_renderers.Shutdown();
+    m_ui.Shutdown();
+    CloseSampleLibrary();
+    if (ArchiveManager::IsValidArchiveId(m_archiveId))
+        ArchiveManager::ms_pSingleton->Unregister(m_archiveId);
+}
+
+}  // namespace uirender

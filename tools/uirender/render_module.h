@@ -1,0 +1,54 @@
+// The module uirender runs under the engine's kernel: the UI archive registered, the
+// description parsed with the real renderer and resource factories, then each frame the
+// script's buttons as UI actions, the UI updated and rendered.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kernel/AppModule.h"
+#include "Ui/FrontendServices.h"
+#include "Ui/GadgetRendererFactory.h"
+#include "Ui/ResourceFactory.h"
+#include "UiSystem/source/UiManager.h"
+#include "render_options.h"
+
+namespace uirender {
+
+class RenderModule : public AppModule {
+public:
+    RenderModule(const Options& options, int lastFrame);
+    void Init() override;
+    void Run() override;
+    void Shutdown() override;
+    // False when start-up failed or a check did not hold (the reason is printed).
+    bool Succeeded() const { return m_ok; }
+
+private:
+    bool RegisterArchive();
+    bool ParseDescription();
+    bool CheckManifest();
+    void HandleButtons();
+    void Fail(const std::string& reason);
+
+    const Options m_options;
+    const int m_lastFrame;
+    int m_frame = 0;
+    bool m_ok = true;
+    bool m_parsed = false;
+    std::vector<char> m_archiveImage;
+    int m_archiveId = -1;
+    std::vector<char> m_description;  // the parser reads it in place, so it stays
+    Memory::MemoryPoolID m_pool{0xFFFFFFFDu};
+    ResourceFactory m_resources;
+    GadgetRendererFactory m_renderers;
+    UiSystem::UiManager m_ui;
+    UiSystem::UiContext* m_context = nullptr;
+    LocaleManager m_locale;
+    FrontendManager m_frontend;
+    MediaLoadedSet m_library;
+    NetworkImageLoader m_images;
+};
+
+}  // namespace uirender

@@ -1,0 +1,20 @@
+// What the bookmark cover renderers ask the selector: a group's cover and its size.
+#include "Frontend/BookmarkSelectorGadget.h"
+
+int BookmarkSelectorGadget::GetBookmarkMediaItem(int group, TexturePtr* cover) const {
+    BookmarkCoverSource::Entry* entry = nullptr;
+    const int state = EntryState(group, &entry);
+    if (state == kReady && cover) *cover = entry->cover;
+    return state;
+}
+
+int BookmarkSelectorGadget::GetBookmarkMediaItemSize(int group, unsigned& width,
+                                                     unsigned& height) const {
+    BookmarkCoverSource::Entry* entry = nullptr;
+    const int state = EntryState(group, &entry);
+    if (state == kReady) {
+        width = entry->width;
+        height = entry->height;
+    }
+    return state;
+}

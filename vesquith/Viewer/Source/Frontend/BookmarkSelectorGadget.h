@@ -1,0 +1,145 @@
+// The bookmarks screen: a sliding row of the covers of the comics that have bookmarks, beside
+// the list of the chosen comic's bookmarks. View mode opens, deletes and sorts bookmarks; add
+// mode stores the reading position as a new bookmark or replaces one. It runs the bookmark
+// dialogs and closes the screen back to the menu it was opened from.
+#pragma once
+
+#include "Frontend/CancelContextListener.h"
+#include "Frontend/FrontendBookmarks.h"
+#include "Frontend/Functor.h"
+#include "UiSystem/source/BuiltinGadgets.h"
+#include "UiSystem/source/DataPlug.h"
+
+class BookmarksMenuGadget;
+class ScrollbarGadget;
+
+class BookmarkSelectorGadget : public UiSystem::GadgetBase {
+public:
+    enum DialogState {
+        kNoDialog = 0,
+        kFullCantAdd = 1,
+        kFullCanReplace = 2,
+        kArchiveMissing = 3,
+        kDeleteQuestion = 4,
+        kReplaceQuestion = 5,
+    };
+    enum SlideState {
+        kIdle = 0,
+        kNext = 1,
+        kPrevious = 2,
+        kWrapForward = 5,
+        kEnterFromRight = 6,
+        kWrapBackward = 7,
+        kEnterFromLeft = 8,
+    };
+    // What the cover renderers learn of a group's entry.
+    enum EntryState { kReady = 0, kArchiveAbsent = 1, kLoading = 2, kNothing = 4 };
+    static constexpr float kTitleBarY = 240.0f;
+    static constexpr unsigned kArchiveNameSize = FrontendBookmark::kTextSize + 1;
+
+    BookmarkSelectorGadget();
+    ~BookmarkSelectorGadget() override;
+    bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
+    void HandleInput(UiSystem::InputActions& actions) override;
+    bool PostParse() override;
+    bool Update() override;
+    // A memory card change: 0 the card went.
+    void OnMediaStateChange(int state);
+
+    void SetViewer(FrontendViewer* viewer);
+    void SetUiManager(UiSystem::UiManager* manager);
+    void ResetMenuLink();
+    void SetAddMode(bool on);
+    void ShowBkmkArcMissingDialog() const;
+    void NotifyNeedReset() { m_needsReset = true; }
+    void Reset();
+    bool RequestPreview();
+    static void OnBkmkLoadCb(unsigned count, void* gadget);
+
+    int GetBookmarkMediaItem(int group, TexturePtr* cover) const;
+    int GetBookmarkMediaItemSize(int group, unsigned& width, unsigned& height) const;
+    FrontendBookmark* GetMediaItemBookmark(int i) const;
+    unsigned GetCurrTag() const { return 0; }
+    bool IsSettled() const { return m_settled; }
+
+    void SendAnimToRenderers(const char* anim, const char* tag = nullptr);
+    bool IsAnimActiveInRenderers(const char* anim) const;
+    void CancelPulseAnim();
+
+    void PostSlideOut() {}
+    void PostSlideIn();
+    void PostSlideLeftRight();
+    void PostExit();
+
+    int GetDialogState() const { return m_dialogState; }
+    int GetSlideState() const { return m_slideState; }
+    int GetSelectorIndex() const { return Value(m_selectorIndex); }
+    int GetTargetIndex() const { return Value(m_targetIndex); }
+    bool IsAddMode() const { return m_addMode; }
+    int GetAddedGroup() const { return m_addedGroup; }
+    bool IsFromFrontEnd() const { return m_fromFrontEnd; }
+    bool IsExitPending() const { return m_exitPending; }
+    UiSystem::UiContext* GetArcMissingContext() const { return m_arcMissingContext; }
+
+private:
+    struct AnimTag {
+        UiSystem::HashedString tag;
+        IFunctor* callback;
+    };
+
+    static int Value(const UiSystem::DataPlug<int>* plug) { return plug ? plug->GetValue() : -1; }
+    static void Write(UiSystem::DataPlug<int>* plug, int value);
+    // The load state of a group's entry (an EntryState), with the entry when it is ready.
+    int EntryState(int group, BookmarkCoverSource::Entry** entry) const;
+    UiSystem::GadgetBase* Find(const char* id) const;
+    void Show(const char* id, bool show);
+    int GroupCount() const;
+    void KickAnims();
+    void RefreshDisplay();
+    void OpenSelectedBookmark();
+    bool OnAddSlotSelection();
+    bool VerifiedAddSlotSelection();
+    void Choose();
+    bool AnyInputBlockingAnimation() const;
+    // One action in the open screen; true when it was taken off the list.
+    bool HandleScreenAction(UiSystem::Action code, bool& tookScreenAction);
+    void HandleDialogAction(UiSystem::InputActions& actions);
+    void Cancel();
+    void Navigate(bool next);
+
+    Functor<BookmarkSelectorGadget> m_slideLeftRight;
+    Functor<BookmarkSelectorGadget> m_slideOut;
+    Functor<BookmarkSelectorGadget> m_slideIn;
+    Functor<BookmarkSelectorGadget> m_exit;
+    AnimTag m_animTags[5];
+
+    BookmarkCoverSource* m_dataSource = BookmarkCoverSource::ms_pSingleton;
+    FrontendViewer* m_viewer = nullptr;
+    UiSystem::UiManager* m_uiManager = nullptr;
+    UiSystem::IGadget* m_refocusMenu = nullptr;
+    BookmarksMenuGadget* m_menu = nullptr;
+    ScrollbarGadget* m_scrollbar = nullptr;
+    UiSystem::DataPlug<int>* m_selectorIndex = nullptr;
+    UiSystem::DataPlug<int>* m_targetIndex = nullptr;
+    UiSystem::DataPlug<int>* m_menuIndex = nullptr;
+    UiSystem::DataPlug<int>* m_scrollCurrent = nullptr;
+    UiSystem::DataPlug<int>* m_scrollMax = nullptr;
+    UiSystem::DataPlugHelper* m_returnPlug = nullptr;
+    UiSystem::DataPlugHelper* m_promptPlug = nullptr;
+    int m_dialogState = kNoDialog;
+    bool m_fromFrontEnd = false;
+    bool m_addMode = false;
+    int m_addedGroup = -1;
+    int m_startGroup = -1;
+    bool m_displayActive = false;
+    int m_slideState = kIdle;
+    bool m_exitPending = false;
+    bool m_needsReset = false;
+    bool m_settled = true;
+    UiSystem::UiContext* m_arcMissingContext = nullptr;
+    CancelContextListener m_arcMissingListener;
+};
+
+using BookmarkSelectorGadgetBuilder =
+    UiSystem::AbilityGadgetBuilder<BookmarkSelectorGadget, UiSystem::IShowableAbility,
+                                   UiSystem::IActivatableAbility, UiSystem::IFocusableAbility>;
