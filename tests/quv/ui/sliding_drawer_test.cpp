@@ -95,11 +95,11 @@ TEST_F(SlidingDrawerTest, NoSnapStartsWhileTheContentMovesFastAndOneFollowsTheRe
     ASSERT_GT(d->AddSnapPoint(ScrollViewSnapPoint(v2(0, 0))), -1);
     Frames(2);
     for (int i = 1; i <= 5; ++i) {
-        d->GetView()->SetPos(v4(-2.0f * i, 0, 0, 0));
+        d->GetView()->SetPos(v4(-1.0f * i, 0, 0, 0));  // 1.0 a frame is fast enough
         RunFrame();
         EXPECT_EQ(d->m_timer, nullptr) << i;
     }
-    EXPECT_FLOAT_EQ(d->GetViewVelocity().extract_x(), -2.0f);
+    EXPECT_FLOAT_EQ(d->GetViewVelocity().extract_x(), -1.0f);
     RunFrame();  // at rest: the skipped settle runs in the next layout pass
     RunFrame();
     ASSERT_NE(d->m_timer, nullptr);
