@@ -54,7 +54,10 @@ TEST_F(SlidingDrawerTest, ItMovesWhereTheAreaIsLargerAndTheApplicationAllows) {
         const v4 p = ViewPos(d);
         if (row.inverted) {
             EXPECT_FLOAT_EQ(p.extract_x(), 500.0f);
-            EXPECT_EQ(d->GetSnapDelta(v4(500, 500, 0, 0), v2(0, 0)).m_pos.extract_x(), 0.0f);
+            // Larger on one axis, the content is kept inside on neither.
+            const ScrollViewBase::SnapDelta sd = d->GetSnapDelta(v4(500, 500, 0, 0), v2(0, 0));
+            EXPECT_EQ(sd.m_pos.extract_x(), 0.0f);
+            EXPECT_EQ(sd.m_pos.extract_y(), 0.0f);
         } else {
             EXPECT_FLOAT_EQ(p.extract_x(), 200.0f - row.panel.extract_x() / 2);
             EXPECT_FLOAT_EQ(p.extract_y(), 100.0f);
@@ -162,10 +165,18 @@ TEST_F(SlidingDrawerTest, TheBoxHoldsTheOriginAndTheHitBoxFitsTheContent) {
 
 TEST_F(SlidingDrawerTest, ADrawerIsNoScrollViewToTheTypeTestsAndHasNoBars) {
     OpenDrawer* d = Drawer(v4(100, 100, 0, 0));
-    OpenScroll* sv = Make<OpenScroll>(v4(0, 0, 0, 0), v4(10, 10, 0, 0));
+    OpenScroll* sv = Make<OpenScroll>(v4(400, 200, 0, 0), v4(10, 10, 0, 0));
     EXPECT_FALSE(d->IsInherit(ScrollViewBase::TypeName()));
     EXPECT_TRUE(d->IsInherit(SlidingDrawer::TypeName()));
     EXPECT_TRUE(sv->IsInherit(ScrollViewBase::TypeName()));
+    // A scroll view inside a drawer starts a net of its own.
+    auto* inside = Make<OpenScroll>(v4(0, 0, 0, 0), v4(100, 100, 0, 0), d->GetInternalWidget());
+    Tile(inside, v4(0, 0, 0, 0), v4(100, 300, 0, 0));
+    Frames(2);
+    Touch("down", 0, 0);
+    EXPECT_EQ(quv::ui::ScrollViewManager::GetInstance().HitNet(),
+              quv::ui::ScrollViewManager::view_list_t{inside});
+    RunFrame({"touch 0 up 0"});
     EXPECT_EQ(d->GetVerticalScrollBar(), nullptr);
     EXPECT_EQ(d->GetHorizontalScrollBar(), nullptr);
     // Its parameter set reads none of the scroll views' keys.
