@@ -141,6 +141,15 @@ TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
     EXPECT_TRUE(G("tertiarygroup")->IsFocused());
     EXPECT_NE(std::find(loadedSet.filters.begin(), loadedSet.filters.end(), "7:"),
               loadedSet.filters.end());
+    loadedSet.filterKey = 7;
+    loadedSet.filterItems = {{"genre_horror", 2}};
+    G("tertiarygroup")->Update();
+    loadedSet.filters.clear();
+    Input(G("tertiarygroup"), {{0, 1}});
+    EXPECT_EQ(loadedSet.filters, (std::vector<std::string>{"7:genre_horror", "8:"}))
+        << "the genre, then its series";
+    EXPECT_TRUE(G("browserCarousel")->IsFocused());
+    EXPECT_EQ(manager.lastMenuUpdates, 2) << "the type and the by-genre choices are remembered";
 }
 
 }  // namespace
