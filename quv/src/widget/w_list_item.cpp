@@ -60,14 +60,6 @@ void ListItem::UpdateSize() {
         if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
 }
 
-void ListItem::OnDraw(graph::DrawInfo& info) {
-    math::v4 color = m_color;
-    color.set_at(3, color.at(3) * m_meta_a_sum * m_show_a_sum);
-    const math::matrix& world = GetWorldMatrix();
-    for (DrawPart& part : m_draw_parts)
-        if (part.draw_obj) part.draw_obj->OnDraw(world, color, info);
-}
-
 void ListItem::UpdateGrab(bool) {
     if (m_grabbed < 0 && m_cell) {
         if (ListView* view = m_cell->GetListView()) view->OnCellUnGrab(m_cell);

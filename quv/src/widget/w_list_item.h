@@ -32,7 +32,6 @@ public:
     int32_t GetTexture(graph::SurfacePtr& surface, int32_t obj, uint32_t index) override;
     uint32_t CheckState() override;
     void UpdateSize() override;
-    void OnDraw(graph::DrawInfo& info) override;
     void UpdateGrab(bool is_abort) override;
     int32_t HandleGestureMultiEvent(Event* e) override;
 

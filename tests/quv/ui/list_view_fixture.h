@@ -49,7 +49,7 @@ inline uint32_t CellColour(int32_t segment, int32_t cell) {
 
 class RecordingFactory : public quv::ui::listview::DefaultItemFactory {
 public:
-    explicit RecordingFactory(std::vector<FactoryCall>* log) : m_log(log) {}
+    explicit RecordingFactory(std::vector<FactoryCall>* calls) : m_log(calls) {}
     quv::ui::ListItem* Create(CreateParam& p) override {
         m_log->push_back({'C', p.segment_index, p.cell_index});
         if (m_fail) return nullptr;
@@ -93,9 +93,9 @@ protected:
     OpenList* MakeList(v4 size) {
         auto* l = new OpenList(scene);
         l->SetSize(size);
-        factory = new RecordingFactory(&log);
+        factory = new RecordingFactory(&calls);
         l->SetItemFactory(factory);
-        log.clear();
+        calls.clear();
         return l;
     }
     // One segment of `count` cells of `size` and `layout`, in one pass.
@@ -127,7 +127,7 @@ protected:
     }
     int Count(char op) const {
         int n = 0;
-        for (const FactoryCall& c : log) n += c.op == op;
+        for (const FactoryCall& c : calls) n += c.op == op;
         return n;
     }
     v4 ItemPos(int32_t s, int32_t c, int mode = 0) {
@@ -139,7 +139,9 @@ protected:
     }
     v4 ViewPos() { return list->GetView()->GetPos(0, nullptr, v4(0, 0, 0, 0)); }
 
-    std::vector<FactoryCall> log;
+    std::vector<FactoryCall> calls;
+    // For factories of other lists, which log until the scene is torn down.
+    std::vector<FactoryCall> other_calls;
     RecordingFactory* factory = nullptr;
     OpenList* list = nullptr;
 };

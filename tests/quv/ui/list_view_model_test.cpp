@@ -162,10 +162,10 @@ TEST_F(ListModelTest, CellLifeCycleThroughTheFactory) {
     Fill(3);
     auto& cells = Seg(0)->m_cell_list;
     // An existing cell is found, not made twice.
-    log.clear();
+    calls.clear();
     Cell* c = cells.CreateCell(1);
     EXPECT_EQ(cells.CreateCell(1), c);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(calls.empty());
     // A cell that was never started is disposed without a stop.
     Seg(0)->InsertCell(3, 5);
     Cell* fresh = cells.CreateCell(6);
@@ -173,14 +173,14 @@ TEST_F(ListModelTest, CellLifeCycleThroughTheFactory) {
     EXPECT_FALSE(fresh->m_is_start);
     ListItem* item = fresh->m_list_item;
     Seg(0)->DestroyCell(6, 1);
-    EXPECT_EQ(log, (std::vector<FactoryCall>{{'C', 0, 6}, {'D', 0, 6}}));
+    EXPECT_EQ(calls, (std::vector<FactoryCall>{{'C', 0, 6}, {'D', 0, 6}}));
     // The disposed item no longer names a cell.
     EXPECT_EQ(item->m_cell, nullptr);
     EXPECT_EQ(item->GetCellIndex(), -1);
     // A started cell is stopped, then disposed.
-    log.clear();
+    calls.clear();
     Seg(0)->DestroyCell(0, 1);
-    EXPECT_EQ(log, (std::vector<FactoryCall>{{'s', 0, 0}, {'D', 0, 0}}));
+    EXPECT_EQ(calls, (std::vector<FactoryCall>{{'s', 0, 0}, {'D', 0, 0}}));
 }
 
 TEST_F(ListModelTest, FactoryWithoutItemGeneratesNothingAndIsAskedAgain) {
