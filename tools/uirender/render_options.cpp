@@ -35,12 +35,17 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             break;
         }
     }
-    const bool goldenWithoutFolder = options->updateGolden && options->goldenDir.empty();
-    if (options->description.empty() || options->captureDir.empty() || goldenWithoutFolder ||
+    // Golden frames live in "golden/" beside the description unless named.
+    if (options->updateGolden && options->goldenDir.empty() && !options->description.empty()) {
+        const size_t slash = options->description.find_last_of('/');
+        options->goldenDir =
+            (slash == std::string::npos ? "." : options->description.substr(0, slash)) + "/golden";
+    }
+    if (options->description.empty() || options->captureDir.empty() ||
         (!options->manifest.empty() && !options->check) || options->frames < 0) {
         std::fprintf(stderr,
                      "usage: uirender DESC.xml [--archive A] [--input SCRIPT] --capture DIR\n"
-                     "                [--check [--manifest F]] [--golden DIR [--update-golden]]\n"
+                     "                [--check [--manifest F]] [--golden DIR] [--update-golden]\n"
                      "                [--focus ID] [--frames N]\n");
         return false;
     }

@@ -10,7 +10,8 @@ struct Options {
     std::string archive;        // the archive its resources load from (none: resources fail)
     std::string input;          // the host input script (frames, presses, captures)
     std::string captureDir;     // where "capture NAME.png" frames are written
-    std::string goldenDir;      // captures are compared with these frames (±2 a channel)
+    std::string goldenDir;      // frames the captures are compared with (±2 a channel); with
+                                // --update-golden alone, "golden/" beside the description
     std::string manifest;       // gadget ids the description must declare (with --check)
     std::string focus;          // the gadget focused in the first context; the root when empty
     int frames = 0;             // frames to run; 0: to the script's last frame, at least 1

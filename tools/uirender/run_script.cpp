@@ -44,13 +44,24 @@ ScriptSummary SummariseScript(const std::string& text) {
     return summary;
 }
 
+bool CapturesWritten(const std::vector<std::string>& captures, const std::string& captureDir) {
+    bool all = true;
+    std::error_code code;
+    for (const std::string& name : captures)
+        if (!std::filesystem::is_regular_file(captureDir + "/" + name, code)) {
+            std::fprintf(stderr, "uirender: %s was not captured\n", name.c_str());
+            all = false;
+        }
+    return all;
+}
+
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
                        const std::string& goldenDir, int tolerance) {
     bool all = true;
     for (const std::string& name : captures) {
         Rgb frame, golden;
         if (!ReadRgb(captureDir + "/" + name, &frame)) {
-            std::fprintf(stderr, "uirender: %s was not captured\n", name.c_str());
+            std::fprintf(stderr, "uirender: %s cannot be read\n", name.c_str());
             all = false;
             continue;
         }

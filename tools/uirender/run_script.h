@@ -16,6 +16,9 @@ struct ScriptSummary {
 // reads (and rejects) the script itself; this only looks at frame numbers and captures.
 ScriptSummary SummariseScript(const std::string& text);
 
+// False, naming them, when captures of the script are missing from the folder.
+bool CapturesWritten(const std::vector<std::string>& captures, const std::string& captureDir);
+
 // Each capture compared with its golden frame: every channel within `tolerance`. False with
 // the reasons printed when a frame is missing or differs.
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,

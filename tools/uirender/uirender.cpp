@@ -1,7 +1,9 @@
 // uirender: runs a UI description with the reader's renderers on the real graphics, headless,
 // driven by a host input script, and writes the frames the script captures.
 //   uirender DESC.xml [--archive A] [--input SCRIPT] --capture DIR [--check [--manifest F]]
-//            [--golden DIR [--update-golden]] [--focus ID] [--frames N]
+//            [--golden DIR] [--update-golden] [--focus ID] [--frames N]
+// --update-golden writes the captures as the golden frames (into "golden/" beside the
+// description unless --golden names a folder); --golden alone compares with them.
 // Texts come from "strings.txt" beside the description ("key=text" lines). Exit status: 0 a
 // good run, 1 a failed run or check, 2 bad arguments.
 #include <cstdio>
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     }
     AppMain::PostMain();
     GraphicsPlatform::Set(nullptr);
-    if (!ok) return 1;
+    if (!ok || !uirender::CapturesWritten(script.captures, options.captureDir)) return 1;
     if (options.updateGolden)
         return uirender::UpdateGoldenFrames(script.captures, options.captureDir, options.goldenDir)
                    ? 0
