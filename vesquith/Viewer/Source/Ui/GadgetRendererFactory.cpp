@@ -7,11 +7,15 @@
 #include "Ui/BackdropRenderer.h"
 #include "Ui/BannerLayoutRenderer.h"
 #include "Ui/BgWibbleRenderer.h"
+#include "Ui/ButtonLegendRenderer.h"
 #include "Ui/ComicThumbPictureGadgetRenderer.h"
 #include "Ui/ConstructedBoxRenderer.h"
+#include "Ui/CtrlsTmpltRenderer.h"
+#include "Ui/DialogRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/RendererComicCover.h"
+#include "Ui/TitleBarRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
 
 char const* const GadgetRendererFactory::s_typeIds[kTypeCount] = {
@@ -97,10 +101,18 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
             return Make<ConstructedBoxRenderer>(m_pool);
+        case 19:
+            return Make<ButtonLegendRenderer>(m_pool);
         case 20:
             return Make<BgWibbleRenderer>(m_pool);
         case 21:
             return Make<BackdropRenderer>(m_pool);
+        case 24:
+            return Make<CtrlsTmpltRenderer>(m_pool);
+        case 26:
+            return Make<DialogRenderer>(m_pool);
+        case 30:
+            return Make<TitleBarRenderer>(m_pool);
         case 36:
             return Make<RendererComicCover>(m_pool);
         case 37:
