@@ -10,91 +10,13 @@
 #include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/CtrlsTmpltRenderer.h"
 #include "Ui/DialogRenderer.h"
-#include "Ui/DialogView.h"
 #include "Ui/TitleBarRenderer.h"
-#include "UiSystem/source/BuiltinGadgets.h"
-#include "UiSystem/source/UiFactory.h"
-#include "ui_renderer_fixture.h"
+#include "view_gadgets.h"
 
 namespace ui_render_test {
 namespace {
 
-// A dialog gadget as the renderers see it: a view with a confirm id and the bar place that
-// passes the alerts of its sockets on to its renderers.
-class TestDialog : public UiSystem::ViewGadget,
-                   public IDialogView,
-                   public UiSystem::IDataAwareness {
-public:
-    bool IsListening() const override { return true; }
-    void OnAlert(UiSystem::DataHeader const* header, bool force) override {
-        for (unsigned i = 0; i < Renderers().Size(); ++i) Renderers()[i]->OnAlert(header, force);
-    }
-    bool Parse(UiSystem::UiAttributeParser* p) override {
-        if (p->FindAttribute("idconfirm")) confirm = p->GetAttributeValue();
-        return UiSystem::ViewGadget::Parse(p);
-    }
-    char const* GetConfirmId() const override { return confirm.c_str(); }
-    void SetProgressBarY(float y) override { progressBarY = y; }
-    float GetProgressBarY() const override { return progressBarY; }
-    std::string confirm;
-    float progressBarY = -1;
-};
-using TestDialogBuilder =
-    UiSystem::AbilityGadgetBuilder<TestDialog, UiSystem::IShowableAbility,
-                                   UiSystem::IActivatableAbility, UiSystem::IFocusableAbility,
-                                   UiSystem::ISelectableAbility, UiSystem::IGroupAbility,
-                                   UiSystem::IResourceAbility>;
-
-struct Rect {
-    float left, top, right, bottom;
-};
-Rect Bounds(graphics_test::Draw const& d) {
-    Rect r{1e9f, -1e9f, -1e9f, 1e9f};
-    for (auto const& v : d.vertices) {
-        r.left = std::min(r.left, v.x), r.right = std::max(r.right, v.x);
-        r.top = std::max(r.top, v.y), r.bottom = std::min(r.bottom, v.y);
-    }
-    return r;
-}
-void ExpectRect(Rect const& r, float l, float t, float rt, float b) {
-    EXPECT_FLOAT_EQ(r.left, l);
-    EXPECT_FLOAT_EQ(r.top, t);
-    EXPECT_FLOAT_EQ(r.right, rt);
-    EXPECT_FLOAT_EQ(r.bottom, b);
-}
-std::string Resource(char const* id, char const* type = "texture") {
-    return std::string("<resource id=\"") + id + "\" type=\"" + type + "\" path=\"" + id + "\"/>";
-}
-// The left edge of a recorded print (its first glyph).
-float PrintLeft(std::vector<GlyphVertex> const& print) {
-    float x = 1e9f;
-    for (auto const& v : print) x = std::min(x, v.x);
-    return x;
-}
-
-class FrameRendererTest : public RendererTest {
-protected:
-    void SetUp() override {
-        RendererTest::SetUp();
-        if (auto* builder = UiSystem::PoolNew<TestDialogBuilder>(pool))
-            ui.GetFactory().RegisterGadgetBuilder("dialog", builder);
-    }
-    // One renderer of `type` on gadget "g" (of `gadgetType`) with the given resources.
-    void Load(std::string const& type, std::string const& init, std::string const& resources,
-              std::string const& gadgetType = "view", std::string const& gadgetExtra = "",
-              std::string const& inner = "", std::string const& sockets = "") {
-        ASSERT_EQ(
-            Parse("<uisystem>" + (sockets.empty() ? "" : "<sockets>" + sockets + "</sockets>") +
-                  "<gadgets><gadget id=\"g\" type=\"" + gadgetType + "\" " + gadgetExtra + ">" +
-                  resources + "</gadget></gadgets><renderers><renderer id=\"r\" type=\"" + type +
-                  "\" gadgetid=\"g\"><init " + init + "</init>" + inner +
-                  "</renderer></renderers></uisystem>"),
-            0);
-        Show("g");
-    }
-};
-
-TEST_F(FrameRendererTest, TitleBarsAreBuiltAroundTheRoundedCentre) {
+TEST_F(GadgetRendererTest, TitleBarsAreBuiltAroundTheRoundedCentre) {
     const struct {
         float x;
         float left;
@@ -114,7 +36,7 @@ TEST_F(FrameRendererTest, TitleBarsAreBuiltAroundTheRoundedCentre) {
     }
 }
 
-TEST_F(FrameRendererTest, TitleBarAlphaIsClampedAndFadesAndABarWithoutItsCapIsNotBuilt) {
+TEST_F(GadgetRendererTest, TitleBarAlphaIsClampedAndFadesAndABarWithoutItsCapIsNotBuilt) {
     for (char const* id : TitleBarRenderer::kResourceIds) AddTexture(id, 32, 32);
     Load("titlebar", R"(x="240" y="256" width="480"><anim id="SlideAnimLeft" t1="0" t2="1">
         <alpha t1="0" t2="1" a1="1" a2="0"/></anim>)",
@@ -143,7 +65,7 @@ TEST_F(FrameRendererTest, TitleBarAlphaIsClampedAndFadesAndABarWithoutItsCapIsNo
     EXPECT_TRUE(Draws().empty());
 }
 
-TEST_F(FrameRendererTest, ARelativeTitleBarFollowsItsParent) {
+TEST_F(GadgetRendererTest, ARelativeTitleBarFollowsItsParent) {
     for (char const* id : TitleBarRenderer::kResourceIds) AddTexture(id, 32, 32);
     ASSERT_EQ(Parse(R"(<uisystem><gadgets><gadget id="g" type="view">)" + Resource("titlebar_l") +
                     Resource("titlebar_m") + Resource("titlebar_r") +
@@ -164,7 +86,7 @@ TEST_F(FrameRendererTest, ARelativeTitleBarFollowsItsParent) {
     EXPECT_FLOAT_EQ(middle.right - middle.left, 36);
 }
 
-class DialogTest : public FrameRendererTest {
+class DialogTest : public GadgetRendererTest {
 protected:
     void LoadDialog(std::string const& extra = "", std::string const& children = "",
                     bool legendFont = true) {
@@ -292,7 +214,7 @@ TEST_F(DialogTest, ADialogRendererOnAnotherGadgetDrawsNothing) {
 namespace ui_render_test {
 namespace {
 
-class LegendTest : public FrameRendererTest {
+class LegendTest : public GadgetRendererTest {
 protected:
     // A legend on a gadget with every icon but `without`; texts of 5 and 4 characters.
     void LoadLegend(std::string const& init, std::string const& items, char const* without = "") {
@@ -408,7 +330,7 @@ TEST_F(LegendTest, SocketItemsFollowTheSocketAndCutTextsEndOnCharacterBoundaries
     EXPECT_EQ(legend->GetItem(0).textWidth, 40);
 }
 
-class DiagramTest : public FrameRendererTest {
+class DiagramTest : public GadgetRendererTest {
 protected:
     void LoadDiagram(std::string const& init, int scheme) {
         Options()[{2, "options_controls"}] = scheme;

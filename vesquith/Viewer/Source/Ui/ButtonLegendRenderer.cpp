@@ -8,6 +8,7 @@
 #include "Graphics/Graphics.h"
 #include "Textures/Texture.h"
 #include "Ui/FrontendServices.h"
+#include "Ui/RendererInputs.h"
 #include "Ui/RendererText.h"
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/Gadget.h"
@@ -83,11 +84,7 @@ bool ButtonLegendRenderer::Update() {
     if (!IsGadgetVisible()) return false;
     for (int i = 0; i < m_count; ++i) {
         Item& item = m_items[i];
-        UiSystem::DataPlug<String>* text = item.plug ? item.plug->GetPlug<String>() : nullptr;
-        const char* value = text && text->GetSocket()
-                                ? UiSystem::SocketValue<String>(text->GetSocket()).Begin()
-                                : nullptr;
-        if (value) CopyText(item.key, kKeySize, value);
+        if (const char* value = PlugText(item.plug)) CopyText(item.key, kKeySize, value);
         item.textWidth = 0;
         if (!LookUpText(item.key, item.text, kTextSize)) continue;
         if (m_font) {

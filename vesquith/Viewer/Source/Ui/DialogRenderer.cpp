@@ -3,7 +3,8 @@
 
 #include "Fonts/FontManager.h"
 #include "Fp/FwBaseAssert.h"
-#include "Ui/DialogView.h"
+#include "Ui/GadgetViews.h"
+#include "Ui/RendererInputs.h"
 #include "Ui/RendererText.h"
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/Gadget.h"
@@ -18,13 +19,7 @@ DialogRenderer::~DialogRenderer() {
 }
 
 IDialogView* DialogRenderer::View() const {
-    auto* view = dynamic_cast<IDialogView*>(GetGadget());
-    if (!view && !m_notDialogLogged) {
-        FwBasePrintf("DialogRenderer \"%s\": the gadget is not a dialog; nothing is drawn\n",
-                     GetId());
-        m_notDialogLogged = true;
-    }
-    return view;
+    return FindView<IDialogView>(GetGadget(), GetId(), m_notDialogLogged);
 }
 
 bool DialogRenderer::Parse(UiSystem::UiAttributeParser* p) {
@@ -97,11 +92,7 @@ void DialogRenderer::Layout(IDialogView* view) {
     m_heading.SetPosition(FwVector4(bodyX, m_cy + half + 10, 0, 0));
     // The legend's text as its label finds it: looked up, or the value itself.
     char legend[LabelGadgetRenderer::kTextSize] = {};
-    UiSystem::DataPlug<String>* plug =
-        m_plugs[kLegend] ? m_plugs[kLegend]->GetPlug<String>() : nullptr;
-    const char* value = plug && plug->GetSocket()
-                            ? UiSystem::SocketValue<String>(plug->GetSocket()).Begin()
-                            : nullptr;
+    const char* value = PlugText(m_plugs[kLegend]);
     if (value && value[0] && !LookUpText(value, legend, sizeof legend))
         CopyText(legend, sizeof legend, value);
     FwVector2 extent(0, 0);
