@@ -24,3 +24,9 @@ int MediaLoadedSet::GetDisplayItem(bool, int, char const**, FwStd::IntrusivePtr<
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
     return FwStd::IntrusivePtr<Texture>();
 }
+bool Option::GetValue(int&) const {
+    return false;
+}
+Option* OptionsManager::GetOption(int, char const*) const {
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 // The application services of the renderers, answered from uirender's own tables.
 #include "app_doubles.h"
 
+#include <cstring>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -121,4 +122,15 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
     const uirender::Cover* cover = id ? CoverOf(int(id - 1)) : nullptr;
     return cover ? cover->texture : FwStd::IntrusivePtr<Texture>();
+}
+
+// The options at their defaults: the second control scheme.
+bool Option::GetValue(int& value) const {
+    value = 1;
+    return true;
+}
+
+Option* OptionsManager::GetOption(int set, char const* tag) const {
+    static Option controls;
+    return set == 2 && tag && std::strcmp(tag, "options_controls") == 0 ? &controls : nullptr;
 }

@@ -141,6 +141,8 @@ void RenderModule::Init() {
         return;
     }
     m_frontend.SetLocaleManager(&m_locale);
+    m_frontend.SetUiManager(&m_ui);
+    m_frontend.SetOptionsManager(&m_optionsSet);
     m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
     m_renderers.Initialise(m_pool);
     if (!RegisterArchive() || !ParseDescription()) return;

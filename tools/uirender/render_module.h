@@ -46,6 +46,7 @@ private:
     UiSystem::UiManager m_ui;
     UiSystem::UiContext* m_context = nullptr;
     LocaleManager m_locale;
+    OptionsManager m_optionsSet;
     FrontendManager m_frontend;
     MediaLoadedSet m_library;
     NetworkImageLoader m_images;

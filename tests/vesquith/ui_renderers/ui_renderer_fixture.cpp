@@ -64,6 +64,33 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
     return item->result;
 }
 
+namespace {
+
+// Options answer from the table; an option's slot is its place in the table's order.
+Option g_options[32];
+
+}  // namespace
+
+bool Option::GetValue(int& value) const {
+    const long slot = this - g_options;
+    auto& table = ui_render_test::Options();
+    auto it = table.begin();
+    for (long i = 0; it != table.end() && i < slot; ++i) ++it;
+    if (it == table.end()) return false;
+    value = it->second;
+    return true;
+}
+
+Option* OptionsManager::GetOption(int set, char const* tag) const {
+    auto& table = ui_render_test::Options();
+    int slot = 0;
+    for (auto const& entry : table) {
+        if (entry.first.first == set && entry.first.second == tag) return &g_options[slot];
+        if (++slot == 32) break;
+    }
+    return nullptr;
+}
+
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
     auto& banners = ui_render_test::Media().banners;
     auto found = banners.find(id);
@@ -77,6 +104,11 @@ MediaTable& Media() {
     return table;
 }
 
+std::map<std::pair<int, std::string>, int>& Options() {
+    static std::map<std::pair<int, std::string>, int> table;
+    return table;
+}
+
 std::map<std::string, std::string>& StringTable() {
     static std::map<std::string, std::string> table;
     return table;
@@ -87,12 +119,15 @@ void RendererTest::SetUp() {
     // The engine's memory manager runs the program's pools: the UI takes its UI pool.
     ASSERT_TRUE(pool.SetPool(MemManager::ms_pSingleton->GetUiPool()));
     StringTable().clear();
+    Options().clear();
     Media() = MediaTable();
     m_resourceManager = std::make_unique<ResourceManager>();
     m_textureManager = std::make_unique<TextureManager>();
     m_fontManager = std::make_unique<FontManager>();
     GlyphCanvas::ms_current = &canvas;
     frontend.SetLocaleManager(&locale);
+    frontend.SetUiManager(&ui);
+    frontend.SetOptionsManager(&options);
     ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
     factory.Initialise(pool);
     AnimationHandler::ms_frameSeconds = 0;

@@ -26,6 +26,8 @@ namespace ui_render_test {
 
 // The string table the labels look texts up in.
 std::map<std::string, std::string>& StringTable();
+// Option values by (set, tag).
+std::map<std::pair<int, std::string>, int>& Options();
 
 // A resource of the test: Get() answers the object registered under its path.
 class TableResource : public UiResources::IResource {
@@ -114,6 +116,7 @@ protected:
     UiSystem::UiManager ui;
     LocaleManager locale;
     FrontendManager frontend;
+    OptionsManager options;
     MediaLoadedSet mediaSet;
     NetworkImageLoader imageLoader;
     fonttest::RecordingCanvas canvas;

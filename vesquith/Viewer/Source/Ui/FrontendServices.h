@@ -21,8 +21,30 @@ public:
                 LanguageId language) const;
 };
 
+namespace UiSystem {
+class UiManager;
+}
+
+// One option of the options screen; its value object answers GetValue.
+class Option {
+public:
+    // False without a value object.
+    bool GetValue(int& value) const;
+};
+
+// The option sets read from the options file.
+class OptionsManager {
+public:
+    // Null when the set has no option of that tag.
+    Option* GetOption(int set, char const* tag) const;
+};
+
 class FrontendManager : public FwSingleton<FrontendManager> {
 public:
+    UiSystem::UiManager* GetUiManager() const { return m_uiManager; }
+    void SetUiManager(UiSystem::UiManager* manager) { m_uiManager = manager; }
+    OptionsManager* GetOptionsManager() const { return m_optionsManager; }
+    void SetOptionsManager(OptionsManager* manager) { m_optionsManager = manager; }
     LocaleManager* GetLocaleManager() const { return m_localeManager; }
     void SetLocaleManager(LocaleManager* manager) { m_localeManager = manager; }
     // The id of the registered UI archive; -1 until registered.
@@ -31,6 +53,8 @@ public:
 
 private:
     LocaleManager* m_localeManager = nullptr;
+    UiSystem::UiManager* m_uiManager = nullptr;
+    OptionsManager* m_optionsManager = nullptr;
     int m_uiArchiveId = -1;
 };
 

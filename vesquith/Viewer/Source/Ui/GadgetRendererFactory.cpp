@@ -7,11 +7,20 @@
 #include "Ui/BackdropRenderer.h"
 #include "Ui/BannerLayoutRenderer.h"
 #include "Ui/BgWibbleRenderer.h"
+#include "Ui/ButtonLegendRenderer.h"
+#include "Ui/CarouselHighlightRenderer.h"
+#include "Ui/ComboRenderer.h"
+#include "Ui/ComicAudioRenderer.h"
 #include "Ui/ComicThumbPictureGadgetRenderer.h"
 #include "Ui/ConstructedBoxRenderer.h"
+#include "Ui/CtrlsTmpltRenderer.h"
+#include "Ui/DialogRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
+#include "Ui/ProgressbarGadgetRenderer.h"
 #include "Ui/RendererComicCover.h"
+#include "Ui/SliderRenderer.h"
+#include "Ui/TitleBarRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
 
 char const* const GadgetRendererFactory::s_typeIds[kTypeCount] = {
@@ -91,16 +100,38 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<ViewGadgetRenderer>(m_pool);
         case 2:
             return Make<PictureGadgetRenderer>(m_pool);
+        case 5:
+            return Make<CarouselHighlightRenderer>(m_pool);
         case 6:
             return Make<LabelGadgetRenderer>(m_pool);
         case 3:
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
             return Make<ConstructedBoxRenderer>(m_pool);
+        case 19:
+            return Make<ButtonLegendRenderer>(m_pool);
         case 20:
             return Make<BgWibbleRenderer>(m_pool);
         case 21:
             return Make<BackdropRenderer>(m_pool);
+        case 22:
+            return Make<ComboRenderer>(m_pool);
+        case 23:
+            return Make<SliderRenderer>(m_pool);
+        case 24:
+            return Make<CtrlsTmpltRenderer>(m_pool);
+        case 26:
+            return Make<DialogRenderer>(m_pool);
+        case 30:
+            return Make<TitleBarRenderer>(m_pool);
+        case 31:
+            return Make<BkmkCarouselHighlightRenderer>(m_pool);
+        case 33:
+            return Make<ComicAudioRenderer>(m_pool);
+        case 34:
+            return Make<ProgressbarGadgetRenderer>(m_pool);
+        case 35:
+            return Make<DbUpdateProgressBarRenderer>(m_pool);
         case 36:
             return Make<RendererComicCover>(m_pool);
         case 37:

@@ -7,24 +7,8 @@
 #include "Fp/FwString.h"
 #include "Graphics/Graphics.h"
 #include "Ui/FrontendServices.h"
+#include "Ui/RendererText.h"
 #include "UiSystem/source/DataPlug.h"
-
-namespace {
-
-String View(char const* text) {
-    return String(text, unsigned(std::strlen(text)) + 1);
-}
-
-// Length of text cut to at most `limit` bytes without splitting a UTF-8 character.
-size_t CutLength(char const* text, size_t limit) {
-    size_t n = std::strlen(text);
-    if (n <= limit) return n;
-    n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
-}  // namespace
 
 LabelGadgetRenderer::LabelGadgetRenderer() {
     std::strcpy(m_fontId, "fontBody");
@@ -151,7 +135,7 @@ bool LabelGadgetRenderer::Render() const {
     } else if (m_font) {
         m_font->SetLineSpacingPerc(m_lineSpacing);
         FwVector2 extent;
-        const String text = View(m_text);
+        const String text = TextView(m_text);
         m_font->GetExtent(text, extent);
         const float left = m_align == FontDef::kCentre ? m_x - extent.x / 2 : m_x;
         m_font->PrintWrappedAt(int(left), int(m_y), m_field, 0, kWrappedLines, m_fontColour, text,

@@ -31,6 +31,9 @@ public:
     virtual void SetFontColour(Colour c);
     virtual void NotifyNewContent(UiSystem::DataHeader const* socket);
     void SetFont(char const* name);
+    // Lets go of the plug without releasing it (its owner releases it).
+    void ForgetDataPlug() { m_plug = nullptr; }
+    UiSystem::DataPlugHelper* GetDataPlug() const { return m_plug; }
 
     char const* GetText() const { return m_text; }
     Font* GetFont() const { return m_font; }

@@ -1,0 +1,110 @@
+// Stand-ins for the front-end gadgets as the renderers see them (views answered from fields),
+// their builders, and helpers that read recorded draws and prints.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Ui/GadgetViews.h"
+#include "UiSystem/source/BuiltinGadgets.h"
+#include "UiSystem/source/UiFactory.h"
+#include "ui_renderer_fixture.h"
+
+namespace ui_render_test {
+
+// A view gadget that passes the alerts of the sockets it is registered on to its renderers.
+class AlertingView : public UiSystem::ViewGadget, public UiSystem::IDataAwareness {
+public:
+    bool IsListening() const override { return true; }
+    void OnAlert(UiSystem::DataHeader const* header, bool force) override {
+        for (unsigned i = 0; i < Renderers().Size(); ++i) Renderers()[i]->OnAlert(header, force);
+    }
+};
+
+template <class G>
+using ViewLikeBuilder =
+    UiSystem::AbilityGadgetBuilder<G, UiSystem::IShowableAbility, UiSystem::IActivatableAbility,
+                                   UiSystem::IFocusableAbility, UiSystem::ISelectableAbility,
+                                   UiSystem::IGroupAbility, UiSystem::IResourceAbility>;
+
+class TestDialog : public AlertingView, public IDialogView {
+public:
+    bool Parse(UiSystem::UiAttributeParser* p) override {
+        if (p->FindAttribute("idconfirm")) confirm = p->GetAttributeValue();
+        return AlertingView::Parse(p);
+    }
+    char const* GetConfirmId() const override { return confirm.c_str(); }
+    void SetProgressBarY(float y) override { progressBarY = y; }
+    float GetProgressBarY() const override { return progressBarY; }
+    std::string confirm;
+    float progressBarY = -1;
+};
+
+class TestOptionsGroup : public UiSystem::ViewGadget, public IOptionsGroupView {
+public:
+    bool GetOptionRow(int slot, OptionRowView& row, bool& selected) const override {
+        auto found = rows.find(slot);
+        if (found == rows.end()) return false;
+        row = found->second;
+        selected = slot == selectedSlot;
+        return true;
+    }
+    std::map<int, OptionRowView> rows;
+    int selectedSlot = -1;
+};
+
+class TestBookmarkSelector : public UiSystem::ViewGadget, public IBookmarkSelectorView {
+public:
+    bool IsSettled() const override { return settled; }
+    int GetBookmarkMediaItemSize(int index, float& w, float& h) const override {
+        auto found = sizes.find(index);
+        if (found == sizes.end()) return 1;
+        w = found->second.first, h = found->second.second;
+        return 0;
+    }
+    bool settled = true;
+    std::map<int, std::pair<float, float>> sizes;
+};
+
+// The stand-in builders under the front-end type names.
+void RegisterViewGadgets(UiSystem::UiManager& ui, Memory::MemoryPoolID pool);
+
+struct Rect {
+    float left, top, right, bottom;
+};
+// The extent of a recorded draw's vertices.
+Rect Bounds(graphics_test::Draw const& d);
+void ExpectRect(Rect const& r, float l, float t, float rt, float b);
+// A resource element whose id is its path.
+std::string Resource(char const* id, char const* type = "texture");
+// The left edge of a recorded print.
+float PrintLeft(std::vector<GlyphVertex> const& print);
+// Writes an integer or float socket without alerting anyone (renderers read sockets).
+void SetInt(UiSystem::UiManager& ui, char const* socket, int value);
+void SetFloat(UiSystem::UiManager& ui, char const* socket, float value);
+
+// One renderer "r" on a gadget "g" with the stand-in gadget types registered.
+class GadgetRendererTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        RegisterViewGadgets(ui, pool);
+    }
+    // One renderer of `type` on gadget "g" (of `gadgetType`) with the given resources.
+    void Load(std::string const& type, std::string const& init, std::string const& resources,
+              std::string const& gadgetType = "view", std::string const& gadgetExtra = "",
+              std::string const& inner = "", std::string const& sockets = "") {
+        ASSERT_EQ(
+            Parse("<uisystem>" + (sockets.empty() ? "" : "<sockets>" + sockets + "</sockets>") +
+                  "<gadgets><gadget id=\"g\" type=\"" + gadgetType + "\" " + gadgetExtra + ">" +
+                  resources + "</gadget></gadgets><renderers><renderer id=\"r\" type=\"" + type +
+                  "\" gadgetid=\"g\"><init " + init + "</init>" + inner +
+                  "</renderer></renderers></uisystem>"),
+            0);
+        Show("g");
+    }
+};
+
+}  // namespace ui_render_test
