@@ -31,6 +31,7 @@
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
 #include "Textures/TextureManager.h"
+#include "gles_scene.h"
 #include "ratio_reporter.h"
 
 extern "C" KivUInt32 kivLibcHeapSize;
@@ -127,24 +128,43 @@ void BM_OpenOurs(benchmark::State& state) {
     }
 }
 
-void BM_TurnInstantOurs(benchmark::State& state) {
+// A reader over ltr.lodex whose cache the prefetcher has filled.
+struct WarmedComic {
+    explicit WarmedComic(benchmark::State& state) {
+        if (!engine.ok) {
+            state.SkipWithError("the graphics cannot start");
+            return;
+        }
+        reader = OpenComic(helper);
+        if (!reader) {
+            state.SkipWithError("ltr.lodex does not open");
+            return;
+        }
+        comic = ComicOf(reader);
+        if (!Warm(engine, comic)) {
+            comic = nullptr;
+            state.SkipWithError("the prefetcher does not settle");
+        }
+    }
+    ~WarmedComic() { ReaderFactory::Delete(reader); }
     Engine engine;
-    if (!engine.ok) return state.SkipWithError("the graphics cannot start");
     BusyHelper helper;
-    Reader* reader = OpenComic(helper);
-    if (!reader) return state.SkipWithError("ltr.lodex does not open");
-    Comic* comic = ComicOf(reader);
-    if (!Warm(engine, comic)) return state.SkipWithError("the prefetcher does not settle");
+    Reader* reader = nullptr;
+    Comic* comic = nullptr;
+};
+
+void BM_TurnInstantOurs(benchmark::State& state) {
+    WarmedComic warmed(state);
+    if (!warmed.comic) return;
     int waiting = 0;
     unsigned spread = 1;
     for (auto _ : state) {
-        comic->SetSpread(spread, true, false, false);
+        warmed.comic->SetSpread(spread, true, false, false);
         spread = spread == 1 ? 2 : 1;
-        Frame(engine, comic);
-        waiting += comic->IsWaitingForSpread();
+        Frame(warmed.engine, warmed.comic);
+        waiting += warmed.comic->IsWaitingForSpread();
     }
     state.counters["frames_waiting"] = waiting;
-    ReaderFactory::Delete(reader);
 }
 
 void Done(ComicDirection, uintptr_t turning) {
@@ -152,13 +172,8 @@ void Done(ComicDirection, uintptr_t turning) {
 }
 
 void BM_CurlFrameOurs(benchmark::State& state) {
-    Engine engine;
-    if (!engine.ok) return state.SkipWithError("the graphics cannot start");
-    BusyHelper helper;
-    Reader* reader = OpenComic(helper);
-    if (!reader) return state.SkipWithError("ltr.lodex does not open");
-    Comic* comic = ComicOf(reader);
-    if (!Warm(engine, comic)) return state.SkipWithError("the prefetcher does not settle");
+    WarmedComic warmed(state);
+    if (!warmed.comic) return;
     int waiting = 0;
     bool turning = false;
     ComicDirection direction = kComicForward;
@@ -166,15 +181,14 @@ void BM_CurlFrameOurs(benchmark::State& state) {
         if (!turning) {
             state.PauseTiming();
             turning = true;
-            comic->TurnPage(direction, false, Done, reinterpret_cast<uintptr_t>(&turning));
+            warmed.comic->TurnPage(direction, false, Done, reinterpret_cast<uintptr_t>(&turning));
             direction = direction == kComicForward ? kComicBackward : kComicForward;
             state.ResumeTiming();
         }
-        Frame(engine, comic);
-        waiting += helper.busy;
+        Frame(warmed.engine, warmed.comic);
+        waiting += warmed.helper.busy;
     }
     state.counters["frames_waiting"] = waiting;
-    ReaderFactory::Delete(reader);
 }
 
 // The reference: a page decoded whole and drawn as one quad.
@@ -199,40 +213,16 @@ std::string PagePath(int spread) {
     return std::string(KIV_BENCH_COMIC_PAGES) + name;
 }
 
-GLuint Compile(GLenum kind, const char* body) {
-    const std::string source = std::string("#version 320 es\nprecision highp float;\n") + body;
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
+// The raw side: pages as textures, each drawn as one quad into the 480 x 272 target.
 class RawScene {
 public:
-    RawScene() {
-        m_program = glCreateProgram();
-        glAttachShader(m_program, Compile(GL_VERTEX_SHADER,
-                                          "layout(location = 0) in vec2 position;\n"
-                                          "out vec2 st;\nvoid main() {\n"
-                                          "  st = vec2(position.x, 1.0 - position.y);\n"
-                                          "  gl_Position = vec4(position * 2.0 - 1.0, 0, 1); }\n"));
-        glAttachShader(m_program, Compile(GL_FRAGMENT_SHADER,
-                                          "uniform sampler2D page;\nin vec2 st;\n"
-                                          "layout(location = 0) out vec4 o;\n"
-                                          "void main() { o = texture(page, st); }\n"));
-        glLinkProgram(m_program);
-        glGenTextures(1, &m_target);
-        glBindTexture(GL_TEXTURE_2D, m_target);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 480, 272);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_target, 0);
-        glGenVertexArrays(1, &m_vao);
-        glBindVertexArray(m_vao);
-        glGenBuffers(1, &m_vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glEnableVertexAttribArray(0);
+    RawScene()
+        : m_scene(480, 272,
+                  "layout(location = 0) in vec2 position;\nout vec2 st;\n"
+                  "void main() { st = vec2(position.x, 1.0 - position.y);\n"
+                  "  gl_Position = vec4(position * 2.0 - 1.0, 0, 1); }\n",
+                  "uniform sampler2D page;\nin vec2 st;\nlayout(location = 0) out vec4 o;\n"
+                  "void main() { o = texture(page, st); }\n") {
         glGenTextures(2, m_pages);
         for (GLuint page : m_pages) {
             glBindTexture(GL_TEXTURE_2D, page);
@@ -240,41 +230,29 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         }
     }
-    ~RawScene() {
-        glDeleteTextures(2, m_pages);
-        glDeleteTextures(1, &m_target);
-        glDeleteFramebuffers(1, &m_framebuffer);
-        glDeleteBuffers(1, &m_vbo);
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteProgram(m_program);
-    }
+    ~RawScene() { glDeleteTextures(2, m_pages); }
     void Upload(int slot, Page const& page) {
         glBindTexture(GL_TEXTURE_2D, m_pages[slot]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(page.width), GLsizei(page.height), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, page.rgba.data());
     }
-    // The page centred at the screen's height; a second page, when given, beside the fold.
+    // The page at the screen's height; a second page, when given, beside it.
     void Draw(int pages) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glViewport(0, 0, 480, 272);
-        glUseProgram(m_program);
+        m_scene.BeginFrame();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         for (int slot = 0; slot < pages; ++slot) {
             const float left = slot ? 0.5f : 0.3f, right = slot ? 0.7f : 0.5f;
             const float quad[8] = {left, 0, right, 0, left, 1, right, 1};
             glBindTexture(GL_TEXTURE_2D, m_pages[slot]);
-            glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            m_scene.DrawQuad(quad, 2 * sizeof(float), 2);
         }
-        glReadPixels(0, 0, 480, 272, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
-        benchmark::DoNotOptimize(m_frame[0]);
+        benchmark::DoNotOptimize(m_scene.ReadBack()[0]);
     }
 
 private:
-    GLuint m_program = 0, m_target = 0, m_framebuffer = 0, m_vao = 0, m_vbo = 0, m_pages[2] = {};
-    std::vector<uint32_t> m_frame = std::vector<uint32_t>(480 * 272);
+    kiv_bench::GlesScene m_scene;
+    GLuint m_pages[2] = {};
 };
 
 // Decode, upload and draw `pages` pages each iteration (0: draw the two uploaded pages only).
