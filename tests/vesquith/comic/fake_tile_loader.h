@@ -167,16 +167,14 @@ public:
     std::vector<int> cancels;
     std::vector<int> changes;
     int lastId = 100;
-
-private:
-    std::mutex m_issuedLock;
-
-public:
     int registerResult = 11;
     int contentResult = 12;
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> registered;
     std::vector<std::string> closed;
+
+private:
+    std::mutex m_issuedLock;  // requests may come while another thread completes loads
 };
 
 }  // namespace comic_test
