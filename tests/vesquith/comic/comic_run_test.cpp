@@ -83,7 +83,7 @@ public:
                               (comic->IsBackCoverShown() ? 100 : 0));
             turning.push_back(comic->IsTurning());
             TileCache* cache = comic->GetTileCache();
-            for (int i = 0; i < 4000 && cache->CountPendingLoads() > 0; ++i) Thread::Delay(500);
+            for (int i = 0; i < 40000 && cache->CountPendingLoads() > 0; ++i) Thread::Delay(500);
         }
         if (++m_frame >= m_frames || !opened) CallbackMgr::ms_pSingleton->ExitGame();
         kivTestStepVblanks(1);

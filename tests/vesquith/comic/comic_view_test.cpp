@@ -9,6 +9,7 @@
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/ReaderHelper.h"
+#include "counting_new.h"
 #include "recording_canvas.h"
 #include "tile_fixture.h"
 
@@ -318,6 +319,26 @@ TEST_F(ComicViewTest, PanelModeGlidesBackToThePanelAfterFreeNavigation) {
     view->GetViewFrame().GetAsPosAndHeight(x, y, height);
     EXPECT_FLOAT_EQ(height, 0.5f);
     EXPECT_FLOAT_EQ(y, 0.25f);
+}
+
+TEST_F(ComicViewTest, AFrameOfAShownSpreadAllocatesNothing) {
+    ASSERT_TRUE(Start(Book(3)));
+    Look(0.3f, 0.4f, 0.45f);
+    for (int i = 0; i < 40; ++i) {
+        view->Update(kFrameMs);
+        loader->CompleteAll();
+    }
+    ComicCanvas::Install(nullptr);  // the recording canvas allocates; the real one does not
+    Memory::MemoryPool* pool = MemManager::ms_pSingleton->GetMediaCachePool();
+    unsigned poolBytes = manager->GetAllocatedSize(pool);
+    long calls = comic_test::g_newCalls.load();
+    for (int i = 0; i < 50; ++i) {
+        view->GetViewFrame().SetFromPosAndHeight(0.3f + 0.002f * float(i), 0.4f, 0.45f);
+        view->Update(kFrameMs);
+    }
+    EXPECT_EQ(comic_test::g_newCalls.load(), calls);
+    EXPECT_EQ(manager->GetAllocatedSize(pool), poolBytes);
+    ComicCanvas::Install(&canvas);
 }
 
 void TurnDone(ComicDirection direction, uintptr_t log) {
