@@ -52,6 +52,13 @@ TEST_F(FrontendFixture, ThePackedDescriptionGivesItsSetsAndInitialValues) {
     EXPECT_EQ(options().GetOption(2, "options_controls")->back, 0);
     EXPECT_EQ(options().GetOption(9, "options_sfx"), nullptr);
     EXPECT_EQ(options().GetOption(6, "options_cam"), nullptr);
+    // A combo's current choice, in the current language.
+    auto* language = static_cast<OptionGadgetComboData*>(
+        options().GetOption(5, "options_applanguage")->gadgetData);
+    char text[32];
+    String shown(text, sizeof text);
+    ASSERT_TRUE(language->GetCurrentLocalised(shown));
+    EXPECT_STREQ(text, "English");
 }
 
 TEST_F(FrontendFixture, StoreWritesOnePairPerEntryAndCompareTellsWhatDiffers) {
