@@ -144,6 +144,7 @@ void Cell::EndDrag(int32_t touch_id) {
     if (m_list_item) m_list_item->EndDrag(touch_id);
 }
 
+// The drag limits come with drag reordering; no cell is dragged before then.
 void Cell::UpdateDragRange() {}
 
 // --- the cells of a segment ---
