@@ -341,6 +341,22 @@ TEST_F(ComicViewTest, AFrameOfAShownSpreadAllocatesNothing) {
     ComicCanvas::Install(&canvas);
 }
 
+void Arrived(ComicDirection direction, uintptr_t log) {
+    reinterpret_cast<Calls*>(log)->push_back("arrived " + std::to_string(direction));
+}
+
+TEST_F(ComicViewTest, TheGlideBeforeATurnPlaysInFreeNavigationToo) {
+    ASSERT_TRUE(Start(Book(3)));
+    ASSERT_EQ(view->GetMode(), Comic::kFreeNavigation);
+    view->GetFreeNavController().SetZoom(-1.0f, FwVector(0.5f, 0.5f, 0.0f));
+    view->Update(kFrameMs);
+    Calls arrivals;
+    view->GetAnimationController()->TransitionToFullScreen(Arrived, kComicForward,
+                                                           uintptr_t(&arrivals), 0.125f);
+    for (int i = 0; i < 60 && arrivals.empty(); ++i) view->Update(kFrameMs);
+    EXPECT_EQ(arrivals, (Calls{"arrived 1"}));
+}
+
 void TurnDone(ComicDirection direction, uintptr_t log) {
     reinterpret_cast<Calls*>(log)->push_back("done " + std::to_string(direction));
 }
