@@ -11,6 +11,12 @@ void RegisterViewGadgets(UiSystem::UiManager& ui, Memory::MemoryPoolID pool) {
         factory.RegisterGadgetBuilder("optionsgroup", b);
     if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestBookmarkSelector>>(pool))
         factory.RegisterGadgetBuilder("bookmarkselector", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestListMenu>>(pool))
+        factory.RegisterGadgetBuilder("listmenu", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestScrollbar>>(pool))
+        factory.RegisterGadgetBuilder("scrollbar", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestCarousel>>(pool))
+        factory.RegisterGadgetBuilder("carousel", b);
 }
 
 Rect Bounds(graphics_test::Draw const& d) {

@@ -68,6 +68,34 @@ public:
     std::map<int, std::pair<float, float>> sizes;
 };
 
+class TestListMenu : public UiSystem::GroupGadget, public IListMenuView {
+public:
+    bool CanScrollUp() const override { return windowStart > 0; }
+    bool CanScrollDown() const override { return windowStart + windowSize < itemCount; }
+    int windowStart = 0, windowSize = 3, itemCount = 5;
+};
+
+class TestScrollbar : public UiSystem::ViewGadget, public IPageJumpbarView {
+public:
+    int GetMaxItems() const override { return items; }
+    int GetVisibleItems() const override { return visible; }
+    int GetCurrentItem() const override { return current; }
+    int GetSelectorIdx() const override { return selector; }
+    bool IsReversed() const override { return reversed; }
+    void UpdateCurrPage() override { ++pageUpdates; }
+    int items = 0, visible = 0, current = 0, selector = 0;
+    bool reversed = false;
+    int pageUpdates = 0;
+};
+
+class TestCarousel : public UiSystem::ViewGadget, public ICarouselTagView {
+public:
+    unsigned GetTargetTag() const override { return tag; }
+    bool IsFastPulse() const override { return fastPulse; }
+    unsigned tag = 0;
+    bool fastPulse = false;
+};
+
 // The stand-in builders under the front-end type names.
 void RegisterViewGadgets(UiSystem::UiManager& ui, Memory::MemoryPoolID pool);
 

@@ -16,9 +16,12 @@
 #include "Ui/CtrlsTmpltRenderer.h"
 #include "Ui/DialogRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
+#include "Ui/MenuItemRenderer.h"
+#include "Ui/MenuScrollRenderers.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/ProgressbarGadgetRenderer.h"
 #include "Ui/RendererComicCover.h"
+#include "Ui/ScrollbarGadgetRenderer.h"
 #include "Ui/SliderRenderer.h"
 #include "Ui/TitleBarRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
@@ -104,10 +107,22 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<CarouselHighlightRenderer>(m_pool);
         case 6:
             return Make<LabelGadgetRenderer>(m_pool);
+        case 7:
+            return Make<MenuScrollUpRenderer>(m_pool);
+        case 8:
+            return Make<MenuScrollDownRenderer>(m_pool);
+        case 9:
+            return Make<MenuItemRenderer>(m_pool);
+        case 10:
+            return Make<MenuItemFiltersRenderer>(m_pool);
         case 3:
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
             return Make<ConstructedBoxRenderer>(m_pool);
+        case 17:
+            return Make<ScrollbarGadgetRenderer>(m_pool);
+        case 18:
+            return Make<JumpbarGadgetRenderer>(m_pool);
         case 19:
             return Make<ButtonLegendRenderer>(m_pool);
         case 20:
@@ -122,6 +137,8 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<CtrlsTmpltRenderer>(m_pool);
         case 26:
             return Make<DialogRenderer>(m_pool);
+        case 27:
+            return Make<MediaProgressbarRenderer>(m_pool);
         case 30:
             return Make<TitleBarRenderer>(m_pool);
         case 31:
