@@ -7,6 +7,7 @@
 #include "Ui/BackdropRenderer.h"
 #include "Ui/BannerLayoutRenderer.h"
 #include "Ui/BgWibbleRenderer.h"
+#include "Ui/BookmarkThumbPictureRenderer.h"
 #include "Ui/ButtonLegendRenderer.h"
 #include "Ui/CarouselHighlightRenderer.h"
 #include "Ui/ComboRenderer.h"
@@ -16,13 +17,17 @@
 #include "Ui/CtrlsTmpltRenderer.h"
 #include "Ui/DialogRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
+#include "Ui/MediaitemRenderer.h"
 #include "Ui/MenuItemRenderer.h"
 #include "Ui/MenuScrollRenderers.h"
+#include "Ui/PasswordDialogRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/ProgressbarGadgetRenderer.h"
 #include "Ui/RendererComicCover.h"
 #include "Ui/ScrollbarGadgetRenderer.h"
+#include "Ui/SeriesCountRenderer.h"
 #include "Ui/SliderRenderer.h"
+#include "Ui/TabSetRenderer.h"
 #include "Ui/TitleBarRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
 
@@ -103,6 +108,8 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<ViewGadgetRenderer>(m_pool);
         case 2:
             return Make<PictureGadgetRenderer>(m_pool);
+        case 4:
+            return Make<BookmarkThumbPictureRenderer>(m_pool);
         case 5:
             return Make<CarouselHighlightRenderer>(m_pool);
         case 6:
@@ -115,10 +122,14 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<MenuItemRenderer>(m_pool);
         case 10:
             return Make<MenuItemFiltersRenderer>(m_pool);
+        case 11:
+            return Make<SeriesCountRenderer>(m_pool);
         case 3:
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
             return Make<ConstructedBoxRenderer>(m_pool);
+        case 16:
+            return Make<TabSetRenderer>(m_pool);
         case 17:
             return Make<ScrollbarGadgetRenderer>(m_pool);
         case 18:
@@ -139,10 +150,16 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<DialogRenderer>(m_pool);
         case 27:
             return Make<MediaProgressbarRenderer>(m_pool);
+        case 28:
+            return Make<BkmkComicPreviewRenderer>(m_pool);
+        case 29:
+            return Make<MediaitemRenderer>(m_pool);
         case 30:
             return Make<TitleBarRenderer>(m_pool);
         case 31:
             return Make<BkmkCarouselHighlightRenderer>(m_pool);
+        case 32:
+            return Make<PasswordDialogRenderer>(m_pool);
         case 33:
             return Make<ComicAudioRenderer>(m_pool);
         case 34:

@@ -11,6 +11,7 @@
 #include "Ui/RendererInputs.h"
 #include "Ui/RendererText.h"
 #include "Ui/RenderingHelpers.h"
+#include "Ui/SeriesCountRenderer.h"
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/Gadget.h"
 #include "UiSystem/source/GadgetAbilities.h"
@@ -145,22 +146,7 @@ bool MenuItemFiltersRenderer::Update() {
 
 void MenuItemFiltersRenderer::RenderDecoration() const {
     if (m_lastCount < 0) {
-        UiSystem::GadgetBase* row = GetGadget();
-        UiResources::IResource* busy = row ? row->FindResource("busy") : nullptr;
-        Texture* texture = busy ? static_cast<Texture*>(busy->Get()) : nullptr;
-        Graphics* g = Graphics::ms_pSingleton;
-        if (!texture || !g) return;
-        g->SetTexture(&texture->GetMetaData());
-        g->SetAlphaBlendState(true);
-        const Graphics::Vertex fan[4] = {{0, 0, m_countColour, -9, 9, 0},
-                                         {1, 0, m_countColour, 9, 9, 0},
-                                         {1, 1, m_countColour, 9, -9, 0},
-                                         {0, 1, m_countColour, -9, -9, 0}};
-        g->StartPosition();
-        g->SetPosition(m_boxX + 91, m_y + 8, -360 * m_spinPhase);
-        g->DrawTexturedTriFan(fan, 4, false);
-        g->ClearPosition();
-        g->SetAlphaBlendState(false);
+        DrawSpinningBusy(GetGadget(), m_boxX + 91, m_y + 8, m_spinPhase, m_countColour);
         return;
     }
     if (m_font)
