@@ -30,3 +30,9 @@ bool Option::GetValue(int&) const {
 Option* OptionsManager::GetOption(int, char const*) const {
     return nullptr;
 }
+int MediaLoadedSet::GetFilterItemCount(unsigned int) {
+    return -2;
+}
+int MediaLoadedSet::GetMediaState() const {
+    return 1;
+}

@@ -134,3 +134,11 @@ Option* OptionsManager::GetOption(int set, char const* tag) const {
     static Option controls;
     return set == 2 && tag && std::strcmp(tag, "options_controls") == 0 ? &controls : nullptr;
 }
+
+int MediaLoadedSet::GetFilterItemCount(unsigned int) {
+    return uirender::kLibrarySize;
+}
+
+int MediaLoadedSet::GetMediaState() const {
+    return uirender::g_covers.empty() ? 1 : 0;
+}

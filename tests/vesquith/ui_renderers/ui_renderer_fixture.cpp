@@ -64,6 +64,16 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
     return item->result;
 }
 
+int MediaLoadedSet::GetFilterItemCount(unsigned int row) {
+    auto& counts = ui_render_test::Media().filterCounts;
+    auto found = counts.find(row);
+    return found == counts.end() ? -2 : found->second;
+}
+
+int MediaLoadedSet::GetMediaState() const {
+    return ui_render_test::Media().mediaState;
+}
+
 namespace {
 
 // Options answer from the table; an option's slot is its place in the table's order.

@@ -66,6 +66,8 @@ struct MediaTable {
     int count = 0;
     std::map<int, Item> items;
     std::map<unsigned, Texture*> banners;  // by image id
+    std::map<unsigned, int> filterCounts;  // by row
+    int mediaState = 0;
 };
 MediaTable& Media();
 

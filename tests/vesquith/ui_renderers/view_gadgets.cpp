@@ -11,6 +11,18 @@ void RegisterViewGadgets(UiSystem::UiManager& ui, Memory::MemoryPoolID pool) {
         factory.RegisterGadgetBuilder("optionsgroup", b);
     if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestBookmarkSelector>>(pool))
         factory.RegisterGadgetBuilder("bookmarkselector", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestPasswordDialog>>(pool))
+        factory.RegisterGadgetBuilder("passworddialog", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestTabSet>>(pool))
+        factory.RegisterGadgetBuilder("tabset", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestMediaItem>>(pool))
+        factory.RegisterGadgetBuilder("media", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestListMenu>>(pool))
+        factory.RegisterGadgetBuilder("listmenu", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestScrollbar>>(pool))
+        factory.RegisterGadgetBuilder("scrollbar", b);
+    if (auto* b = UiSystem::PoolNew<ViewLikeBuilder<TestCarousel>>(pool))
+        factory.RegisterGadgetBuilder("carousel", b);
 }
 
 Rect Bounds(graphics_test::Draw const& d) {

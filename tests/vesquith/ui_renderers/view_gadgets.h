@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,8 +65,102 @@ public:
         w = found->second.first, h = found->second.second;
         return 0;
     }
+    int GetBookmarkedComicCount() const override { return comics; }
+    int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) override {
+        auto found = items.find(index);
+        if (found == items.end()) return kItemNone;
+        if (found->second.first == kItemReady && cover)
+            *cover = FwStd::IntrusivePtr<Texture>(found->second.second);
+        return found->second.first;
+    }
+    void SetPreviewPosition(int x, int y, int w, int h) override { previewRect = {x, y, w, h}; }
+    void SetScissorRegionOffset(int offset) override { scissorOffset = offset; }
+    IComicPreviewView* GetCurrentPreviewer() override { return previewer; }
+    bool IsPreviewRequestPending() const override { return pending; }
+
     bool settled = true;
     std::map<int, std::pair<float, float>> sizes;
+    int comics = 0;
+    std::map<int, std::pair<int, Texture*>> items;  // state and cover by index
+    std::vector<int> previewRect;
+    int scissorOffset = 0;
+    IComicPreviewView* previewer = nullptr;
+    bool pending = false;
+};
+
+class TestPreviewer : public IComicPreviewView {
+public:
+    bool IsReady() const override { return ready; }
+    bool IsLoading() const override { return loading; }
+    void Render() override { ++renders; }
+    bool ready = false, loading = false;
+    int renders = 0;
+};
+
+class TestPasswordDialog : public AlertingView, public IPasswordDialogView {
+public:
+    char const* GetConfirmId() const override { return ""; }
+    void SetProgressBarY(float) override {}
+    float GetProgressBarY() const override { return 0; }
+    int GetInvalid() const override { return invalid; }
+    unsigned GetCursor() const override { return cursor; }
+    int invalid = 0;
+    unsigned cursor = 0;
+};
+
+class TestTabSet : public UiSystem::ViewGadget, public ITabSetView {
+public:
+    int GetCurrentVisualTab() const override { return current; }
+    int GetNumVisualTabs() const override { return int(labels.size()); }
+    bool GetVisualTabLabel(int i, char* label, size_t size) const override {
+        if (i < 0 || size_t(i) >= labels.size() || labels[size_t(i)].empty()) return false;
+        std::snprintf(label, size, "%s", labels[size_t(i)].c_str());
+        return true;
+    }
+    int current = -1;
+    std::vector<std::string> labels;
+};
+
+class TestMediaItem : public UiSystem::ViewGadget, public IMediaItemView {
+public:
+    int GetLoadState() const override { return loadState; }
+    FwStd::IntrusivePtr<Texture> GetCover() const override {
+        return FwStd::IntrusivePtr<Texture>(cover);
+    }
+    char const* GetDisplayName() const override { return title.c_str(); }
+    char const* GetPublisherName() const override { return publisher.c_str(); }
+    char const* GetSummary() const override { return summary.c_str(); }
+    int loadState = 0;
+    Texture* cover = nullptr;
+    std::string title, publisher, summary;
+};
+
+class TestListMenu : public UiSystem::GroupGadget, public IListMenuView {
+public:
+    bool CanScrollUp() const override { return windowStart > 0; }
+    bool CanScrollDown() const override { return windowStart + windowSize < itemCount; }
+    int windowStart = 0, windowSize = 3, itemCount = 5;
+};
+
+class TestScrollbar : public UiSystem::ViewGadget, public IPageJumpbarView {
+public:
+    int GetMaxItems() const override { return items; }
+    int GetVisibleItems() const override { return visible; }
+    int GetCurrentItem() const override { return current; }
+    int GetSelectorIdx() const override { return selector; }
+    bool IsReversed() const override { return reversed; }
+    void UpdateCurrPage() override { ++pageUpdates; }
+    int items = 0, visible = 0, current = 0, selector = 0;
+    bool reversed = false;
+    int pageUpdates = 0;
+};
+
+class TestCarousel : public UiSystem::ViewGadget, public ICarouselTagView {
+public:
+    unsigned GetTargetTag() const override { return tag; }
+    bool IsFastPulse() const override { return fastPulse; }
+    unsigned tag = 0;
+    bool fastPulse = false;
 };
 
 // The stand-in builders under the front-end type names.

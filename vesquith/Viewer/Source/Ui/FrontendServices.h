@@ -75,6 +75,10 @@ public:
     int GetItem(int index, MetadataInfo const** metadata, FwStd::IntrusivePtr<Texture>* cover);
     int GetDisplayItem(bool hd, int index, char const** name, FwStd::IntrusivePtr<Texture>* cover,
                        unsigned int& coverWidth);
+    // Items in the series or group of a row; -2 when unknown.
+    int GetFilterItemCount(unsigned int row);
+    // 1 while no media is available.
+    int GetMediaState() const;
 };
 
 // Downloaded store banners.

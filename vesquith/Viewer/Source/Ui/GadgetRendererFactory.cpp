@@ -7,6 +7,7 @@
 #include "Ui/BackdropRenderer.h"
 #include "Ui/BannerLayoutRenderer.h"
 #include "Ui/BgWibbleRenderer.h"
+#include "Ui/BookmarkThumbPictureRenderer.h"
 #include "Ui/ButtonLegendRenderer.h"
 #include "Ui/CarouselHighlightRenderer.h"
 #include "Ui/ComboRenderer.h"
@@ -16,10 +17,17 @@
 #include "Ui/CtrlsTmpltRenderer.h"
 #include "Ui/DialogRenderer.h"
 #include "Ui/LabelGadgetRenderer.h"
+#include "Ui/MediaitemRenderer.h"
+#include "Ui/MenuItemRenderer.h"
+#include "Ui/MenuScrollRenderers.h"
+#include "Ui/PasswordDialogRenderer.h"
 #include "Ui/PictureGadgetRenderer.h"
 #include "Ui/ProgressbarGadgetRenderer.h"
 #include "Ui/RendererComicCover.h"
+#include "Ui/ScrollbarGadgetRenderer.h"
+#include "Ui/SeriesCountRenderer.h"
 #include "Ui/SliderRenderer.h"
+#include "Ui/TabSetRenderer.h"
 #include "Ui/TitleBarRenderer.h"
 #include "Ui/ViewGadgetRenderer.h"
 
@@ -100,14 +108,32 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<ViewGadgetRenderer>(m_pool);
         case 2:
             return Make<PictureGadgetRenderer>(m_pool);
+        case 4:
+            return Make<BookmarkThumbPictureRenderer>(m_pool);
         case 5:
             return Make<CarouselHighlightRenderer>(m_pool);
         case 6:
             return Make<LabelGadgetRenderer>(m_pool);
+        case 7:
+            return Make<MenuScrollUpRenderer>(m_pool);
+        case 8:
+            return Make<MenuScrollDownRenderer>(m_pool);
+        case 9:
+            return Make<MenuItemRenderer>(m_pool);
+        case 10:
+            return Make<MenuItemFiltersRenderer>(m_pool);
+        case 11:
+            return Make<SeriesCountRenderer>(m_pool);
         case 3:
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
             return Make<ConstructedBoxRenderer>(m_pool);
+        case 16:
+            return Make<TabSetRenderer>(m_pool);
+        case 17:
+            return Make<ScrollbarGadgetRenderer>(m_pool);
+        case 18:
+            return Make<JumpbarGadgetRenderer>(m_pool);
         case 19:
             return Make<ButtonLegendRenderer>(m_pool);
         case 20:
@@ -122,10 +148,18 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<CtrlsTmpltRenderer>(m_pool);
         case 26:
             return Make<DialogRenderer>(m_pool);
+        case 27:
+            return Make<MediaProgressbarRenderer>(m_pool);
+        case 28:
+            return Make<BkmkComicPreviewRenderer>(m_pool);
+        case 29:
+            return Make<MediaitemRenderer>(m_pool);
         case 30:
             return Make<TitleBarRenderer>(m_pool);
         case 31:
             return Make<BkmkCarouselHighlightRenderer>(m_pool);
+        case 32:
+            return Make<PasswordDialogRenderer>(m_pool);
         case 33:
             return Make<ComicAudioRenderer>(m_pool);
         case 34:

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "Textures/Texture.h"
+
 // A modal dialog.
 class IDialogView {
 public:
@@ -86,12 +88,66 @@ View* FindView(Gadget* gadget, char const* owner, bool& logged) {
     return view;
 }
 
-// The bookmark selector as its highlight and previews read it.
+// The previewer that draws a bookmarked page.
+class IComicPreviewView {
+public:
+    virtual ~IComicPreviewView() = default;
+    virtual bool IsReady() const = 0;
+    virtual bool IsLoading() const = 0;
+    virtual void Render() = 0;
+};
+
+// The bookmark selector as its highlight, thumbnails and preview read it.
 class IBookmarkSelectorView {
 public:
+    enum ItemState { kItemReady = 0, kItemNoArchive = 1, kItemLoading = 2, kItemNone = 4 };
     virtual ~IBookmarkSelectorView() = default;
+    // The number of comics that have bookmarks.
+    virtual int GetBookmarkedComicCount() const = 0;
+    // The state of the bookmarked comic at the index, its cover stored when it is ready.
+    virtual int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) = 0;
+    // Where the previewers draw, and their scissor offset.
+    virtual void SetPreviewPosition(int x, int y, int width, int height) = 0;
+    virtual void SetScissorRegionOffset(int offset) = 0;
+    // The current previewer; null until a preview was requested.
+    virtual IComicPreviewView* GetCurrentPreviewer() = 0;
+    // A preview request waits for the worker.
+    virtual bool IsPreviewRequestPending() const = 0;
     // No slide in progress.
     virtual bool IsSettled() const = 0;
     // 0 with the cover size of the bookmark at the index when its cover is ready.
     virtual int GetBookmarkMediaItemSize(int index, float& width, float& height) const = 0;
+};
+
+// The parental-control code entry. Only the digits its sockets show reach the renderer, never
+// the code they are compared with.
+class IPasswordDialogView : public IDialogView {
+public:
+    // The wrong-code state (0 while the code is entered).
+    virtual int GetInvalid() const = 0;
+    // The digit position under the cursor, 0..3.
+    virtual unsigned GetCursor() const = 0;
+};
+
+// A set of up to four tabs.
+class ITabSetView {
+public:
+    virtual ~ITabSetView() = default;
+    virtual int GetCurrentVisualTab() const = 0;
+    virtual int GetNumVisualTabs() const = 0;
+    // The label of a shown tab into a buffer of `size` bytes; false for none.
+    virtual bool GetVisualTabLabel(int index, char* label, size_t size) const = 0;
+};
+
+// A media item gadget: the comic it holds, its cover and its texts.
+class IMediaItemView {
+public:
+    virtual ~IMediaItemView() = default;
+    // 0 while it holds no media item.
+    virtual int GetLoadState() const = 0;
+    // The cover of the media item; empty when it has none.
+    virtual FwStd::IntrusivePtr<Texture> GetCover() const = 0;
+    virtual char const* GetDisplayName() const = 0;
+    virtual char const* GetPublisherName() const = 0;
+    virtual char const* GetSummary() const = 0;
 };

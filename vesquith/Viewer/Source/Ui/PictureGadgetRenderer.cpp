@@ -145,6 +145,23 @@ void PictureGadgetRenderer::DrawBusy() const {
     if (G()) G()->SetTextureFiltering(false);
 }
 
+void PictureGadgetRenderer::DrawResource(char const* id, bool filtered) const {
+    Texture* texture =
+        RenderingHelpers::ReadyTexture(GetGadget() ? GetGadget()->FindResource(id) : nullptr);
+    if (!texture || !G()) return;
+    G()->SetTexture(&texture->GetMetaData());
+    if (filtered) G()->SetTextureFiltering(true);
+    Draw(true, false, false, false);
+    if (filtered) G()->SetTextureFiltering(false);
+}
+
+void PictureGadgetRenderer::DrawTexture(Texture const& texture, bool blendA, bool blendB) const {
+    if (!G()) return;
+    G()->SetTexture(&texture.GetMetaData());
+    TextureMetaData const& m = texture.GetMetaData();
+    Draw(true, (m.width > m.height ? m.width : m.height) > 64, blendA, blendB);
+}
+
 void PictureGadgetRenderer::SetTextureBlending(bool flag) const {
     if (!G()) return;
     if (flag) {

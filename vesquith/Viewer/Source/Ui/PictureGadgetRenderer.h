@@ -44,6 +44,11 @@ public:
 protected:
     // The gadget's "busy" picture in this picture's box, filtered (the flat colour without it).
     void DrawBusy() const;
+    // The gadget's picture `id` in this picture's box, not split; nothing while it is missing
+    // or loading.
+    void DrawResource(char const* id, bool filtered) const;
+    // The texture in this picture's box, split into quarters when a side is above 64 texels.
+    void DrawTexture(Texture const& texture, bool blendA, bool blendB) const;
     // Every attribute but the animations.
     void ParseWithoutAnimations(UiSystem::UiAttributeParser* parser);
     void SetCustomUv(FwVector2 uvMin, FwVector2 uvMax) {

@@ -13,6 +13,8 @@ public:
     void Initialise(UiSystem::GadgetBase* gadget);
     void Make(FwPoint const& centre, FwVector4 const& size, Colour colour);
     void SetConnections(bool joinLeft, bool joinRight);
+    void SetColour(Colour colour) { m_colour = colour; }
+    Colour GetColour() const { return m_colour; }
     void Render() const;
 
     BoxPiece const& Piece(int i) const { return m_pieces[i]; }
