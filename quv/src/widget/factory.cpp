@@ -19,6 +19,8 @@
 #include "widget/w_direct_bar_param.h"
 #include "widget/w_group.h"
 #include "widget/w_image_button_param.h"
+#include "widget/w_list_item_param.h"
+#include "widget/w_list_view_param.h"
 #include "widget/w_mochi_cursor_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
@@ -112,6 +114,8 @@ void RegistFactories() {
         &g_factoryText,
         &g_factoryTextBox,
         &g_factoryScrollView,
+        &g_factoryListView,
+        &g_factoryListItem,
         &g_factoryBox,
         &g_factoryDialog,
         &g_factoryScrollBar,
