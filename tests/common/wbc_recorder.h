@@ -71,7 +71,9 @@ public:
             va_start(ap, fmt);
             vsnprintf(args, sizeof args, fmt, ap);
             va_end(ap);
-            r->m_log.push_back(std::string(name) + (args[0] ? " " : "") + args);
+            const char* a = args;
+            while (*a == ' ') ++a;
+            r->m_log.push_back(std::string(name) + (a[0] ? " " : "") + a);
             auto it = r->m_results.find(name);
             return it == r->m_results.end() ? 0 : it->second;
         }
