@@ -401,7 +401,10 @@ public:
         out = value;
         return kind != kNoValue;
     }
-    void SetValue(int v) override { value = v; }
+    bool SetValue(int v) override {
+        value = v;
+        return kind != kNoValue;
+    }
     bool CanIncrement() const override { return value < high; }
     bool CanDecrement() const override { return value > low; }
     std::string tag;
@@ -452,7 +455,10 @@ public:
     }
     void Store() override { stored = Values(); }
     bool EqualToStored() const override { return stored == Values(); }
-    void Save() override { ++saves; }
+    bool Save() override {
+        ++saves;
+        return true;
+    }
     std::vector<int> Values() const {
         std::vector<int> all;
         for (auto& [set, list] : sets)
