@@ -35,30 +35,13 @@ struct WebProbe : quv::ui::WebView {
 
 class WebFixture : public TextFixture {
 protected:
-    // The text fixture's set-up with a default surface pool for the page images.
+    // The page images come from a default surface pool.
+    void AddGraphicsParams(quv::gutil::InitParam& param) override {
+        param.surf_def_pool_addr = m_surface_pool.data();
+        param.surf_def_pool_size = int32_t(m_surface_pool.size());
+    }
     void SetUp() override {
-        kivTestReset();
-        ASSERT_EQ(kivGxmInitialize(0x1000000), 0);
-        quv::GraphMem::Init(16 * 1024 * 1024, 0);
-        quv::graph::arl::ArlInstance::Initialize({0x200000});
-        quv::gutil::InitParam gparam;
-        gparam.text_pool_addr = m_text_pool.data();
-        gparam.text_pool_size = int32_t(m_text_pool.size());
-        gparam.surf_def_pool_addr = m_surface_pool.data();
-        gparam.surf_def_pool_size = int32_t(m_surface_pool.size());
-        ASSERT_EQ(quv::gutil::Init(gparam), 0);
-        quv::inputdevice::touchscreen::SetScreenResolution(960, 544);
-        quv::inputdevice::touchscreen::SetScreenViewport(0, 0, 960, 544);
-        quv::inputdevice::InitParam param;
-        ASSERT_EQ(quv::inputdevice::Init(param), 0);
-        env = new quv::ui::Environment(nullptr, 0, 0);
-        scene = new quv::ui::Scene(env, 10, nullptr);
-        auto* screen = new quv::ui::Screen();
-        screen->SetViewport(0, 0, 960, 544);
-        screen->SetScissor(0, 0, 960, 544);
-        scene->SetScreen(screen);
-        camera = new quv::ui::Camera(scene, nullptr);
-        rasterizer = quv::graph::FontRasterizerPtr(new FixedRasterizer);
+        TextFixture::SetUp();
         quv::thread::ThreadIDCache::SetCurrentType(quv::thread::ThreadIDCache::Type_Main);
         if (!quv::TimerListenerList::s_default_list) {
             quv::TimerListenerList::Init();

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "web_fixture.h"
 #include "webcore/web_policy.h"
 #include "widget/w_progress_bar.h"
+#include "widget/w_web_param.h"
 
 namespace quv_widget_test {
 namespace {
@@ -384,6 +386,39 @@ TEST_F(WebViewTest, AViewDestroyedBeforeItsComponentLeavesNoRequestBehind) {
     EXPECT_FALSE(engine.main_alive());
     Pump();
     EXPECT_TRUE(engine.Take().empty());
+}
+
+// A label that a page names.
+struct NamedText : TextProbe {
+    NamedText(quv::ui::Widget* parent, const char* name) : TextProbe(parent, nullptr) {
+        m_name = quv::IDParam(name);
+    }
+};
+
+TEST_F(WebViewTest, TheRecordMakesTheViewAndItsParametersNameCompanionsAndTheHomeAddress) {
+    const quv::ui::FactoryFuncTable& record = quv::ui::g_factoryWebView;
+    EXPECT_STREQ(record.m_name, "webview");
+    std::unique_ptr<quv::ui::WidgetParam> param(record.m_factory_param());
+    std::unique_ptr<quv::ui::WidgetStyleParam> style(record.m_factory_style());
+    EXPECT_STREQ(param->GetParamName(), "web_view_base");
+    EXPECT_STREQ(style->GetParamName(), "style_web_view");
+    // A view deep in the page finds companions anywhere below the page's top.
+    auto* group = new quv::ui::Widget(scene, nullptr);
+    auto* view = static_cast<WebView*>(record.m_factory_widget(group));
+    ASSERT_TRUE(view->IsInherit(WebView::TypeName()));
+    auto* title = new NamedText(scene, "page_title");
+    auto& web = static_cast<quv::ui::WebViewParam&>(*param);
+    web.m_widget = view;
+    web.m_titleTextIdParam = quv::IDParam("page_title");
+    web.m_backBtnIdParam = quv::IDParam("no_such_button");
+    web.m_urlParam = "http://127.0.0.1/home.html";
+    EXPECT_EQ(web.Set(), 0);
+    web.m_widget = nullptr;
+    EXPECT_EQ(view->GetRegisterWidget(WebView::REGISTER_TITLE_FILED), title);
+    EXPECT_EQ(view->GetRegisterWidget(WebView::REGISTER_BACK_BTN), nullptr);
+    engine.Boot();
+    engine.Deliver(view);
+    EXPECT_EQ(engine.Take().back(), "component.loadUrl " + UrlText("http://127.0.0.1/home.html"));
 }
 
 }  // namespace
