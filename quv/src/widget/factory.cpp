@@ -39,6 +39,7 @@
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
 #include "widget/w_toolbar_style_param.h"
+#include "widget/w_web_param.h"
 
 namespace quv::ui {
 namespace {
@@ -126,6 +127,7 @@ void RegistFactories() {
         &g_factoryProgressBar,
         &g_factoryProgressBarTouch,
         &g_factoryToolbar,
+        &g_factoryWebView,
         &g_factorySlidingDrawer,
         &g_factoryRichText,
         &g_factoryDirectBar,
