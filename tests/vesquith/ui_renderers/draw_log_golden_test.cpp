@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "ui_renderer_fixture.h"
+#include "view_gadgets.h"
 
 namespace ui_render_test {
 namespace {
@@ -74,6 +74,8 @@ TEST_P(DrawLogGoldenTest, FramesDrawAsTheGoldenLog) {
     const std::string dir = KIV_UI_RENDER_DATA;
     const std::string xml = ReadFile(dir + "/" + fixture.name + ".xml");
     Provide(xml);
+    RegisterViewGadgets(ui, pool);
+    Options()[{2, "options_controls"}] = 1;
     std::srand(1);  // the wibble's grid comes from rand(), whatever ran before in this process
     ASSERT_GE(Parse(xml), 0);
     UiSystem::UiContext* context =
@@ -107,7 +109,8 @@ TEST_P(DrawLogGoldenTest, FramesDrawAsTheGoldenLog) {
 
 INSTANTIATE_TEST_SUITE_P(RenderFixtures, DrawLogGoldenTest,
                          ::testing::Values(Fixture{"pictures", nullptr}, Fixture{"labels", nullptr},
-                                           Fixture{"boxes", nullptr}, Fixture{"sample", "home"}),
+                                           Fixture{"boxes", nullptr}, Fixture{"sample", "home"},
+                                           Fixture{"dialogs", nullptr}, Fixture{"bars", nullptr}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

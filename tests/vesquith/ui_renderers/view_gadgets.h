@@ -15,6 +15,11 @@
 
 namespace ui_render_test {
 
+// Reads an integer attribute of the gadget's element, when present.
+inline void ReadInt(UiSystem::UiAttributeParser* p, char const* name, int& value) {
+    if (p->FindAttribute(name)) value = p->GetAttributeValueS32(value);
+}
+
 // A view gadget that passes the alerts of the sockets it is registered on to its renderers.
 class AlertingView : public UiSystem::ViewGadget, public UiSystem::IDataAwareness {
 public:
@@ -99,6 +104,12 @@ public:
 
 class TestPasswordDialog : public AlertingView, public IPasswordDialogView {
 public:
+    bool Parse(UiSystem::UiAttributeParser* p) override {
+        int value = 0;
+        ReadInt(p, "cursor", value);
+        cursor = unsigned(value);
+        return AlertingView::Parse(p);
+    }
     char const* GetConfirmId() const override { return ""; }
     void SetProgressBarY(float) override {}
     float GetProgressBarY() const override { return 0; }
@@ -110,6 +121,13 @@ public:
 
 class TestTabSet : public UiSystem::ViewGadget, public ITabSetView {
 public:
+    bool Parse(UiSystem::UiAttributeParser* p) override {
+        int count = 0;
+        ReadInt(p, "tabcount", count);
+        ReadInt(p, "current", current);
+        labels.assign(size_t(count < 0 ? 0 : count), "Tab");
+        return UiSystem::ViewGadget::Parse(p);
+    }
     int GetCurrentVisualTab() const override { return current; }
     int GetNumVisualTabs() const override { return int(labels.size()); }
     bool GetVisualTabLabel(int i, char* label, size_t size) const override {
@@ -137,6 +155,11 @@ public:
 
 class TestListMenu : public UiSystem::GroupGadget, public IListMenuView {
 public:
+    bool Parse(UiSystem::UiAttributeParser* p) override {
+        ReadInt(p, "windowstart", windowStart);
+        ReadInt(p, "itemcount", itemCount);
+        return UiSystem::GroupGadget::Parse(p);
+    }
     bool CanScrollUp() const override { return windowStart > 0; }
     bool CanScrollDown() const override { return windowStart + windowSize < itemCount; }
     int windowStart = 0, windowSize = 3, itemCount = 5;
@@ -144,6 +167,13 @@ public:
 
 class TestScrollbar : public UiSystem::ViewGadget, public IPageJumpbarView {
 public:
+    bool Parse(UiSystem::UiAttributeParser* p) override {
+        ReadInt(p, "items", items);
+        ReadInt(p, "visible", visible);
+        ReadInt(p, "current", current);
+        ReadInt(p, "selector", selector);
+        return UiSystem::ViewGadget::Parse(p);
+    }
     int GetMaxItems() const override { return items; }
     int GetVisibleItems() const override { return visible; }
     int GetCurrentItem() const override { return current; }
