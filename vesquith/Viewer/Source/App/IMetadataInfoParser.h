@@ -1,0 +1,21 @@
+// IMetadataInfoParser: the base of the readers that fill a metadata record from the metadata
+// block of an archive.
+#pragma once
+
+#include "App/MetadataInfo.h"
+
+class FpXmlParser;
+
+class IMetadataInfoParser {
+public:
+    IMetadataInfoParser(FpXmlParser& parser, char* data, int size)
+        : m_parser(parser), m_data(data), m_size(size) {}
+    virtual ~IMetadataInfoParser() = default;
+    // Lists and entries come from the pool (the system pool when null).
+    virtual bool Parse(MetadataInfo& metadata, Memory::MemoryPool* pool) = 0;
+
+protected:
+    FpXmlParser& m_parser;
+    char* m_data;
+    int m_size;
+};
