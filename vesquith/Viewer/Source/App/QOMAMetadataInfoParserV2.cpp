@@ -5,7 +5,6 @@
 
 #include "App/LocaleManager.h"
 #include "Fp/FpXml/FpXmlParser.h"
-#include "Memory/MemManager.h"
 
 namespace {
 
@@ -21,12 +20,6 @@ bool CopyText(const char* text, char* field, unsigned size) {
     if (length >= size) return false;
     std::memcpy(field, text, length + 1);
     return true;
-}
-
-Memory::MemoryPool* PoolOrSystem(Memory::MemoryPool* pool) {
-    if (pool) return pool;
-    MemManager* memory = MemManager::ms_pSingleton;
-    return memory ? memory->GetSystemPool() : nullptr;
 }
 
 // Makes the first element of that name below the current one current (depth first).
@@ -58,7 +51,6 @@ bool QOMAMetadataInfoParserV2::CopyAttribute(const char* name, char* field, unsi
 }
 
 bool QOMAMetadataInfoParserV2::Parse(MetadataInfo& metadata, Memory::MemoryPool* pool) {
-    pool = PoolOrSystem(pool);
     std::memset(metadata.m_language, 0, sizeof metadata.m_language);
     using Handler = bool (QOMAMetadataInfoParserV2::*)(MetadataInfo&, Memory::MemoryPool*);
     static const struct {
