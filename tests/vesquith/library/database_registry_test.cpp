@@ -145,6 +145,13 @@ TEST(DatabaseRegistryBlockTest, AdoptsOnlyBlocksLargerThanOneRecord) {
     EXPECT_TRUE(registry.Add("a.lodex", 1, 2, 3, ArchiveInfo(), metadata));
     EXPECT_TRUE(registry.IsFull());
     EXPECT_FALSE(registry.Add("b.lodex", 1, 2, 3, ArchiveInfo(), metadata));
+
+    // A count beyond the block's capacity (from a file of another capacity) empties it.
+    const uint32_t count = 2;
+    std::memcpy(larger.GetBuffer() + 8, &count, sizeof count);
+    registry.Initialise(&larger);
+    EXPECT_EQ(registry.GetNumEntries(), 0u);
+    EXPECT_EQ(registry.GetEntry(0), nullptr);
 }
 
 TEST(DatabaseRegistryBlockTest, CapacityComesFromTheLargestFreeBlock) {

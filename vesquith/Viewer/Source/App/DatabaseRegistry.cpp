@@ -95,6 +95,7 @@ bool DatabaseRegistry::ValidateHeader() {
         std::memset(m_header, 0, sizeof *m_header);
         SetHeaderVersion();
     }
+    // A count past the block's own capacity would index outside it.
     if (m_header->count > DatabaseStore::kMaxEntries || m_header->count > m_capacity)
         m_header->count = 0;
     return versionRight;
