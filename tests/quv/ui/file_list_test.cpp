@@ -212,6 +212,19 @@ TEST_F(FileListTest, ACellOfANonDraggableSourceIsNotDragged) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(FileListTest, ADraggableSourceHearsOfTheDragBeforeEachCallback) {
+    ScriptedCellSource* a = Cells("a", 4);
+    a->m_draggable = true;
+    Feed({a});
+    LogCallbacks();
+    calls.clear();
+    list->BeginDrag(0, 1, 0);
+    RunCallbacks();
+    list->EndDrag(0);
+    RunCallbacks();
+    EXPECT_EQ(calls, (CallLog{"a drag 1", "CB start 0,1,0", "a drop 1", "CB stop 0,1,0"}));
+}
+
 TEST_F(FileListTest, AListMadeBeforeTheManagerIsNotCounted) {
     list->DestroyWidget();
     list = nullptr;
