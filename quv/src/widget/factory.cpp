@@ -17,6 +17,7 @@
 #include "widget/w_button_param.h"
 #include "widget/w_dialog.h"
 #include "widget/w_direct_bar_param.h"
+#include "widget/w_file_list.h"
 #include "widget/w_group.h"
 #include "widget/w_image_button_param.h"
 #include "widget/w_list_item_param.h"
@@ -117,6 +118,7 @@ void RegistFactories() {
         &g_factoryScrollView,
         &g_factoryListView,
         &g_factoryListItem,
+        &g_factoryFileList,
         &g_factoryBox,
         &g_factoryDialog,
         &g_factoryScrollBar,

@@ -57,11 +57,7 @@ void ListView::SetViewPos(const v4& pos, Timer* timer) {
     Sync();
 }
 
-// --- drag slots: reordering by drag comes with the drag machinery ---
-
-void ListView::BeginDrag(int32_t, int32_t, int32_t) {
-    EndDrag(-1);
-}
+// --- drag slots (BeginDrag and OnCellDragMove: w_list_view_drag.cpp) ---
 
 void ListView::EndDrag(int32_t touch_id) {
     if (m_drag_cell) m_drag_cell->EndDrag(touch_id);
@@ -72,10 +68,6 @@ void ListView::OnCellUnGrab(Cell* cell) {
     m_drag_cell = nullptr;
     cell->ResetPos(true);
     OnCellDragStop(cell->GetSegmentIndex(), cell->m_index);
-}
-
-void ListView::OnCellDragMove(Cell* cell) {
-    if (!cell || cell != m_drag_cell) return;
 }
 
 void ListView::OnCellMoved(int32_t segment, int32_t from, int32_t to) {

@@ -77,6 +77,8 @@ Cell::~Cell() {
     if (!m_list_item) return;
     ListView* view = GetListView();
     m_list_item->EndDrag(-1);
+    // An item that held no grab reports no release: the drag ends here all the same.
+    if (view->GetDragCell() == this) view->OnCellUnGrab(this);
     ItemFactory::StopParam param{view, GetSegmentIndex(), m_index, m_list_item};
     if (m_is_start) view->GetItemFactory()->Stop(param);
     view->GetCellMap()->Erase(this);
@@ -136,16 +138,9 @@ void Cell::FreeCellPosition(bool free) {
     if (!free) ResetPos(true);
 }
 
-bool Cell::BeginDrag(int32_t touch_id) {
-    return m_list_item && m_list_item->BeginDrag(touch_id);
-}
-
 void Cell::EndDrag(int32_t touch_id) {
     if (m_list_item) m_list_item->EndDrag(touch_id);
 }
-
-// The drag limits come with drag reordering; no cell is dragged before then.
-void Cell::UpdateDragRange() {}
 
 // --- the cells of a segment ---
 

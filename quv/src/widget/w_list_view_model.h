@@ -212,6 +212,8 @@ public:
     void Sync(const SyncParam& param);
     math::v2 GetCellPosition(int32_t index, FocusAlignType align) const;
     int32_t GetCellIndex(const math::v2& pos) const;
+    // Where the dragged item centred at `pos` would drop (w_list_view_drag.cpp).
+    int32_t GetDropIndex(const math::v2& pos) const;
 
     SegmentList* m_segment_list;
     int32_t m_index;
