@@ -22,6 +22,7 @@
 #include "widget/w_image_button_param.h"
 #include "widget/w_list_item_param.h"
 #include "widget/w_list_view_param.h"
+#include "widget/w_map_param.h"
 #include "widget/w_mochi_cursor_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
@@ -130,6 +131,7 @@ void RegistFactories() {
         &g_factoryProgressBarTouch,
         &g_factoryToolbar,
         &g_factoryWebView,
+        &g_factoryMapView,
         &g_factorySlidingDrawer,
         &g_factoryRichText,
         &g_factoryDirectBar,

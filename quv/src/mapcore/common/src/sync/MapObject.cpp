@@ -9,7 +9,6 @@ MapObjectList sSearchObjectsList[MapObjectResolver::c_slots];
 MapObjectList sMapObjectsList[MapObjectResolver::c_slots];
 MapObjectList sGeoObjectsList[MapObjectResolver::c_slots];
 MapObjectList sDirectionObjectsList[MapObjectResolver::c_slots];
-StdMutex sStdMutex;
 
 MapObjectList* Table(int objectClass) {
     switch (objectClass) {

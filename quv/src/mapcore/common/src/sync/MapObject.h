@@ -9,12 +9,6 @@
 
 namespace Map::Ui::common {
 
-class StdMutex {
-public:
-    void Lock() {}
-    void Unlock() {}
-};
-
 struct MapObjectList {
     MapThread* Object = nullptr;
 };

@@ -19,6 +19,10 @@ MapThread::MapThread(int32_t priority, uint32_t stackSize, const char* name)
     : thid(kivKernelCreateThread(name, &MapThread::ThreadFunc, priority, stackSize, 0,
                                  c_cpuAffinityMask, nullptr)) {}
 
+MapThread::~MapThread() {
+    if (!started.load() && thid >= 0) kivKernelDeleteThread(thid);
+}
+
 int32_t MapThread::Start() {
     if (started.load()) return 5;
     if (thid < 0) return thid;

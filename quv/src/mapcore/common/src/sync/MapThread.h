@@ -14,7 +14,8 @@ public:
     using DelayFunc = int (*)(KivUsec usec);
 
     MapThread(int32_t priority, uint32_t stackSize, const char* name);
-    virtual ~MapThread() = default;
+    // A thread that never started is deleted with its object; a started one deletes itself.
+    virtual ~MapThread();
     MapThread(const MapThread&) = delete;
     MapThread& operator=(const MapThread&) = delete;
 
