@@ -36,3 +36,31 @@ int MediaLoadedSet::GetFilterItemCount(unsigned int) {
 int MediaLoadedSet::GetMediaState() const {
     return 1;
 }
+int MediaLoadedSet::GetFilterType() const {
+    return 0;
+}
+int MediaLoadedSet::GetFilterKeyElement() const {
+    return -2;
+}
+bool MetadataInfo::GetElementLocalised(int, String&, int, bool*) const {
+    return false;
+}
+char const* MetadataInfo::GetElementData(int, int) const {
+    return nullptr;
+}
+void MetadataInfo::MakeDisplayName(String&) const {}
+int MetadataInfo::GetCreditCount() const {
+    return 0;
+}
+DateTime const* MetadataInfo::GetFirstPublicationDate() const {
+    return nullptr;
+}
+bool MetadataInfo::IsCleared() const {
+    return true;
+}
+Bookmark const* BookmarkManager::GetBookmark(int, int) const {
+    return nullptr;
+}
+void FrontendManager::GetFormattedDate(DateTime const*, char* out, unsigned int size) const {
+    if (size) out[0] = 0;
+}

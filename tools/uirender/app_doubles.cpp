@@ -142,3 +142,44 @@ int MediaLoadedSet::GetFilterItemCount(unsigned int) {
 int MediaLoadedSet::GetMediaState() const {
     return uirender::g_covers.empty() ? 1 : 0;
 }
+
+// The sample library has no filters, metadata texts or bookmarks.
+int MediaLoadedSet::GetFilterType() const {
+    return 0;
+}
+
+int MediaLoadedSet::GetFilterKeyElement() const {
+    return -2;
+}
+
+bool MetadataInfo::GetElementLocalised(int, String&, int, bool*) const {
+    return false;
+}
+
+char const* MetadataInfo::GetElementData(int, int) const {
+    return nullptr;
+}
+
+void MetadataInfo::MakeDisplayName(String& out) const {
+    out.SetTo("Comic");
+}
+
+int MetadataInfo::GetCreditCount() const {
+    return 0;
+}
+
+DateTime const* MetadataInfo::GetFirstPublicationDate() const {
+    return nullptr;
+}
+
+bool MetadataInfo::IsCleared() const {
+    return false;
+}
+
+Bookmark const* BookmarkManager::GetBookmark(int, int) const {
+    return nullptr;
+}
+
+void FrontendManager::GetFormattedDate(DateTime const*, char* out, unsigned int size) const {
+    if (size) out[0] = 0;
+}

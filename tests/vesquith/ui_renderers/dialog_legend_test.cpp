@@ -169,6 +169,12 @@ TEST_F(DialogTest, OnlyBodyAlertsAskForANewLayoutEvenWithTheSameText) {
     Frame();
     Frame();
     EXPECT_FALSE(dialog->RelayoutDue());
+    // A new text in the same buffer is wrapped afresh, not with the old text's layout.
+    SetText("body", "short");
+    Frame();
+    Frame();
+    EXPECT_EQ(dialog->BodyLines(), 1);
+    EXPECT_FLOAT_EQ(dialog->Frame().BoxHeight(), 4 * 20 + 68);
 }
 
 TEST_F(DialogTest, AConfirmButtonHidesTheLegendAndButtonsFollowTheFrameBottom) {

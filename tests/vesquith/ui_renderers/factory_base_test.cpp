@@ -1,6 +1,9 @@
 // The renderer factory's type table and shared animation list, and the renderer base: relative
 // placement, contexts, animation fan-out and the hide hand-over.
 #include <cstdio>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 #include "ui_renderer_fixture.h"
 
@@ -36,6 +39,19 @@ TEST_F(RendererTest, TypeNamesAreWholeAndCaseSensitiveAndRenderersShareTheRunnin
         factory.DestroyGadgetRenderer(r);
     }
     EXPECT_STREQ(GadgetRendererFactory::s_typeIds[37], "bannerlayout");
+}
+
+TEST_F(RendererTest, EveryTypeNameHasAClass) {
+    std::set<std::string> classes;
+    for (int code = 1; code < GadgetRendererFactory::kTypeCount; ++code) {
+        const char* name = GadgetRendererFactory::s_typeIds[code];
+        SCOPED_TRACE(name);
+        UiSystem::IGadgetRenderer* r = factory.CreateGadgetRenderer(name);
+        ASSERT_NE(r, nullptr);
+        classes.insert(typeid(*r).name());
+        factory.DestroyGadgetRenderer(r);
+    }
+    EXPECT_EQ(classes.size(), 37u) << "one class per type name";
 }
 
 TEST_F(RendererTest, RelativeChainsResolveFromTheOutsideInOnePass) {

@@ -1,6 +1,7 @@
 // The renderers' test bench.
 #include "ui_renderer_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Memory/MemManager.h"
@@ -72,6 +73,78 @@ int MediaLoadedSet::GetFilterItemCount(unsigned int row) {
 
 int MediaLoadedSet::GetMediaState() const {
     return ui_render_test::Media().mediaState;
+}
+
+int MediaLoadedSet::GetFilterType() const {
+    return ui_render_test::Media().filterType;
+}
+
+int MediaLoadedSet::GetFilterKeyElement() const {
+    return ui_render_test::Media().filterKeyElement;
+}
+
+bool MetadataInfo::GetElementLocalised(int element, String& out, int index, bool*) const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    if (!item) return false;
+    if (element == kSummary && !item->summary.empty()) {
+        out.SetTo(item->summary.c_str());
+        return true;
+    }
+    if (element == kCredits && index >= 0 && size_t(index) < item->credits.size()) {
+        out.SetTo(item->credits[size_t(index)].first.c_str());
+        return true;
+    }
+    if (element == ui_render_test::Media().filterKeyElement && !item->filterValue.empty()) {
+        out.SetTo(item->filterValue.c_str());
+        return true;
+    }
+    return false;
+}
+
+char const* MetadataInfo::GetElementData(int element, int index) const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    if (!item) return nullptr;
+    if (element == kPublisher) return item->publisher.c_str();
+    if (element == kCredits && index >= 0 && size_t(index) < item->credits.size())
+        return item->credits[size_t(index)].second.c_str();
+    return nullptr;
+}
+
+void MetadataInfo::MakeDisplayName(String& out) const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    if (item) out.SetTo(item->name.c_str());
+}
+
+int MetadataInfo::GetCreditCount() const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    return item ? int(item->credits.size()) : 0;
+}
+
+DateTime const* MetadataInfo::GetFirstPublicationDate() const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    return item ? &item->published : nullptr;
+}
+
+bool MetadataInfo::IsCleared() const {
+    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
+    return !item || item->cleared;
+}
+
+Bookmark const* BookmarkManager::GetBookmark(int group, int index) const {
+    static Bookmark found;
+    auto& titles = ui_render_test::Media().bookmarkTitles;
+    auto it = titles.find(group);
+    if (index != 0 || it == titles.end()) return nullptr;
+    std::snprintf(found.title, sizeof found.title, "%s", it->second.c_str());
+    return &found;
+}
+
+void FrontendManager::GetFormattedDate(DateTime const* date, char* out, unsigned int size) const {
+    if (!date) {
+        if (size) out[0] = 0;
+        return;
+    }
+    std::snprintf(out, size, "%d/%02d/%02d", date->field[2], date->field[1], date->field[0]);
 }
 
 namespace {

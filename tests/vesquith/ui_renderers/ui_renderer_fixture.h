@@ -62,12 +62,18 @@ struct MediaTable {
         Texture* cover = nullptr;
         unsigned sdWidth = 0;
         unsigned hdWidth = 0;
+        std::string name, publisher, summary, filterValue;
+        std::vector<std::pair<std::string, std::string>> credits;  // role, name
+        DateTime published;
+        bool cleared = false;
     };
     int count = 0;
     std::map<int, Item> items;
     std::map<unsigned, Texture*> banners;  // by image id
     std::map<unsigned, int> filterCounts;  // by row
     int mediaState = 0;
+    int filterType = 0, filterKeyElement = -2;
+    std::map<int, std::string> bookmarkTitles;  // first bookmark of each group
 };
 MediaTable& Media();
 
@@ -119,6 +125,7 @@ protected:
     LocaleManager locale;
     FrontendManager frontend;
     OptionsManager options;
+    BookmarkManager bookmarks;
     MediaLoadedSet mediaSet;
     NetworkImageLoader imageLoader;
     fonttest::RecordingCanvas canvas;

@@ -180,6 +180,8 @@ public:
     int GetSelectorIdx() const override { return selector; }
     bool IsReversed() const override { return reversed; }
     void UpdateCurrPage() override { ++pageUpdates; }
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
     int items = 0, visible = 0, current = 0, selector = 0;
     bool reversed = false;
     int pageUpdates = 0;

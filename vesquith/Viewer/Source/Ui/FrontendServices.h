@@ -25,6 +25,11 @@ namespace UiSystem {
 class UiManager;
 }
 
+// A date and time as stored: year, month, day, hour, minute, second.
+struct DateTime {
+    unsigned short field[6] = {};
+};
+
 // One option of the options screen; its value object answers GetValue.
 class Option {
 public:
@@ -44,6 +49,8 @@ public:
     UiSystem::UiManager* GetUiManager() const { return m_uiManager; }
     void SetUiManager(UiSystem::UiManager* manager) { m_uiManager = manager; }
     OptionsManager* GetOptionsManager() const { return m_optionsManager; }
+    // The date as text in the order the options choose (at most size - 1 characters).
+    void GetFormattedDate(DateTime const* date, char* out, unsigned int size) const;
     void SetOptionsManager(OptionsManager* manager) { m_optionsManager = manager; }
     LocaleManager* GetLocaleManager() const { return m_localeManager; }
     void SetLocaleManager(LocaleManager* manager) { m_localeManager = manager; }
@@ -61,9 +68,34 @@ private:
 // The metadata of one comic, as far as the renderers read it.
 class MetadataInfo {
 public:
+    enum Element { kPublisher = 3, kMediaType = 4, kSummary = 13, kCredits = 15 };
     // Sizes of the thumbnails "cover_sd" and "cover_hd"; 0 when absent.
     unsigned int GetThumbImageWidth(char const* name) const;
     unsigned int GetThumbImageHeight(char const* name) const;
+    // The localised text of the index-th entry of an element (a credit's role for the credit
+    // list); false when the element is missing.
+    bool GetElementLocalised(int element, String& out, int index, bool* found) const;
+    // The text of the index-th entry of an element as stored (a credit's name for the credit
+    // list, the publisher's name for the publisher).
+    char const* GetElementData(int element, int index) const;
+    // Title with issue number and subtitle.
+    void MakeDisplayName(String& out) const;
+    int GetCreditCount() const;
+    DateTime const* GetFirstPublicationDate() const;
+    // The record was cleared (its leading text is empty).
+    bool IsCleared() const;
+};
+
+// One stored bookmark, as far as the renderers read it.
+struct Bookmark {
+    char title[64] = {};
+};
+
+// The stored bookmarks, grouped by comic.
+class BookmarkManager : public FwSingleton<BookmarkManager> {
+public:
+    // The bookmark, or null.
+    Bookmark const* GetBookmark(int group, int index) const;
 };
 
 // The filtered view of the media library.
@@ -79,6 +111,10 @@ public:
     int GetFilterItemCount(unsigned int row);
     // 1 while no media is available.
     int GetMediaState() const;
+    // 0 no filter, 1 virtual, 2 on an element with an empty value, 3 with a value.
+    int GetFilterType() const;
+    // The element of the current filter level; -2 without one.
+    int GetFilterKeyElement() const;
 };
 
 // Downloaded store banners.

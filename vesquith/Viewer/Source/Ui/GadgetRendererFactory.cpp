@@ -12,6 +12,7 @@
 #include "Ui/CarouselHighlightRenderer.h"
 #include "Ui/ComboRenderer.h"
 #include "Ui/ComicAudioRenderer.h"
+#include "Ui/ComicLabelGadgetRenderer.h"
 #include "Ui/ComicThumbPictureGadgetRenderer.h"
 #include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/CtrlsTmpltRenderer.h"
@@ -101,7 +102,6 @@ int GadgetRendererFactory::GetCodeFromTypeId(char const* typeName) const {
     return 0;
 }
 
-// Classes of the types not listed here are built with the screens that use them.
 ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
     switch (code) {
         case 1:
@@ -124,6 +124,12 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<MenuItemFiltersRenderer>(m_pool);
         case 11:
             return Make<SeriesCountRenderer>(m_pool);
+        case 12:
+            return Make<ComicLabelGadgetRenderer>(m_pool);
+        case 13:
+            return Make<ComicScrollLabelGadgetRenderer>(m_pool);
+        case 14:
+            return Make<BookmarkLabelGadgetRenderer>(m_pool);
         case 3:
             return Make<ComicThumbPictureGadgetRenderer>(m_pool);
         case 15:
@@ -146,6 +152,8 @@ ViewerGadgetRendererBase* GadgetRendererFactory::Construct(int code) const {
             return Make<SliderRenderer>(m_pool);
         case 24:
             return Make<CtrlsTmpltRenderer>(m_pool);
+        case 25:
+            return Make<MediaCreditsRenderer>(m_pool);
         case 26:
             return Make<DialogRenderer>(m_pool);
         case 27:

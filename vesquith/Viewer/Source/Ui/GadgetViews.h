@@ -55,6 +55,8 @@ public:
     // The item a running slide started from, else the current item.
     virtual int GetCurrentItem() const = 0;
     virtual int GetSelectorIdx() const = 0;
+    // Publishes the printed and total line counts of a text it scrolls to its plugs.
+    virtual void Refresh() = 0;
 };
 
 // The reader's page bar.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Fonts/Font.h"
 #include "Fp/FwBaseAssert.h"
 #include "Fp/FwString.h"
 #include "Graphics/Graphics.h"
@@ -85,6 +86,8 @@ void LabelGadgetRenderer::TakeText(char const* text) {
     const size_t n = CutLength(text, kTextSize - 1);
     std::memmove(m_text, text, n);
     m_text[n] = 0;
+    // The font keeps the wrapped layout of the last text by its address, which stays the same.
+    if (m_font) m_font->OwnCache().valid = false;
 }
 
 void LabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {

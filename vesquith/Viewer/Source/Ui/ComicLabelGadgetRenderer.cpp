@@ -1,0 +1,287 @@
+// The metadata label renderers.
+#include "Ui/ComicLabelGadgetRenderer.h"
+
+#include <cstring>
+
+#include "Fonts/Font.h"
+#include "Fonts/FontManager.h"
+#include "Graphics/Graphics.h"
+#include "Ui/FrontendServices.h"
+#include "Ui/GadgetViews.h"
+#include "Ui/RendererInputs.h"
+#include "Ui/RendererText.h"
+#include "UiSystem/source/DataPlug.h"
+#include "UiSystem/source/Gadget.h"
+#include "UiSystem/source/HashedString.h"
+#include "UiSystem/source/UiManager.h"
+
+namespace {
+
+bool IsIntSocket(UiSystem::DataHeader const* socket) {
+    return socket && socket->type == UiSystem::kDataTypeInt;
+}
+
+}  // namespace
+
+void PrintScrolledText(Font const& font, String const& text, float x, float y, int field,
+                       int visibleLines, int curLine, float scroll) {
+    Graphics* g = Graphics::ms_pSingleton;
+    const int lineHeight = int(float(font.GetLineHeight()) * FontManager::kTextNewlineOffset);
+    if (g) {
+        g->SetScissorRegion(int(x), int(float(Platform::ms_screenHeight) - y - float(lineHeight)),
+                            field, lineHeight * visibleLines, false);
+        g->SetScissorTest(true);
+    }
+    int first = curLine;
+    float ty = y + scroll * float(lineHeight);
+    if (first != 0) {
+        first -= 1;
+        ty += float(lineHeight);
+    }
+    // The font's own layout is keyed by the text's address, and these texts change in place:
+    // the text is laid out afresh.
+    Font::PrintCache layout;
+    font.PrintWrappedAt(int(x), int(ty), field, first, visibleLines + 2, 0xFFFFFFFFu, text,
+                        FontDef::kLeft, FontDef::kTopUnchanged, &layout);
+    if (FontManager::ms_numWrappedLinesLastPrinted >= visibleLines)
+        FontManager::ms_numWrappedLinesLastPrinted = visibleLines;
+    if (g) g->SetScissorTest(false);
+}
+
+bool ComicLabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
+    LabelGadgetRenderer::Parse(p);
+    m_loadedSet = MediaLoadedSet::ms_pSingleton;
+    m_element = p->FindAttribute("element") ? p->GetAttributeValueS32(0) : 0;
+    return true;
+}
+
+void ComicLabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
+    if (!IsGadgetVisible()) {
+        m_refreshPending = true;
+        return;
+    }
+    if (!IsIntSocket(socket)) return;
+    m_scroller.SetText(nullptr, m_field);
+    TakeText(" ");
+    MetadataInfo const* metadata = nullptr;
+    if (!m_loadedSet || m_loadedSet->GetNumFilteredItems() < 1 ||
+        m_loadedSet->GetItem(PlugInt(m_plug), &metadata, nullptr) != 2 || !metadata) {
+        m_refreshPending = true;
+        return;
+    }
+    char buffer[kTextSize] = {};
+    String text(buffer, kTextSize);
+    switch (m_element) {
+        case -1:
+            if (m_loadedSet->GetFilterType() == 2)
+                metadata->GetElementLocalised(m_loadedSet->GetFilterKeyElement(), text, 0, nullptr);
+            else
+                metadata->MakeDisplayName(text);
+            break;
+        case MetadataInfo::kPublisher:
+            CopyText(buffer, sizeof buffer, metadata->GetElementData(MetadataInfo::kPublisher, 0));
+            break;
+        case MetadataInfo::kMediaType:
+            metadata->MakeDisplayName(text);
+            break;
+        default:
+            break;
+    }
+    if (buffer[0]) TakeText(buffer);
+    m_textPending = true;
+}
+
+bool ComicLabelGadgetRenderer::Update() {
+    if (IsGadgetVisible() && m_refreshPending) {
+        m_refreshPending = false;
+        NotifyNewContent(m_plug ? m_plug->GetTyped()->GetHeader() : nullptr);
+    }
+    return LabelGadgetRenderer::Update();
+}
+
+void BookmarkLabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
+    if (!IsIntSocket(socket)) return;
+    TakeText(" ");
+    const int index = PlugInt(m_plug);
+    if (index < 0) return;
+    BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton;
+    Bookmark const* bookmark = bookmarks ? bookmarks->GetBookmark(index, 0) : nullptr;
+    if (bookmark && bookmark->title[0]) {
+        char title[sizeof bookmark->title + 1] = {};
+        CopyText(title, sizeof title, bookmark->title);
+        TakeText(title);
+    }
+    m_textPending = true;
+}
+
+ComicScrollLabelGadgetRenderer::~ComicScrollLabelGadgetRenderer() {
+    if (m_curLinePlug) UiSystem::ReleaseDataPlugHelper(m_curLinePlug);
+}
+
+bool ComicScrollLabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
+    LabelGadgetRenderer::Parse(p);
+    m_fieldWidth = p->FindAttribute("field") ? p->GetAttributeValueS32(0) : 0;
+    if (!IsRelative()) m_fieldWidth = int(ScreenX(float(m_fieldWidth)));
+    m_visibleLines = p->FindAttribute("vislines") ? p->GetAttributeValueS32(0) : 0;
+    FrontendManager* frontend = FrontendManager::ms_pSingleton;
+    UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
+    if (ui && !m_curLinePlug) {
+        m_curLinePlug = ui->CreateDataPlug(UiSystem::UiPoolFinder::s_pool,
+                                           "textscrollsummarycurline", nullptr, nullptr);
+        if (m_curLinePlug) m_curLinePlug->Subscribe();
+    }
+    return true;
+}
+
+bool ComicScrollLabelGadgetRenderer::PostParse() {
+    m_font = LookUpFont();
+    m_scroll = 0;
+    return true;
+}
+
+bool ComicScrollLabelGadgetRenderer::Render() const {
+    if (!IsGadgetVisible()) return false;
+    MediaLoadedSet* set = MediaLoadedSet::ms_pSingleton;
+    MetadataInfo const* metadata = nullptr;
+    char buffer[kTextSize] = {};
+    String summary(buffer, kTextSize);
+    if (!m_font || !set || set->GetItem(PlugInt(m_plug), &metadata, nullptr) != 2 || !metadata ||
+        !metadata->GetElementLocalised(MetadataInfo::kSummary, summary, 0, nullptr))
+        return true;
+    PrintScrolledText(*m_font, TextView(buffer), m_x, m_y, m_fieldWidth, m_visibleLines,
+                      PlugInt(m_curLinePlug), m_scroll);
+    if (auto* bar = FindView<IScrollbarView>(GetGadget(), GetId(), m_notScrollbarLogged))
+        bar->Refresh();
+    return true;
+}
+
+MediaCreditsRenderer::MediaCreditsRenderer() : m_credits(m_creditsBuffer, kCreditsSize) {}
+
+bool MediaCreditsRenderer::Parse(UiSystem::UiAttributeParser* p) {
+    LabelGadgetRenderer::Parse(p);
+    m_loadedSet = MediaLoadedSet::ms_pSingleton;
+    m_visibleLines = p->FindAttribute("vislines") ? p->GetAttributeValueS32(0) : 0;
+    if (!IsRelative()) m_visibleLines = int(ScreenY(float(m_visibleLines)));
+    return true;
+}
+
+bool MediaCreditsRenderer::PostParse() {
+    m_font = LookUpFont();
+    m_scroll = 0;
+    return true;
+}
+
+UiSystem::DataPlugHelper* MediaCreditsRenderer::CountPlug(char const* name) const {
+    return GetGadget() ? GetGadget()->FindDataPlug(UiSystem::HashedString(name)) : nullptr;
+}
+
+void MediaCreditsRenderer::WriteCount(char const* name, int value) const {
+    UiSystem::DataPlugHelper* plug = CountPlug(name);
+    UiSystem::DataPlug<int>* typed = plug ? plug->GetPlug<int>() : nullptr;
+    if (!typed) return;
+    typed->SetValue(value);
+    plug->Commit();
+}
+
+int MediaCreditsRenderer::ReadCount(char const* name) const {
+    return PlugInt(CountPlug(name));
+}
+
+void MediaCreditsRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
+    if (!IsGadgetVisible()) {
+        m_refreshPending = true;
+        return;
+    }
+    WriteCount("creditsscrollsummarycurline", 0);
+    if (!IsIntSocket(socket)) return;
+    TakeText(" ");
+    MetadataInfo const* metadata = nullptr;
+    if (!m_loadedSet || m_loadedSet->GetNumFilteredItems() < 1 ||
+        m_loadedSet->GetItem(PlugInt(m_plug), &metadata, nullptr) != 2 || !metadata) {
+        m_metadata = nullptr;
+        m_refreshPending = true;
+        return;
+    }
+    m_metadata = metadata;
+    PreRender();
+}
+
+bool MediaCreditsRenderer::Update() {
+    if (IsGadgetVisible() && m_refreshPending) {
+        m_refreshPending = false;
+        NotifyNewContent(m_plug ? m_plug->GetTyped()->GetHeader() : nullptr);
+    }
+    return LabelGadgetRenderer::Update();
+}
+
+void MediaCreditsRenderer::PreRender() {
+    m_creditsBuffer[0] = 0;
+    m_credits = String(m_creditsBuffer, kCreditsSize);
+    if (!m_metadata) return;
+    const int count = 2 + m_metadata->GetCreditCount();
+    WriteCount("creditsscrollsummarymaxlines", count);
+    char looked[256];
+    char previousRole[256] = {};
+    bool hadRole = false;
+    for (int i = 0; i < count; ++i) {
+        if (i < 2) {
+            looked[0] = 0;
+            const char* key = i == 0 ? "details_publisher" : "details_origpubdate";
+            if (!LookUpText(key, looked, sizeof looked)) CopyText(looked, sizeof looked, key);
+            m_credits.AppendColour(int(0xFFAAAAAAu));
+            m_credits.Append(looked);
+            m_credits.Append("\n");
+            m_credits.AppendColour(int(0xFFFFFFFFu));
+            if (i == 0) {
+                const char* publisher = m_metadata->GetElementData(MetadataInfo::kPublisher, 0);
+                m_credits.Append(publisher ? publisher : "");
+                m_credits.Append("\n\n");
+            } else {
+                char date[15] = {};
+                if (FrontendManager* frontend = FrontendManager::ms_pSingleton)
+                    frontend->GetFormattedDate(m_metadata->GetFirstPublicationDate(), date,
+                                               sizeof date);
+                m_credits.Append(date);
+                m_credits.Append("\n");
+            }
+            continue;
+        }
+        const int k = i - 2;
+        char roleBuffer[256] = {};
+        String role(roleBuffer, sizeof roleBuffer);
+        if (m_metadata->GetElementLocalised(MetadataInfo::kCredits, role, k, nullptr) &&
+            roleBuffer[0]) {
+            if (!hadRole || std::strcmp(roleBuffer, previousRole) != 0) {
+                m_credits.Append("\n");
+                m_credits.AppendColour(int(0xFFAAAAAAu));
+                m_credits.Append(roleBuffer);
+                m_credits.Append("\n");
+                m_credits.AppendColour(int(0xFFFFFFFFu));
+            } else {
+                const unsigned n = m_credits.CountBytes();
+                if (n > 0 && m_creditsBuffer[n - 1] == '\n') {
+                    m_creditsBuffer[n - 1] = ',';
+                    m_credits.Append(" ");
+                }
+            }
+            CopyText(previousRole, sizeof previousRole, roleBuffer);
+            hadRole = true;
+        }
+        const char* name = m_metadata->GetElementData(MetadataInfo::kCredits, k);
+        m_credits.Append(name ? name : "");
+        m_credits.Append("\n");
+    }
+    WriteCount("creditsscrollsummaryvislines", 1);
+}
+
+bool MediaCreditsRenderer::Render() const {
+    if (!IsGadgetVisible() || !m_metadata || m_metadata->IsCleared() || !m_font) return false;
+    PrintScrolledText(*m_font, m_credits, m_x, m_y, m_field, m_visibleLines,
+                      ReadCount("creditsscrollsummarycurline"), m_scroll);
+    if (ReadCount("creditsscrollsummaryvislines") != FontManager::ms_numWrappedLinesLastPrinted)
+        WriteCount("creditsscrollsummaryvislines", FontManager::ms_numWrappedLinesLastPrinted);
+    if (ReadCount("creditsscrollsummarymaxlines") !=
+        FontManager::ms_numTotalWrappedLinesInLastPrint)
+        WriteCount("creditsscrollsummarymaxlines", FontManager::ms_numTotalWrappedLinesInLastPrint);
+    return true;
+}
