@@ -1,6 +1,6 @@
 // The online self-test module run by the engine kernel in place of the Viewer: it reports
 // the fixture banners and their pictures, and the request-end button saves the cache and
-// ends the run. The kernel runs under the process hooks, so this executable has its own.
+// ends the run.
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 #include <kiv/types.h>
@@ -13,12 +13,7 @@
 #include "App/NetworkImageLoader.h"
 #include "App/OnlineUnitTest.h"
 #include "Kernel/AppKernel.h"
-#include "Kernel/AppMain.h"
 #include "Os/Thread.h"
-
-extern "C" KivUInt32 kivLibcHeapSize;
-KivUInt32 kivLibcHeapSize = 0x8000000;
-AppMain g_appMain __attribute__((init_priority(101)));
 
 namespace {
 
