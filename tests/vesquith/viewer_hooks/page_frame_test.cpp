@@ -58,11 +58,14 @@ struct Lit {
 
 Lit DrawAndRead(SimpleMediaViewer& page) {
     Graphics* graphics = Graphics::ms_pSingleton;
-    graphics->BeginFrame();
-    graphics->Clear(0xFF000000u);
-    page.Render();
-    graphics->EndFrame();
-    kivTestStepVblanks(2);
+    // The display shows a queued frame a flip later: the same frame twice, so either is it.
+    for (int twice = 0; twice < 2; ++twice) {
+        graphics->BeginFrame();
+        graphics->Clear(0xFF000000u);
+        page.Render();
+        graphics->EndFrame();
+        kivTestStepVblanks(2);
+    }
     std::vector<uint8_t> frame(480 * 272 * 4);
     KivUInt32 width = 0, height = 0;
     Lit lit;

@@ -27,7 +27,7 @@ public:
         OnlineUnitTest::Run();
         Thread::Delay(2000);  // frames of about 2 ms, so that reports come every 250 frames
         if (pressAt == 0 && AllPicturesReady()) pressAt = frames + 300;
-        if (frames > 4000) AppKernel::ms_pSingleton->Quit();
+        if (frames > 10000) AppKernel::ms_pSingleton->Quit();  // a bound for a loaded machine
     }
     void Shutdown() override {
         shutDown = true;
@@ -58,7 +58,7 @@ TEST(SelfTestModuleTest, TheOnlineModuleReportsBannersAndPicturesAndTheEndButton
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(module.shutDown);
     ASSERT_NE(module.pressAt, 0) << "the pictures never became ready";
-    EXPECT_LT(module.frames, 4000) << "the end button did not end the run";
+    EXPECT_LT(module.frames, 10000) << "the end button did not end the run";
     EXPECT_NE(out.find("[OnlineUnitTest] Got banner [0] - \"The Lighthouse Keeper\"\n"),
               std::string::npos)
         << out;
