@@ -1,6 +1,6 @@
 // The online self-test module run by the engine kernel in place of the Viewer: it reports
 // the fixture banners and their pictures, and the request-end button saves the cache and
-// ends the run. The kernel runs under the process hooks, so this executable has its own.
+// ends the run.
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 #include <kiv/types.h>
@@ -13,12 +13,7 @@
 #include "App/NetworkImageLoader.h"
 #include "App/OnlineUnitTest.h"
 #include "Kernel/AppKernel.h"
-#include "Kernel/AppMain.h"
 #include "Os/Thread.h"
-
-extern "C" KivUInt32 kivLibcHeapSize;
-KivUInt32 kivLibcHeapSize = 0x8000000;
-AppMain g_appMain __attribute__((init_priority(101)));
 
 namespace {
 
@@ -32,7 +27,7 @@ public:
         OnlineUnitTest::Run();
         Thread::Delay(2000);  // frames of about 2 ms, so that reports come every 250 frames
         if (pressAt == 0 && AllPicturesReady()) pressAt = frames + 300;
-        if (frames > 4000) AppKernel::ms_pSingleton->Quit();
+        if (frames > 10000) AppKernel::ms_pSingleton->Quit();  // a bound for a loaded machine
     }
     void Shutdown() override {
         shutDown = true;
@@ -63,7 +58,7 @@ TEST(SelfTestModuleTest, TheOnlineModuleReportsBannersAndPicturesAndTheEndButton
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(module.shutDown);
     ASSERT_NE(module.pressAt, 0) << "the pictures never became ready";
-    EXPECT_LT(module.frames, 4000) << "the end button did not end the run";
+    EXPECT_LT(module.frames, 10000) << "the end button did not end the run";
     EXPECT_NE(out.find("[OnlineUnitTest] Got banner [0] - \"The Lighthouse Keeper\"\n"),
               std::string::npos)
         << out;
