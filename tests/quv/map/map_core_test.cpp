@@ -69,8 +69,8 @@ TEST_F(MapCoreTest, OperationsFailInOrderWithoutContextStatusOrMemory) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        MapStatus record;  // outlives the core, which joins its thread
         MapCore fresh;
-        MapStatus record;
         EXPECT_EQ(row.op(fresh, &record), quv::ui::MAP_RESULT_NOT_INITIALIZED);
         EXPECT_EQ(record.Status.load(), Map::common::MapNetStatusNotStarted);
         ASSERT_EQ(fresh.Initialize(nullptr, &component), 0);
@@ -171,8 +171,7 @@ TEST_F(MapCoreTest, UnencodableRecordIsSentAsAnEmptyText) {
     Start();
     quv::ui::MapMarker huge;
     ASSERT_EQ(huge.SetPopup(std::string(2048, '"').c_str(), 2048), 0);
-    MapStatus record;
-    ASSERT_EQ(core.AddMarker(&huge, &record), 0);
+    ASSERT_EQ(core.AddMarker(&huge, &status), 0);
     ASSERT_EQ(component.loads.size(), 1u);
     EXPECT_EQ(component.loads[0], "");
 }

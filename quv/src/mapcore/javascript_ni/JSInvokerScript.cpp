@@ -12,20 +12,12 @@ void JSInvokerScript::Begin(const char* name) {
     str += name ? name : "";
 }
 
-void JSInvokerScript::Open() {
-    str += '(';
-}
-
-void JSInvokerScript::Close() {
-    str += ");";
-}
-
-void JSInvokerScript::Number(int n) {
+void JSInvokerScript::Append(int n) {
     std::snprintf(ch, sizeof ch, "%d", n);
     str += ch;
 }
 
-void JSInvokerScript::Number(double d) {
+void JSInvokerScript::Append(double d) {
     const int length = std::snprintf(ch, sizeof ch, "%f", d);
     if (length < 0 || size_t(length) >= sizeof ch) {
         complete = false;
@@ -34,9 +26,13 @@ void JSInvokerScript::Number(double d) {
     str += ch;
 }
 
-void JSInvokerScript::Quoted(const char* text) {
+void JSInvokerScript::Append(const char* code) {
+    str += code ? code : "";
+}
+
+void JSInvokerScript::Append(Quoted quoted) {
     str += '\'';
-    str += EscapeCallText(text ? text : "");
+    str += EscapeCallText(quoted.text ? quoted.text : "");
     str += '\'';
 }
 
@@ -45,71 +41,29 @@ JSInvokerScript::JSInvokerScript(const char* name) {
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, int n) {
-    Begin(name);
-    Open();
-    Number(n);
-    Close();
+    Build(name, n);
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, double lat, double lan) {
-    Begin(name);
-    Open();
-    Number(lat);
-    str += ',';
-    Number(lan);
-    Close();
+    Build(name, lat, lan);
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, double lat, double lan, int zoom) {
-    Begin(name);
-    Open();
-    Number(lat);
-    str += ',';
-    Number(lan);
-    str += ',';
-    Number(zoom);
-    Close();
+    Build(name, lat, lan, zoom);
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, double lat, double lan, const char* drag,
                                  const char* bounce, const char* url, const char* popup) {
-    Begin(name);
-    Open();
-    Number(lat);
-    str += ',';
-    Number(lan);
-    str += ',';
-    str += drag ? drag : "";
-    str += ',';
-    str += bounce ? bounce : "";
-    str += ',';
-    Quoted(url);
-    str += ',';
-    Quoted(popup);
-    Close();
+    Build(name, lat, lan, drag, bounce, Quoted{url}, Quoted{popup});
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, const char* a, const char* b) {
-    Begin(name);
-    Open();
-    str += a ? a : "";
-    str += ',';
-    str += b ? b : "";
-    Close();
+    Build(name, a, b);
 }
 
 JSInvokerScript::JSInvokerScript(const char* name, double fromLat, double fromLng, double toLat,
                                  double toLng) {
-    Begin(name);
-    Open();
-    Number(fromLat);
-    str += ',';
-    Number(fromLng);
-    str += ',';
-    Number(toLat);
-    str += ',';
-    Number(toLng);
-    Close();
+    Build(name, fromLat, fromLng, toLat, toLng);
 }
 
 }  // namespace Map::core

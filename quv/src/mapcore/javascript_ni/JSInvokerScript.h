@@ -24,12 +24,25 @@ public:
     bool IsComplete() const { return complete; }
 
 private:
+    // A text the page receives as a script string: escaped and between apostrophes.
+    struct Quoted {
+        const char* text;
+    };
+    // "javascript:" + name + "(" + the arguments separated by commas + ");".
+    template <typename... Args>
+    void Build(const char* name, const Args&... args) {
+        Begin(name);
+        str += '(';
+        const char* separator = "";
+        ((str += separator, Append(args), separator = ","), ...);
+        str += ");";
+    }
     void Begin(const char* name);
-    void Open();
-    void Close();
-    void Number(int n);
-    void Number(double d);
-    void Quoted(const char* text);
+    void Append(int n);
+    void Append(double d);
+    // Script code of the caller's, as it is.
+    void Append(const char* code);
+    void Append(Quoted quoted);
 
     std::string str;
     char ch[24] = {};
