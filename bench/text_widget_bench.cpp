@@ -2,16 +2,12 @@
 // the ready transition with AdjustSize, scroll and animation checks) against the same strings
 // laid out through 1,000 bare text objects, queued and installed the same way. Both sides use a
 // rasteriser of fixed metrics, so the widget's own work is what differs.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "gpu_layer_scope.h"
-#include "graphics/gutils/hux/gutil.h"
-#include "graphics/text/font_rasterizer.h"
-#include "ratio_reporter.h"
+#include "fixed_text_system.h"
 #include "widget/w_text.h"
 
 namespace {
@@ -21,43 +17,8 @@ using quv::math::v4;
 
 constexpr int kLabels = 1000;
 
-class FixedRasterizer : public quv::graph::FontRasterizer {
-public:
-    FixedRasterizer() : FontRasterizer("fixed") {}
-    int SetStyle(const quv::common::SharedPtr<quv::graph::TextStyle>&) override { return 0; }
-    int ClearStyle() override { return 0; }
-    int GetInfo(quv::graph::FontInfo& info) override {
-        info = quv::graph::FontInfo(20, 16, 1);
-        return 0;
-    }
-    int GetMetrics(char16_t, quv::graph::FontMetrics& m) override {
-        m.ascender = 16;
-        m.leftBearing = 0;
-        m.rightBearing = m.advance = 10;
-        m.info = quv::graph::FontInfo(20, 16, 1);
-        return 0;
-    }
-    int GetSurface(quv::graph::TextSurfaceCache*, int, int, const char16_t*, uint32_t, uint32_t,
-                   quv::intrusive_ptr<quv::graph::Surface>&, bool&) override {
-        return 0;
-    }
-};
-
-// The graphics and text system for the whole run.
-struct TextSystem {
-    TextSystem() {
-        quv::gutil::InitParam param;
-        param.text_pool_addr = pool.data();
-        param.text_pool_size = int32_t(pool.size());
-        ok = gpu.ok() && quv::gutil::Init(param) == 0;
-    }
-    ~TextSystem() {
-        if (ok) quv::gutil::Term();
-    }
-    kiv_bench::GpuLayerScope gpu;
-    std::vector<unsigned char> pool = std::vector<unsigned char>(1 << 20);
-    bool ok = false;
-};
+using kiv_bench::FixedRasterizer;
+using kiv_bench::TextSystem;
 
 std::u16string Label(int i, int64_t round) {
     std::string s = "label " + std::to_string(i) + (round % 2 ? " odd" : " even");
@@ -134,8 +95,5 @@ BENCHMARK(BM_BroughtToReady_reference)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
-    setenv("KIV_VBLANK", "virtual", 0);
-    setenv("KIV_DISPLAY", "headless", 0);
-    return kiv_bench::RunWithRatios(argc, argv);
+    return kiv_bench::RunTextBenchmarks(argc, argv);
 }

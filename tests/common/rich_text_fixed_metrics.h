@@ -28,7 +28,8 @@ public:
         void SetReadyListener(std::function<void()> listener) override {
             m_listener = std::move(listener);
         }
-        void Measure(const std::u16string& text, float width, float point, bool wrap) override {
+        void Measure(const std::u16string& text, float width, float point, bool,
+                     bool wrap) override {
             m_point = point;
             m_lines = Lines(text, width, point, wrap);
             m_pending = true;

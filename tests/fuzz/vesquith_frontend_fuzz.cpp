@@ -83,10 +83,9 @@ class FuzzManager : public FrontendManager {
 public:
     UiManager* GetUiManager() override { return ui; }
     void PlayUiSound(const char*) override {}
-    BreadcrumbStack& GetBreadcrumbStack() override { return breadcrumbs; }
     float GetFrameTimeMs() const override { return 1000.0f / 60.0f; }
     FrontendReader* GetReader() override { return nullptr; }
-    OptionsSource* GetOptions() override { return nullptr; }
+    OptionsSource* GetOptionsSource() override { return nullptr; }
     ComicLaunchListener* GetLaunchListener() override { return nullptr; }
     bool LookupText(const char* key, char* out, unsigned size) const override {
         std::strncpy(out, key, size - 1);
@@ -100,11 +99,11 @@ public:
         return false;
     }
     void Delay(unsigned) override {}
-    void UpdateLastMenuItem(IGadget*) override {}
+    bool UpdateLastMenuItem(IGadget*) override { return false; }
     void ShowActivityIcon() override {}
     void HideActivityIcon() override {}
     UiManager* ui = nullptr;
-    BreadcrumbStack breadcrumbs;
+    BreadcrumbStack& breadcrumbs = GetBreadcrumbStack();
 };
 
 // Rows 0..rows-1, every one loaded, without metadata.

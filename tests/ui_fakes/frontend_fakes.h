@@ -1,5 +1,6 @@
-// Stand-ins for what the front-end screens use of the reader application until it exists: the
-// front-end manager, the loaded set, row sources, and renderers a carousel can lay out.
+// Test doubles for what the front-end screens use of the reader application: the front-end
+// manager with its calls recorded, the loaded set, row sources, and renderers a carousel can
+// lay out.
 #pragma once
 
 #include <algorithm>
@@ -30,14 +31,18 @@ inline void EnsureFwMem() {
     if (!FwMem::ms_isInitialised) FwMem::Initialise(&FwMem::ms_defaultMemConfig, false);
 }
 
-class FakeFrontendManager : public FrontendManager {
+// Starts the engine allocator before the front-end manager, whose option sets allocate from it.
+struct FwMemStarted {
+    FwMemStarted() { EnsureFwMem(); }
+};
+
+class FakeFrontendManager : private FwMemStarted, public FrontendManager {
 public:
     UiSystem::UiManager* GetUiManager() override { return ui; }
     void PlayUiSound(const char* name) override { sounds.push_back(name); }
-    BreadcrumbStack& GetBreadcrumbStack() override { return breadcrumbs; }
     float GetFrameTimeMs() const override { return frameMs; }
     FrontendReader* GetReader() override { return reader; }
-    OptionsSource* GetOptions() override { return options; }
+    OptionsSource* GetOptionsSource() override { return options; }
     ComicLaunchListener* GetLaunchListener() override { return launcher; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
@@ -58,7 +63,10 @@ public:
         std::snprintf(out, size, "%s", found->second.c_str());
         return true;
     }
-    void UpdateLastMenuItem(UiSystem::IGadget*) override { ++lastMenuUpdates; }
+    bool UpdateLastMenuItem(UiSystem::IGadget*) override {
+        ++lastMenuUpdates;
+        return false;
+    }
     int lastMenuUpdates = 0;
     void ShowActivityIcon() override { ++activity; }
     void HideActivityIcon() override { --activity; }
@@ -77,7 +85,7 @@ public:
     unsigned long long delayed = 0;
     std::map<std::string, std::string> texts{{"goto_page_cover", "Cover"}};
     std::vector<std::string> sounds;
-    BreadcrumbStack breadcrumbs;
+    BreadcrumbStack& breadcrumbs = GetBreadcrumbStack();
     float frameMs = 1000.0f / 60.0f;
     int activity = 0;
 };
@@ -401,7 +409,10 @@ public:
         out = value;
         return kind != kNoValue;
     }
-    void SetValue(int v) override { value = v; }
+    bool SetValue(int v) override {
+        value = v;
+        return kind != kNoValue;
+    }
     bool CanIncrement() const override { return value < high; }
     bool CanDecrement() const override { return value > low; }
     std::string tag;
@@ -452,7 +463,10 @@ public:
     }
     void Store() override { stored = Values(); }
     bool EqualToStored() const override { return stored == Values(); }
-    void Save() override { ++saves; }
+    bool Save() override {
+        ++saves;
+        return true;
+    }
     std::vector<int> Values() const {
         std::vector<int> all;
         for (auto& [set, list] : sets)

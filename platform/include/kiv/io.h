@@ -101,6 +101,8 @@ int kivIoClose(int fd);
 /* Bytes read, 0 at the end of the file. */
 int kivIoRead(int fd, void* buf, KivSize nbytes);
 int kivIoWrite(int fd, const void* buf, KivSize nbytes);
+/* Writes the file's data through to its device before answering. */
+int kivIoSync(int fd);
 /* The new position. */
 KivOff kivIoLseek(int fd, KivOff offset, int whence);
 int kivIoRemove(const char* path);

@@ -134,6 +134,13 @@ int kivIoWrite(int fd, const void* buf, KivSize nbytes) {
     return n < 0 ? ErrnoCode() : int(n);
 }
 
+int kivIoSync(int fd) {
+    auto handle = FileHandle(fd);
+    if (!handle) return KIV_IO_ERROR_BAD_FD;
+    if (handle->kind == Handle::Kind::kConsole) return 0;
+    return Retry([&] { return ::fsync(handle->fd); }) < 0 ? ErrnoCode() : 0;
+}
+
 KivOff kivIoLseek(int fd, KivOff offset, int whence) {
     auto handle = FileHandle(fd);
     if (!handle) return KIV_IO_ERROR_BAD_FD;

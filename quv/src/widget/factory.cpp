@@ -17,8 +17,12 @@
 #include "widget/w_button_param.h"
 #include "widget/w_dialog.h"
 #include "widget/w_direct_bar_param.h"
+#include "widget/w_file_list.h"
 #include "widget/w_group.h"
 #include "widget/w_image_button_param.h"
+#include "widget/w_list_item_param.h"
+#include "widget/w_list_view_param.h"
+#include "widget/w_map_param.h"
 #include "widget/w_mochi_cursor_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
@@ -37,6 +41,7 @@
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
 #include "widget/w_toolbar_style_param.h"
+#include "widget/w_web_param.h"
 
 namespace quv::ui {
 namespace {
@@ -112,6 +117,9 @@ void RegistFactories() {
         &g_factoryText,
         &g_factoryTextBox,
         &g_factoryScrollView,
+        &g_factoryListView,
+        &g_factoryListItem,
+        &g_factoryFileList,
         &g_factoryBox,
         &g_factoryDialog,
         &g_factoryScrollBar,
@@ -122,6 +130,8 @@ void RegistFactories() {
         &g_factoryProgressBar,
         &g_factoryProgressBarTouch,
         &g_factoryToolbar,
+        &g_factoryWebView,
+        &g_factoryMapView,
         &g_factorySlidingDrawer,
         &g_factoryRichText,
         &g_factoryDirectBar,

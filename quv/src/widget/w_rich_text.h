@@ -101,6 +101,11 @@ protected:
     std::string GetImageUrl(int32_t image_index) const override;
     std::unique_ptr<TextMeasurer> MakeTextMeasurer() override;
 
+    // Layout settings no resource sets; a subclass may.
+    uint32_t m_num_sub_layouters = 3;
+    float m_line_space_ratio = 1.0f;
+    float m_top_margin = 0.0f;
+
 private:
     void parse_text();
     void layout_elems();
@@ -132,9 +137,6 @@ private:
     bool m_layout_done = false;
     std::unique_ptr<Layouter> m_layouter;
     std::vector<Image> m_image_list;
-    uint32_t m_num_sub_layouters = 3;
-    float m_line_space_ratio = 1.0f;
-    float m_top_margin = 0.0f;
 };
 
 Widget* FactoryRichText(Widget* parent);

@@ -40,7 +40,8 @@ public:
     // Called with each finished measurement (never from inside `Measure`).
     virtual void SetReadyListener(std::function<void()> listener) = 0;
     // `wrap`: lines end at the width; else the text takes one line as wide as it needs.
-    virtual void Measure(const std::u16string& text, float width, float point, bool wrap) = 0;
+    virtual void Measure(const std::u16string& text, float width, float point, bool bold,
+                         bool wrap) = 0;
     // Forgets the text being measured: no report for it comes any more.
     virtual void Cancel() = 0;
     virtual uint32_t GetLineCount() const = 0;

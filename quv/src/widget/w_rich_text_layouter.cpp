@@ -353,7 +353,7 @@ void RichText::Layouter::SubLayouter::layout_next_elem() {
                 if (m_str.size() > 1 && m_str[0] == u' ') m_str.erase(0, 1);
             }
             m_state = STATE_LAYOUTING_TEXT;
-            m_widget->Measure(m_str, m_block_width - m_pos.extract_x(), t->point,
+            m_widget->Measure(m_str, m_block_width - m_pos.extract_x(), t->point, t->bold,
                               !m_nobr_enable || m_nobr_id == 0);
             return;
         }

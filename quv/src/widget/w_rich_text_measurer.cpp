@@ -29,7 +29,7 @@ void RichTextLabelMeasurer::SetReadyListener(std::function<void()> listener) {
     m_listener = std::move(listener);
 }
 
-void RichTextLabelMeasurer::Measure(const std::u16string& text, float width, float point,
+void RichTextLabelMeasurer::Measure(const std::u16string& text, float width, float point, bool bold,
                                     bool wrap) {
     if (!m_label) return;
     if (wrap)
@@ -39,6 +39,7 @@ void RichTextLabelMeasurer::Measure(const std::u16string& text, float width, flo
     m_label->SetLayoutAttribute(graph::TextLayoutAttribute_WordWrap, wrap);
     m_label->SetSize(math::v4(width, 0.0f, 0.0f, 0.0f));
     m_label->SetStyleAttribute(graph::TextStyleAttribute_Point, 0, 0, point);
+    m_label->SetStyleAttribute(graph::TextStyleAttribute_Bold, 0, 0, bold);
     m_point = point;
     m_label->SetString(wstring());
     m_label->SetString(wstring(text));

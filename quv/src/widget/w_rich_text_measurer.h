@@ -24,7 +24,8 @@ public:
     bool IsValid() const { return m_label != nullptr; }
 
     void SetReadyListener(std::function<void()> listener) override;
-    void Measure(const std::u16string& text, float width, float point, bool wrap) override;
+    void Measure(const std::u16string& text, float width, float point, bool bold,
+                 bool wrap) override;
     void Cancel() override;
     uint32_t GetLineCount() const override;
     Line GetLine(uint32_t line) const override;

@@ -539,10 +539,11 @@ void RichText::HtmlParser::begin_img(const std::string&, const AttrMap& attrs) {
 }
 
 void RichText::HtmlParser::begin_li(const std::string& tag, const AttrMap&) {
-    if (m_text_length > 0) {
-        append_elem_text();
+    // An item ends the line of the one before it, also when that line's last run was already
+    // flushed by its own end tag.
+    append_elem_text();
+    if (!m_elem_list.empty() && m_elem_list.back()->type != ElemBase::ELEM_BREAK)
         append_elem_break();
-    }
     push_text_attr(tag);
     auto* bullet = new (std::nothrow) ElemText;
     auto* str = new (std::nothrow) char16_t[3]{0x30FB, 0x0020, 0};

@@ -75,9 +75,20 @@ int32_t TextBox::DoEventEnterPressed() {
     return 0;
 }
 
+namespace {
+
+// A positive result of the text is its layout's state bits, not a failure: a change that needed
+// no new geometry, or no change while the text thread is still laying out the last one (so the
+// same call would otherwise succeed or not by the thread's timing).
+int32_t Succeeded(int32_t result) {
+    return result > 0 ? 0 : result;
+}
+
+}  // namespace
+
 int32_t TextBox::SetString(const wstring& str, int32_t index) {
     const bool cut = m_maxLen != 0 && m_maxLen < str.size();
-    const int32_t r = Text::SetString(cut ? str.substr(0, m_maxLen) : str, index);
+    const int32_t r = Succeeded(Text::SetString(cut ? str.substr(0, m_maxLen) : str, index));
     if (r == 0) RaiseCallback(CB_TEXT_BOX_STRING_CHANGED);
     return r;
 }
@@ -86,15 +97,15 @@ int32_t TextBox::ReplaceString(uint32_t index, uint32_t len, const wstring& str)
     uint32_t n = 0;
     if (int32_t r = GetLength(n); r != 0) return r;
     // Compared without adding, so that a wild index cannot wrap past the test.
-    if (index > n || len > n - index) return kMissingListener;
+    if (index > n || len > n - index) return kRangeBeyondText;
     const uint32_t kept = n - len;
     int32_t r;
     if (m_maxLen != 0 && uint64_t{kept} + str.size() > m_maxLen) {
         // Excess characters are dropped from the end of the insertion.
         const uint32_t room = kept < m_maxLen ? m_maxLen - kept : 0;
-        r = Text::ReplaceString(index, len, str.substr(0, room));
+        r = Succeeded(Text::ReplaceString(index, len, str.substr(0, room)));
     } else {
-        r = Text::ReplaceString(index, len, str);
+        r = Succeeded(Text::ReplaceString(index, len, str));
     }
     if (r == 0) RaiseCallback(CB_TEXT_BOX_STRING_CHANGED);
     return r;

@@ -30,6 +30,8 @@ public:
 class TextBox : public Text {
 public:
     static constexpr int32_t kNotEditable = int32_t(0x80AF0004);
+    // The framework's "missing required" code, which a replaced range beyond the text gets too.
+    static constexpr int32_t kRangeBeyondText = kMissingListener;
 
     // Non-zero keeps the character.
     using CharFilter = int32_t (*)(char16_t ch);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "common/webview_edit_ime.h"
 #include "graphics/graphmem/graph_mem.h"
 #include "misc/allocator/heap_allocator.h"
 #include "misc/inputdevice/inputdevice.h"
@@ -32,6 +33,8 @@ struct Module {
     // The keyboard bridge Init made because the caller gave no edit listener.
     TextBoxEditIme* own_edit_listener = nullptr;
     WebViewEditListener* web_edit_listener = nullptr;
+    // The web view's keyboard bridge Init made because the caller gave none.
+    WebViewEditIme* own_web_edit_listener = nullptr;
     MessageDialogListener* message_dialog_listener = nullptr;
     IWebViewListener* webview_listener = nullptr;
     memory::HeapAllocator* dbg_heap = nullptr;
@@ -133,13 +136,17 @@ int Init(InitParam& param) {
     inputdevice::touchscreen::SetDeviceHandler(1, nullptr);
     inputdevice::motionsensor::SetDeviceHandler(param.input_handler_motion_sensor);
 
-    // The text box's keyboard bridge is the widget set's own unless the caller gave one.
+    // The keyboard bridges are the widget set's own unless the caller gave them.
     m.edit_listener = param.edit_listener;
     if (!m.edit_listener) {
         m.own_edit_listener = new (std::nothrow) TextBoxEditIme();
         m.edit_listener = m.own_edit_listener;
     }
     m.web_edit_listener = param.web_edit_listener;
+    if (!m.web_edit_listener) {
+        m.own_web_edit_listener = new (std::nothrow) WebViewEditIme();
+        m.web_edit_listener = m.own_web_edit_listener;
+    }
     m.message_dialog_listener = param.message_dialog_listener;
     m.webview_listener = param.webview_listener;
     return 0;
@@ -153,6 +160,8 @@ int Term() {
     delete m.own_edit_listener;
     m.own_edit_listener = nullptr;
     m.edit_listener = nullptr;
+    delete m.own_web_edit_listener;
+    m.own_web_edit_listener = nullptr;
     m.web_edit_listener = nullptr;
     m.message_dialog_listener = nullptr;
     m.webview_listener = nullptr;

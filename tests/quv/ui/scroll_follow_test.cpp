@@ -7,6 +7,7 @@
 #include "scroll_fixture.h"
 #include "widget/core/environment_records.h"
 #include "widget/w_button_base.h"
+#include "widget/w_scroll_bar.h"
 
 namespace quv_ui_test {
 namespace {
@@ -90,6 +91,8 @@ TEST_F(ScrollFollowTest, AFlickCoastsOnAndASecondFingerIsIgnored) {
     Touch("down", 0, -80);
     for (int y = -70; y <= -20; y += 10) Touch("move", 0, static_cast<float>(y));
     EXPECT_FLOAT_EQ(ViewPos(sv).extract_y(), 60.0f);
+    // While the finger drags, the bar stays fully shown.
+    EXPECT_EQ(sv->GetVerticalScrollBar()->m_meta_alpha, 1.0f);
     Touch("down", 50, 0, 1);  // a second finger while the first is followed
     EXPECT_EQ(sv->m_hit_id, 0);
     Lift();
@@ -100,6 +103,7 @@ TEST_F(ScrollFollowTest, AFlickCoastsOnAndASecondFingerIsIgnored) {
     Frames(80);
     EXPECT_FLOAT_EQ(ViewPos(sv).extract_y(), 200.0f);
     EXPECT_EQ(sv->m_timer, nullptr);
+    EXPECT_EQ(sv->GetVerticalScrollBar()->m_meta_alpha, 0.0f);  // faded once it came to rest
 }
 
 TEST_F(ScrollFollowTest, TheRearPadScrollsTheOuterViewFirstAndPassesOnlyWhatItCannotTake) {

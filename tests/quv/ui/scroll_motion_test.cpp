@@ -113,6 +113,42 @@ TEST_F(ScrollMotionTest, APreferredPointWinsAtOnceOrOverItsTime) {
     }
 }
 
+TEST_F(ScrollMotionTest, SnapsAndMovesReportTheirCallbacksWithThePointsId) {
+    int32_t ids[3];
+    OpenBase* sv = ThreeSnaps(ids);
+    Frames(2);
+    Listen(sv, ScrollViewBase::CB_SCROLL_VIEW_BASE_FOCUS_CHANGED,
+           ScrollViewBase::CB_SCROLL_VIEW_BASE_SNAP_POINT_DETECTED);
+    sv->DoSnap(ids[2], nullptr);
+    sv->DoSnap(12345, new Timer(100.0f));  // no such point: nothing, the timer not kept
+    Frames(2);                             // callbacks run in the next frame's event loop
+    // Resting on a point, each settle step detects it.
+    using Row = std::pair<int32_t, int32_t>;
+    auto take = [&] {
+        std::vector<Row> out;
+        for (const auto& r : log) out.push_back({r.code, r.d[0]});
+        log.clear();
+        return out;
+    };
+    EXPECT_EQ(take(),
+              (std::vector<Row>{{ScrollViewBase::CB_SCROLL_VIEW_BASE_SNAPPED, ids[2]},
+                                {ScrollViewBase::CB_SCROLL_VIEW_BASE_SNAP_POINT_DETECTED, ids[2]},
+                                {ScrollViewBase::CB_SCROLL_VIEW_BASE_FOCUS_CHANGED, 0}}));
+    EXPECT_FLOAT_EQ(ViewPos(sv).extract_x(), -600.0f);
+    // Off its point, the settle detects the nearest one and snaps to it; while that runs no
+    // further detection is reported, only the moves.
+    sv->SetViewPos(v4(-330, 0, 0, 0), nullptr);
+    Frames(3);
+    const std::vector<Row> got = take();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], Row(ScrollViewBase::CB_SCROLL_VIEW_BASE_SNAP_POINT_DETECTED, ids[1]));
+    EXPECT_EQ(got[1], Row(ScrollViewBase::CB_SCROLL_VIEW_BASE_SNAPPED, ids[1]));
+    for (size_t i = 2; i < got.size(); ++i)
+        EXPECT_EQ(got[i].first, ScrollViewBase::CB_SCROLL_VIEW_BASE_FOCUS_CHANGED);
+    Frames(12);
+    EXPECT_FLOAT_EQ(ViewPos(sv).extract_x(), -300.0f);
+}
+
 TEST_F(ScrollMotionTest, TheFirstSettleAfterAnEmptyBoxJumpsLaterOnesTake200ms) {
     OpenBase* sv = View(v4(0, 0, 0, 0));
     sv->SetViewPos(v4(40, 0, 0, 0), nullptr);

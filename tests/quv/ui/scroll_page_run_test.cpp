@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../appmodel/framework_fixture.h"
-#include "golden_frame.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "shown_frame.h"
 #include "toplevel/plugin.h"
 #include "widget/w_scene.h"
 #include "widget/w_scroll_bar.h"
@@ -83,14 +83,8 @@ protected:
         EXPECT_EQ(fw->Run(), 0);
         quv::gutil::debug::RemoveDebugGuiFunc(Frames::Draw, &frames);
     }
-    ::testing::AssertionResult ShownFrameMatches(const char* golden) {
-        std::vector<uint8_t> rgba(960 * 544 * 4);
-        uint32_t w = 0, h = 0;
-        if (kivTestCopyShownFrame(rgba.data(), rgba.size(), &w, &h) != 0 || w != 960 || h != 544)
-            return ::testing::AssertionFailure() << "no 960 x 544 frame on the screen";
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-        return kivtest::MatchesGoldenFrame(std::string(KIV_SCROLL_PAGE_GOLDEN) + "/" + golden,
-                                           rgba.data(), w, h, 8);
+    static ::testing::AssertionResult ShownFrameMatches(const char* golden) {
+        return kivtest::ShownFrameMatchesGolden(std::string(KIV_SCROLL_PAGE_GOLDEN) + "/" + golden);
     }
     template <class T>
     T* Find(Widget* page, const char* id) {

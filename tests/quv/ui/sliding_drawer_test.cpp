@@ -54,7 +54,10 @@ TEST_F(SlidingDrawerTest, ItMovesWhereTheAreaIsLargerAndTheApplicationAllows) {
         const v4 p = ViewPos(d);
         if (row.inverted) {
             EXPECT_FLOAT_EQ(p.extract_x(), 500.0f);
-            EXPECT_EQ(d->GetSnapDelta(v4(500, 500, 0, 0), v2(0, 0)).m_pos.extract_x(), 0.0f);
+            // Larger on one axis, the content is kept inside on neither.
+            const ScrollViewBase::SnapDelta sd = d->GetSnapDelta(v4(500, 500, 0, 0), v2(0, 0));
+            EXPECT_EQ(sd.m_pos.extract_x(), 0.0f);
+            EXPECT_EQ(sd.m_pos.extract_y(), 0.0f);
         } else {
             EXPECT_FLOAT_EQ(p.extract_x(), 200.0f - row.panel.extract_x() / 2);
             EXPECT_FLOAT_EQ(p.extract_y(), 100.0f);
@@ -85,6 +88,9 @@ TEST_F(SlidingDrawerTest, WithoutSnapPointsTheContentIsOnlyPulledBackInside) {
     d->SetViewPos(v4(60, -40, 0, 0), nullptr);
     Frames(2);
     EXPECT_FLOAT_EQ(ViewPos(d).extract_x(), 60.0f);  // no centring as in a scroll view
+    // Nor is the panel off centre drawn stretched, which would show it elsewhere.
+    EXPECT_EQ(d->GetView()->GetScale(Widget::GET_CURRENT).extract_x(), 1.0f);
+    EXPECT_EQ(d->GetView()->GetOffset().extract_x(), 0.0f);
 }
 
 TEST_F(SlidingDrawerTest, NoSnapStartsWhileTheContentMovesFastAndOneFollowsTheRest) {
@@ -92,11 +98,11 @@ TEST_F(SlidingDrawerTest, NoSnapStartsWhileTheContentMovesFastAndOneFollowsTheRe
     ASSERT_GT(d->AddSnapPoint(ScrollViewSnapPoint(v2(0, 0))), -1);
     Frames(2);
     for (int i = 1; i <= 5; ++i) {
-        d->GetView()->SetPos(v4(-2.0f * i, 0, 0, 0));
+        d->GetView()->SetPos(v4(-1.0f * i, 0, 0, 0));  // 1.0 a frame is fast enough
         RunFrame();
         EXPECT_EQ(d->m_timer, nullptr) << i;
     }
-    EXPECT_FLOAT_EQ(d->GetViewVelocity().extract_x(), -2.0f);
+    EXPECT_FLOAT_EQ(d->GetViewVelocity().extract_x(), -1.0f);
     RunFrame();  // at rest: the skipped settle runs in the next layout pass
     RunFrame();
     ASSERT_NE(d->m_timer, nullptr);
@@ -159,10 +165,18 @@ TEST_F(SlidingDrawerTest, TheBoxHoldsTheOriginAndTheHitBoxFitsTheContent) {
 
 TEST_F(SlidingDrawerTest, ADrawerIsNoScrollViewToTheTypeTestsAndHasNoBars) {
     OpenDrawer* d = Drawer(v4(100, 100, 0, 0));
-    OpenScroll* sv = Make<OpenScroll>(v4(0, 0, 0, 0), v4(10, 10, 0, 0));
+    OpenScroll* sv = Make<OpenScroll>(v4(400, 200, 0, 0), v4(10, 10, 0, 0));
     EXPECT_FALSE(d->IsInherit(ScrollViewBase::TypeName()));
     EXPECT_TRUE(d->IsInherit(SlidingDrawer::TypeName()));
     EXPECT_TRUE(sv->IsInherit(ScrollViewBase::TypeName()));
+    // A scroll view inside a drawer starts a net of its own.
+    auto* inside = Make<OpenScroll>(v4(0, 0, 0, 0), v4(100, 100, 0, 0), d->GetInternalWidget());
+    Tile(inside, v4(0, 0, 0, 0), v4(100, 300, 0, 0));
+    Frames(2);
+    Touch("down", 0, 0);
+    EXPECT_EQ(quv::ui::ScrollViewManager::GetInstance().HitNet(),
+              quv::ui::ScrollViewManager::view_list_t{inside});
+    RunFrame({"touch 0 up 0"});
     EXPECT_EQ(d->GetVerticalScrollBar(), nullptr);
     EXPECT_EQ(d->GetHorizontalScrollBar(), nullptr);
     // Its parameter set reads none of the scroll views' keys.

@@ -251,6 +251,10 @@ TEST(RichTextParser, ListsIndentAndMarkItems) {
          "BR T(\xE3\x83\xBB |i=30|m) T(a|i=30) BR T(\xE3\x83\xBB |i=30|m) T(b|i=30) BR BR T(c)"},
         {"<ol><ol><li><b>x", "BR BR T(\xE3\x83\xBB |i=60|m) T(x|b|i=60)"},
         {"a<li>b", "T(a) BR T(\xE3\x83\xBB |m) T(b)"},
+        // An item after one whose last run an end tag flushed still starts a line.
+        {"<ul><li>a <b>b</b><li>c</ul>",
+         "BR T(\xE3\x83\xBB |i=30|m) T(a|i=30) T( b|b|i=30) BR T(\xE3\x83\xBB |i=30|m) T(c|i=30) "
+         "BR"},
         {"<ul><img src=i></ul>", "BR IMG(0 0x0|i=30) BR", "i 0x0"},
     };
     Check(rows, std::size(rows));

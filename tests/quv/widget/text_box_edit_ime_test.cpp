@@ -201,9 +201,11 @@ TEST_F(TextBoxEditImeTest, InsertionsDeletionsAndCaretMovesGoThroughTheBox) {
         SCOPED_TRACE(row.line);
         ASSERT_EQ(kivTestInput(row.line), 0);
         Frame();
+        // Laid out again before the next event, which may need the new geometry.
+        ASSERT_TRUE(Settle({box}));
         EXPECT_EQ(StringOf(box), row.after);
         EXPECT_EQ(Caret(box), row.caret);
-        EXPECT_EQ(Raised(), row.raised);
+        EXPECT_EQ(log.Take(), row.raised);
     }
     // A delete at the start and an event the bridge does not know change nothing.
     box->SetCaretIndex(0);
@@ -240,6 +242,27 @@ TEST_F(TextBoxEditImeTest, ARefusedOpenLeavesTheBoxIdle) {
         EXPECT_EQ(Raised(), Names{});
         if (row.client_busy) kivImeTrellClose();
     }
+}
+
+// The client opens on this side and asks the service at its first update: a refusal there
+// leaves the edit running without a keyboard, and the edit still ends.
+TEST_F(TextBoxEditImeTest, AKeyboardTheServiceRefusesNeverShows) {
+    BoxProbe* box = MakeBox(u"abc");
+    ASSERT_TRUE(Settle({box}));
+    kivImeServiceRefuseOpen(int32_t(0x80FF0198));
+    ASSERT_EQ(box->BeginEdit(), 0);
+    Frames(3);
+    EXPECT_EQ(kivImeServiceMethodCalls(IPMI::ime::kMethodOpen), 1u);
+    EXPECT_EQ(kivImeServiceIsOpen(), 0);
+    EXPECT_EQ(bridge.Update(box), int32_t(0x80100701));  // the client gave up its service
+    EXPECT_EQ(Raised(), (Names{"edit_begin"}));
+    kivImeServiceRefuseOpen(0);
+    EXPECT_EQ(box->EndEdit(), 0);
+    EXPECT_EQ(Raised(), (Names{"edit_end"}));
+    EXPECT_EQ(box->BeginEdit(), 0);
+    Frames(2);
+    EXPECT_EQ(kivImeServiceIsOpen(), 1);
+    EXPECT_EQ(box->EndEdit(), 0);
 }
 
 TEST_F(TextBoxEditImeTest, TheCameraMovesTheBoxAboveTheKeyboardAndBackOnce) {

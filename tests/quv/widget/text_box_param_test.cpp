@@ -25,6 +25,10 @@ protected:
         box = Make<BoxProbe>(u"abcdefgh", v4(200, 60, 0, 0));
         param.m_widget = box;
     }
+    void TearDown() override {
+        param.m_widget = nullptr;  // the box goes with the scene
+        TextFixture::TearDown();
+    }
     BoxProbe* box = nullptr;
     TextBoxParam param;
 };
@@ -57,6 +61,7 @@ TEST_F(TextBoxParamTest, TheSetAppliesWhatDiffersAndReadsItBack) {
     EXPECT_TRUE(back.m_passwordMode && back.m_editMode && back.m_editAutoTransitMode);
     EXPECT_EQ(back.m_imeSupportedLanguages, -2);
     EXPECT_EQ(back.m_imeType, 1);
+    back.m_widget = nullptr;
 }
 
 TEST_F(TextBoxParamTest, KeyboardParametersReplaceTheBoxsWholeDroppingAFilter) {

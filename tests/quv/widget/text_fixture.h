@@ -89,6 +89,7 @@ protected:
         quv::gutil::InitParam gparam;
         gparam.text_pool_addr = m_text_pool.data();
         gparam.text_pool_size = int32_t(m_text_pool.size());
+        AddGraphicsParams(gparam);
         ASSERT_EQ(quv::gutil::Init(gparam), 0);
         quv::inputdevice::touchscreen::SetScreenResolution(960, 544);
         quv::inputdevice::touchscreen::SetScreenViewport(0, 0, 960, 544);
@@ -103,6 +104,8 @@ protected:
         camera = new quv::ui::Camera(scene, nullptr);
         rasterizer = quv::graph::FontRasterizerPtr(new FixedRasterizer);
     }
+    // What a fixture adds to the graphics start-up (more pools).
+    virtual void AddGraphicsParams(quv::gutil::InitParam&) {}
     void TearDown() override {
         env->Term();
         delete env;

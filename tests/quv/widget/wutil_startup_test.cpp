@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/webview_edit_ime.h"
 #include "graphics/gutils/hux/gutil.h"
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/screen.h"
@@ -98,9 +99,11 @@ TEST_F(WutilStartup, SuppliedListenersAreHandedOnUntilTerm) {
     param.edit_listener = edit;
     ASSERT_EQ(wutil::Init(param), 0);
     EXPECT_EQ(wutil::GetEditListener(), edit);
-    EXPECT_EQ(wutil::GetWebEditListener(), nullptr);
+    // None given for the web views: the widget set's own bridge.
+    EXPECT_NE(dynamic_cast<quv::ui::WebViewEditIme*>(wutil::GetWebEditListener()), nullptr);
     wutil::Term();
     EXPECT_EQ(wutil::GetEditListener(), nullptr);
+    EXPECT_EQ(wutil::GetWebEditListener(), nullptr);
 }
 
 TEST_F(WutilStartup, APoolThatCannotBeHadStopsTheStartUp) {

@@ -1,6 +1,7 @@
 // The front-end manager: the counted activity icon, the rebuild popup, the menu chain's resets,
 // dates by the date-format option, the effects volume and the start menu.
 #include "App/FrontendManager.h"
+#include "Frontend/PlugText.h"
 #include "app_fixture.h"
 
 namespace {
@@ -102,6 +103,22 @@ TEST(FrontendManagerTest, AManagerWithoutOptionsIgnoresThem) {
     EXPECT_EQ(frontend.GetFormattedDate(&date, text, sizeof text), 9);
     EXPECT_STREQ(text, "1/01/2000");
     EXPECT_EQ(FrontendManager::ms_pSingleton, &frontend);
+}
+
+// The front-end screens reach this manager as the one front-end manager: its texts, its frame
+// time and its option sets.
+TEST_F(FrontendFixture, TheScreensReachTheApplicationsManager) {
+    char text[32];
+    EXPECT_TRUE(PlugText::Lookup("options_yes", text, sizeof text));
+    EXPECT_STREQ(text, "Yes");
+    EXPECT_FALSE(PlugText::Lookup("no_such_key", text, sizeof text));
+    EXPECT_STREQ(text, "");
+    frontend.SetFrameTimeMs(20.0f);
+    EXPECT_FLOAT_EQ(FrontendManager::FrameSeconds(), 0.02f);
+    FrontendOption* help = frontend.GetOptionsSource()->GetOption(1, "options_help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->SetValue(0));
+    EXPECT_EQ(Value(1, "options_help"), 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // across static and transient locales, and the data file's own texts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/LanguageHandler.h"
@@ -178,6 +180,37 @@ TEST_F(LocaleTest, RemoveRefusesNullAndUnknownLocales) {
     EXPECT_FALSE(m_manager.Remove(added));
     m_added.clear();
     EXPECT_EQ(Find("k"), "unchanged");
+}
+
+TEST_F(LocaleTest, OtherThreadsLookUpWhileTheOwnerAddsAndRemovesButCannotChange) {
+    const std::string languages = R"(<languages supported="en-GB" num="1" keys="1"/>)";
+    ASSERT_NE(
+        Add(LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="kept"/></table>)")),
+        nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        char buffer[32];
+        String out(buffer, sizeof buffer);
+        while (!stop)
+            if (!m_manager.Lookup(FwHashedString("k"), out, nullptr, kLanguageNone) ||
+                std::string(buffer) != "kept")
+                ++wrong;
+        std::string text = LocaleText(
+            languages, R"(<table lang="en-GB"><entry key="k" value="foreign"/></table>)");
+        if (m_manager.Add(LocaleManager::kStatic, text.data(), int(text.size()), nullptr)) ++wrong;
+    });
+    for (int i = 0; i < 200; ++i) {
+        std::string text =
+            LocaleText(languages, R"(<table lang="en-GB"><entry key="k" value="late"/></table>)");
+        Locale* transient =
+            m_manager.Add(LocaleManager::kTransient, text.data(), int(text.size()), nullptr);
+        ASSERT_NE(transient, nullptr);
+        EXPECT_TRUE(m_manager.Remove(transient));
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(LocaleTest, BrokenFilesGiveNoLocale) {

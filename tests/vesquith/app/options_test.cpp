@@ -52,6 +52,13 @@ TEST_F(FrontendFixture, ThePackedDescriptionGivesItsSetsAndInitialValues) {
     EXPECT_EQ(options().GetOption(2, "options_controls")->back, 0);
     EXPECT_EQ(options().GetOption(9, "options_sfx"), nullptr);
     EXPECT_EQ(options().GetOption(6, "options_cam"), nullptr);
+    // A combo's current choice, in the current language.
+    auto* language = static_cast<OptionGadgetComboData*>(
+        options().GetOption(5, "options_applanguage")->gadgetData);
+    char text[32];
+    String shown(text, sizeof text);
+    ASSERT_TRUE(language->GetCurrentLocalised(shown));
+    EXPECT_STREQ(text, "English");
 }
 
 TEST_F(FrontendFixture, StoreWritesOnePairPerEntryAndCompareTellsWhatDiffers) {
@@ -179,6 +186,41 @@ TEST(OptionsDescriptionTest, SlidersCombosAndDefaults) {
     auto* slider = static_cast<OptionGadgetSliderData*>(manager.GetOption(0, "range")->gadgetData);
     EXPECT_EQ(slider->GetCurrentIdx(), 4);
     EXPECT_FALSE(slider->CanIncrement());
+}
+
+// The options screens reach the same options through their own interface: kinds, links and
+// bounds come from the option's gadget data, and a row without a value takes none.
+TEST(OptionsDescriptionTest, TheScreensInterfaceAnswersFromTheOptions) {
+    const char text[] = R"(<optionspec version="3" sets="2">
+      <set id="0" options="2" back="-1">
+        <option tag="audio" forward="1"/>
+        <option tag="track" gadget="combo" opts="2" opt1="a" opt2="b"/>
+      </set>
+      <set id="1" options="1" back="0">
+        <option tag="sfx" gadget="slider" min="0" max="10" default="0"/>
+      </set></optionspec>)";
+    OptionsManager manager;
+    ASSERT_TRUE(manager.ParseSpecText(text, sizeof text - 1));
+    OptionsSource& screens = manager;
+    ASSERT_EQ(screens.GetNumOptions(0), 2);
+    FrontendOption* row = screens.GetOptionAt(0, 0);
+    EXPECT_STREQ(row->GetTag(), "audio");
+    EXPECT_EQ(row->GetForward(), 1);
+    EXPECT_EQ(row->GetKind(), FrontendOption::kNoValue);
+    EXPECT_FALSE(row->SetValue(1));
+    EXPECT_FALSE(row->CanIncrement());
+    EXPECT_EQ(screens.GetOption(0, "track")->GetKind(), FrontendOption::kCombo);
+    FrontendOption* sfx = screens.GetOption(1, "sfx");
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(sfx->GetKind(), FrontendOption::kSlider);
+    EXPECT_EQ(sfx->GetBack(), 0);
+    EXPECT_TRUE(sfx->CanIncrement());
+    EXPECT_FALSE(sfx->CanDecrement());
+    EXPECT_TRUE(sfx->SetValue(3));
+    int value = 0;
+    EXPECT_TRUE(manager.GetOption(1, "sfx")->GetValue(value));
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(screens.GetOption(1, "track"), nullptr);
 }
 
 TEST_F(FrontendFixture, ListenersHearChangesSavesOrEverySignal) {

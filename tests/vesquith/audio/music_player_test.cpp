@@ -1,5 +1,6 @@
 // Tests of the music player: requests and refusals, and tracks played into the WAV sink.
 #include <gtest/gtest.h>
+#include <kiv/testing.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -56,29 +57,41 @@ protected:
         ASSERT_TRUE(Thread::InitialiseEnvironment());
         FwMem::Initialise(nullptr, true);
     }
-    // Plays a WAVE track of file server 0 into a sink of its own; `before` runs ahead of the
-    // register, `during` right after it. The sink's bytes after its 44-byte header.
+    // Plays a WAVE track of file server 0 to the end; `before` runs ahead of the register,
+    // `during` right after it.
+    void Play(const std::string& path, float start, const std::function<void(MusicPlayer&)>& before,
+              const std::function<void(MusicPlayer&)>& during) {
+        MusicPlayer player(MusicPlayer::kWave, nullptr, false);
+        player.SetStreamSource(MusicPlayer::kFileServer, -1);
+        if (before) before(player);
+        MusicPlayerRequest request{0, path.c_str(), 0, nullptr, nullptr, nullptr, nullptr, start};
+        EXPECT_TRUE(player.RequestRegister(request));
+        if (during) during(player);
+        EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
+        EXPECT_TRUE(player.RequestUnregister());
+        EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
+    }
+    // Into a sink of its own, which takes frames as fast as they come: the sink's bytes after
+    // its 44-byte header.
     std::string PlayWave(const std::string& sinkName, const std::string& path, float start,
                          const std::function<void(MusicPlayer&)>& before,
                          const std::function<void(MusicPlayer&)>& during) {
         std::filesystem::path sink = folder_.Host() / sinkName;
         setenv("KIV_AUDIO", sink.c_str(), 1);
-        {
-            MusicPlayer player(MusicPlayer::kWave, nullptr, false);
-            player.SetStreamSource(MusicPlayer::kFileServer, -1);
-            if (before) before(player);
-            MusicPlayerRequest request{0,       path.c_str(), 0,       nullptr,
-                                       nullptr, nullptr,      nullptr, start};
-            EXPECT_TRUE(player.RequestRegister(request));
-            if (during) during(player);
-            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kFinished; }));
-            EXPECT_TRUE(player.RequestUnregister());
-            EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kIdle; }));
-        }
+        Play(path, start, before, during);
         unsetenv("KIV_AUDIO");
         const std::string written = ReadAll(sink);
         EXPECT_GE(written.size(), 44u);
         return written.size() < 44 ? std::string() : written.substr(44);
+    }
+    // Paced as a device plays, so requests made just after the register meet the track still
+    // playing however late their thread runs: the port frames played.
+    uint64_t PlayPaced(const std::string& path, const std::function<void(MusicPlayer&)>& during) {
+        setenv("KIV_AUDIO", "null", 1);
+        const uint64_t before = kivTestAudioFramesPlayed();
+        Play(path, 0.0f, nullptr, during);
+        unsetenv("KIV_AUDIO");
+        return kivTestAudioFramesPlayed() - before;
     }
     kivtest::DeviceFolder folder_{"music"};
 };
@@ -149,7 +162,8 @@ TEST_F(MusicPlayerTest, WaveTrackRepeatsIntoTheWavSink) {
 
 // Requests made while a track starts or plays: the sink gets every byte, as many times as asked.
 TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
-    const unsigned dataBytes = 256 * 4 * 200;
+    const unsigned kPortFrameBytes = 256 * 4;  // a port frame: 256 stereo samples
+    const unsigned dataBytes = kPortFrameBytes * 200;
     std::string track = WaveBytes(48000, dataBytes);
     folder_.Write("track.wav", track);
     std::string path = folder_.Name() + "/track.wav";
@@ -164,18 +178,16 @@ TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string pcm =
-            PlayWave(std::string(row.name).substr(0, 5) + ".wav", path, 0.0f, nullptr,
-                     [&](MusicPlayer& player) {
-                         if (row.repeatAfterRegister != -2)
-                             EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
-                         if (row.pauseAndPlay) {
-                             EXPECT_TRUE(player.RequestPause());
-                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                             EXPECT_TRUE(player.RequestPlay());
-                         }
-                     });
-        EXPECT_EQ(pcm.size(), row.copies * dataBytes);
+        const uint64_t frames = PlayPaced(path, [&](MusicPlayer& player) {
+            if (row.repeatAfterRegister != -2)
+                EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+            if (row.pauseAndPlay) {
+                EXPECT_TRUE(player.RequestPause());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_TRUE(player.RequestPlay());
+            }
+        });
+        EXPECT_EQ(frames, row.copies * dataBytes / kPortFrameBytes);
     }
 }
 

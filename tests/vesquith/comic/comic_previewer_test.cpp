@@ -37,10 +37,10 @@ protected:
         previewer = std::make_unique<QOMAComicPreviewer>(3, nullptr, false);
         previewer->SetPreviewPosition(10, 20, 240, 136);
     }
+    // The loads go first: their textures were made through the previewer's allocators.
     void TearDown() override {
-        loader->CompleteAll();
-        previewer.reset();
         loader->Forget();
+        previewer.reset();
         TileFixture::TearDown();
     }
     bool Init() {

@@ -2,9 +2,11 @@
 // over the real comic view, follows an input script frame by frame on the virtual clock, and
 // its captured frames are compared with golden pictures (written only by --update-goldens).
 #include <gtest/gtest.h>
+#include <kiv/display.h>
 #include <kiv/testing.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,9 +35,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Frames the display thread has put on the screen.
+std::atomic<int> g_framesShown{0};
+
 GraphicsPlatform UnpacedGraphics() {
     GraphicsPlatform table = GraphicsPlatform::kHost;
     table.kivDisplayWaitVblankStart = [] { return KivInt32(0); };
+    table.kivDisplaySetFrameBuf = [](const void* base, KivUInt32 pitch, KivUInt32 format,
+                                     KivInt32 timing) {
+        const KivInt32 result = kivDisplaySetFrameBuf(base, pitch, format, timing);
+        ++g_framesShown;
+        return result;
+    };
     return table;
 }
 const GraphicsPlatform g_unpacedGraphics = UnpacedGraphics();
@@ -65,6 +76,7 @@ public:
         m_item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
     }
     void Init() override {
+        m_shownAtStart = g_framesShown.load();
         FileServerStack::ms_pSingleton->PushFileServerType(0);  // host0:
         ArchiveResult::ErrorConstants error;
         m_reader = ReaderFactory::Create(m_item, MemManager::ms_pSingleton->GetMediaCachePool(),
@@ -83,8 +95,12 @@ public:
                               (comic->IsBackCoverShown() ? 100 : 0));
             turning.push_back(comic->IsTurning());
             TileCache* cache = comic->GetTileCache();
-            for (int i = 0; i < 4000 && cache->CountPendingLoads() > 0; ++i) Thread::Delay(500);
+            for (int i = 0; i < 40000 && cache->CountPendingLoads() > 0; ++i) Thread::Delay(500);
         }
+        // Every frame ended so far has been flipped onto the screen by the display thread, so a
+        // capture at this blank shows the last frame, not sometimes the one before it.
+        for (int i = 0; i < 10000 && g_framesShown.load() - m_shownAtStart < m_frame; ++i)
+            Thread::Delay(500);
         if (++m_frame >= m_frames || !opened) CallbackMgr::ms_pSingleton->ExitGame();
         kivTestStepVblanks(1);
     }
@@ -102,6 +118,7 @@ private:
     Reader* m_reader = nullptr;
     int m_frames;
     int m_frame = 0;
+    int m_shownAtStart = 0;
 };
 
 class ComicRunTest : public archive_test::EngineMemoryFixture {

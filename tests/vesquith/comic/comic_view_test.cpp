@@ -9,6 +9,7 @@
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/ReaderHelper.h"
+#include "counting_new.h"
 #include "recording_canvas.h"
 #include "tile_fixture.h"
 
@@ -318,6 +319,42 @@ TEST_F(ComicViewTest, PanelModeGlidesBackToThePanelAfterFreeNavigation) {
     view->GetViewFrame().GetAsPosAndHeight(x, y, height);
     EXPECT_FLOAT_EQ(height, 0.5f);
     EXPECT_FLOAT_EQ(y, 0.25f);
+}
+
+TEST_F(ComicViewTest, AFrameOfAShownSpreadAllocatesNothing) {
+    ASSERT_TRUE(Start(Book(3)));
+    Look(0.3f, 0.4f, 0.45f);
+    for (int i = 0; i < 40; ++i) {
+        view->Update(kFrameMs);
+        loader->CompleteAll();
+    }
+    ComicCanvas::Install(nullptr);  // the recording canvas allocates; the real one does not
+    Memory::MemoryPool* pool = MemManager::ms_pSingleton->GetMediaCachePool();
+    unsigned poolBytes = manager->GetAllocatedSize(pool);
+    long calls = comic_test::g_newCalls.load();
+    for (int i = 0; i < 50; ++i) {
+        view->GetViewFrame().SetFromPosAndHeight(0.3f + 0.002f * float(i), 0.4f, 0.45f);
+        view->Update(kFrameMs);
+    }
+    EXPECT_EQ(comic_test::g_newCalls.load(), calls);
+    EXPECT_EQ(manager->GetAllocatedSize(pool), poolBytes);
+    ComicCanvas::Install(&canvas);
+}
+
+void Arrived(ComicDirection direction, uintptr_t log) {
+    reinterpret_cast<Calls*>(log)->push_back("arrived " + std::to_string(direction));
+}
+
+TEST_F(ComicViewTest, TheGlideBeforeATurnPlaysInFreeNavigationToo) {
+    ASSERT_TRUE(Start(Book(3)));
+    ASSERT_EQ(view->GetMode(), Comic::kFreeNavigation);
+    view->GetFreeNavController().SetZoom(-1.0f, FwVector(0.5f, 0.5f, 0.0f));
+    view->Update(kFrameMs);
+    Calls arrivals;
+    view->GetAnimationController()->TransitionToFullScreen(Arrived, kComicForward,
+                                                           uintptr_t(&arrivals), 0.125f);
+    for (int i = 0; i < 60 && arrivals.empty(); ++i) view->Update(kFrameMs);
+    EXPECT_EQ(arrivals, (Calls{"arrived 1"}));
 }
 
 void TurnDone(ComicDirection direction, uintptr_t log) {

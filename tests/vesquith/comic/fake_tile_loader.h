@@ -34,6 +34,7 @@ public:
         int priority;
         int id;
         TexturePtr texture;
+        ResourcePtr file;  // what the load delivers, made on the requesting thread
     };
 
     FakeTileLoader() { TileLoader::Install(this); }
@@ -56,7 +57,13 @@ public:
         data->SetArchiveRequestId(id);
         texture->Data() = data;
         texture->SetCallback(callback, user);
-        issued.push_back({name, int(priority), id, held});
+        // Its pixels come from the data allocator current at the request, as a load's do.
+        static std::vector<uint8_t> const tile = Sdx1File();
+        ResourceManager* resources = ResourceManager::ms_pSingleton;
+        ResourcePtr file =
+            resources->Request(reinterpret_cast<char*>(const_cast<uint8_t*>(tile.data())),
+                               unsigned(tile.size()), false, resources->DataAllocators().Get());
+        issued.push_back({name, int(priority), id, held, file});
         if (autoComplete) Complete(issued.back(), autoOk);
         return held;
     }
@@ -100,28 +107,19 @@ public:
 
     // Ends a load: ok gives a ready 16 x 16 tile (its pixels made from the file as a load
     // would), else a failed one.
-    static void Complete(Issued& request, bool ok) { Complete(request.texture, ok); }
-    static void Complete(TexturePtr const& texture, bool ok) {
-        if (!ok) {
-            texture->CompleteCreation(ResourcePtr());
-            return;
-        }
-        static std::vector<uint8_t> const tile = Sdx1File();
-        ResourcePtr data = ResourceManager::ms_pSingleton->Request(
-            reinterpret_cast<char*>(const_cast<uint8_t*>(tile.data())), unsigned(tile.size()),
-            false, nullptr);
-        texture->CompleteCreation(data);
+    static void Complete(Issued& request, bool ok) {
+        request.texture->CompleteCreation(ok ? request.file : ResourcePtr());
     }
     // As the loading thread would: completes what is pending while requests go on.
     void CompletePendingFromAnotherThread() {
-        std::vector<TexturePtr> pending;
+        std::vector<Issued> pending;
         {
             std::lock_guard<std::mutex> hold(m_issuedLock);
             for (Issued const& request : issued)
-                if (!request.texture->IsCreated()) pending.push_back(request.texture);
+                if (!request.texture->IsCreated()) pending.push_back(request);
         }
-        for (TexturePtr const& texture : pending)
-            if (!texture->IsCreated()) Complete(texture, true);
+        for (Issued& request : pending)
+            if (!request.texture->IsCreated()) Complete(request, true);
     }
     // The data a tile's texture draws from, to tell bindings apart.
     char const* Pixels(std::string const& name) const {
@@ -167,16 +165,14 @@ public:
     std::vector<int> cancels;
     std::vector<int> changes;
     int lastId = 100;
-
-private:
-    std::mutex m_issuedLock;
-
-public:
     int registerResult = 11;
     int contentResult = 12;
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> registered;
     std::vector<std::string> closed;
+
+private:
+    std::mutex m_issuedLock;  // requests may come while another thread completes loads
 };
 
 }  // namespace comic_test

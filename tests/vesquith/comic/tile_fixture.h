@@ -44,6 +44,9 @@ protected:
         loader->Forget();
         cache.reset();
         loader.reset();
+        // The managers' own textures and records live in the memory manager's pools.
+        textures.reset();
+        resources.reset();
         EngineMemoryFixture::TearDown();
     }
 
@@ -67,8 +70,8 @@ protected:
         ASSERT_TRUE(cache->IsBuilt());
     }
 
-    ResourceManager resources;
-    TextureManager textures;
+    std::unique_ptr<ResourceManager> resources = std::make_unique<ResourceManager>();
+    std::unique_ptr<TextureManager> textures = std::make_unique<TextureManager>();
     std::unique_ptr<FakeTileLoader> loader = std::make_unique<FakeTileLoader>();
     kivcomic::Bytes binary;
     SpreadTableHandler table;

@@ -187,6 +187,38 @@ TEST(UtilsTest, FormatsGroupsWithinEveryBufferSize) {
     EXPECT_EQ(Utils::ConvertUtf16ToUtf8(buffer, nullptr, 3), 0);
 }
 
+TEST(UtilsTest, Utf16ConvertsWithSurrogatesAndNeverOverflows) {
+    struct Row {
+        std::u16string text;
+        int size;
+        const char* utf8;  // null: refused
+    } rows[] = {
+        {u"abc", 4, "abc"},
+        {u"abc", 3, nullptr},  // no room for the terminator
+        {u"\u00e9t\u00e9", 8, "\xC3\xA9t\xC3\xA9"},
+        {u"\u20AC", 4, "\xE2\x82\xAC"},
+        {u"\U0001F600!", 6, "\xF0\x9F\x98\x80!"},
+        {u"\U0001F600", 4, nullptr},
+        {std::u16string(1, char16_t(0xD83D)) + u"x", 16, nullptr},
+        {std::u16string(1, char16_t(0xDE00)), 16, nullptr},
+        {u"", 16, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size);
+        char out[16];
+        std::memset(out, '#', sizeof out);
+        const int n = Utils::ConvertUtf16ToUtf8(
+            out, reinterpret_cast<const uint16_t*>(row.text.c_str()), row.size);
+        if (row.utf8) {
+            EXPECT_EQ(n, int(std::strlen(row.utf8)));
+            EXPECT_STREQ(out, row.utf8);
+        } else {
+            EXPECT_EQ(n, 0);
+        }
+        for (int i = row.size; i < 16; ++i) ASSERT_EQ(out[i], '#');
+    }
+}
+
 TEST(UtilsTest, ColoursPackAbgrAndClamp) {
     EXPECT_EQ(Utils::Colour::Abgr(1, 0, 0, 1), 0xFF0000FFu);
     EXPECT_EQ(Utils::Colour::Abgr(-1, 0.5f, 2, 0), 0x007FFF00u);

@@ -48,8 +48,31 @@ void Utils::PrintAt(float x, float y, uint32_t colour, const char* text) {
     kivDbgFontPrint(int32_t(x * kScreenWidth), int32_t(y * kScreenHeight), colour, text);
 }
 
-int Utils::ConvertUtf16ToUtf8(char*, const uint16_t*, int) {
-    return 0;
+int Utils::ConvertUtf16ToUtf8(char* destination, const uint16_t* source, int length) {
+    if (!destination || !source || length <= 0) return 0;
+    int written = 0;
+    for (const uint16_t* p = source; *p; ++p) {
+        uint32_t c = *p;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (p[1] < 0xDC00 || p[1] > 0xDFFF) return 0;  // a lead surrogate alone
+            c = 0x10000 + ((c - 0xD800) << 10) + (*++p - 0xDC00);
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return 0;  // a trail surrogate alone
+        }
+        const int bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (written + bytes >= length) return 0;  // the text and its terminator must fit
+        char* out = destination + written;
+        if (bytes == 1) {
+            out[0] = char(c);
+        } else {
+            static const uint8_t kLead[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+            for (int i = bytes - 1; i > 0; --i, c >>= 6) out[i] = char(0x80 | (c & 0x3F));
+            out[0] = char(kLead[bytes] | c);
+        }
+        written += bytes;
+    }
+    destination[written] = 0;
+    return written;
 }
 
 uint32_t Utils::Colour::Abgr(float a, float b, float g, float r) {

@@ -13,6 +13,9 @@ public:
     static char* Format(char* buffer, unsigned size, int64_t value);
     // Debug text at (x, y) given as fractions of the screen, queued for the frame.
     static void PrintAt(float x, float y, uint32_t colour, const char* text);
+    // Zero-terminated UTF-16 in native order to UTF-8 of at most length bytes with its
+    // terminator; the bytes written, or 0 (nothing usable) for an empty text, an unpaired
+    // surrogate or a text that does not fit.
     static int ConvertUtf16ToUtf8(char* destination, const uint16_t* source, int length);
 
     // Colours are 32-bit ABGR: alpha in the top byte, red in the low byte.

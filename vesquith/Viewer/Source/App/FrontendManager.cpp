@@ -6,6 +6,7 @@
 
 #include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
+#include "Os/Thread.h"
 #include "UiSystem/source/GadgetAbilities.h"
 
 using namespace UiSystem;
@@ -126,4 +127,13 @@ bool FrontendManager::LookupText(const char* key, char* out, unsigned size) cons
     if (!key || !out || size == 0) return false;
     String text(out, size);
     return m_localeManager.Lookup(FwHashedString(key), text, nullptr, kLanguageNone);
+}
+
+bool FrontendManager::GetLastPositionInfo(const FrontendMediaItem&, const char*&,
+                                          FrontendReader::Position&) const {
+    return false;
+}
+
+void FrontendManager::Delay(unsigned microseconds) {
+    Thread::Delay(microseconds);
 }

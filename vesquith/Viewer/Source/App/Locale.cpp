@@ -57,15 +57,56 @@ void ReplaceAll(char* text, const Token& token) {
 }  // namespace
 
 void Locale::Table::Release(Memory::MemoryPool* pool) {
-    for (auto& entry : entries) PoolFree(pool, entry.second);
-    entries.clear();
+    for (Text& entry : texts) PoolFree(pool, entry.text);
+    keys.clear();
+    texts.clear();
+    index.clear();
 }
 
-const char* Locale::Table::Find(uint32_t key) const {
-    auto it = std::lower_bound(
-        entries.begin(), entries.end(), key,
-        [](const std::pair<uint32_t, char*>& e, uint32_t k) { return e.first < k; });
-    return it != entries.end() && it->first == key ? it->second : nullptr;
+const Locale::Table::Slot* Locale::Table::Find(uint32_t key) const {
+    if (index.empty()) return nullptr;
+    const size_t mask = index.size() - 1;
+    // The keys are CRCs: their own bits spread them over the slots.
+    for (size_t at = (key ^ (key >> 16)) & mask;; at = (at + 1) & mask) {
+        const Slot& slot = index[at];
+        if (!slot.text) return nullptr;
+        if (slot.key == key) return &slot;
+    }
+}
+
+void Locale::Table::Reindex() {
+    size_t size = 8;
+    while (size < keys.size() * 2) size *= 2;  // at most half full
+    index.assign(size, Slot{0, 0, nullptr});
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        size_t at = (keys[i] ^ (keys[i] >> 16)) & mask;
+        while (index[at].text) at = (at + 1) & mask;
+        index[at] = Slot{keys[i], texts[i].length, texts[i].text};
+    }
+}
+
+bool Locale::Table::Insert(uint32_t key, char* text) {
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at != keys.end() && *at == key) return false;
+    const size_t position = size_t(at - keys.begin());
+    keys.insert(at, key);
+    texts.insert(texts.begin() + ptrdiff_t(position), Text{text, uint32_t(std::strlen(text))});
+    Reindex();
+    return true;
+}
+
+void Locale::CopyText(const char* text, uint32_t length, String& out) {
+    char* buffer = out.Begin();
+    const unsigned capacity = out.GetCapacity();
+    if (!buffer || capacity == 0) return;
+    uint32_t count = length;
+    if (count >= capacity) {
+        count = capacity - 1;
+        while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
+    }
+    std::memcpy(buffer, text, count);
+    buffer[count] = '\0';
 }
 
 Locale::~Locale() {
@@ -91,18 +132,6 @@ LanguageId Locale::GetLanguageIdFromString(const char* code) {
     for (const auto& entry : LanguageHandler::ms_LanguageMap)
         if (std::strncmp(entry.code, code, 2) == 0 && std::strlen(code) >= 2) return entry.id;
     return kLanguageNone;
-}
-
-int Locale::GetTableSlotFromLanguageId(LanguageId language) const {
-    if (language == kLanguageNone) return 0;
-    for (int i = 0; i < m_count; ++i)
-        if (m_tables[i].id == language) return i;
-    return 0;
-}
-
-Locale::Table* Locale::TableFor(LanguageId language) const {
-    if (!m_tables || m_count == 0) return nullptr;
-    return &m_tables[GetTableSlotFromLanguageId(language)];
 }
 
 bool Locale::SetLanguage(unsigned count) {
@@ -138,14 +167,7 @@ bool Locale::AddEntry(LanguageId language, const char* key, const char* value) {
         PoolFree(m_pool, text);
         return true;
     }
-    auto it = std::lower_bound(
-        table->entries.begin(), table->entries.end(), hash,
-        [](const std::pair<uint32_t, char*>& e, uint32_t k) { return e.first < k; });
-    if (it != table->entries.end() && it->first == hash) {
-        PoolFree(m_pool, text);  // the first entry of a key wins
-        return true;
-    }
-    table->entries.insert(it, {hash, text});
+    if (!table->Insert(hash, text)) PoolFree(m_pool, text);  // the first entry of a key wins
     return true;
 }
 
@@ -210,8 +232,10 @@ bool Locale::Parse(FpXmlParser& parser) {
 }
 
 bool Locale::Lookup(LanguageId language, FwHashedString const& key, String& out) const {
-    const Table* table = TableFor(language);
-    const char* text = table ? table->Find(key.GetHash()) : nullptr;
-    out.SetTo(text ? text : kNotFound);
+    const Table::Slot* text = Find(language, key.GetHash());
+    if (text)
+        CopyText(text->text, text->length, out);
+    else
+        out.SetTo(kNotFound);
     return text != nullptr;
 }

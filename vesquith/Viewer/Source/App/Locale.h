@@ -25,13 +25,32 @@ class Locale : public ILocaleAwareness {
 public:
     static constexpr const char* kNotFound = "NOT FOUND";
 
+    // The map of one language: keys kept sorted, each with its owned text and the text's
+    // length, and an open-addressed index over them so that a lookup is one or two probes.
     struct Table {
+        struct Text {
+            char* text;
+            uint32_t length;
+        };
         char code[8] = {};
         LanguageId id = kLanguageNone;
-        // Sorted by key; the texts are owned.
-        std::vector<std::pair<uint32_t, char*>> entries;
+        std::vector<uint32_t> keys;
+        std::vector<Text> texts;
+        // Each slot holds its key beside the text, so a probe reads one record; an empty slot
+        // has no text.
+        struct Slot {
+            uint32_t key;
+            uint32_t length;
+            const char* text;
+        };
+        std::vector<Slot> index;
         void Release(Memory::MemoryPool* pool);
-        const char* Find(uint32_t key) const;
+        const Slot* Find(uint32_t key) const;
+        // False (nothing stored) when the key is there already.
+        bool Insert(uint32_t key, char* text);
+
+    private:
+        void Reindex();
     };
 
     explicit Locale(Memory::MemoryPool* pool) : m_pool(pool) {}
@@ -42,13 +61,25 @@ public:
     void Signal() override {}
     virtual bool Parse(FpXmlParser& parser);
     virtual bool Lookup(LanguageId language, FwHashedString const& key, String& out) const;
+    // The stored text of the key in the language's table; null when it has none.
+    const Table::Slot* Find(LanguageId language, uint32_t key) const {
+        const Table* table = TableFor(language);
+        return table ? table->Find(key) : nullptr;
+    }
 
-    int GetTableSlotFromLanguageId(LanguageId language) const;
+    int GetTableSlotFromLanguageId(LanguageId language) const {
+        if (language == kLanguageNone) return 0;
+        for (int i = 0; i < m_count; ++i)
+            if (m_tables[i].id == language) return i;
+        return 0;
+    }
     static LanguageId GetLanguageIdFromString(const char* code);
     bool AddTable(LanguageId language);
     bool AddEntry(LanguageId language, const char* key, const char* value);
     bool SetLanguage(unsigned count);
     static void ReplaceTokens(char* text);
+    // Copies a text into `out` as far as it holds, cut at a character boundary.
+    static void CopyText(const char* text, uint32_t length, String& out);
 
     int GetCount() const { return m_count; }
     Memory::MemoryPool* GetPool() const { return m_pool; }
@@ -56,7 +87,10 @@ public:
 private:
     bool ParseLanguages(FpXmlParser& parser);
     bool ParseTable(FpXmlParser& parser);
-    Table* TableFor(LanguageId language) const;
+    Table* TableFor(LanguageId language) const {
+        if (!m_tables || m_count == 0) return nullptr;
+        return &m_tables[GetTableSlotFromLanguageId(language)];
+    }
 
     int32_t m_capacity = 0;
     int32_t m_count = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 #include "Fp/FwMem.h"
 #include "Os/Mutex.h"
@@ -23,17 +24,28 @@ private:
 
 }  // namespace
 
-LocaleManager::LocaleManager() {
+void LocaleManager::GroupLock::Lock() const {
+    while (m_held.exchange(true, std::memory_order_acquire))
+        while (m_held.load(std::memory_order_relaxed)) std::this_thread::yield();
+}
+
+class LocaleManager::GroupScope {
+public:
+    explicit GroupScope(const GroupLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~GroupScope() { m_lock.Unlock(); }
+    GroupScope(const GroupScope&) = delete;
+    GroupScope& operator=(const GroupScope&) = delete;
+
+private:
+    const GroupLock& m_lock;
+};
+
+LocaleManager::LocaleManager() : m_owner(ThreadMark()) {
     m_lock = Mutex::Create("LocaleMgrLock", 6);
 }
 
 LocaleManager::~LocaleManager() {
     if (Mutex::IsValidHandle(m_lock)) Mutex::Delete(m_lock);
-}
-
-void LocaleManager::SetCurrentLanguage(LanguageId language) {
-    ScopedLock lock(m_lock);
-    m_currentLanguage = language;
 }
 
 Locale* LocaleManager::Create(LocaleType type, Memory::MemoryPool* pool) {
@@ -69,8 +81,8 @@ Locale* LocaleManager::ParseLocked(LocaleType type, FpXmlParser& parser, Memory:
 }
 
 Locale* LocaleManager::Add(LocaleType type, char* text, int size, Memory::MemoryPool* pool) {
+    if (!text || size <= 0 || !IsOwner()) return nullptr;
     ScopedLock lock(m_lock);
-    if (!text || size <= 0) return nullptr;
     m_parser.Reset();
     if (!m_parser.SetXmlData(text, unsigned(size), false)) return nullptr;
     Locale* locale = ParseLocked(type, m_parser, pool);
@@ -79,38 +91,53 @@ Locale* LocaleManager::Add(LocaleType type, char* text, int size, Memory::Memory
 }
 
 Locale* LocaleManager::Add(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool) {
+    if (!IsOwner()) return nullptr;
     ScopedLock lock(m_lock);
     if (!parser.ResetPos()) return nullptr;
     return ParseLocked(type, parser, pool);
 }
 
 void LocaleManager::Add(LocaleType type, Locale* locale) {
-    if (!locale) return;
+    if (!locale || !IsOwner()) return;
     ScopedLock lock(m_lock);
+    GroupScope groups(m_groupLock);
     (type == kTransient ? m_transient : m_static).push_back(locale);
 }
 
 bool LocaleManager::Remove(Locale* locale) {
-    if (!locale) return false;
+    if (!locale || !IsOwner()) return false;
     ScopedLock lock(m_lock);
-    for (std::vector<Locale*>* group : {&m_transient, &m_static}) {
-        auto it = std::find(group->begin(), group->end(), locale);
-        if (it == group->end()) continue;
-        group->erase(it);
-        Destroy(locale);
-        return true;
+    bool found = false;
+    {
+        GroupScope groups(m_groupLock);
+        for (std::vector<Locale*>* group : {&m_transient, &m_static}) {
+            auto it = std::find(group->begin(), group->end(), locale);
+            if (it == group->end()) continue;
+            group->erase(it);
+            found = true;
+            break;
+        }
     }
-    return false;
+    // No lookup can reach it any more.
+    if (found) Destroy(locale);
+    return found;
 }
 
 bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale* preferred,
                            LanguageId language) const {
-    ScopedLock lock(m_lock);
+    const bool foreign = !IsOwner();
+    if (foreign) m_groupLock.Lock();
     if (language == kLanguageNone) language = m_currentLanguage;
-    if (preferred && preferred->Lookup(language, key, out)) return true;
-    for (const Locale* locale : m_static)
-        if (locale->Lookup(language, key, out)) return true;
-    for (const Locale* locale : m_transient)
-        if (locale != preferred && locale->Lookup(language, key, out)) return true;
-    return false;
+    const uint32_t hash = key.GetHash();
+    const Locale::Table::Slot* found = preferred ? preferred->Find(language, hash) : nullptr;
+    for (size_t i = 0; !found && i < m_static.size(); ++i)
+        found = m_static[i]->Find(language, hash);
+    for (size_t i = 0; !found && i < m_transient.size(); ++i)
+        if (m_transient[i] != preferred) found = m_transient[i]->Find(language, hash);
+    if (found)
+        Locale::CopyText(found->text, found->length, out);
+    else if (preferred || !m_static.empty() || !m_transient.empty())
+        out.SetTo(Locale::kNotFound);  // as the last locale asked leaves it
+    if (foreign) m_groupLock.Unlock();
+    return found != nullptr;
 }

@@ -1,9 +1,11 @@
-// The program's string tables: static locales searched first, then transient ones, under
-// "LocaleMgrLock" so that any thread may look texts up.
+// The program's string tables: static locales searched first, then transient ones. Locales are
+// added and removed by the thread that made the manager (the main thread); any thread may look
+// texts up.
 #pragma once
 
 #include <kiv/types.h>
 
+#include <atomic>
 #include <vector>
 
 #include "App/Locale.h"
@@ -19,7 +21,8 @@ public:
     ~LocaleManager() override;
 
     void Signal() override {}
-    // Parses a locale from the caller's buffer (which the parser may change); null on failure.
+    // Parses a locale from the caller's buffer (which the parser may change); null on failure,
+    // and from any thread but the manager's own.
     Locale* Add(LocaleType type, char* text, int size, Memory::MemoryPool* pool);
     Locale* Add(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
     void Add(LocaleType type, Locale* locale);
@@ -31,15 +34,37 @@ public:
     static Locale* Create(LocaleType type, Memory::MemoryPool* pool);
     static void Destroy(Locale* locale);
 
-    void SetCurrentLanguage(LanguageId language);
+    void SetCurrentLanguage(LanguageId language) { m_currentLanguage = language; }
     LanguageId GetCurrentLanguage() const { return m_currentLanguage; }
 
 private:
+    // Lookups are many and short, changes few. Changes come only from the owner thread, so the
+    // owner's own lookups need no lock; another thread's lookup holds this for its search, as
+    // a change does for its edit of the groups. "LocaleMgrLock" serialises the parser.
+    class GroupLock {
+    public:
+        void Lock() const;
+        void Unlock() const { m_held.store(false, std::memory_order_release); }
+
+    private:
+        mutable std::atomic<bool> m_held{false};
+    };
+    class GroupScope;
+
     Locale* ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
 
+    // A mark per thread: its address tells the threads apart without a call.
+    static const char* ThreadMark() {
+        static thread_local const char mark = 0;
+        return &mark;
+    }
+    bool IsOwner() const { return ThreadMark() == m_owner; }
+
     KivUID m_lock = -1;
+    GroupLock m_groupLock;
+    const char* m_owner;
     FpXmlParser m_parser;
-    LanguageId m_currentLanguage = kLanguageEnglish;
+    std::atomic<LanguageId> m_currentLanguage{kLanguageEnglish};
     std::vector<Locale*> m_static;
     std::vector<Locale*> m_transient;
 };

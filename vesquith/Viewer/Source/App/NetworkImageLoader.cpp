@@ -83,7 +83,7 @@ void NetworkImageLoader::QueueDownload(uint32_t id) {
                                    [old](const TexToImgLinkData& l) { return l.texture == old; }),
                     m_links.end());
             }
-            image.texture = textures->CreateTextureHandle(texture);
+            image.texture = TexturePtr(texture, false);  // the new texture comes counted once
             auto at = std::lower_bound(
                 m_links.begin(), m_links.end(), texture,
                 [](const TexToImgLinkData& l, Texture* t) { return l.texture < t; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Fp/String.h"
+#include "Frontend/OptionsSource.h"
 
 class OptionsRegistry;
 
@@ -64,18 +65,25 @@ public:
     std::vector<const char*> optionKeys;  // choice texts inside the description text
 };
 
-class Option {
+// The options screens see an option through FrontendOption.
+class Option : public FrontendOption {
 public:
     Option(const char* tag, uint32_t key, int32_t forward, int32_t back, OptionGadgetData* data)
         : tag(tag), key(key), forward(forward), back(back), gadgetData(data) {}
-    ~Option() { delete gadgetData; }
+    ~Option() override { delete gadgetData; }
     Option(const Option&) = delete;
     Option& operator=(const Option&) = delete;
 
+    const char* GetTag() const override { return tag; }
+    int GetForward() const override { return forward; }
+    int GetBack() const override { return back; }
+    Kind GetKind() const override { return gadgetData ? Kind(gadgetData->kind) : kNoValue; }
     // False for an option without a value.
-    bool GetValue(int& value) const;
+    bool GetValue(int& value) const override;
     // Tells the listeners that hear every change, with the value read back.
-    bool SetValue(int value);
+    bool SetValue(int value) override;
+    bool CanIncrement() const override { return gadgetData && gadgetData->CanIncrement(); }
+    bool CanDecrement() const override { return gadgetData && gadgetData->CanDecrement(); }
     void RegisterAwareness(IOptionsAwareness* listener);
     void UnregisterAwareness(IOptionsAwareness* listener);
     // Mode 0 or 1: the listeners waiting for that; mode 2: every listener.

@@ -13,7 +13,8 @@
 
 class SaveDataSerialiser;
 
-class OptionsManager {
+// The options screens read the sets through OptionsSource.
+class OptionsManager : public OptionsSource {
 public:
     static constexpr unsigned kStoredSize = 32500;
     static constexpr unsigned kRel1Size = 92;
@@ -24,7 +25,7 @@ public:
     static constexpr const char* kConvertedFromRel1 = "internal_convertedFromRel1";
 
     OptionsManager();
-    ~OptionsManager();
+    ~OptionsManager() override;
     OptionsManager(const OptionsManager&) = delete;
     OptionsManager& operator=(const OptionsManager&) = delete;
 
@@ -35,14 +36,14 @@ public:
     bool ParseSpecText(const char* text, unsigned size);
     void SetSduData(SduHandler* handler, ResourcePtr icon, ResourcePtr picture);
     void SetSduData(SaveDataSerialiser* serialiser);
-    Option* GetOption(int set, const char* tag);
+    Option* GetOption(int set, const char* tag) override;
     int GetNumSets() const { return int(m_sets.size()); }
-    int GetNumOptions(int set) const;
-    Option* GetOptionAt(int set, int index);
+    int GetNumOptions(int set) const override;
+    Option* GetOptionAt(int set, int index) override;
 
-    void Store();
-    bool EqualToStored() const;
-    bool Save();
+    void Store() override;
+    bool EqualToStored() const override;
+    bool Save() override;
     void Load();
     // Once per frame on the main thread: starts the pending current-format load and tells the
     // listeners of values a load applied on the save-data worker.

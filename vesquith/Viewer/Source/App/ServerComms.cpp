@@ -62,12 +62,13 @@ ServerComms::ServerComms() {
 }
 
 ServerComms::~ServerComms() {
-    m_serialize.reset();
+    // The worker may be writing the cache: it ends before the cache goes.
     if (Thread::IsValidHandle(m_thread)) {
         SetState(kStateExit);
         Thread::WaitEnd(m_thread, 0);
         Thread::Destroy(m_thread);
     }
+    m_serialize.reset();
     for (CacheXml* cache : {&m_countries, &m_banners, &m_feeds[0], &m_feeds[1]}) FreeCache(*cache);
     for (FileData& file : m_files) {
         FwMem::CallFreeCallback(file.data);

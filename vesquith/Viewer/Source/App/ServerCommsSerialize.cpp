@@ -68,7 +68,7 @@ void ServerCommsSerialize::AddBinaryData(const char* url, const void* data, unsi
 }
 
 uint32_t ServerCommsSerialize::GetFeedDataSize(ServerComms::FeedType feed) const {
-    return feed >= 0 && feed < ServerComms::kNumFeeds ? m_header[kFeed0Size + feed] : 0;
+    return feed >= 0 && feed < ServerComms::kNumFeeds ? m_header[int(kFeed0Size) + int(feed)] : 0;
 }
 uint32_t ServerCommsSerialize::GetBinaryFileSize(unsigned index) const {
     return index < m_binaryMeta.size() ? m_binaryMeta[index].size : 0;

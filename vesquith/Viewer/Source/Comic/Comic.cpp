@@ -233,6 +233,10 @@ void Comic::Update() {
 void Comic::UpdateViewFrame(float frameMilliseconds) {
     if (m_mode == kFreeNavigation) {
         if (m_pFreeNav) m_pFreeNav->Update(&m_viewFrame);
+        // A whole-page glide asked for in free navigation (the one before a page turn) still
+        // plays: without it the turn it leads to would never come.
+        if (m_pAnimController && m_pAnimController->GetMode() == AnimationController::Transition)
+            m_pAnimController->Update(frameMilliseconds * 0.001f);
     } else if (m_mode == kPanelAnimation) {
         if (m_pAnimController) m_pAnimController->Update(frameMilliseconds * 0.001f);
     }

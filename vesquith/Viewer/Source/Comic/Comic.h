@@ -112,7 +112,9 @@ public:
     void UpdatePageTurn(float frameMilliseconds);
     bool PageTurnDataAvailable();
     void DrawPageTurnBackground(int mode);
-    void HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale,
+    // The page-turn cut of one cell given as its two corner vertices: true when the layer hides
+    // it; otherwise `limited` tells whether `area` replaces it.
+    bool HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale,
                         ComicPageTurner::PageArea& area, bool& limited);
     int HandleTrim(int index, int count) const;
 

@@ -165,14 +165,14 @@ void Comic::DrawPageTurnBackground(int mode) {
     area.Draw();
 }
 
-void Comic::HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale, PageArea& area,
+bool Comic::HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale, PageArea& area,
                            bool& limited) {
     limited = false;
-    if (!m_turning) return;
+    if (!m_turning) return false;
     area.Clear();
     area.m_colour = m_page.m_colour;
-    m_pageLimiter.LimitSection(vertices[0].x, vertices[0].y, vertices[1].x, vertices[1].y, uScale,
-                               vScale, limited, area);
+    return m_pageLimiter.LimitSection(vertices[0].x, vertices[0].y, vertices[1].x, vertices[1].y,
+                                      uScale, vScale, limited, area);
 }
 
 int Comic::HandleTrim(int index, int count) const {

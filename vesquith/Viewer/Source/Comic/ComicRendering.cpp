@@ -173,13 +173,9 @@ void Comic::RenderTile(float left, float right, float top, float bottom, float L
                                             {uR, vB, 0xFFFFFFFF, xR, yB, 0.0f}};
             ComicPageTurner::PageArea area;
             bool limited = false;
-            if (m_turning) {
-                area.Clear();
-                area.m_colour = m_page.m_colour;
-                if (m_pageLimiter.LimitSection(xL, yT, xR, yB, uR, vB, limited, area)) {
-                    k = HandleTrim(k, columns);
-                    continue;
-                }
+            if (HandlePageTurn(vertices, uR, vB, area, limited)) {
+                k = HandleTrim(k, columns);
+                continue;
             }
             if (!high) {
                 TextureMetaData sub = Sdx1SubImage(low, sx, sy);

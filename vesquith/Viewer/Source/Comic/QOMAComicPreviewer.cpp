@@ -206,7 +206,8 @@ bool QOMAComicPreviewer::Load(int position, bool wait) {
     // A new load: completions of earlier ones no longer reach this previewer.
     Tokens().Leave(m_callbackToken);
     m_callbackToken = Tokens().Enter(this);
-    TexturePtr tile0;
+    int spreadIndex, mip;
+    bool secondTile;
     {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         m_position = position;
@@ -224,35 +225,44 @@ bool QOMAComicPreviewer::Load(int position, bool wait) {
         m_pSpread = table.InternalGetSpread(position);
         MipSet const* set = m_pSpread ? m_pSpread->GetMipSet() : nullptr;
         if (!set) return false;
-        int mip = int(set->mipCount) - 1;
-        Mip const& smallest = set->GetMips()[mip];
-        ResourceManager* resources = ResourceManager::ms_pSingleton;
-        TextureManager* textures = TextureManager::ms_pSingleton;
-        if (resources) {
-            resources->DataAllocators().Push(&m_imageAllocator);
-            resources->RecordAllocators().Push(&m_resourceContainerAllocator);
-        }
-        if (textures) textures->Push(&m_textureContainerAllocator);
+        spreadIndex = table.GetSpreadIndex(position);
+        mip = int(set->mipCount) - 1;
+        secondTile = set->GetMips()[mip].tilesX > 1;
+        m_pendingTile0.Reset();
+        m_pendingTile1.Reset();
         m_loadComplete.store(false);
         m_state.store(Loading);
         m_requesting = true;
-        TileLoader& loader = TileLoader::Get();
-        char name[64];
-        FwStrFormat(name, sizeof name, "S%dM%dX0Y0.sdx1", table.GetSpreadIndex(position), mip);
-        m_pendingTile0 = loader.RequestTexture(m_contentId, name, m_priority, &m_imageAllocator,
-                                               TileLoadedCb, m_callbackToken);
-        m_pendingTile1.Reset();
-        if (smallest.tilesX > 1) {
-            FwStrFormat(name, sizeof name, "S%dM%dX1Y0.sdx1", table.GetSpreadIndex(position), mip);
-            m_pendingTile1 = loader.RequestTexture(m_contentId, name, m_priority, &m_imageAllocator,
-                                                   TileLoadedCb, m_callbackToken);
-        }
-        if (textures) textures->Pop();
-        if (resources) {
-            resources->RecordAllocators().Pop();
-            resources->DataAllocators().Pop();
-        }
-        tile0 = m_pendingTile0;
+    }
+    // The requests are made without the lock: a completion may run at once, on this thread or
+    // the loading thread, and it takes the lock after the completion tokens'.
+    ResourceManager* resources = ResourceManager::ms_pSingleton;
+    TextureManager* textures = TextureManager::ms_pSingleton;
+    if (resources) {
+        resources->DataAllocators().Push(&m_imageAllocator);
+        resources->RecordAllocators().Push(&m_resourceContainerAllocator);
+    }
+    if (textures) textures->Push(&m_textureContainerAllocator);
+    TileLoader& loader = TileLoader::Get();
+    char name[64];
+    FwStrFormat(name, sizeof name, "S%dM%dX0Y0.sdx1", spreadIndex, mip);
+    TexturePtr tile0 = loader.RequestTexture(m_contentId, name, m_priority, &m_imageAllocator,
+                                             TileLoadedCb, m_callbackToken);
+    TexturePtr tile1;
+    if (secondTile) {
+        FwStrFormat(name, sizeof name, "S%dM%dX1Y0.sdx1", spreadIndex, mip);
+        tile1 = loader.RequestTexture(m_contentId, name, m_priority, &m_imageAllocator,
+                                      TileLoadedCb, m_callbackToken);
+    }
+    if (textures) textures->Pop();
+    if (resources) {
+        resources->RecordAllocators().Pop();
+        resources->DataAllocators().Pop();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_lock);
+        m_pendingTile0 = tile0;
+        m_pendingTile1 = tile1;
         m_requesting = false;
         // Completions that came while the requests were being made are handled now.
         if (Finished(m_pendingTile0) && Finished(m_pendingTile1)) PreviewLoaded();

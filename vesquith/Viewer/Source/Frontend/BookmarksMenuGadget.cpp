@@ -24,7 +24,7 @@ FrontendBookmarks* Bookmarks() {
 void FormatBookmarkDate(const BookmarkDateTime& date, char* out, unsigned size) {
     if (!size) return;
     FrontendManager* manager = FrontendManager::ms_pSingleton;
-    OptionsSource* options = manager ? manager->GetOptions() : nullptr;
+    OptionsSource* options = manager ? manager->GetOptionsSource() : nullptr;
     FrontendOption* order = options ? options->GetOption(3, "options_format") : nullptr;
     int monthFirst = 0;
     if (order) order->GetValue(monthFirst);

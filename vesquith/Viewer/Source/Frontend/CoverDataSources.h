@@ -3,16 +3,9 @@
 #pragma once
 
 #include "Frontend/FrontendManager.h"
+#include "Ui/CoverDataRow.h"
 #include "UiSystem/source/UiDataSource.h"
 #include "UiSystem/source/UiMemory.h"
-
-struct CoverDataRow {
-    TexturePtr texture;
-    int hdWidth = 0;
-    int sdWidth = 0;
-    int hdHeight = 0;
-    int sdHeight = 0;
-};
 
 class MediaItemCoverDataSource : public UiData::IDataSource {
 public:

@@ -14,7 +14,7 @@ void EntryHelpListener::Init(UiManager* manager, UiContext* context) {
 bool EntryHelpListener::OnEvent(IGadget* source, EventType event) {
     if (event == kActionSecondary) {
         FrontendManager* manager = FrontendManager::ms_pSingleton;
-        if (OptionsSource* options = manager ? manager->GetOptions() : nullptr) {
+        if (OptionsSource* options = manager ? manager->GetOptionsSource() : nullptr) {
             if (FrontendOption* help = options->GetOption(1, "options_help")) help->SetValue(1);
             FrontendOption* autosave = options->GetOption(4, "options_autosave");
             int on = 1;

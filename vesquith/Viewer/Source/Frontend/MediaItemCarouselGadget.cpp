@@ -9,6 +9,7 @@
 #include "Fp/FwBaseAssert.h"
 #include "Frontend/BreadcrumbStack.h"
 #include "Frontend/LocaleFormat.h"
+#include "Frontend/PlugText.h"
 
 using namespace UiSystem;
 
@@ -18,18 +19,6 @@ constexpr int kSeriesElement = 8;
 constexpr unsigned kHeadingSize = 256;
 // Longest "delete_num_items" text taken: a comic's own locale may supply it.
 constexpr size_t kMaxCountFormat = 25;
-
-bool Lookup(const char* key, char* out, unsigned size) {
-    out[0] = '\0';
-    FrontendManager* manager = FrontendManager::ms_pSingleton;
-    return manager && manager->LookupText(key, out, size);
-}
-
-void WriteText(DataPlug<String>* plug, const char* text) {
-    if (!plug) return;
-    plug->SetValue(String(text, static_cast<unsigned>(std::strlen(text)) + 1));
-    plug->Commit();
-}
 
 }  // namespace
 
@@ -261,12 +250,12 @@ void MediaItemCarouselGadget::ShowDeleteDialog() {
     if (m_loadedSet->GetItem(GetSelection(), &metadata) != 2 || !metadata) return;
     char heading[kHeadingSize], body[kBodySize] = " ";
     if (m_loadedSet->IsGrouped() && m_loadedSet->GetFilterType() == 2) {
-        Lookup("delete_series", heading, sizeof heading);
+        PlugText::Lookup("delete_series", heading, sizeof heading);
         if (!metadata->GetElementLocalised(m_loadedSet->GetFilterKeyElement(), body, sizeof body))
             std::strcpy(body, " ");
         const int count = m_loadedSet->GetFilterItemCount(static_cast<unsigned>(GetSelection()));
         char format[128], number[16], line[128];
-        if (count > 1 && Lookup("delete_num_items", format, sizeof format) &&
+        if (count > 1 && PlugText::Lookup("delete_num_items", format, sizeof format) &&
             std::strlen(format) < kMaxCountFormat) {
             std::snprintf(number, sizeof number, "%d", count);
             FormatLocaleText(line, sizeof line, format, "%d", number);
@@ -274,11 +263,11 @@ void MediaItemCarouselGadget::ShowDeleteDialog() {
             std::snprintf(body + used, sizeof body - used, "\n%s", line);
         }
     } else {
-        Lookup("delete_item", heading, sizeof heading);
+        PlugText::Lookup("delete_item", heading, sizeof heading);
         metadata->MakeDisplayName(body, sizeof body);
     }
-    WriteText(m_deleteHeadingPlug, heading);
-    WriteText(m_deleteBodyPlug, body);
+    PlugText::Write(m_deleteHeadingPlug, heading);
+    PlugText::Write(m_deleteBodyPlug, body);
     FrontendManager::PlaySound("Popup");
     if (UiManager* ui = Ui()) ui->SwitchContext(m_deleteContext);
 }

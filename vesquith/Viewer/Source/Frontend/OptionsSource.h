@@ -1,4 +1,5 @@
-// What the options screens read of the application's option sets (from "options.xml").
+// What the options screens read of the option sets (from "options.xml"): the application's
+// OptionsManager and Option implement these; tests hand the screens their own sets.
 #pragma once
 
 class FrontendOption {
@@ -12,8 +13,10 @@ public:
     // The set that cancel returns to; -1 for the top set.
     virtual int GetBack() const = 0;
     virtual Kind GetKind() const = 0;
+    // False for an option without a value.
     virtual bool GetValue(int& value) const = 0;
-    virtual void SetValue(int value) = 0;
+    // False when the option has no value to set.
+    virtual bool SetValue(int value) = 0;
     virtual bool CanIncrement() const = 0;
     virtual bool CanDecrement() const = 0;
 };
@@ -27,5 +30,6 @@ public:
     virtual FrontendOption* GetOption(int set, const char* tag) = 0;
     virtual void Store() = 0;
     virtual bool EqualToStored() const = 0;
-    virtual void Save() = 0;
+    // False when the values could not be written.
+    virtual bool Save() = 0;
 };

@@ -6,38 +6,13 @@
 
 #include "Fp/FwCrc.h"
 #include "Fp/FwMath.h"
+#include "Frontend/Functor.h"
 #include "UiSystem/source/UiMemory.h"
 
 class ViewerGadgetRendererBase;
 class AnimationHandler;
 
 using Colour = uint32_t;
-
-// A parameterless callback run once when a triggered animation ends normally.
-class IFunctor {
-public:
-    virtual ~IFunctor() = default;
-    virtual void Call() = 0;
-};
-
-template <class T>
-class Functor : public IFunctor {
-public:
-    using Member = void (T::*)();
-    Functor() = default;
-    Functor(T* object, Member member) : m_object(object), m_member(member) {}
-    void Set(T* object, Member member) {
-        m_object = object;
-        m_member = member;
-    }
-    void Call() override {
-        if (m_object && m_member) (m_object->*m_member)();
-    }
-
-private:
-    T* m_object = nullptr;
-    Member m_member = nullptr;
-};
 
 class IAnimation {
 public:

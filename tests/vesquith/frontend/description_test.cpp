@@ -1,0 +1,155 @@
+// The reader's screens description: it parses with the front-end gadgets, declares every gadget
+// the screens and listeners look up, and its focus rules walk the library browse path.
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "Frontend/BookmarkSelectorGadget.h"
+#include "Frontend/LibraryMenuGadgets.h"
+#include "Frontend/MenuAnimationListener.h"
+#include "Frontend/SearchListener.h"
+#include "frontend_fakes.h"
+
+namespace {
+
+using namespace UiSystem;
+using ui_fakes::FakeViewer;
+using ui_fakes::FrontendFixture;
+
+std::string ReadDescription() {
+    std::ifstream file(VESQUITH_UI_DATA "/frontend/screens.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class DescriptionTest : public FrontendFixture {
+protected:
+    void SetUp() override {
+        FrontendFixture::SetUp();
+        const std::string xml = ReadDescription();
+        ASSERT_FALSE(xml.empty());
+        ASSERT_EQ(Parse(xml), 0);
+        for (const char* id : {"menu2", "tertiarygroup"}) {
+            As<FilterMenuGadget>(id)->SetViewer(&viewer);
+            As<FilterMenuGadget>(id)->SetUiManager(&ui);
+        }
+        search->Init(&viewer, &ui);
+        slides->Init(ui);
+    }
+    void TearDown() override {
+        search.reset();
+        slides.reset();
+        FrontendFixture::TearDown();
+    }
+
+    FakeViewer viewer;
+    std::unique_ptr<SearchListener> search = std::make_unique<SearchListener>();
+    std::unique_ptr<MenuAnimationListener> slides = std::make_unique<MenuAnimationListener>();
+};
+
+TEST_F(DescriptionTest, DeclaresWhatTheScreensLookUp) {
+    for (const char* id : {"menuFurniture",
+                           "backdrop",
+                           "screenTop",
+                           "menu1",
+                           "menu1opt1",
+                           "tap_resume",
+                           "thumbResume",
+                           "recentlyAddedCarousel",
+                           "screenSelectMediaType",
+                           "menu2",
+                           "screenSelectCriteria",
+                           "criteriagroup",
+                           "crit_label1",
+                           "screenTertiaryCriteria",
+                           "tertiarygroup",
+                           "screenMainCarousel",
+                           "browserCarousel",
+                           "tapback_carousel",
+                           "screenStoreCarousel",
+                           "browserStoreCarousel",
+                           "screenDetail",
+                           "tabs",
+                           "chaptersmenu",
+                           "extrasmenu",
+                           "screenOptions",
+                           "menuOptions",
+                           "screenOptionsB",
+                           "menuOptionsB",
+                           "screenViewerMenu1",
+                           "vwmenu1",
+                           "vwmenu1opt1",
+                           "tapback_reader",
+                           "inputViewerFacilitator",
+                           "atstartTimed",
+                           "atendTimed",
+                           "shtctmenu",
+                           "pagevalueadjust",
+                           "screenEndOfComic",
+                           "endOfComicHandler",
+                           "endOfComicNoIssue",
+                           "endOfComicThumb",
+                           "endOfComicArrowL",
+                           "endOfComicArrowR",
+                           "screenBookmarks",
+                           "bmselector",
+                           "bmmenu",
+                           "bmmenuopt1",
+                           "bmscrollbar",
+                           "bkmkpreviewscrollbar",
+                           "thumbSingle",
+                           "bkmkLegendsAdd",
+                           "bkmkLegendsView",
+                           "tapback_bookmarks",
+                           "bkmksortmodetimed",
+                           "ViewerSpreadBusy",
+                           "dialogArchiveDelete",
+                           "dialogUnsupportedVersion",
+                           "dialogOptionRebuildDb",
+                           "dialogBkmkFullCantAdd",
+                           "dialogBkmkFullCanOvr",
+                           "dialogBkmkArcMissing",
+                           "dialogBkmkDelete",
+                           "dialogBkmkOvr",
+                           "dialogParentalControl"}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(G(id), nullptr);
+    }
+    auto* selector = As<BookmarkSelectorGadget>("bmselector");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_NE(selector->GetArcMissingContext(), nullptr);
+    const char* digit =
+        SocketValue<String>(ui.GetDataBag().Find("text_dialogParentalControl_digit0")).Begin();
+    EXPECT_STREQ(digit, "*");
+}
+
+TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
+    loadedSet.filterKey = 4;
+    loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
+                             {"metadata_doctype_Manga", 4},
+                             {"metadata_doctype_Strips", 3}};
+    loadedSet.filteredOverride = 3;
+    G("menu1")->HandoffEvent(nullptr, kFocus);
+    Input(G("menu1"), {{0, 1}});
+    EXPECT_TRUE(G("menu2")->IsFocused()) << "four types: the type menu";
+    G("menu2")->Update();
+    Input(G("menu2"), {{0, 1}});
+    EXPECT_TRUE(G("criteriagroup")->IsFocused());
+    EXPECT_EQ(manager.breadcrumbs.GetNumItems(), 2) << "collection, then the type";
+    Input(G("criteriagroup"), {{kActionCodeNavigateDown, 1}});
+    Input(G("criteriagroup"), {{kActionCodeNavigateDown, 1}});
+    Input(G("criteriagroup"), {{0, 1}});
+    EXPECT_TRUE(G("tertiarygroup")->IsFocused());
+    EXPECT_NE(std::find(loadedSet.filters.begin(), loadedSet.filters.end(), "7:"),
+              loadedSet.filters.end());
+    loadedSet.filterKey = 7;
+    loadedSet.filterItems = {{"genre_horror", 2}};
+    G("tertiarygroup")->Update();
+    loadedSet.filters.clear();
+    Input(G("tertiarygroup"), {{0, 1}});
+    EXPECT_EQ(loadedSet.filters, (std::vector<std::string>{"7:genre_horror", "8:"}))
+        << "the genre, then its series";
+    EXPECT_TRUE(G("browserCarousel")->IsFocused());
+    EXPECT_EQ(manager.lastMenuUpdates, 2) << "the type and the by-genre choices are remembered";
+}
+
+}  // namespace
