@@ -10,6 +10,7 @@ const float Platform::ms_screenHeight = 272.0f;
 void Graphics::ClearPosition() {}
 void Graphics::DrawFilledRectangle(FwPoint const&, FwPoint const&, unsigned int, bool) {}
 void Graphics::DrawFilledTriFan(Vertex const*, unsigned int, bool) {}
+void Graphics::DrawTexturedTriFan(Vertex const*, unsigned int, bool) {}
 void Graphics::DrawLine(FwPoint const&, FwPoint const&, unsigned int, bool) {}
 void Graphics::DrawTexturedRectangle(FwPoint const&, FwPoint const&, FwVector2 const&,
                                      FwVector2 const&, unsigned int, bool) {}
