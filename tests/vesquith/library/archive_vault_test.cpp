@@ -17,6 +17,7 @@
 
 namespace {
 
+// An entry with its thumbnail place; this host's object sizes, so the numbers below follow them.
 unsigned PerEntry() {
     return ArchiveVault::GetMemoryPerThumbnail() + sizeof(ArchiveVault::VaultEntry);
 }

@@ -72,6 +72,16 @@ unsigned LargestFreeBlock(Memory::MemoryPool* pool) {
     return memory ? memory->GetLargestAvailableBlockSize(pool) : 0;
 }
 
+// Empty path and name, no texture, in no list or tree.
+void ClearEntry(ArchiveVault::VaultEntry* entry) {
+    entry->path[0] = '\0';
+    entry->displayName[0] = '\0';
+    entry->thumbnail.Reset();
+    entry->width = 0;
+    entry->node = {};
+    entry->link = {};
+}
+
 }  // namespace
 
 unsigned ArchiveVault::GetResourceItemSize() {
@@ -195,12 +205,7 @@ TexturePtr ArchiveVault::DuplicateThumbnail(const TexturePtr& source, Allocator*
 }
 
 void ArchiveVault::AddToFreeList(VaultEntry* entry) {
-    entry->path[0] = '\0';
-    entry->displayName[0] = '\0';
-    entry->thumbnail.Reset();
-    entry->width = 0;
-    entry->node = {};
-    entry->link = {};
+    ClearEntry(entry);
     m_lru.PushBack(entry);
 }
 
@@ -220,11 +225,7 @@ ArchiveVault::VaultEntry* ArchiveVault::GetFromFreeList() {
     if (!entry) return nullptr;
     // The tail is a free entry when there is one, else the least recently used cached one.
     if (entry->node.height) m_tree.Remove(entry);
-    entry->path[0] = '\0';
-    entry->displayName[0] = '\0';
-    entry->thumbnail.Reset();
-    entry->width = 0;
-    entry->node = {};
+    ClearEntry(entry);
     return entry;
 }
 

@@ -6,9 +6,13 @@
 #include <cstring>
 
 #include "App/LanguageHandler.h"
+#include "App/Locale.h"
+#include "App/LocaleManager.h"
 #include "App/MediaFileHelpers.h"
+#include "App/MnbMetadataParser.h"
 #include "App/QOMAMetadataInfoParserV2.h"
 #include "Archive/ArchiveManager.h"
+#include "Fp/FpXml/FpXmlParser.h"
 #include "Fs/FileServerStack.h"
 #include "Memory/Allocator.h"
 #include "Memory/MemManager.h"
@@ -209,9 +213,21 @@ bool MediaItem::ParseQOMAMetadataInfo(char* data, unsigned int size) {
     return QOMAMetadataInfoParserV2::ParseDocument(data, size, m_metadata, m_pool);
 }
 
-bool MediaItem::ParseMnbMetadataInfo(char*, unsigned int) {
-    // Book containers have no metadata reader yet: their items stay unpopulated.
-    return false;
+bool MediaItem::ParseMnbMetadataInfo(char* data, unsigned int size) {
+    FpXmlParser xml;
+    MnbMetadataParser parser(xml, data, int(size));
+    if (!parser.Parse(m_metadata, m_pool)) return false;
+    std::snprintf(m_metadata.m_launchData, sizeof m_metadata.m_launchData, "mnb:%s",
+                  GetArchiveName());
+    if (Locale* locale = parser.TakeLocale()) {
+        if (LocaleManager* locales = LocaleManager::ms_pSingleton) {
+            locales->Add(LocaleManager::kTransient, locale);
+            m_metadata.SetLocale(static_cast<TransientLocale*>(locale));
+        } else {
+            LocaleManager::Destroy(locale);
+        }
+    }
+    return true;
 }
 
 bool MediaItem::ParseMetadataInfo(char* data, unsigned int size) {
