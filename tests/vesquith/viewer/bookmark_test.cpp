@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "App/BookmarkManager.h"
+#include "App/SaveDataSerialiser.h"
 #include "Comic/Reader.h"
 #include "app_fixture.h"
 #include "save_bookmarks.h"
@@ -342,6 +343,40 @@ TEST_F(BookmarkFileTest, ASaveCutShortKeepsTheFileOfTheLastSave) {
     ASSERT_TRUE(manager->Save(false));
     EXPECT_FALSE(manager->Save(false));
     EXPECT_TRUE(Pump([&] { return manager->IsSaveComplete(); }));
+}
+
+// The other binding: the bookmarks as the "BKMK" block of the combined save file.
+TEST_F(BookmarkFileTest, BookmarksTravelAsABlockOfTheCombinedSaveFile) {
+    auto bind = [&](SaveDataSerialiser& serialiser, BookmarkManager& bookmarks) {
+        bookmarks.SetSduData(&serialiser);
+        bookmarks.RegisterLoadCb(Heard, this);
+        ASSERT_TRUE(serialiser.Initialise(handler, icon, ResourcePtr()));
+        bookmarks.Update();
+        ASSERT_NE(bookmarks.GetData(), nullptr);
+        EXPECT_EQ(bookmarks.GetCount(), 0);
+    };
+    {
+        SaveDataSerialiser serialiser;
+        BookmarkManager bookmarks;
+        bind(serialiser, bookmarks);
+        EXPECT_EQ(bookmarks.Add(Make("comics/A", 3)), 0);
+        ASSERT_TRUE(bookmarks.Save(false));
+        ASSERT_TRUE(Pump([&] { return bookmarks.IsSaveComplete(); }));
+    }
+    heard.clear();
+    SaveDataSerialiser serialiser;
+    BookmarkManager bookmarks;
+    bind(serialiser, bookmarks);
+    heard.clear();
+    ASSERT_TRUE(bookmarks.Load());
+    ASSERT_TRUE(Pump([&] {
+        CancelDialog();
+        bookmarks.Update();
+        return bookmarks.IsLoadComplete();
+    }));
+    EXPECT_EQ(heard, std::vector<int>{1});
+    ASSERT_NE(bookmarks.GetBookmark(0, 0), nullptr);
+    EXPECT_EQ(bookmarks.GetBookmark(0, 0)->position.spreadIndex, 3u);
 }
 
 }  // namespace
