@@ -9,10 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "gpu_layer_scope.h"
-#include "graphics/gutils/hux/gutil.h"
-#include "graphics/text/font_rasterizer.h"
-#include "ratio_reporter.h"
+#include "fixed_text_system.h"
 #include "widget/core/environment.h"
 #include "widget/screen.h"
 #include "widget/w_rich_text.h"
@@ -69,28 +66,6 @@ void BM_Parse_reference(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
-
-class FixedRasterizer : public quv::graph::FontRasterizer {
-public:
-    FixedRasterizer() : FontRasterizer("fixed") {}
-    int SetStyle(const quv::common::SharedPtr<quv::graph::TextStyle>&) override { return 0; }
-    int ClearStyle() override { return 0; }
-    int GetInfo(quv::graph::FontInfo& info) override {
-        info = quv::graph::FontInfo(20, 16, 1);
-        return 0;
-    }
-    int GetMetrics(char16_t, quv::graph::FontMetrics& m) override {
-        m.ascender = 16;
-        m.leftBearing = 0;
-        m.rightBearing = m.advance = 10;
-        m.info = quv::graph::FontInfo(20, 16, 1);
-        return 0;
-    }
-    int GetSurface(quv::graph::TextSurfaceCache*, int, int, const char16_t*, uint32_t, uint32_t,
-                   quv::intrusive_ptr<quv::graph::Surface>&, bool&) override {
-        return 0;
-    }
-};
 
 // A rich text whose measuring labels use the fixed rasteriser.
 struct FixedRichText : RichText {
@@ -149,8 +124,8 @@ void LayOut(benchmark::State& state, uint32_t sub_layouters) {
     WidgetSystem system;
     if (!system.ok) return state.SkipWithError("no graphics");
     const std::string doc = Document(50 * 1024);
-    auto* rich =
-        new FixedRichText(system.scene, quv::graph::FontRasterizerPtr(new FixedRasterizer));
+    auto* rich = new FixedRichText(system.scene,
+                                   quv::graph::FontRasterizerPtr(new kiv_bench::FixedRasterizer));
     rich->SetSize_core(v4(900, 500, 0, 0), 0);
     rich->SetSubLayouters(sub_layouters);
     bool done = false;
@@ -190,8 +165,5 @@ BENCHMARK(BM_LayOut_reference)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
-    setenv("KIV_VBLANK", "virtual", 0);
-    setenv("KIV_DISPLAY", "headless", 0);
-    return kiv_bench::RunWithRatios(argc, argv);
+    return kiv_bench::RunTextBenchmarks(argc, argv);
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "../appmodel/framework_fixture.h"
-#include "golden_frame.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "page_script.h"
+#include "shown_frame.h"
 #include "toplevel/plugin.h"
 #include "widget/core/event.h"
 #include "widget/w_rich_text.h"
@@ -59,21 +60,6 @@ struct Owner {
     }
 };
 
-// Script lines by frame; the run returns after the last frame.
-struct Script {
-    quv::Framework* fw = nullptr;
-    std::vector<std::pair<int, std::string>> lines;
-    int last = 0;
-    int count = 0;
-    static void Draw(void* data) {
-        auto* self = static_cast<Script*>(data);
-        const int frame = self->count++;
-        for (const auto& [at, line] : self->lines)
-            if (at == frame) EXPECT_EQ(kivTestInput(line.c_str()), 0) << line;
-        if (frame >= self->last) self->fw->Return();
-    }
-};
-
 class RichTextPageRun : public FrameworkTest {
 protected:
     void SetUp() override {
@@ -96,20 +82,10 @@ protected:
                            RichText::CB_RICH_TEXT_FINISH_LAYOUT})
             owner.rich->AddEventCallback(id, Owner::OnEvent, &owner);
     }
-    void Run(std::vector<std::pair<int, std::string>> lines, int last) {
-        Script script{fw.get(), std::move(lines), last};
-        quv::gutil::debug::AddDebugGuiFunc(Script::Draw, &script);
-        EXPECT_EQ(fw->Run(), 0);
-        quv::gutil::debug::RemoveDebugGuiFunc(Script::Draw, &script);
-    }
-    ::testing::AssertionResult ShownFrameMatches(const char* golden) {
-        std::vector<uint8_t> rgba(960 * 544 * 4);
-        uint32_t w = 0, h = 0;
-        if (kivTestCopyShownFrame(rgba.data(), rgba.size(), &w, &h) != 0 || w != 960 || h != 544)
-            return ::testing::AssertionFailure() << "no 960 x 544 frame on the screen";
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-        return kivtest::MatchesGoldenFrame(std::string(KIV_RICH_TEXT_PAGE_GOLDEN) + "/" + golden,
-                                           rgba.data(), w, h, 8);
+    void Run(ScriptLines lines, int last) { RunFramesWithScript(fw.get(), std::move(lines), last); }
+    static ::testing::AssertionResult ShownFrameMatches(const char* golden) {
+        return kivtest::ShownFrameMatchesGolden(std::string(KIV_RICH_TEXT_PAGE_GOLDEN) + "/" +
+                                                golden);
     }
     // Items with a widget, and whether each lies in the visible band of `top`.
     void ExpectWidgetsOnlyInView(float top) {
@@ -145,7 +121,7 @@ TEST_F(RichTextPageRun, AStyledTextScrollsByDragAndShowsOnlyWhatIsInView) {
     EXPECT_TRUE(ShownFrameMatches("rich_text_top.png"));
 
     // A slow drag up by 400 pixels, held, then released: no flick.
-    std::vector<std::pair<int, std::string>> drag{{0, "touch 0 down 1 480 460"}};
+    ScriptLines drag{{0, "touch 0 down 1 480 460"}};
     for (int i = 1; i <= 40; ++i)
         drag.emplace_back(i, "touch 0 move 1 480 " + std::to_string(460 - i * 10));
     drag.emplace_back(50, "touch 0 up 1");

@@ -15,6 +15,7 @@
 #include "framework_fixture.h"
 #include "golden_frame.h"
 #include "graphics/gutils/hux/gutil.h"
+#include "page_script.h"
 #include "rgb_png.h"
 #include "toplevel/plugin.h"
 #include "widget/core/event_listener.h"
@@ -32,22 +33,6 @@ using quv::Plugin;
 using quv::math::v4;
 using quv::ui::TextBox;
 using quv::ui::Widget;
-
-// Script lines by frame, applied from the overlay call of each frame; the run returns after
-// the last frame.
-struct Script {
-    quv::Framework* fw = nullptr;
-    std::vector<std::pair<int, std::string>> lines;
-    int last = 0;
-    int count = 0;
-    static void Draw(void* data) {
-        auto* self = static_cast<Script*>(data);
-        const int frame = self->count++;
-        for (const auto& [at, line] : self->lines)
-            if (at == frame) EXPECT_EQ(kivTestInput(line.c_str()), 0) << line;
-        if (frame >= self->last) self->fw->Return();
-    }
-};
 
 class TextBoxPageRun : public FrameworkTest {
 protected:
@@ -72,12 +57,7 @@ protected:
         std::filesystem::remove_all(capture_dir);
         FrameworkTest::TearDown();
     }
-    void Run(std::vector<std::pair<int, std::string>> lines, int last) {
-        Script script{fw.get(), std::move(lines), last};
-        quv::gutil::debug::AddDebugGuiFunc(Script::Draw, &script);
-        EXPECT_EQ(fw->Run(), 0);
-        quv::gutil::debug::RemoveDebugGuiFunc(Script::Draw, &script);
-    }
+    void Run(ScriptLines lines, int last) { RunFramesWithScript(fw.get(), std::move(lines), last); }
     TextBox* Box(const char* id) {
         Widget* w = page->FindChild(IDParam(id), Widget::FIND_RECURSIVE);
         EXPECT_TRUE(w && w->IsInherit(TextBox::TypeName())) << id;
