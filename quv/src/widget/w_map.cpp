@@ -129,9 +129,14 @@ MapView::~MapView() {
 void MapView::DestroyWidget() {
     Destroy();
     if (browserCore) {
-        browserCore->SetWebViewDelegate(nullptr);
-        browserCore->DestroyWidget();
+        WebViewCore* inner = browserCore;
         browserCore = nullptr;
+        inner->SetWebViewDelegate(nullptr);
+        inner->DestroyWidget();
+        // The inner view is the map view's sibling: without a parent it is in no tree whose
+        // destroy pass would finish it, so it is finished here.
+        for (int pass = 0; !inner->GetParent() && pass < 16; ++pass)
+            if (Widget::UpdateDestroy(inner)) break;
     }
     ScrollViewBase::DestroyWidget();
 }
