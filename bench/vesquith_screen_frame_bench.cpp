@@ -146,16 +146,14 @@ struct Screen {
     Memory::MemoryPoolID pool{0xFFFFFFFDu};
     OneTextureFactory resources;
     GadgetRendererFactory renderers;
-    UiSystem::UiManager ui;
-    LocaleManager locale;
+    // The renderers reach the UI through the front-end manager, which owns it.
     FrontendManager frontend;
+    UiSystem::UiManager& ui = *frontend.GetUiManager();
     std::vector<char> buffer;
 
     bool Build(Texture* texture) {
         if (!pool.SetPool(MemManager::ms_pSingleton->GetUiPool())) return false;
         resources.texture = texture;
-        frontend.SetLocaleManager(&locale);
-        frontend.SetUiManager(&ui);
         ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
         renderers.Initialise(pool);
         UiSystem::UiFactory& f = ui.GetFactory();

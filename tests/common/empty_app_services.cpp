@@ -1,10 +1,7 @@
 // The application's services as the renderers see them when no application runs: an empty
-// library, no banners, and string-table lookups that always miss.
+// library, no banners and no bookmarks (locales and options are the front-end manager's own).
 #include "Ui/FrontendServices.h"
 
-bool LocaleManager::Lookup(FwHashedString const&, String&, Locale*, LanguageId) const {
-    return false;
-}
 unsigned int MetadataInfo::GetThumbImageWidth(char const*) const {
     return 0;
 }
@@ -23,12 +20,6 @@ int MediaLoadedSet::GetDisplayItem(bool, int, char const**, FwStd::IntrusivePtr<
 }
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
     return FwStd::IntrusivePtr<Texture>();
-}
-bool Option::GetValue(int&) const {
-    return false;
-}
-Option* OptionsManager::GetOption(int, char const*) const {
-    return nullptr;
 }
 int MediaLoadedSet::GetFilterItemCount(unsigned int) {
     return -2;
@@ -60,7 +51,4 @@ bool MetadataInfo::IsCleared() const {
 }
 Bookmark const* BookmarkManager::GetBookmark(int, int) const {
     return nullptr;
-}
-void FrontendManager::GetFormattedDate(DateTime const*, char* out, unsigned int size) const {
-    if (size) out[0] = 0;
 }

@@ -54,7 +54,6 @@ bool Texture::AdoptFinishedState(Texture const&) {
 }
 void Texture::Release() {}
 void Texture::WaitForLoad() const {}
-void Resource::Release() {}
 void Resource::WaitForLoad() const {}
 
 ResourcePtr ArchiveManager::RequestResource(int, char const*, Priority, Allocator*,

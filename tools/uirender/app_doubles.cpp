@@ -12,7 +12,7 @@
 namespace uirender {
 namespace {
 
-std::vector<std::pair<FwHashedString, std::string>> g_strings;
+Locale* g_strings = nullptr;  // registered with the front-end manager's locales
 
 struct Cover {
     TexturePtr texture;
@@ -38,17 +38,51 @@ MetadataInfo g_metadata[kLibrarySize];
 }  // namespace
 
 bool LoadStringTable(const std::string& path) {
-    g_strings.clear();
+    CloseStringTable();
     std::ifstream in(path);
     if (!in) return true;
+    LocaleManager* locales = LocaleManager::ms_pSingleton;
+    if (!locales) return false;
+    const LanguageId language = locales->GetCurrentLanguage();
+    Locale* locale = LocaleManager::Create(LocaleManager::kStatic, nullptr);
+    if (!locale || !locale->SetLanguage(1) || !locale->AddTable(language)) {
+        LocaleManager::Destroy(locale);
+        return false;
+    }
     std::string line;
     while (std::getline(in, line)) {
         const size_t equals = line.find('=');
         if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
-        g_strings.emplace_back(FwHashedString(line.substr(0, equals).c_str()),
-                               line.substr(equals + 1));
+        locale->AddEntry(language, line.substr(0, equals).c_str(), line.c_str() + equals + 1);
     }
+    locales->Add(LocaleManager::kStatic, locale);
+    g_strings = locale;
     return !in.bad();
+}
+
+void CloseStringTable() {
+    if (g_strings && LocaleManager::ms_pSingleton) LocaleManager::ms_pSingleton->Remove(g_strings);
+    g_strings = nullptr;
+}
+
+FrontendOption* DefaultOptions::GetOption(int set, const char* tag) {
+    // The only option the renderers read; its value stays at the default.
+    class Controls : public FrontendOption {
+    public:
+        const char* GetTag() const override { return "options_controls"; }
+        int GetForward() const override { return -1; }
+        int GetBack() const override { return -1; }
+        Kind GetKind() const override { return kCombo; }
+        bool GetValue(int& value) const override {
+            value = 1;
+            return true;
+        }
+        bool SetValue(int) override { return false; }
+        bool CanIncrement() const override { return false; }
+        bool CanDecrement() const override { return false; }
+    };
+    static Controls controls;
+    return set == 2 && tag && std::strcmp(tag, "options_controls") == 0 ? &controls : nullptr;
 }
 
 void OpenSampleLibrary(int archiveId) {
@@ -76,15 +110,6 @@ void SetLibraryFrame(int frame) {
 }  // namespace uirender
 
 using uirender::CoverOf;
-
-bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale*, LanguageId) const {
-    for (auto const& [hashed, text] : uirender::g_strings)
-        if (hashed == key) {
-            out.SetTo(text.c_str());
-            return true;
-        }
-    return false;
-}
 
 unsigned int MetadataInfo::GetThumbImageWidth(char const*) const {
     const uirender::Cover* cover = CoverOf(int(this - uirender::g_metadata));
@@ -122,17 +147,6 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
     const uirender::Cover* cover = id ? CoverOf(int(id - 1)) : nullptr;
     return cover ? cover->texture : FwStd::IntrusivePtr<Texture>();
-}
-
-// The options at their defaults: the second control scheme.
-bool Option::GetValue(int& value) const {
-    value = 1;
-    return true;
-}
-
-Option* OptionsManager::GetOption(int set, char const* tag) const {
-    static Option controls;
-    return set == 2 && tag && std::strcmp(tag, "options_controls") == 0 ? &controls : nullptr;
 }
 
 int MediaLoadedSet::GetFilterItemCount(unsigned int) {
@@ -178,8 +192,4 @@ bool MetadataInfo::IsCleared() const {
 
 Bookmark const* BookmarkManager::GetBookmark(int, int) const {
     return nullptr;
-}
-
-void FrontendManager::GetFormattedDate(DateTime const*, char* out, unsigned int size) const {
-    if (size) out[0] = 0;
 }

@@ -4,10 +4,36 @@
 
 #include <string>
 
+#include "Ui/FrontendServices.h"
+
 namespace uirender {
 
-// Reads "key=text" lines; false when the file exists but cannot be read. No file: no texts.
+// Reads "key=text" lines into one static locale of the front-end manager's current language
+// (the first text of a key wins); false when the file exists but cannot be read. No file: no
+// texts.
 bool LoadStringTable(const std::string& path);
+// Unregisters the texts' locale.
+void CloseStringTable();
+
+// The option sets at their defaults as the renderers read them: the second control scheme.
+class DefaultOptions : public OptionsSource {
+public:
+    int GetNumOptions(int) const override { return 0; }
+    FrontendOption* GetOptionAt(int, int) override { return nullptr; }
+    FrontendOption* GetOption(int set, const char* tag) override;
+    void Store() override {}
+    bool EqualToStored() const override { return true; }
+    bool Save() override { return false; }
+};
+
+// The application's front-end manager over uirender's UI manager and default options.
+class RenderFrontend : public FrontendManager {
+public:
+    UiSystem::UiManager* GetUiManager() override { return ui; }
+    OptionsSource* GetOptionsSource() override { return &options; }
+    UiSystem::UiManager* ui = nullptr;
+    DefaultOptions options;
+};
 
 // The library: eight comics whose covers cycle through the archive's "covers/" pictures (none
 // when the archive has none). An item is ready from frame 3 on; before that it loads.

@@ -140,9 +140,7 @@ void RenderModule::Init() {
         Fail("no UI pool");
         return;
     }
-    m_frontend.SetLocaleManager(&m_locale);
-    m_frontend.SetUiManager(&m_ui);
-    m_frontend.SetOptionsManager(&m_optionsSet);
+    m_frontend.ui = &m_ui;
     m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
     m_renderers.Initialise(m_pool);
     if (!RegisterArchive() || !ParseDescription()) return;
@@ -187,6 +185,7 @@ void RenderModule::Shutdown() {
     m_renderers.Shutdown();
     m_ui.Shutdown();
     CloseSampleLibrary();
+    CloseStringTable();
     if (ArchiveManager::IsValidArchiveId(m_archiveId))
         ArchiveManager::ms_pSingleton->Unregister(m_archiveId);
 }

@@ -12,6 +12,7 @@
 #include "Ui/GadgetRendererFactory.h"
 #include "Ui/ResourceFactory.h"
 #include "UiSystem/source/UiManager.h"
+#include "app_doubles.h"
 #include "render_options.h"
 
 namespace uirender {
@@ -45,9 +46,7 @@ private:
     GadgetRendererFactory m_renderers;
     UiSystem::UiManager m_ui;
     UiSystem::UiContext* m_context = nullptr;
-    LocaleManager m_locale;
-    OptionsManager m_optionsSet;
-    FrontendManager m_frontend;
+    RenderFrontend m_frontend;
     MediaLoadedSet m_library;
     NetworkImageLoader m_images;
 };

@@ -126,7 +126,7 @@ TEST_F(MetadataLabelTest, CreditsJoinNamesOfOneRoleOnALine) {
     Media().count = 5;
     auto& item = Media().items[0];
     item.publisher = "Press";
-    item.published.field[0] = 2001, item.published.field[1] = 2, item.published.field[2] = 3;
+    item.published.Set(int16_t(3), int16_t(2), int16_t(2001));  // day, month, year
     item.credits = {{"Writer", "Ann"}, {"Writer", "Bob"}, {"Artist", "Cy"}};
     StringTable()["details_publisher"] = "Publisher";
     StringTable()["details_origpubdate"] = "First published";

@@ -8,15 +8,6 @@
 
 #include "UiSystem/source/DataPlug.h"
 
-bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale*, LanguageId) const {
-    for (auto const& [name, text] : ui_render_test::StringTable())
-        if (FwHashedString(name.c_str()) == key) {
-            out.SetTo(text.c_str());
-            return true;
-        }
-    return false;
-}
-
 namespace {
 
 MetadataInfo g_metadata[64];
@@ -139,41 +130,6 @@ Bookmark const* BookmarkManager::GetBookmark(int group, int index) const {
     return &found;
 }
 
-void FrontendManager::GetFormattedDate(DateTime const* date, char* out, unsigned int size) const {
-    if (!date) {
-        if (size) out[0] = 0;
-        return;
-    }
-    std::snprintf(out, size, "%d/%02d/%02d", date->field[2], date->field[1], date->field[0]);
-}
-
-namespace {
-
-// Options answer from the table; an option's slot is its place in the table's order.
-Option g_options[32];
-
-}  // namespace
-
-bool Option::GetValue(int& value) const {
-    const long slot = this - g_options;
-    auto& table = ui_render_test::Options();
-    auto it = table.begin();
-    for (long i = 0; it != table.end() && i < slot; ++i) ++it;
-    if (it == table.end()) return false;
-    value = it->second;
-    return true;
-}
-
-Option* OptionsManager::GetOption(int set, char const* tag) const {
-    auto& table = ui_render_test::Options();
-    int slot = 0;
-    for (auto const& entry : table) {
-        if (entry.first.first == set && entry.first.second == tag) return &g_options[slot];
-        if (++slot == 32) break;
-    }
-    return nullptr;
-}
-
 FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
     auto& banners = ui_render_test::Media().banners;
     auto found = banners.find(id);
@@ -192,9 +148,56 @@ std::map<std::pair<int, std::string>, int>& Options() {
     return table;
 }
 
-std::map<std::string, std::string>& StringTable() {
-    static std::map<std::string, std::string> table;
+StringTableTexts& StringTable() {
+    static StringTableTexts table;
     return table;
+}
+
+void StringTableTexts::Set(std::string const& key, std::string const& text) {
+    m_texts[key] = text;
+    Publish();
+}
+
+void StringTableTexts::clear() {
+    m_texts.clear();
+    Publish();
+}
+
+void StringTableTexts::Publish() {
+    LocaleManager* locales = LocaleManager::ms_pSingleton;
+    if (m_locale && locales) locales->Remove(m_locale);
+    m_locale = nullptr;
+    if (m_texts.empty() || !locales) return;
+    const LanguageId language = locales->GetCurrentLanguage();
+    Locale* locale = LocaleManager::Create(LocaleManager::kStatic, nullptr);
+    if (!locale || !locale->SetLanguage(1) || !locale->AddTable(language)) {
+        LocaleManager::Destroy(locale);
+        return;
+    }
+    for (auto const& [key, text] : m_texts) locale->AddEntry(language, key.c_str(), text.c_str());
+    locales->Add(LocaleManager::kStatic, locale);
+    m_locale = locale;
+}
+
+bool TableOptions::TableOption::GetValue(int& value) const {
+    auto& table = Options();
+    auto found = table.find({set, tag});
+    if (found == table.end()) return false;
+    value = found->second;
+    return true;
+}
+
+bool TableOptions::TableOption::SetValue(int value) {
+    Options()[{set, tag}] = value;
+    return true;
+}
+
+FrontendOption* TableOptions::GetOption(int set, const char* tag) {
+    if (!tag || !Options().count({set, tag})) return nullptr;
+    TableOption& option = m_options[{set, tag}];
+    option.set = set;
+    option.tag = tag;
+    return &option;
 }
 
 void RendererTest::SetUp() {
@@ -208,15 +211,14 @@ void RendererTest::SetUp() {
     m_textureManager = std::make_unique<TextureManager>();
     m_fontManager = std::make_unique<FontManager>();
     GlyphCanvas::ms_current = &canvas;
-    frontend.SetLocaleManager(&locale);
-    frontend.SetUiManager(&ui);
-    frontend.SetOptionsManager(&options);
+    frontend.ui = &ui;
     ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
     factory.Initialise(pool);
     AnimationHandler::ms_frameSeconds = 0;
 }
 
 void RendererTest::TearDown() {
+    StringTable().clear();
     factory.Shutdown();
     ui.Shutdown();
     GlyphCanvas::ms_current = nullptr;

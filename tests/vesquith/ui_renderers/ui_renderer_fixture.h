@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fonts/FontManager.h"
@@ -24,10 +25,73 @@
 
 namespace ui_render_test {
 
-// The string table the labels look texts up in.
-std::map<std::string, std::string>& StringTable();
+// The string table the labels look texts up in: every change is handed to the front-end
+// manager's locales as one static locale of the current language.
+class StringTableTexts {
+public:
+    class Entry {
+    public:
+        Entry(StringTableTexts& texts, std::string key) : m_texts(texts), m_key(std::move(key)) {}
+        Entry& operator=(std::string const& text) {
+            m_texts.Set(m_key, text);
+            return *this;
+        }
+
+    private:
+        StringTableTexts& m_texts;
+        std::string m_key;
+    };
+    Entry operator[](std::string key) { return Entry(*this, std::move(key)); }
+    void Set(std::string const& key, std::string const& text);
+    // Drops the texts and their locale.
+    void clear();
+
+private:
+    void Publish();
+
+    std::map<std::string, std::string> m_texts;
+    Locale* m_locale = nullptr;
+};
+StringTableTexts& StringTable();
 // Option values by (set, tag).
 std::map<std::pair<int, std::string>, int>& Options();
+
+// The option sets as the renderers read them: values from Options().
+class TableOptions : public OptionsSource {
+public:
+    class TableOption : public FrontendOption {
+    public:
+        const char* GetTag() const override { return tag.c_str(); }
+        int GetForward() const override { return -1; }
+        int GetBack() const override { return -1; }
+        Kind GetKind() const override { return kCombo; }
+        bool GetValue(int& value) const override;
+        bool SetValue(int value) override;
+        bool CanIncrement() const override { return false; }
+        bool CanDecrement() const override { return false; }
+        int set = 0;
+        std::string tag;
+    };
+    int GetNumOptions(int) const override { return 0; }
+    FrontendOption* GetOptionAt(int, int) override { return nullptr; }
+    // Null when the table holds no value of the set and tag.
+    FrontendOption* GetOption(int set, const char* tag) override;
+    void Store() override {}
+    bool EqualToStored() const override { return true; }
+    bool Save() override { return true; }
+
+private:
+    std::map<std::pair<int, std::string>, TableOption> m_options;
+};
+
+// The application's front-end manager over the test's UI manager and option table.
+class RendererFrontend : public FrontendManager {
+public:
+    UiSystem::UiManager* GetUiManager() override { return ui; }
+    OptionsSource* GetOptionsSource() override { return &options; }
+    UiSystem::UiManager* ui = nullptr;
+    TableOptions options;
+};
 
 // A resource of the test: Get() answers the object registered under its path.
 class TableResource : public UiResources::IResource {
@@ -122,9 +186,7 @@ protected:
     TableResources resources;
     GadgetRendererFactory factory;
     UiSystem::UiManager ui;
-    LocaleManager locale;
-    FrontendManager frontend;
-    OptionsManager options;
+    RendererFrontend frontend;
     BookmarkManager bookmarks;
     MediaLoadedSet mediaSet;
     NetworkImageLoader imageLoader;

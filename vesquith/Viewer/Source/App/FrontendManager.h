@@ -11,13 +11,14 @@
 #include "App/OptionsManager.h"
 #include "Fp/FwSingleton.h"
 #include "Frontend/BreadcrumbStack.h"
-#include "Frontend/FrontendViewer.h"
+#include "Frontend/FrontendReader.h"
 #include "Os/DateTime.h"
 #include "UiSystem/source/UiManager.h"
 
 class Bank;
 class ComicController;
 class ComicLaunchListener;
+class FrontendMediaItem;
 
 // Sets the master volume from the option "options_sfx": index / 10.
 class SfxVolOptionAwareness : public IOptionsAwareness {

@@ -3,30 +3,10 @@
 #pragma once
 
 #include "Fp/FwSingleton.h"
+#include "Frontend/FrontendReader.h"
 #include "Textures/Texture.h"
 
 class FrontendMediaItem;
-
-// The open comic's reader, as far as the page chooser and the reader menu move it.
-class FrontendReader {
-public:
-    struct Position {
-        unsigned index = 0;  // position index in the comic's reading order
-        unsigned detail[3] = {};
-    };
-    virtual ~FrontendReader() = default;
-    virtual bool GetCurrentPosition(Position& out) const = 0;
-    virtual bool SetCurrentPosition(const Position& position) = 0;
-    virtual bool GotoPositionIndex(unsigned index) = 0;
-    virtual void GetCurrentPositionPageInfo(bool& isCover, unsigned& firstPage,
-                                            unsigned& pageCount) const = 0;
-    // 0: pages numbered left to right.
-    virtual int GetNavigationMode() const = 0;
-    virtual int GetNumCovers() const = 0;
-    virtual int CountCurrentCoverIndex() const = 0;
-    // The open comic's back cover: sets whether it is shown, returns the previous setting.
-    virtual bool ShowBackCover(bool show) = 0;
-};
 
 // The application module, as far as the front end switches its states and drops its reader.
 class FrontendViewer {

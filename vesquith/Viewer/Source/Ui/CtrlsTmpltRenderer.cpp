@@ -56,8 +56,8 @@ bool CtrlsTmpltRenderer::PostParse() {
 
 int CtrlsTmpltRenderer::ControlScheme() {
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
-    OptionsManager* options = frontend ? frontend->GetOptionsManager() : nullptr;
-    Option* option = options ? options->GetOption(2, "options_controls") : nullptr;
+    OptionsSource* options = frontend ? frontend->GetOptionsSource() : nullptr;
+    FrontendOption* option = options ? options->GetOption(2, "options_controls") : nullptr;
     int value = -1;
     if (!option || !option->GetValue(value)) return -1;
     return value;

@@ -1,69 +1,12 @@
-// What the renderers use of the reader application: the front-end manager (UI archive, locale
-// manager) and the locale lookup. The application defines the lookup; tests answer it from
-// tables.
+// What the renderers use of the reader application: the front-end manager (UI archive, locales,
+// options, dates) and the library's filtered view, bookmarks and banners as far as they draw them.
 #pragma once
 
+#include "App/FrontendManager.h"
 #include "Fp/FwCrc.h"
 #include "Fp/FwSingleton.h"
 #include "Fp/String.h"
 #include "Textures/Texture.h"
-
-class Locale;
-
-using LanguageId = int;
-constexpr LanguageId kCurrentLanguage = 8;
-
-class LocaleManager {
-public:
-    // True with `out` set to the text of the key (preferred table first, then all); `out`
-    // unchanged otherwise.
-    bool Lookup(FwHashedString const& key, String& out, Locale* preferred,
-                LanguageId language) const;
-};
-
-namespace UiSystem {
-class UiManager;
-}
-
-// A date and time as stored: year, month, day, hour, minute, second.
-struct DateTime {
-    unsigned short field[6] = {};
-};
-
-// One option of the options screen; its value object answers GetValue.
-class Option {
-public:
-    // False without a value object.
-    bool GetValue(int& value) const;
-};
-
-// The option sets read from the options file.
-class OptionsManager {
-public:
-    // Null when the set has no option of that tag.
-    Option* GetOption(int set, char const* tag) const;
-};
-
-class FrontendManager : public FwSingleton<FrontendManager> {
-public:
-    UiSystem::UiManager* GetUiManager() const { return m_uiManager; }
-    void SetUiManager(UiSystem::UiManager* manager) { m_uiManager = manager; }
-    OptionsManager* GetOptionsManager() const { return m_optionsManager; }
-    // The date as text in the order the options choose (at most size - 1 characters).
-    void GetFormattedDate(DateTime const* date, char* out, unsigned int size) const;
-    void SetOptionsManager(OptionsManager* manager) { m_optionsManager = manager; }
-    LocaleManager* GetLocaleManager() const { return m_localeManager; }
-    void SetLocaleManager(LocaleManager* manager) { m_localeManager = manager; }
-    // The id of the registered UI archive; -1 until registered.
-    int GetUiArchiveId() const { return m_uiArchiveId; }
-    void SetUiArchiveId(int id) { m_uiArchiveId = id; }
-
-private:
-    LocaleManager* m_localeManager = nullptr;
-    UiSystem::UiManager* m_uiManager = nullptr;
-    OptionsManager* m_optionsManager = nullptr;
-    int m_uiArchiveId = -1;
-};
 
 // The metadata of one comic, as far as the renderers read it.
 class MetadataInfo {

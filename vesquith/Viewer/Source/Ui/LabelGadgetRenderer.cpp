@@ -108,7 +108,7 @@ void LabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
         LocaleManager* locale = frontend ? frontend->GetLocaleManager() : nullptr;
         char found[kTextSize] = {};
         String out(found, kTextSize);
-        if (locale && locale->Lookup(FwHashedString(value), out, nullptr, kCurrentLanguage) &&
+        if (locale && locale->Lookup(FwHashedString(value), out, nullptr, kLanguageNone) &&
             out.Begin())
             TakeText(out.Begin());
         else

@@ -32,7 +32,7 @@ bool LookUpText(char const* key, char* dst, size_t size) {
     if (!locale || !key || !key[0] || size == 0) return false;
     std::vector<char> found(size + 4, 0);
     String out(found.data(), unsigned(size));
-    if (!locale->Lookup(FwHashedString(key), out, nullptr, kCurrentLanguage) || !out.Begin())
+    if (!locale->Lookup(FwHashedString(key), out, nullptr, kLanguageNone) || !out.Begin())
         return false;
     CopyText(dst, size, out.Begin());
     return true;
