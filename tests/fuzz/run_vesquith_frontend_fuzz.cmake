@@ -16,25 +16,9 @@ list(APPEND sources ${SOURCE_DIR}/platform/src/clib/low_heap.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp)
 set(includes -I${reader} -I${reader}/TAMSK/Source -I${reader}/ViewerEngine -I${reader}/Viewer/Source
     -I${SOURCE_DIR}/platform/include)
-# The application's front-end manager with the locales and options it owns, over the
-# application fuzz targets' engine stand-ins; built apart without the vptr check, since the
-# stand-ins leave out the classes' type information.
-set(app ${BINARY_DIR}/vesquith_frontend_fuzz_app)
-file(REMOVE_RECURSE ${app})
-file(MAKE_DIRECTORY ${app})
-set(app_sources ${reader}/ViewerEngine/Os/DateTime.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_app_stand_ins.cpp)
-foreach(part FrontendManager Locale LocaleManager LanguageHandler Option OptionsRegistry
-        OptionsManager SaveDataSerialiser)
-    list(APPEND app_sources ${reader}/Viewer/Source/App/${part}.cpp)
-endforeach()
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined
-            -fno-sanitize-recover=all -fno-sanitize=vptr ${includes} -c ${app_sources}
-    WORKING_DIRECTORY ${app} RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the front-end fuzz target's application part did not build")
-endif()
-file(GLOB app_objects ${app}/*.o)
+# The application's front-end manager the screens ask.
+include(${CMAKE_CURRENT_LIST_DIR}/vesquith_frontend_manager_part.cmake)
+vesquith_frontend_manager_part(${BINARY_DIR}/vesquith_frontend_fuzz_app app_objects)
 set(out ${BINARY_DIR}/vesquith_frontend_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
