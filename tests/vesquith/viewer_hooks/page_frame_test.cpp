@@ -1,9 +1,11 @@
 // A scripted page drawn into frames: its text shows inside the draw region where it has
 // scrolled to, and an item above the region is not drawn.
 #include <gtest/gtest.h>
+#include <kiv/display.h>
 #include <kiv/testing.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "Fonts/FontManager.h"
 #include "Fp/FpXml/FpXmlParser.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/GraphicsPlatform.h"
 #include "Memory/MemManager.h"
+#include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
@@ -56,16 +60,32 @@ struct Lit {
     int firstRow = -1, lastRow = -1, firstColumn = 480, lastColumn = -1;
 };
 
+// Frames ended, and frames the display thread has put on the screen (it flips them later).
+int g_framesEnded = 0;
+std::atomic<int> g_framesShown{0};
+
+GraphicsPlatform CountingGraphics() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivDisplaySetFrameBuf = [](const void* base, KivUInt32 pitch, KivUInt32 format,
+                                     KivInt32 timing) {
+        const KivInt32 result = kivDisplaySetFrameBuf(base, pitch, format, timing);
+        ++g_framesShown;
+        return result;
+    };
+    return table;
+}
+const GraphicsPlatform g_countingGraphics = CountingGraphics();
+
 Lit DrawAndRead(SimpleMediaViewer& page) {
     Graphics* graphics = Graphics::ms_pSingleton;
-    // The display shows a queued frame a flip later: the same frame twice, so either is it.
-    for (int twice = 0; twice < 2; ++twice) {
-        graphics->BeginFrame();
-        graphics->Clear(0xFF000000u);
-        page.Render();
-        graphics->EndFrame();
-        kivTestStepVblanks(2);
-    }
+    graphics->BeginFrame();
+    graphics->Clear(0xFF000000u);
+    page.Render();
+    graphics->EndFrame();
+    ++g_framesEnded;
+    // The frame is read once the display thread has flipped it onto the screen.
+    for (int i = 0; i < 10000 && g_framesShown.load() < g_framesEnded; ++i) Thread::Delay(500);
+    kivTestStepVblanks(1);
     std::vector<uint8_t> frame(480 * 272 * 4);
     KivUInt32 width = 0, height = 0;
     Lit lit;
@@ -84,6 +104,8 @@ Lit DrawAndRead(SimpleMediaViewer& page) {
 
 TEST(PageFrameTest, TextIsDrawnWhereItHasScrolledToAndOnlyInsideTheRegion) {
     kivTestReset();
+    GraphicsPlatform::Set(&g_countingGraphics);
+    g_framesEnded = g_framesShown = 0;
     TextureCache cache;
     Graphics graphics;
     ASSERT_TRUE(graphics.Initialise());
@@ -151,6 +173,7 @@ TEST(PageFrameTest, TextIsDrawnWhereItHasScrolledToAndOnlyInsideTheRegion) {
     textures.reset();
     decoder.Terminate();
     graphics.Terminate();
+    GraphicsPlatform::Set(nullptr);
 }
 
 }  // namespace
