@@ -199,9 +199,8 @@ float RichText::visible_top_limit() {
     return m_content_height > h ? m_content_height - h : 0.0f;
 }
 
-void RichText::SetVisibleTop(float y) {
-    if (m_item_list.empty()) return;
-    SetViewFocus(v2(0.0f, -y), nullptr);
+// Clamps `y` into the content, stores it and brings the item widgets of the band up to date.
+void RichText::move_visible_top(float y) {
     const float t = std::clamp(y, 0.0f, visible_top_limit());
     const float old = m_visible_top;
     m_visible_top = t;
@@ -209,6 +208,12 @@ void RichText::SetVisibleTop(float y) {
         scroll_up(-t);
     else if (t < old)
         scroll_down(-t);
+}
+
+void RichText::SetVisibleTop(float y) {
+    if (m_item_list.empty()) return;
+    SetViewFocus(v2(0.0f, -y), nullptr);
+    move_visible_top(y);
 }
 
 void RichText::SetViewFocus(const v2& focus, Timer* timer) {
@@ -221,13 +226,7 @@ void RichText::OnPartsLayoutUpdated(bool dirty) {
         return;
     }
     if (m_item_list.empty()) return;
-    const float t = std::clamp(-GetViewFocus().extract_y(), 0.0f, visible_top_limit());
-    const float old = m_visible_top;
-    m_visible_top = t;
-    if (t > old)
-        scroll_up(-t);
-    else if (t < old)
-        scroll_down(-t);
+    move_visible_top(-GetViewFocus().extract_y());
     ScrollViewBase::OnPartsLayoutUpdated(dirty);
 }
 

@@ -113,6 +113,7 @@ private:
     void display_widgets();
     void display_widget(ItemBase* item);
     void destroy_item_widgets();
+    void move_visible_top(float y);
     void scroll_up(float y);
     void scroll_down(float y);
     void send(int32_t id, int32_t word0);

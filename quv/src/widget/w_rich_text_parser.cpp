@@ -111,16 +111,16 @@ RichText::HtmlParser::HtmlParser(const char* begin, const char* end, const math:
         const auto add = [this](const char* tag, BeginHandler b, EndHandler e) {
             m_tag_table.emplace(tag, std::make_pair(b, e));
         };
-        add("b", &HtmlParser::begin_b, &HtmlParser::end_b);
-        add("strong", &HtmlParser::begin_b, &HtmlParser::end_b);
+        add("b", &HtmlParser::begin_b, &HtmlParser::end_style);
+        add("strong", &HtmlParser::begin_b, &HtmlParser::end_style);
         add("br", &HtmlParser::begin_br, nullptr);
-        add("font", &HtmlParser::begin_font, &HtmlParser::end_font);
+        add("font", &HtmlParser::begin_font, &HtmlParser::end_style);
         for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"})
             add(h, &HtmlParser::begin_h, &HtmlParser::end_h);
         add("head", &HtmlParser::begin_head, &HtmlParser::end_head);
         add("img", &HtmlParser::begin_img, nullptr);
         add("li", &HtmlParser::begin_li, &HtmlParser::end_li);
-        add("nobr", &HtmlParser::begin_nobr, &HtmlParser::end_nobr);
+        add("nobr", &HtmlParser::begin_nobr, &HtmlParser::end_style);
         add("ol", &HtmlParser::begin_list, &HtmlParser::end_list);
         add("ul", &HtmlParser::begin_list, &HtmlParser::end_list);
         add("p", &HtmlParser::begin_p, &HtmlParser::end_p);
@@ -449,7 +449,8 @@ void RichText::HtmlParser::begin_b(const std::string& tag, const AttrMap&) {
     m_elem_text.bold = true;
 }
 
-void RichText::HtmlParser::end_b(const std::string& tag) {
+// The end of a tag whose only effect was its style: the style it saved comes back.
+void RichText::HtmlParser::end_style(const std::string& tag) {
     append_elem_text();
     pop_text_attr(tag);
 }
@@ -483,11 +484,6 @@ void RichText::HtmlParser::begin_font(const std::string& tag, const AttrMap& att
         size_t after = 0;
         if (LeadingNumber(*size, n, after)) m_elem_text.point = font_size_to_point(long(n));
     }
-}
-
-void RichText::HtmlParser::end_font(const std::string& tag) {
-    append_elem_text();
-    pop_text_attr(tag);
 }
 
 void RichText::HtmlParser::begin_h(const std::string& tag, const AttrMap&) {
@@ -569,11 +565,6 @@ void RichText::HtmlParser::begin_nobr(const std::string& tag, const AttrMap&) {
     append_elem_text();
     push_text_attr(tag);
     m_elem_text.nobr_id = ++m_nobr_id;
-}
-
-void RichText::HtmlParser::end_nobr(const std::string& tag) {
-    append_elem_text();
-    pop_text_attr(tag);
 }
 
 void RichText::HtmlParser::begin_list(const std::string& tag, const AttrMap&) {

@@ -78,10 +78,9 @@ private:
     float attr_dimension(const AttrMap& attrs, const char* name, float extent, float max) const;
 
     void begin_b(const std::string& tag, const AttrMap& attrs);
-    void end_b(const std::string& tag);
+    void end_style(const std::string& tag);
     void begin_br(const std::string& tag, const AttrMap& attrs);
     void begin_font(const std::string& tag, const AttrMap& attrs);
-    void end_font(const std::string& tag);
     void begin_h(const std::string& tag, const AttrMap& attrs);
     void end_h(const std::string& tag);
     void begin_head(const std::string& tag, const AttrMap& attrs);
@@ -90,7 +89,6 @@ private:
     void begin_li(const std::string& tag, const AttrMap& attrs);
     void end_li(const std::string& tag);
     void begin_nobr(const std::string& tag, const AttrMap& attrs);
-    void end_nobr(const std::string& tag);
     void begin_list(const std::string& tag, const AttrMap& attrs);
     void end_list(const std::string& tag);
     void begin_p(const std::string& tag, const AttrMap& attrs);
