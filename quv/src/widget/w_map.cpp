@@ -155,7 +155,11 @@ int32_t MapView::initializeHelper(Map::common::MapStatus* ioStatus, MapEventList
     if (!m_viewId) m_viewId = TakeViewId(this);
     if (mapViewId) *mapViewId = m_viewId;
     Listener = listener;
-    if (browserCore) browserCore->SetWebViewDelegate(core);
+    if (browserCore) {
+        browserCore->SetWebViewDelegate(core);
+        // A window that came up before the map would never hear of it: the page loads now.
+        if (browserCore->GetBrowserComponent()) core->OnInitializedBrowser(browserCore);
+    }
     return result;
 }
 

@@ -222,6 +222,45 @@ TEST_F(MapViewTest, HostingTheMapPage) {
     EXPECT_EQ(engine.Take().back(), "window.setViewPort -580 154 960 540") << "not clamped";
 }
 
+TEST_F(MapViewTest, TheLocalPageReportsThroughTheInnerWebView) {
+    struct Case {
+        const char* name;
+        bool window_first;
+    };
+    for (const Case c : {Case{"map first", false}, Case{"window first", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* map = new MapView(scene, nullptr);
+        quv::ui::WebViewCore* inner = map->GetBrowserCore();
+        component.loads.clear();
+        component.js_handler = nullptr;
+        if (c.window_first) {
+            ASSERT_EQ(inner->ReplyBrowserComponent(&component), 0);
+        }
+        MapLatLong at = kTokyo;
+        MapStatus record;
+        ASSERT_EQ(map->Initialize(&record, nullptr, 0, &at, 8, nullptr), 0);
+        if (!c.window_first) {
+            ASSERT_EQ(inner->ReplyBrowserComponent(&component), 0);
+        }
+        ASSERT_FALSE(component.loads.empty());
+        EXPECT_EQ(component.loads.back(), "file:///mapview\\loadmapview.htm");
+        ASSERT_EQ(component.js_handler, map->GetCore()->ScriptContext());
+
+        kiv_test::WbcExtPage page(component.js_handler, u"file:///mapview/loadmapview.htm");
+        ASSERT_TRUE(page.Set("MapExt", "MapLat", u"36.25"));
+        ASSERT_TRUE(page.Set("MapExt", "MapLon", u"140.5"));
+        MapLatLong center;
+        ASSERT_EQ(map->GetCenter(&center, nullptr), 0);
+        EXPECT_EQ(center.Lat, 36.25);
+        EXPECT_EQ(center.Lng, 140.5);
+
+        ASSERT_TRUE(WaitReady(record));
+        EXPECT_EQ(map->Destroy(), 0);
+        EXPECT_EQ(component.js_handler, nullptr) << "the page keeps no handler that is gone";
+        map->DestroyWidget();
+    }
+}
+
 TEST_F(MapViewTest, NoCallbackReachesADestroyedCore) {
     Start();
     quv::ui::WebViewCore* inner = view->GetBrowserCore();
