@@ -6,6 +6,7 @@
 
 #include "std/stdc/kiv_quv_stdio.h"
 #include "webcore/webplane.h"
+#include "widget/w_web_window.h"
 #include "widget/wutil.h"
 
 namespace quv::ui {
@@ -18,7 +19,6 @@ const char* const MapView::m_widget_type = "mapview";
 namespace {
 
 constexpr int32_t kMissing = int32_t(0x80AF0001);
-constexpr size_t kPlaneGrowth = 10;
 
 v2 XY(const v4& v) {
     return v2(v.extract_x(), v.extract_y());
@@ -272,7 +272,7 @@ int32_t MapView::ConvertToPixel(Map::common::MapLatLong* position, MapPixelPoint
 // --- touches ---
 
 v2 MapView::ConvertCoordinateQuvToCss(v2 p) {
-    return v2(p.extract_x() + m_size.extract_x() / 2, m_size.extract_y() / 2 - p.extract_y());
+    return webwindow::ToPagePixels(*this, p);
 }
 
 bool MapView::SendTouch(int type, int button, const v2& css) {
@@ -285,27 +285,22 @@ int32_t MapView::HandleTouchEvent(Event* e) {
     const v2 p = XY(GetHitInfoForMe().m_pos_local);
     switch (e->type & 0xFFFF) {
         case EV_TOUCH_PRESS:
-            m_viewport_flag = false;
+        case EV_TOUCH_RELEASE: {
+            const bool press = (e->type & 0xFFFF) == EV_TOUCH_PRESS;
+            m_viewport_flag = !press;
             m_touch_moving = XY(ViewPos());
-            if (SendTouch(eMouseEventType_ButtonDown, eMouseButton_Left,
-                          ConvertCoordinateQuvToCss(p)))
+            if (SendTouch(press ? eMouseEventType_ButtonDown : eMouseEventType_ButtonUp,
+                          eMouseButton_Left, ConvertCoordinateQuvToCss(p)))
                 e->Consume();
             if (Listener) {
                 eventPoint = Pixel(p);
-                Listener->OnMapTouchDown(this, &eventPoint, 0);
+                if (press)
+                    Listener->OnMapTouchDown(this, &eventPoint, 0);
+                else
+                    Listener->OnMapTouchUp(this, &eventPoint, 0);
             }
             break;
-        case EV_TOUCH_RELEASE:
-            m_viewport_flag = true;
-            m_touch_moving = XY(ViewPos());
-            if (SendTouch(eMouseEventType_ButtonUp, eMouseButton_Left,
-                          ConvertCoordinateQuvToCss(p)))
-                e->Consume();
-            if (Listener) {
-                eventPoint = Pixel(p);
-                Listener->OnMapTouchUp(this, &eventPoint, 0);
-            }
-            break;
+        }
         case EV_TOUCH_MOVE:
             moveTexture(XY(ViewPos()));
             if (SendTouch(eMouseEventType_Moved, eMouseButton_DontCare,
@@ -395,41 +390,15 @@ int32_t MapView::destroyWindow() {
 }
 
 int32_t MapView::createTexture(int width, int height, WbcTexturePeer** out) {
-    if (!out) return kMissing;
-    auto* plane = new (std::nothrow) WebPlane();
-    if (!plane) return kMissing;
-    plane->SetSize(math::v3(float(width), float(height), 0));
-    if (m_web_plane.size() == m_web_plane.capacity())
-        m_web_plane.reserve(m_web_plane.capacity() + kPlaneGrowth);
-    m_web_plane.push_back(plane);
-    addDrawObj(plane);
-    *out = plane;
-    return 0;
+    return webwindow::CreateTexture(*this, m_web_plane, width, height, out);
 }
 
 int32_t MapView::addDrawObj(graph::DrawObj* obj) {
-    if (!obj) return kMissing;
-    DrawPart part;
-    part.draw_obj = common::SharedPtr<graph::DrawObj>(obj);
-    part.check_state = true;
-    part.sync_size = true;
-    part.draw_forward = false;
-    m_draw_parts.push_back(std::move(part));
-    return 0;
+    return webwindow::AddDrawObj(*this, obj);
 }
 
 int32_t MapView::notifyContentSize(int width, int height) {
-    const float W = float(width), H = float(height);
-    SetViewBox(v4(-W / 2, H / 2, W / 2, -H / 2));
-    const v2& vb = GetViewSize();
-    const float w = m_size.extract_x(), h = m_size.extract_y();
-    if (m_view) {
-        m_view->SetSize(m_size, nullptr, ANIM_SIZE);
-        const v4 pos = ViewPos();
-        SetViewPos(v4((vb.extract_x() - w) / 2, -(vb.extract_y() - h) / 2, pos.extract_z(),
-                      pos.extract_w()),
-                   nullptr);
-    }
+    webwindow::FitPage(*this, width, height);
     return 0;
 }
 
@@ -452,15 +421,7 @@ void MapView::unsupportedMimeType(const char*, uint32_t, const char* mimeType,
 // --- size and drawing ---
 
 void MapView::UpdateSize() {
-    const math::v3 size(m_size.extract_x(), m_size.extract_y(), m_size.extract_z());
-    for (DrawPart& part : m_draw_parts)
-        if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
-    UpdateScrollLayout();
-    UpdateMovableDirection();
-    UpdateViewPort(v2(0, 0));
-    UpdateScrollRange();
-    if (m_browser_component)
-        m_browser_component->setWindowSize(int(m_size.extract_x()), int(m_size.extract_y()));
+    webwindow::UpdateSize(*this, m_browser_component);
 }
 
 void MapView::OnDraw(graph::DrawInfo& info) {

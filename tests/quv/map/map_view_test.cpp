@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map_fixture.h"
+#include "webcore/webplane.h"
 #include "widget/w_map.h"
 #include "widget/w_map_param.h"
 
@@ -220,6 +221,26 @@ TEST_F(MapViewTest, HostingTheMapPage) {
     EXPECT_EQ(view->setViewPort(quv::math::rect(quv::math::v2(-100, 600), quv::math::v2(960, 540))),
               0);
     EXPECT_EQ(engine.Take().back(), "window.setViewPort -580 154 960 540") << "not clamped";
+}
+
+TEST_F(MapViewTest, EngineTexturesAndSizeReachTheViewAsTheWebViewsDo) {
+    ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
+    const size_t parts = view->m_draw_parts.size();
+    WbcTexturePeer* texture = nullptr;
+    EXPECT_EQ(view->createTexture(1680, 1024, nullptr), int32_t(0x80AF0001));
+    ASSERT_EQ(view->createTexture(1680, 1024, &texture), 0);
+    ASSERT_EQ(view->m_draw_parts.size(), parts + 1);
+    EXPECT_EQ(
+        static_cast<WbcTexturePeer*>(static_cast<quv::WebPlane*>(view->GetDrawObj(int32_t(parts)))),
+        texture);
+    EXPECT_EQ(view->addDrawObj(nullptr), int32_t(0x80AF0001));
+
+    engine.Take();
+    view->SetSize_core(quv::math::v4(800, 480, 0, 0), 0);
+    EXPECT_EQ(engine.Take(), (std::vector<std::string>{"component.setWindowSize 800 480"}));
+    EXPECT_EQ(view->ConvertCoordinateQuvToCss(quv::math::v2(-400, 240)), quv::math::v2(0, 0));
+    view->notifyContentSize(1000, 600);
+    EXPECT_EQ(view->GetViewSize(), quv::math::v2(1000, 600));
 }
 
 TEST_F(MapViewTest, TheLocalPageReportsThroughTheInnerWebView) {
