@@ -108,11 +108,16 @@ namespace quv::ui {
 MapView::MapView(Widget* parent, CreateParam* param)
     : ScrollViewBase(parent, param), m_messageDialogListener(wutil::GetMessageDialogListener()) {
     SetSnapPower(0.0f);
+    // The map counts the drags over it: each front-panel press arms the drag gesture.
+    m_gesture_enable |= GESTURE_TYPE_DRAG;
     browserCore = new (std::nothrow) WebViewCore(parent, param);
     const v4 size(960, 540, 0, 0);
     SetSize(size, nullptr);
     if (browserCore) {
         browserCore->SetSize(size, nullptr);
+        // Touches on the map are the map's: they pass through its window to the view.
+        browserCore->m_hit_detect_mode = HIT_DETECT_PASSTHROUGH;
+        browserCore->m_hit_detect_b_mode = HIT_DETECT_PASSTHROUGH;
         graph::SurfacePtr texture;
         if (browserCore->GetTexture(texture) == 0) SetTexture(texture);
     }
@@ -276,9 +281,12 @@ v2 MapView::ConvertCoordinateQuvToCss(v2 p) {
 }
 
 bool MapView::SendTouch(int type, int button, const v2& css) {
-    return m_browser_component &&
-           m_browser_component->sendTouchEvent(type, int(css.extract_x()), int(css.extract_y()),
-                                               button, 0, 0, 0) != 0;
+    // The page is in the view's own component when it has one, else in its inner window
+    // (which lets the touches through to the view).
+    WbcBrowserComponent* page = m_browser_component;
+    if (!page && browserCore) page = browserCore->GetBrowserComponent();
+    return page && page->sendTouchEvent(type, int(css.extract_x()), int(css.extract_y()), button, 0,
+                                        0, 0) != 0;
 }
 
 int32_t MapView::HandleTouchEvent(Event* e) {
@@ -316,6 +324,11 @@ int32_t MapView::HandleTouchEvent(Event* e) {
     }
     ScrollViewBase::HandleTouchEvent(e);
     return 0;
+}
+
+int32_t MapView::HandleGestureMultiEvent(Event* e) {
+    HandleGestureEvent(e);
+    return ScrollViewBase::HandleGestureMultiEvent(e);
 }
 
 int32_t MapView::HandleGestureEvent(Event* e) {

@@ -168,25 +168,34 @@ TEST_F(MapViewTest, MarkersFromPixelsTakeTheirPositionFromTheReference) {
 TEST_F(MapViewTest, TouchesGoToPageAndListener) {
     Start();
     engine.SetResult("component.sendTouchEvent", 1);
-    ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
-    engine.Take();
-    const int types[] = {quv::ui::EV_TOUCH_PRESS, quv::ui::EV_TOUCH_MOVE,
-                         quv::ui::EV_TOUCH_RELEASE};
-    for (int type : types) {
-        quv::ui::Event e(unsigned(type), quv::ui::Event::MODE_DISPATCH,
-                         quv::ui::Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
-        EXPECT_EQ(view->HandleTouchEvent(&e), 0);
-        EXPECT_TRUE(e.IsConsume());
+    // The page is in the inner window until the view gets a component of its own.
+    for (const char* host : {"inner window", "own component"}) {
+        SCOPED_TRACE(host);
+        if (host[0] == 'i') {
+            ASSERT_EQ(view->GetBrowserCore()->ReplyBrowserComponent(&component), 0);
+        } else {
+            ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
+        }
+        engine.Take();
+        touches.lines.clear();
+        const int types[] = {quv::ui::EV_TOUCH_PRESS, quv::ui::EV_TOUCH_MOVE,
+                             quv::ui::EV_TOUCH_RELEASE};
+        for (int type : types) {
+            quv::ui::Event e(unsigned(type), quv::ui::Event::MODE_DISPATCH,
+                             quv::ui::Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
+            EXPECT_EQ(view->HandleTouchEvent(&e), 0);
+            EXPECT_TRUE(e.IsConsume());
+        }
+        const quv_widget_test::Lines sent = engine.Take();
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_EQ(sent[0].rfind("component.sendTouchEvent 0 ", 0), 0u);
+        EXPECT_EQ(sent[1].rfind("component.sendTouchEvent 4 ", 0), 0u);
+        EXPECT_EQ(sent[2].rfind("component.sendTouchEvent 1 ", 0), 0u);
+        ASSERT_EQ(touches.lines.size(), 3u);
+        EXPECT_EQ(touches.lines[0].rfind("down ", 0), 0u);
+        EXPECT_EQ(touches.lines[1].rfind("move ", 0), 0u);
+        EXPECT_EQ(touches.lines[2].rfind("up ", 0), 0u);
     }
-    const quv_widget_test::Lines sent = engine.Take();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].rfind("component.sendTouchEvent 0 ", 0), 0u);
-    EXPECT_EQ(sent[1].rfind("component.sendTouchEvent 4 ", 0), 0u);
-    EXPECT_EQ(sent[2].rfind("component.sendTouchEvent 1 ", 0), 0u);
-    ASSERT_EQ(touches.lines.size(), 3u);
-    EXPECT_EQ(touches.lines[0].rfind("down ", 0), 0u);
-    EXPECT_EQ(touches.lines[1].rfind("move ", 0), 0u);
-    EXPECT_EQ(touches.lines[2].rfind("up ", 0), 0u);
 
     quv::ui::Event begin(unsigned(quv::ui::EV_GESTURE_DRAG_BEGIN), 0u, 0u, 0u, 0, 0, 0, 0);
     quv::ui::Event move(unsigned(quv::ui::EV_GESTURE_DRAG_MOVE), 0u, 0u, 0u, 0, 0, 0, 0);
