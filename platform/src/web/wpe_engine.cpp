@@ -17,8 +17,6 @@ bool EngineAvailable() {
     static const bool available = [] {
         // Headless: frames come back as shared-memory buffers, so this side needs no display
         // or GL; the web process draws with whatever GL it finds (a software one will do).
-        // No session bus here: the accessibility bridge is not looked for.
-        g_setenv("NO_AT_BRIDGE", "1", FALSE);
         if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1")) return false;
         return bool(wpe_fdo_initialize_shm());
     }();

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <kiv/wbc.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -40,6 +43,58 @@ inline bool WebEngineRequired() {
     const char* value = std::getenv("KIV_WEB_ENGINE_REQUIRED");
     return value && std::string(value) == "1";
 }
+
+// What the view tells its delegate, one line a report.
+struct DelegateLog : quv::ui::WebViewDelegate {
+    void OnStartLoad(quv::ui::WebView*) override { lines.push_back("start"); }
+    void OnFinishLoad(quv::ui::WebView*) override { lines.push_back("finish"); }
+    void OnReceivedError(quv::ui::WebView*, int32_t code,
+                         quv::common::StringUtil message) override {
+        lines.push_back("error " + std::to_string(code) + " " + message.GetString().c_str());
+    }
+    bool Has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::vector<std::string> lines;
+};
+
+// The program's dialogs: each open is recorded and left open until the test answers it.
+struct DialogLog : quv::ui::MessageDialogListener {
+    int32_t OpenOkDialog(quv::common::StringUtil message) override {
+        return Open("ok", message, nullptr, nullptr);
+    }
+    int32_t OpenOkDialog(quv::common::StringUtil message, DialogCallback callback,
+                         void* data) override {
+        return Open("ok", message, callback, data);
+    }
+    int32_t OpenOkCancelDialog(quv::common::StringUtil message, DialogCallback callback,
+                               void* data) override {
+        return Open("ok-cancel", message, callback, data);
+    }
+    int32_t OpenImeDialog(quv::common::StringUtil message, DialogCallback callback,
+                          void* data) override {
+        return Open("ime", message, callback, data);
+    }
+    int32_t CloseDialog(int32_t id) override {
+        lines.push_back("close " + std::to_string(id));
+        return 0;
+    }
+    int32_t Open(const char* kind, quv::common::StringUtil& message, DialogCallback callback,
+                 void* data) {
+        lines.push_back(std::string(kind) + " " + message.GetString().c_str());
+        last_callback = callback;
+        last_data = data;
+        return ++last_id;
+    }
+    // Answers the latest dialog with a DIALOG_CB result.
+    void Answer(int32_t result) {
+        if (last_callback) last_callback(last_id, result, last_data);
+    }
+    std::vector<std::string> lines;
+    DialogCallback last_callback = nullptr;
+    void* last_data = nullptr;
+    int32_t last_id = 0;
+};
 
 class WebEngineFixture : public quv_widget_test::WebFixture {
 protected:
@@ -96,6 +151,19 @@ protected:
         }
         return true;
     }
+
+    // Runs `script` in the view's page.
+    static void Script(WebProbe* view, const std::string& script) {
+        std::string escaped;
+        for (unsigned char c : script) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            escaped += std::isalnum(c) ? std::string(1, char(c)) : std::string(hex);
+        }
+        view->LoadUrl(quv::Url(("javascript:" + escaped).c_str()));
+    }
+    static std::string Title(WebProbe* view) { return view->GetTitle().GetString().c_str(); }
+    static std::string Address(WebProbe* view) { return view->GetUrl().GetUrlString().c_str(); }
 
     std::string Url(const loopback::Nginx& server, const std::string& path,
                     const char* scheme = "http") const {
