@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework_fixture.h"
+#include "map_touch_log.h"
 #include "page_script.h"
 #include "toplevel/plugin.h"
 #include "widget/w_map.h"
@@ -22,19 +23,7 @@ using quv::Plugin;
 using quv::ui::MapPixelPoint;
 using quv::ui::MapView;
 using quv::ui::Widget;
-
-struct TouchLog : quv::ui::MapEventListener {
-    void OnMapTouchDown(MapView*, MapPixelPoint* p, int) override { Add("down", p); }
-    void OnMapTouchUp(MapView*, MapPixelPoint* p, int) override { Add("up", p); }
-    void OnMapTouchMove(MapView*, MapPixelPoint* p, MapPixelPoint*, int) override {
-        Add("move", p);
-    }
-    void Add(const char* what, const MapPixelPoint* p) {
-        lines.push_back(std::string(what) + " " + std::to_string(p->X) + " " +
-                        std::to_string(p->Y));
-    }
-    std::vector<std::string> lines;
-};
+using quv_map_test::TouchLog;
 
 // A script line for the front panel at scene point (x, y).
 std::string Touch(const char* what, int x, int y) {
