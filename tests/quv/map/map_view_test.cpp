@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map_fixture.h"
+#include "map_touch_log.h"
 #include "webcore/webplane.h"
 #include "widget/w_map.h"
 #include "widget/w_map_param.h"
@@ -21,19 +22,6 @@ using quv::ui::MapPixelPoint;
 using quv::ui::MapView;
 
 const MapLatLong kTokyo{35.68054962158203, 139.7672119140625};
-
-struct TouchLog : quv::ui::MapEventListener {
-    void OnMapTouchDown(MapView*, MapPixelPoint* p, int) override { Add("down", p); }
-    void OnMapTouchUp(MapView*, MapPixelPoint* p, int) override { Add("up", p); }
-    void OnMapTouchMove(MapView*, MapPixelPoint* p, MapPixelPoint*, int) override {
-        Add("move", p);
-    }
-    void Add(const char* what, const MapPixelPoint* p) {
-        lines.push_back(std::string(what) + " " + std::to_string(p->X) + " " +
-                        std::to_string(p->Y));
-    }
-    std::vector<std::string> lines;
-};
 
 class MapViewTest : public MapFixture {
 protected:
