@@ -40,7 +40,7 @@ std::vector<kivsave::DatabaseRecordText> SampleRecords() {
     tides.flags |= kivsave::kRecordHasPosition | kivsave::kRecordLastRead;
     tides.format = 0;
     tides.positionIndex = 4;
-    return {harbour, night1, night1fr, night2, tides};
+    return {harbour, night1, night2, night1fr, tides};  // series, language, issue
 }
 
 // Bytes of one list entry: length, name, terminator.
