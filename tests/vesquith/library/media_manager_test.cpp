@@ -131,8 +131,8 @@ TEST_F(MediaManagerTest, FiltersNarrowTheCurrentList) {
         {MetadataInfo::kTypeAll, MetadataInfo::kGenreAll, -1, 3, 0},        // past the list
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.type << "/" << row.genre << "/" << row.publisher
-                                        << "/" << row.series);
+        SCOPED_TRACE(testing::Message()
+                     << row.type << "/" << row.genre << "/" << row.publisher << "/" << row.series);
         media->PushFilterType(row.type, false);
         media->PushFilterGenre(row.genre, false);
         media->PushPublisher(row.publisher < 0 ? nullptr : publishers[row.publisher]);
@@ -191,8 +191,8 @@ TEST_F(MediaManagerTest, TheNextIssueIsOfTheSameSeriesAndLanguage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.series << " " << row.issue << " " << row.language);
         MediaItem item, next;
-        EXPECT_EQ(media->HasNextIssue(*Catalogued(item, row.series, row.issue, row.language),
-                                      next, nullptr),
+        EXPECT_EQ(media->HasNextIssue(*Catalogued(item, row.series, row.issue, row.language), next,
+                                      nullptr),
                   row.next != nullptr);
         if (row.next) EXPECT_STREQ(next.GetArchivePath(), row.next);  // without the folder
     }
@@ -287,9 +287,8 @@ TEST_F(MediaManagerTest, RecordsNamingAnotherFolderAreNeverDeleted) {
 
 TEST_F(MediaManagerTest, DamagedImagesLeaveAnEmptyOrMendedDatabase) {
     const std::pair<const char*, int> rows[] = {
-        {"DBID.DAT", 5},       {"other-capacity.DAT", 0}, {"wrong-version.DAT", 0},
-        {"count-over.DAT", 0}, {"cut.DAT", 0},            {"unterminated.DAT", 5},
-        {"parent-names.DAT", 3}};
+        {"DBID.DAT", 5}, {"other-capacity.DAT", 0}, {"wrong-version.DAT", 0}, {"count-over.DAT", 0},
+        {"cut.DAT", 0},  {"unterminated.DAT", 5},   {"parent-names.DAT", 3}};
     for (const auto& [image, valid] : rows) {
         SCOPED_TRACE(image);
         Load(image);
@@ -324,7 +323,8 @@ TEST_F(MediaManagerTest, ABusyDatabaseAnswersAtOnceAndWaitingCallsFailFast) {
     TagOrderTable letters;
     EXPECT_FALSE(media->GetSeriesTagOrderTable(&letters));
     // The lock is this thread's own: the calls that would wait give up instead.
-    EXPECT_FALSE(media->HasNextIssue(*Catalogued(item, "Night Harbour", 1, "en-GB"), next, nullptr));
+    EXPECT_FALSE(
+        media->HasNextIssue(*Catalogued(item, "Night Harbour", 1, "en-GB"), next, nullptr));
     EXPECT_FALSE(media->FindMedia(item));
     media->RemoveFromUnreadList(item);
     EXPECT_EQ(media->RequestCheckDb(nullptr), 0u);
