@@ -459,7 +459,10 @@ int MediaManager::GetNumPublishers() {
 }
 
 int MediaManager::GetNumTypes() const {
-    return m_typeCount > 0 ? m_typeCount - 1 : m_typeCount;
+    if (!TryLock()) return kBusy;
+    const int count = int(m_handler.GetNumTypes());
+    Unlock();
+    return count;
 }
 
 // ---- media items

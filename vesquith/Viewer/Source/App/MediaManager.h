@@ -93,8 +93,11 @@ public:
     int GetNumGenres();
     int GetNumSeries();
     int GetNumPublishers();
-    // Comic types present, without the all-types record; -2 when not known now.
+    // Comic types among the valid records (no all-types record); -2 when busy.
     int GetNumTypes() const;
+    // Records in the type list: -2 until built; after a delete, the number of types until the
+    // next refresh rebuilds the list.
+    int GetTypeListCount() const { return m_typeCount; }
 
     // Media items from records, without reading their archives.
     bool GetMedia(unsigned listIndex, MediaItem& item, Memory::MemoryPool* pool);
