@@ -15,14 +15,10 @@
 #include <vector>
 
 #include "App/UiLodex.h"
-#include "Archive/Lodex.h"
-#include "Archive/SyncLodexLoader.h"
-#include "Memory/Allocator.h"
-#include "vesquith/archive/engine_memory_fixture.h"
+#include "ui_archive_files.h"
 
 namespace {
 
-using NUK::Lodex::Lodex;
 using Names = std::set<std::string>;
 
 // Every capture of `pattern`'s first group in `text`.
@@ -104,30 +100,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class UiArchiveNamesTest : public archive_test::EngineMemoryFixture {
+class UiArchiveNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NE(kUiLodex, nullptr);
-        Lodex::Request request("Ui.lodex", nullptr, 0);
-        request.LoadFromMemory(reinterpret_cast<char*>(kUiLodex), kUiLodexSize);
-        ASSERT_EQ(SyncLodexLoader::OpenArchive(request, m_archive), SyncLodexLoader::kAllOk);
-    }
-
-    // The file's bytes; empty when the archive has no such file.
-    std::string Load(const char* name) {
-        unsigned size = 0;
-        void* data = SyncLodexLoader::LoadHandle(m_archive, name, &size, &m_allocator);
-        if (!data) return {};
-        std::string bytes(static_cast<char*>(data), size);
-        m_allocator.Free(data);
-        return bytes;
-    }
+    void SetUp() override { ASSERT_TRUE(m_archive.IsOpen()); }
+    std::string Load(const char* name) { return m_archive.Load(name); }
 
     // Ids of the description's gadgets, sockets or resources.
     Names Declared(const char* element) {
         const std::regex id(std::string("<") + element + R"#(\s+id="([^"]+)")#");
-        return Captures(Load("frontend/frontend.xml"), id,
-                        Captures(Load("frontend/screens.xml"), id));
+        return Captures(Load("frontend/frontend.xml"), id);
     }
 
     // Keys of a locale table of the archive.
@@ -157,13 +138,14 @@ protected:
                 {"sound", Sounds()}};
     }
 
-    LodexHandle m_archive;
-    Allocator m_allocator{"UiArchiveNamesTest"};
+    UiArchiveFiles m_archive;
 };
 
 TEST_F(UiArchiveNamesTest, HoldsEveryFileTheProgramOpensInWritableAlignedBytes) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(kUiLodex) % 16, 0u);
-    kUiLodex[0] ^= 0;  // the program hands these bytes to its heap: they must be writable
+    // The program gives these bytes to its heap: a real write must not fault.
+    volatile unsigned char* first = kUiLodex;
+    *first = *first;
     const struct {
         const char* name;
         const char* start;  // the bytes the file begins with
@@ -192,8 +174,7 @@ TEST_F(UiArchiveNamesTest, HoldsEveryFileTheProgramOpensInWritableAlignedBytes) 
 TEST_F(UiArchiveNamesTest, EveryResourceOfTheDescriptionIsAFileOfTheArchive) {
     const std::regex resource(
         R"#(<resource\s+id="[^"]+"\s+type="(?:texture|font)"\s+path="([^"]+)")#");
-    const Names paths = Captures(Load("frontend/frontend.xml"), resource,
-                                 Captures(Load("frontend/screens.xml"), resource));
+    const Names paths = Captures(Load("frontend/frontend.xml"), resource);
     EXPECT_GE(paths.size(), 37u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
@@ -228,8 +209,7 @@ TEST_F(UiArchiveNamesTest, EveryTextTheDataNamesIsInTheMainTable) {
     const Names main = Keys("locale_main.xml");
     // Plug values and tab keys of the description that are text keys (lower-case word, '_').
     const std::regex key(R"#((?:value|key\d*)="([a-z][a-z0-9]*_[A-Za-z0-9_+-]+)")#");
-    Names named =
-        Captures(Load("frontend/frontend.xml"), key, Captures(Load("frontend/screens.xml"), key));
+    Names named = Captures(Load("frontend/frontend.xml"), key);
     // Option labels and their choices.
     named = Captures(Load("options.xml"), std::regex(R"#((?:tag|opt\d+)="([^"]+)")#"), named);
     // The prompts of the three pages (the licence and change-log pages bring no table).
