@@ -334,6 +334,12 @@ public:
 // --- starting the engine ---
 
 #define KIV_WBC_ERROR_UNAVAILABLE ((int32_t)0x80FF0401)
+// An engine call with a context or argument the engine does not know.
+#define KIV_WBC_ERROR_INVALID ((int32_t)0x80FF0402)
+// An address the engine will not open (a "file:" path outside the web root).
+#define KIV_WBC_ERROR_REFUSED ((int32_t)0x80FF0403)
+// An operation this engine does not have.
+#define KIV_WBC_ERROR_UNSUPPORTED ((int32_t)0x80FF0404)
 
 // Starts an engine whose main object answers `peer`; on success *main and *windowManager hold
 // the engine's objects, which the host deletes when done. Without a browser engine in this
