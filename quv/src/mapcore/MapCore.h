@@ -144,6 +144,8 @@ public:
     const JsonCommonParam& Param() const { return mapParam; }
     MapJSContext* ScriptContext() const { return mapJSContext; }
     MapCoreThread* StatusThread() const { return mstatus; }
+    // The component the page's extension objects are served to, or null.
+    WbcBrowserComponent* ScriptHost() const { return m_scriptHost; }
     quv::ui::MapView* MapViewPtr() const { return mapviewPtr; }
     bool IsNorthUp() const { return northUpMode; }
     const Map::common::MapLatLong& ReferenceCenter() const { return Mapcenter; }
