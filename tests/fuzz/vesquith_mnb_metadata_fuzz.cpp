@@ -7,8 +7,8 @@
 
 #include "App/LocaleManager.h"
 #include "App/MnbMetadataParser.h"
-#include "Fp/FwMem.h"
 #include "Fp/FpXml/FpXmlParser.h"
+#include "Fp/FwMem.h"
 #include "Mp4/MnbParser.h"
 
 namespace {
