@@ -9,7 +9,7 @@ if(NOT CLANGXX)
 endif()
 set(reader ${SOURCE_DIR}/vesquith)
 file(GLOB sources ${reader}/TAMSK/Source/Fp/*.cpp ${reader}/TAMSK/Source/Fp/FpXml/*.cpp)
-foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry MetadataInfo DatabaseRecord DatabaseRegistry
+foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry MetadataInfo DatabaseRecord DatabaseRegistry DatabaseHandler
         DatabaseStore DatabaseStoreSdu QOMAMetadataInfoParserV2)
     list(APPEND sources ${reader}/Viewer/Source/App/${part}.cpp)
 endforeach()

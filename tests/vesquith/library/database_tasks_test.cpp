@@ -233,7 +233,8 @@ TEST_F(DatabaseTasksTest, OldListsMarkUnreadAndRecentThenTheirFilesGo) {
     std::vector<std::string> left;
     for (const auto& entry : librarytest::fs::directory_iterator(DbFolder()))
         left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});  // "00000000.ml" too, any case
+    // Extensions compare ignoring case: "00000000.ml" and "00000007.un" go too.
+    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(registry.IsDirty());
 }
 
