@@ -13,6 +13,7 @@
 #include "App/TaskDbCheck.h"
 #include "App/TaskDbUpdate.h"
 #include "App/TaskMediaItemLoad.h"
+#include "library_fixture.h"
 #include "library_run_fixture.h"
 #include "save_database.h"
 
@@ -171,6 +172,22 @@ TEST_F(DatabaseTasksTest, ABookIsListedUnderItsTitleAndItsThreeGenres) {
     EXPECT_EQ(book->genres & ~(kUnread | kRecent),
               (uint64_t(1) << 15) | (uint64_t(1) << 19) | (uint64_t(1) << 24));
     EXPECT_TRUE(report.m_foundUnsupportedMedia);  // a book carries no internal version
+}
+
+TEST_F(DatabaseTasksTest, AFullDatabaseStopsTheScanAndSaysSo) {
+    KeepOnly(kThree);
+    librarytest::BlockStore small(2);
+    DatabaseRegistry full;
+    full.Initialise(&small);
+    DbUpdateReport report;
+    TaskDbUpdate task;
+    task.SetReport(&report);
+    task.Initialise(&full, 0, kMediaFolder, kDbFolder, nullptr);
+    task.Run();
+    EXPECT_EQ(task.GetResult(), 0);
+    EXPECT_TRUE(report.m_reachedMaxCapacity);
+    EXPECT_EQ(report.m_corruptedCount, 0u);
+    EXPECT_EQ(full.GetNumEntries(), 2u);
 }
 
 TEST_F(DatabaseTasksTest, UnreadableArchivesAreCountedAndTheFirstFiftyListed) {
