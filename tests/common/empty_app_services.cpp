@@ -1,10 +1,5 @@
-// The application's services as the renderers see them when no application runs: no banners and
-// no bookmarks (locales, options and the empty library are the application's own).
+// The application's services as the renderers see them when no application runs. The library,
+// metadata, bookmarks, banners, locales and options are all the application's own classes now
+// (linked from vesquith_app), so nothing is answered here; the renderer benchmarks and the
+// renderer fuzz target still list this unit.
 #include "Ui/FrontendServices.h"
-
-FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
-    return FwStd::IntrusivePtr<Texture>();
-}
-Bookmark const* BookmarkManager::GetBookmark(int, int) const {
-    return nullptr;
-}

@@ -153,19 +153,10 @@ int SampleLibrary::GetDisplayItem(bool, int index, char const**, TexturePtr* cov
     return 2;
 }
 
-FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
-    const uirender::Cover* cover = id ? CoverOf(int(id - 1)) : nullptr;
-    return cover ? cover->texture : FwStd::IntrusivePtr<Texture>();
-}
-
 int SampleLibrary::GetFilterItemCount(unsigned int) const {
     return uirender::kLibrarySize;
 }
 
 MediaLoadedSet::MediaState SampleLibrary::GetMediaState() const {
     return uirender::g_covers.empty() ? kNoMedia : kMediaAvailable;
-}
-
-Bookmark const* BookmarkManager::GetBookmark(int, int) const {
-    return nullptr;
 }
