@@ -79,9 +79,12 @@ struct Engine {
 };
 
 Reader* OpenComic(BusyHelper& helper) {
-    MediaItem item;
-    std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "comics/ltr.lodex");
-    item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+    // The reader keeps a reference to the item for its whole life.
+    static MediaItem item;
+    item.Initialise("comics/ltr.lodex", nullptr);
+    ArchiveInfo info;
+    info.m_format = ArchiveInfo::kFormatComic;
+    item.SetArchiveInfo(info);
     ArchiveResult::ErrorConstants error;
     Reader* reader =
         ReaderFactory::Create(item, MemManager::ms_pSingleton->GetMediaCachePool(), &helper, error);

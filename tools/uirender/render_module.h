@@ -55,7 +55,7 @@ private:
     int m_page = 0;
     bool m_touching = false;
     RenderFrontend m_frontend;
-    MediaLoadedSet m_library;
+    uirender::SampleLibrary m_library;
     NetworkImageLoader m_images;
 };
 

@@ -82,6 +82,18 @@ public:
     int32_t Destroy() { return 0; }
     int32_t InvokeURL(char* url);
     int32_t InvokeJS(const char* script);
+    // Makes `handler` serve the extension objects of the browser component the calls go to;
+    // 0 and nothing installed while there is none.
+    int32_t InstallScriptHandler(WbcJSPrivilegeExtObjectHandler* handler);
+    // A value the page reported for property `property` (0 latitude, 1 longitude, 2 zoom
+    // level of its centre): the map state follows the page. Texts that are no number are
+    // ignored.
+    void OnPageReport(int32_t property, const char* text);
+    // The owner lets go of a host while it is still alive: the script context leaves it and
+    // the core forgets it. The web view's, before the core goes; a bound component, before
+    // it is released.
+    void DetachWebView();
+    void DetachComponent(WbcBrowserComponent* component);
 
     // Map operations.
     int32_t SetType(quv::ui::MapType type, Map::common::MapStatus* status);
@@ -132,6 +144,8 @@ public:
     const JsonCommonParam& Param() const { return mapParam; }
     MapJSContext* ScriptContext() const { return mapJSContext; }
     MapCoreThread* StatusThread() const { return mstatus; }
+    // The component the page's extension objects are served to, or null.
+    WbcBrowserComponent* ScriptHost() const { return m_scriptHost; }
     quv::ui::MapView* MapViewPtr() const { return mapviewPtr; }
     bool IsNorthUp() const { return northUpMode; }
     const Map::common::MapLatLong& ReferenceCenter() const { return Mapcenter; }
@@ -146,6 +160,10 @@ private:
     void SetStatusThread(MapCoreThread* thread);
     // Replaces the script context with a new one; false when none could be made.
     bool NewScriptContext();
+    // The browser component the calls go to: the bound one, else the web view's.
+    WbcBrowserComponent* HostComponent() const;
+    // Takes the script context off the component it serves, when that is still a host.
+    void RemoveScriptHandler();
     int32_t BindComponent(WbcBrowserComponent* component);
     int32_t SendWithoutStatus(MapFunctionId id);
     void SendToWebView(const quv::string& text);
@@ -159,6 +177,8 @@ private:
     void* handler = nullptr;
     WbcBrowserComponent* m_browser_component = nullptr;
     MapJSContext* mapJSContext = nullptr;
+    // The component the script context is installed on, or null.
+    WbcBrowserComponent* m_scriptHost = nullptr;
     Map::common::MapLatLong Mapcenter{35.68054962158203, 139.7672119140625};
     int32_t ZoomLevel = 8;
     MapCoreThread* mstatus = nullptr;

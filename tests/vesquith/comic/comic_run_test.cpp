@@ -27,6 +27,7 @@
 #include "Os/Fs.h"
 #include "Os/Thread.h"
 #include "System/CallbackMgr.h"
+#include "common/comic_media_item.h"
 #include "common/golden_frame.h"
 #include "common/rgb_png.h"
 #include "vesquith/archive/engine_memory_fixture.h"
@@ -72,8 +73,7 @@ class ComicModule : public AppModule {
 public:
     ComicModule(char const* path, int frames, char const* launch = "")
         : m_launch(launch), m_frames(frames) {
-        std::snprintf(m_item.m_archivePath, sizeof m_item.m_archivePath, "%s", path);
-        m_item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+        PointAtComic(m_item, path);
     }
     void Init() override {
         m_shownAtStart = g_framesShown.load();

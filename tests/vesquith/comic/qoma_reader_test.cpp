@@ -13,6 +13,7 @@
 #include "Comic/ReaderHelper.h"
 #include "Fp/FpXml/FpXmlParser.h"
 #include "comic_writer.h"
+#include "common/comic_media_item.h"
 #include "recording_comic.h"
 #include "sample_comics.h"
 #include "scripted_input.h"
@@ -60,8 +61,7 @@ protected:
     // Packs the files into an archive of the folder and makes the comic reader for it.
     void MakeReader(const std::string& archive, const std::vector<kivlodex::File>& files) {
         std::string path = Write(archive, archive_manager_test::Pack(files));
-        std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "%s", path.c_str());
-        item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+        PointAtComic(item, path.c_str());
         ArchiveResult::ErrorConstants error;
         reader = ReaderFactory::Create(item, pool, &helper, error);
         ASSERT_NE(reader, nullptr);
@@ -94,7 +94,9 @@ TEST_F(QOMAReaderTest, TheFactoryMakesReadersByFormat) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.format << " " << row.withPool << row.withHelper);
-        item.m_archiveInfo.m_format = row.format;
+        ArchiveInfo info;
+        info.m_format = row.format;
+        item.SetArchiveInfo(info);
         ArchiveResult::ErrorConstants error = ArchiveResult::kUnknown;
         Reader* made = ReaderFactory::Create(item, row.withPool ? pool : nullptr,
                                              row.withHelper ? &helper : nullptr, error);
@@ -237,8 +239,7 @@ TEST_F(QOMAReaderTest, TheBuildsSampleComicsOpenAndTurn) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
-        std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "%s", row.path);
-        item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+        PointAtComic(item, row.path);
         ArchiveResult::ErrorConstants error;
         reader = ReaderFactory::Create(item, pool, &helper, error);
         ASSERT_NE(reader, nullptr);
@@ -321,8 +322,7 @@ TEST_F(QOMAReaderTest, TheBuildsComicsCarryEveryTileAndTheirCover) {
 }
 
 TEST_F(QOMAReaderTest, AMissingArchiveIsNotOpened) {
-    std::snprintf(item.m_archivePath, sizeof item.m_archivePath, "comics/nowhere.lodex");
-    item.m_archiveInfo.m_format = ArchiveInfo::kFormatComic;
+    PointAtComic(item, "comics/nowhere.lodex");
     ArchiveResult::ErrorConstants error;
     reader = ReaderFactory::Create(item, pool, &helper, error);
     ASSERT_NE(reader, nullptr);

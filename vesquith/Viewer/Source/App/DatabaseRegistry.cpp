@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "App/MediaItem.h"
 #include "Fp/String.h"
 #include "Fs/FileServerStack.h"
 
@@ -162,6 +163,12 @@ void QuickSort(DatabaseEntry* entries, int low, int high, DatabaseRegistry::Comp
 
 void DatabaseRegistry::SortInternal(Comparison comparison) {
     if (!m_buffer || m_header->count < 2) return;
+    // Libraries often name their files after series and issues, so a check or a rebuild finds
+    // the records already in the order it asks for: one pass tells.
+    unsigned ordered = 1;
+    while (ordered < m_header->count && comparison(m_entries[ordered - 1], m_entries[ordered]) <= 0)
+        ++ordered;
+    if (ordered == m_header->count) return;
     QuickSort(m_entries, 0, int(m_header->count) - 1, comparison);
 }
 
@@ -241,6 +248,15 @@ bool DatabaseRegistry::ValidateEntryInRegistry(const char* name, uint64_t creati
         return false;
     record.SetValid();
     return true;
+}
+
+bool DatabaseRegistry::Add(const char* name, uint64_t creationTime, uint64_t modificationTime,
+                           uint32_t size, MediaItem& item) {
+    if (!m_buffer) return false;
+    if (ValidateEntryInRegistry(name, creationTime, modificationTime, size)) return true;
+    if (!item.LoadMetadata()) return false;
+    return AddInternal(name, creationTime, modificationTime, size, item.GetArchiveInfo(),
+                       item.GetMetadata());
 }
 
 bool DatabaseRegistry::Add(const char* name, uint64_t creationTime, uint64_t modificationTime,

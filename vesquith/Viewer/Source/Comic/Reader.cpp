@@ -71,8 +71,8 @@ int Reader::Open() {
     ArchiveManager* archives = Archives();
     FileServerStack* servers = FileServerStack::ms_pSingleton;
     if (!archives || !servers) return ArchiveResult::kNotAccessible;
-    int registerId =
-        archives->Register(servers->GetFileServerType(), m_mediaItem.m_archivePath, m_pool, true);
+    int registerId = archives->Register(servers->GetFileServerType(), m_mediaItem.GetArchivePath(),
+                                        m_pool, true);
     if (!ArchiveManager::IsValidArchiveId(registerId)) return registerId;
     m_archiveId = archives->OpenContent(registerId, m_pool);
     m_opened = ArchiveManager::IsValidArchiveId(m_archiveId);

@@ -21,7 +21,7 @@ Reader* ReaderFactory::Create(MediaItem& item, Memory::MemoryPool* pool, ReaderH
     if (!pool || !helper) return nullptr;
     Reader* reader = nullptr;
     // The XMDF format has a reader class but no reader is made for it.
-    switch (item.m_archiveInfo.m_format) {
+    switch (item.GetArchiveInfo().m_format) {
         case ArchiveInfo::kFormatBookSurfing:
             reader = Construct<BKSFReader>(item, pool, helper);
             break;

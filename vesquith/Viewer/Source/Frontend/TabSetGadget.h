@@ -19,7 +19,7 @@ public:
     void HandleInput(UiSystem::InputActions& actions) override;
 
     void Refresh();
-    static bool CanShowTab(int tab, const FrontendMetadata* metadata);
+    static bool CanShowTab(int tab, const MetadataInfo* metadata);
     void ChangeTab(int wrapTo, int wrapAt, int step);
     void NextTab() { ChangeTab(0, m_tabCount, 1); }
     void PreviousTab() { ChangeTab(m_tabCount - 1, -1, -1); }
@@ -33,7 +33,7 @@ public:
 
 private:
     // The selected comic's metadata; null unless it is ready.
-    const FrontendMetadata* Ready() const;
+    const MetadataInfo* Ready() const;
     void ShowTab(int tab);
 
     int m_tabCount = 0;
