@@ -100,6 +100,19 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The statements of a source (cut at ';') that hold a string literal: what the lookups are
+// searched in, a small part of the code (so the scan stays quick under the sanitizers).
+std::string StatementsWithText(const std::string& source) {
+    std::string kept;
+    for (size_t begin = 0; begin < source.size();) {
+        size_t end = source.find(';', begin);
+        end = end == std::string::npos ? source.size() : end + 1;
+        if (source.find('"', begin) < end) kept.append(source, begin, end - begin);
+        begin = end;
+    }
+    return kept;
+}
+
 class UiArchiveNamesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_archive.IsOpen()); }
@@ -188,7 +201,7 @@ TEST_F(UiArchiveNamesTest, EveryNameTheCodeLooksUpIsDeclared) {
          std::filesystem::recursive_directory_iterator(VESQUITH_VIEWER_SOURCE)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        const std::string source = ReadFile(entry.path());
+        const std::string source = StatementsWithText(ReadFile(entry.path()));
         for (const LookupKind& kind : SourceLookups())
             for (const std::regex& pattern : kind.patterns)
                 wanted[kind.kind] = Captures(source, pattern, wanted[kind.kind]);

@@ -130,6 +130,13 @@ bool TabSetGadget::GetVisualTabLabel(int visualIndex, String& label) const {
     return false;
 }
 
+bool TabSetGadget::GetVisualTabLabel(int visualIndex, char* label, size_t size) const {
+    if (!label || size == 0) return false;
+    String text(label, static_cast<unsigned>(size));
+    text.SetTo("");
+    return GetVisualTabLabel(visualIndex, text);
+}
+
 bool TabSetGadget::HandoffEvent(IGadget* source, EventType event) {
     if (event == kPostFocus) {
         SetFocusedItemIdx(static_cast<unsigned>(m_activeTab));

@@ -156,7 +156,7 @@ bool ComicScrollLabelGadgetRenderer::Render() const {
         return true;
     PrintScrolledText(*m_font, TextView(buffer), m_x, m_y, m_fieldWidth, m_visibleLines,
                       PlugInt(m_curLinePlug), m_scroll);
-    if (auto* bar = FindView<IScrollbarView>(GetGadget(), GetId(), m_notScrollbarLogged))
+    if (auto* bar = FindView<ITextScrollView>(GetGadget(), GetId(), m_notScrollbarLogged))
         bar->Refresh();
     return true;
 }
