@@ -20,8 +20,7 @@ set(includes -I${reader} -I${reader}/TAMSK/Source -I${reader}/ViewerEngine -I${r
     -I${SOURCE_DIR}/platform/include)
 # The application's front-end manager the screens ask.
 include(${CMAKE_CURRENT_LIST_DIR}/vesquith_frontend_manager_part.cmake)
-vesquith_frontend_manager_part(${BINARY_DIR}/vesquith_frontend_fuzz_app app_objects
-    ${SOURCE_DIR}/tests/fuzz/vesquith_media_item_stand_in.cpp)
+vesquith_frontend_manager_part(${BINARY_DIR}/vesquith_frontend_fuzz_app app_objects)
 set(out ${BINARY_DIR}/vesquith_frontend_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

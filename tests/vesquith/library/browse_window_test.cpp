@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "App/AvlTree.h"
-#include "App/LinkedList.h"
+#include "System/LinkedList.h"
 #include "App/LoadedSetManager.h"
 
 namespace {
@@ -96,24 +96,24 @@ TEST(AvlTreeTest, StaysBalancedAndOrderedLikeAMultisetUnderRandomEdits) {
 
 TEST(LinkedListTest, KeepsOrderAndCountAndIgnoresElementsOfOtherLists) {
     Keyed a, b, c, stranger;
-    LinkedList<Keyed> list(&Keyed::link), other(&Keyed::link);
+    LinkedList<Keyed, &Keyed::link> list, other;
     list.PushFront(&b);
     list.PushFront(&a);
     list.PushBack(&c);
     other.PushBack(&stranger);
     list.Remove(&stranger);  // not on this list: nothing changes
-    EXPECT_EQ(list.Count(), 3u);
-    EXPECT_EQ(other.Count(), 1u);
-    EXPECT_EQ(list.Head(), &a);
-    EXPECT_EQ(list.Next(&a), &b);
+    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(other.GetCount(), 1u);
+    EXPECT_EQ(list.GetHead(), &a);
+    EXPECT_EQ(list.GetNext(&a), &b);
     list.Remove(&b);
-    EXPECT_EQ(list.Next(&a), &c);
+    EXPECT_EQ(list.GetNext(&a), &c);
     EXPECT_EQ(list.PopBack(), &c);
     EXPECT_EQ(list.PopBack(), &a);
     EXPECT_EQ(list.PopBack(), nullptr);
-    EXPECT_EQ(list.Head(), nullptr);
-    EXPECT_EQ(list.Tail(), nullptr);
-    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
 // A window over `count` items whose loads only record which index went into which slot.

@@ -1,4 +1,5 @@
-// Intrusive doubly linked list of the engine's queues: each element carries its own link.
+// Intrusive doubly linked list of the engine's queues and the cover vault: each element carries
+// its own link.
 #pragma once
 
 template <class T>
@@ -13,6 +14,18 @@ class LinkedList {
 public:
     static ListLink<T>* GetLink(T* element) { return element ? &(element->*Link) : nullptr; }
 
+    void PushFront(T* element) {
+        ListLink<T>& link = element->*Link;
+        link.next = m_head;
+        link.previous = nullptr;
+        link.list = this;
+        if (m_head)
+            (m_head->*Link).previous = element;
+        else
+            m_tail = element;
+        m_head = element;
+        ++m_count;
+    }
     void PushBack(T* element) {
         ListLink<T>& link = element->*Link;
         link.next = nullptr;
@@ -48,6 +61,9 @@ public:
         T* element = m_tail;
         if (element) Remove(element);
         return element;
+    }
+    void Clear() {
+        while (m_head) Remove(m_head);
     }
     T* GetHead() const { return m_head; }
     T* GetTail() const { return m_tail; }

@@ -109,7 +109,6 @@ unsigned ArchiveVault::CalculateMaxNumberOfEntries(unsigned largestFreeBlock) {
 
 ArchiveVault::ArchiveVault()
     : m_lock(Mutex::Create("VaultMutex", 6)),
-      m_lru(&VaultEntry::link),
       m_tree(&VaultEntry::node, &ArchiveVault::CompareByVaultEntryArcName, this) {}
 
 ArchiveVault::~ArchiveVault() {

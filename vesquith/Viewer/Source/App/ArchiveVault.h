@@ -6,8 +6,8 @@
 #include <kiv/kernel.h>
 
 #include "App/AvlTree.h"
-#include "App/LinkedList.h"
 #include "Os/Mutex.h"
+#include "System/LinkedList.h"
 #include "Textures/Texture.h"
 
 class Allocator;
@@ -91,6 +91,6 @@ private:
     PoolAllocator* m_imageAllocator = nullptr;
     PoolAllocator* m_resourceAllocator = nullptr;
     PoolAllocator* m_textureAllocator = nullptr;
-    LinkedList<VaultEntry> m_lru;
+    LinkedList<VaultEntry, &VaultEntry::link> m_lru;
     AvlTree<VaultEntry> m_tree;
 };

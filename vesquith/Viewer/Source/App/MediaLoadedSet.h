@@ -5,12 +5,21 @@
 
 #include <kiv/types.h>
 
+#include "App/ArchiveVault.h"
+#include "App/FilterStack.h"
 #include "App/LoadedSetManager.h"
+#include "App/MediaItem.h"
 #include "App/MetadataInfo.h"
+#include "App/TagOrderTable.h"
+#include "App/TaskDbCheck.h"
+#include "App/TaskDbUpdate.h"
+#include "App/TaskMediaItemLoad.h"
 #include "Fp/FwSingleton.h"
 #include "Textures/Texture.h"
 
-class MediaItem;
+namespace Memory {
+class MemoryPool;
+}
 
 // Hears what the browse model did; the argument is a number passed in the pointer.
 class MediaLoadedSetObserver {
@@ -32,7 +41,11 @@ public:
 
 // The screens and renderers reach the model through its virtual calls, so that a test can
 // answer them.
-class MediaLoadedSet : public FwSingleton<MediaLoadedSet>, private LoadedSetManager {
+class MediaLoadedSet : public Task<TaskMediaItemLoad>::Observer,
+                       public Task<TaskDbCheck>::Observer,
+                       public Task<TaskDbUpdate>::Observer,
+                       public FwSingleton<MediaLoadedSet>,
+                       private LoadedSetManager {
 public:
     using LoadedSetManager::kMediaAvailable;
     using LoadedSetManager::kNoMedia;
@@ -43,8 +56,11 @@ public:
     static constexpr const char* kRecentlyAddedListName = "RA";
     static constexpr int kNumSlots = 30;
     static constexpr int kStep = 5;
+    // Loads of one slot that fail this often with the card present are given up.
+    static constexpr int kMaxFailedLoads = 10;
 
-    MediaLoadedSet();
+    // The window's items come from `pool`; the system pool when null.
+    explicit MediaLoadedSet(Memory::MemoryPool* pool = nullptr);
     ~MediaLoadedSet() override;
 
     void Initialise(const char* folder, const char* path);
@@ -116,20 +132,66 @@ public:
     void Unlock();
     void Reset();
 
+    // Task completions, on the main thread.
+    void OnComplete(const TaskMediaItemLoad& task) override;
+    void OnComplete(const TaskDbCheck& task) override;
+    void OnComplete(const TaskDbUpdate& task) override;
+
+    // Window utilities.
+    int GetSlotFromIndex(unsigned int index) const override;
+    int GetSlotByMedia(const MediaItem* item) const;
+    using LoadedSetManager::GetNewSetSlot;
+    void GetLowHighIndices(unsigned int& low, unsigned int& high) const override;
+    bool IsLoadItemReadyForDisplay(unsigned int slot) const;
+    void RequestItem(int index, Side side, int priority);
+    void SyncSet(int index) { LoadedSetManager::SyncSet(index); }
+    bool IsVaultAcquired() const { return m_vaultAcquired; }
+    ArchiveVault& GetVault() { return m_vault; }
+    bool WasCancelled() const { return m_wasCancelled; }
+    bool IsDbTaskPending() const { return m_dbTaskPending; }
+
     void DebugDumpAbstractedSet() override;
     void DebugDumpVaultContent();
 
 private:
+    struct Slot {
+        int index = -1;
+        MediaItem item;
+        unsigned taskId = 0;
+        bool reloadPending = false;
+        int failedLoads = 0;
+    };
+
     int GetNumItems() const override { return GetNumFilteredItems(); }
-    int GetSlotFromIndex(unsigned int index) const override;
-    void GetLowHighIndices(unsigned int& low, unsigned int& high) const override;
     void RequestItems(int first, int last, Side side) override;
+    // Steps of a media state change shared by Refresh and CheckOnMediaStateChange.
+    void ApplyMediaState(MediaState state);
+    void CreateTaskLoadItem(unsigned int slot, int index, int priority);
+    void DonateToVault(unsigned int slot);
+    void BumpUp(const Slot& slot) const;
 
     KivUID m_lock;
+    Memory::MemoryPool* m_pool;
     const char* m_mediaFolder = nullptr;
     const char* m_mediaPath = nullptr;
-    bool m_cardPresent = false;
+    bool m_dbTaskPending = false;
+    TaskDbUpdate* m_updateTask = nullptr;
+    bool m_statusChanged = false;
+    Slot m_slots[kNumSlots];
+    FilterStack m_filters;
+    FilterStack m_storedFilters;
+    bool m_wasCancelled = false;
+    TagOrderTable m_tagTable;
+    bool m_tagTableValid = false;
+    int m_priorityIndex = -1;
+    int m_priorityPrev = -1;
+    int m_priorityNext = -1;
+    ArchiveVault m_vault;
+    bool m_vaultAcquired = false;
     MediaLoadedSetObserver** m_observers = nullptr;
     int m_numObservers = 0;
     int m_observerCapacity = 0;
+    bool m_cardPresent = false;
+    bool m_rebuilding = false;
+    int m_lastProgressSent = 0;
 };
