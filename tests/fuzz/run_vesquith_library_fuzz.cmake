@@ -15,7 +15,7 @@ foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry Metadat
 endforeach()
 list(APPEND sources ${reader}/ViewerEngine/Os/DateTime.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_app_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp
-     ${SOURCE_DIR}/tests/fuzz/vesquith_database_stand_ins.cpp)
+     ${SOURCE_DIR}/tests/fuzz/vesquith_database_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/database_fuzz_memory.cpp)
 set(out ${BINARY_DIR}/vesquith_${NAME}_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

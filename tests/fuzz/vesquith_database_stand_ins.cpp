@@ -1,8 +1,7 @@
-// Stand-ins for the engine pieces the database fuzz target links without the host layer: a
-// memory manager over the C heap and file access in which every file is missing.
+// Stand-ins for the engine pieces the database fuzz target links without the host layer: file
+// access in which every file is missing (the memory manager is in database_fuzz_memory.cpp).
 #include <kiv/io.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "App/MediaItem.h"
@@ -10,34 +9,6 @@
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
 #include "Fs/Streamer.h"
-#include "database_fuzz_memory.h"
-
-namespace {
-DatabaseFuzzMemory* g_memory = nullptr;
-}  // namespace
-
-// The manager holds no heap of its own here: its construction only registers the singleton.
-MemManager::MemManager() {}
-MemManager::~MemManager() {}
-
-DatabaseFuzzMemory::DatabaseFuzzMemory() : manager(new MemManager) {
-    g_memory = this;
-}
-DatabaseFuzzMemory::~DatabaseFuzzMemory() {
-    delete manager;
-    g_memory = nullptr;
-}
-
-void* MemManager::Alloc(Memory::MemoryPool*, unsigned size, unsigned alignment, const char*,
-                        short) {
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-void MemManager::Free(Memory::MemoryPool*, void* pointer) {
-    std::free(pointer);
-}
-unsigned MemManager::GetLargestAvailableBlockSize(Memory::MemoryPool*) const {
-    return g_memory ? g_memory->largestBlock : 0;
-}
 
 void ArchiveInfo::Reset() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);

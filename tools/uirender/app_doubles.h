@@ -37,6 +37,15 @@ public:
 
 // The library: eight comics whose covers cycle through the archive's "covers/" pictures (none
 // when the archive has none). An item is ready from frame 3 on; before that it loads.
+class SampleLibrary : public MediaLoadedSet {
+public:
+    int GetNumFilteredItems() const override;
+    int GetItem(int index, MetadataInfo const** metadata, TexturePtr* cover) override;
+    int GetDisplayItem(bool hd, int index, char const** name, TexturePtr* cover,
+                       unsigned int& coverWidth) override;
+    int GetFilterItemCount(unsigned int row) const override;
+    MediaState GetMediaState() const override;
+};
 void OpenSampleLibrary(int archiveId);
 void CloseSampleLibrary();
 void SetLibraryFrame(int frame);

@@ -47,7 +47,7 @@ private:
     UiSystem::UiManager m_ui;
     UiSystem::UiContext* m_context = nullptr;
     RenderFrontend m_frontend;
-    MediaLoadedSet m_library;
+    uirender::SampleLibrary m_library;
     NetworkImageLoader m_images;
 };
 

@@ -44,17 +44,24 @@ TEST_F(WebEnginePageTest, APageIsPaintedIntoThePlaneAsItsGoldenFrame) {
     WritePage(server.www() / "bands.html", BandsPage(5));  // shorter than the view: no scroll bar
     WebProbe* view = StartView();
     view->LoadUrl(quv::Url(Url(server, "bands.html").c_str()));
-    ASSERT_TRUE(PumpUntil([&] { return Shows(view, 10, 450, Band(4)); }))
-        << std::hex << PlanePixel(view, 10, 450);
-    EXPECT_EQ(Title(view), "Bands");
-    const quv::graph::SurfacePtr& s = view->GetWebPlanes().front()->GetSurface();
-    ASSERT_GE(s->GetStride(0), 960 * 4);
+    const std::string golden = std::string(KIV_WEB_GOLDEN) + "/bands.png";
     std::vector<uint8_t> rgba(960 * 544 * 4);
-    for (int row = 0; row < 544; ++row)
-        std::memcpy(&rgba[size_t(row) * 960 * 4], s->GetPagePtr(0) + row * s->GetStride(0),
-                    960 * 4);
-    EXPECT_TRUE(kivtest::MatchesGoldenFrame(std::string(KIV_WEB_GOLDEN) + "/bands.png", rgba.data(),
-                                            960, 544, 6));
+    auto plane = [&] {
+        const quv::graph::SurfacePtr& s = view->GetWebPlanes().front()->GetSurface();
+        for (int row = 0; row < 544; ++row)
+            std::memcpy(&rgba[size_t(row) * 960 * 4], s->GetPagePtr(0) + row * s->GetStride(0),
+                        960 * 4);
+        return rgba.data();
+    };
+    // Frames come as the page loads: the last one is the page.
+    PumpUntil([&] {
+        return Title(view) == "Bands" &&
+               (kivtest::UpdatingGoldenFrames()
+                    ? Shows(view, 10, 450, Band(4))
+                    : bool(kivtest::MatchesGoldenFrame(golden, plane(), 960, 544, 6)));
+    });
+    EXPECT_EQ(Title(view), "Bands");
+    EXPECT_TRUE(kivtest::MatchesGoldenFrame(golden, plane(), 960, 544, 6));
 }
 
 TEST_F(WebEnginePageTest, ADragMovesTheViewportAndThePageIsRepaintedThere) {

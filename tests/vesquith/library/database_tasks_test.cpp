@@ -103,6 +103,19 @@ TEST_F(DatabaseTasksTest, CheckFindsChangedAndStaleRecordsWithoutOpeningAnArchiv
     EXPECT_TRUE(registry.IsDirty());  // saved without a rebuild
 }
 
+TEST_F(DatabaseTasksTest, ACancelledCheckRemovesNoRecord) {
+    KeepOnly(kThree);
+    DbUpdateReport report;
+    Rebuild(report);
+    librarytest::fs::remove(Comics() / "harbour_01.lodex");
+    TaskDbCheck task;
+    task.Initialise(&registry, 0, kMediaFolder, FwHashedString::FromKey(0));
+    task.Cancel();
+    task.Execute();
+    EXPECT_EQ(task.GetStaleCount(), 0u);
+    EXPECT_EQ(RecordNames().size(), 3u);  // not compacted: the browse model empties it
+}
+
 TEST_F(DatabaseTasksTest, CheckOfAMissingFolderAnswersMinusTwoAndStillCompletes) {
     librarytest::fs::remove_all(Comics());
     TaskDbCheck task;
@@ -144,6 +157,20 @@ TEST_F(DatabaseTasksTest, RebuildReadsOnlyNewOrChangedArchivesAndMarksThemNew) {
     EXPECT_EQ(Genres("night_01.lodex") & kRecent, 0u);
     EXPECT_EQ(Genres("harbour_01.lodex") & kRecent, 0u);
     EXPECT_FALSE(librarytest::fs::exists(DbFolder() / "CORRUPT.TXT"));
+}
+
+TEST_F(DatabaseTasksTest, ABookIsListedUnderItsTitleAndItsThreeGenres) {
+    KeepOnly({"tides.mnb"});
+    DbUpdateReport report;
+    Rebuild(report);
+    const DatabaseEntry* book = Record("tides.mnb");
+    ASSERT_NE(book, nullptr);
+    EXPECT_STREQ(book->series, "Tides");
+    EXPECT_EQ(book->issue, 3);
+    EXPECT_EQ(book->type, uint32_t(MetadataInfo::kTypeGraphicNovels));
+    EXPECT_EQ(book->genres & ~(kUnread | kRecent),
+              (uint64_t(1) << 15) | (uint64_t(1) << 19) | (uint64_t(1) << 24));
+    EXPECT_TRUE(report.m_foundUnsupportedMedia);  // a book carries no internal version
 }
 
 TEST_F(DatabaseTasksTest, UnreadableArchivesAreCountedAndTheFirstFiftyListed) {
