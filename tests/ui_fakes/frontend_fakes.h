@@ -25,7 +25,7 @@
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
 #include "Frontend/RendererAnimations.h"
-#include "metadata_records.h"
+#include "../common/metadata_records.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
