@@ -39,6 +39,7 @@ std::vector<kivsave::DatabaseRecordText> SampleRecords() {
     R tides{"tides.mnb", "Tides", "Quay Books", "", 3, 7, {15, 19, 24}};
     tides.flags |= kivsave::kRecordHasPosition | kivsave::kRecordLastRead;
     tides.format = 0;
+    tides.archiveType = 3;  // a book's sections are found again when it is opened
     tides.positionIndex = 4;
     return {harbour, night1, night2, night1fr, tides};  // series, language, issue
 }

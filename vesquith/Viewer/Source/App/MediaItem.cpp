@@ -221,7 +221,8 @@ bool MediaItem::ParseMnbMetadataInfo(char* data, unsigned int size) {
                   GetArchiveName());
     if (Locale* locale = parser.TakeLocale()) {
         if (LocaleManager* locales = LocaleManager::ms_pSingleton) {
-            locales->Add(LocaleManager::kTransient, locale);
+            // Read on another thread than the manager's, the record keeps the locale itself.
+            m_metadata.m_ownsLocale = !locales->Add(LocaleManager::kTransient, locale);
             m_metadata.SetLocale(static_cast<TransientLocale*>(locale));
         } else {
             LocaleManager::Destroy(locale);
