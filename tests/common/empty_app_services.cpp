@@ -1,5 +1,5 @@
 // The application's services as the renderers see them when no application runs: an empty
-// library, no banners and no bookmarks (locales and options are the front-end manager's own).
+// library (locales, options, bookmarks and banners are the application's own).
 #include "Ui/FrontendServices.h"
 
 unsigned int MetadataInfo::GetThumbImageWidth(char const*) const {
@@ -17,9 +17,6 @@ int MediaLoadedSet::GetItem(int, MetadataInfo const**, FwStd::IntrusivePtr<Textu
 int MediaLoadedSet::GetDisplayItem(bool, int, char const**, FwStd::IntrusivePtr<Texture>*,
                                    unsigned int&) {
     return 0;
-}
-FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
-    return FwStd::IntrusivePtr<Texture>();
 }
 int MediaLoadedSet::GetFilterItemCount(unsigned int) {
     return -2;
@@ -48,7 +45,4 @@ DateTime const* MetadataInfo::GetFirstPublicationDate() const {
 }
 bool MetadataInfo::IsCleared() const {
     return true;
-}
-Bookmark const* BookmarkManager::GetBookmark(int, int) const {
-    return nullptr;
 }

@@ -82,12 +82,26 @@ private:
     std::filesystem::path path_;
 };
 
+// What an nginx serves beyond plain files.
+struct NginxOptions {
+    // With a certificate and key the server speaks TLS only.
+    std::string tls_cert, tls_key;
+    // Writes "METHOD URI STATUS" lines for access_log().
+    bool access_log = false;
+    // Pages get their content types (html, css, js, png, txt); else every file is
+    // application/octet-stream.
+    bool page_types = false;
+    // A folder below www() ("private") that asks for basic authentication with this user.
+    std::string auth_basic_folder, auth_user, auth_password;
+};
+
 // nginx serving the folder www() on 127.0.0.1:port().
 class Nginx {
 public:
     // With a certificate and key the server speaks TLS only.
     explicit Nginx(std::string tls_cert = "", std::string tls_key = "")
-        : tls_cert_(std::move(tls_cert)), tls_key_(std::move(tls_key)) {
+        : Nginx(NginxOptions{std::move(tls_cert), std::move(tls_key)}) {}
+    explicit Nginx(NginxOptions options) : options_(std::move(options)) {
         std::filesystem::create_directories(www());
         std::filesystem::create_directories(folder_.path() / "tmp");
         for (int attempt = 0; attempt < 5 && !running_; ++attempt) Start();
@@ -97,6 +111,13 @@ public:
     bool running() const { return running_; }
     unsigned short port() const { return port_; }
     std::filesystem::path www() const { return folder_.path() / "www"; }
+    // The requests served so far, one "METHOD URI STATUS" line each (with options.access_log).
+    std::vector<std::string> access_log() const {
+        std::vector<std::string> lines;
+        std::ifstream in(folder_.path() / "access.log");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
 
     // Writes a file of `size` bytes whose byte i is (i * 7 + i / 251) & 0xFF.
     void WritePattern(const std::string& name, size_t size) const {
@@ -121,18 +142,32 @@ private:
         conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
              << "pid " << dir << "/nginx.pid;\nerror_log " << dir << "/error.log;\n"
              << "events { worker_connections 64; }\n"
-             << "http {\n  access_log off;\n  sendfile on;\n  default_type "
-                "application/octet-stream;\n"
-             << "  client_body_temp_path " << dir << "/tmp/body;\n"
+             << "http {\n  sendfile on;\n  default_type application/octet-stream;\n";
+        if (options_.access_log)
+            conf << "  log_format lines '$request_method $request_uri $status';\n"
+                 << "  access_log " << dir << "/access.log lines;\n";
+        else
+            conf << "  access_log off;\n";
+        if (options_.page_types)
+            conf << "  types { text/html html htm; text/css css; application/javascript js; "
+                    "image/png png; text/plain txt; }\n";
+        conf << "  client_body_temp_path " << dir << "/tmp/body;\n"
              << "  proxy_temp_path " << dir << "/tmp/proxy;\n"
              << "  fastcgi_temp_path " << dir << "/tmp/fastcgi;\n"
              << "  uwsgi_temp_path " << dir << "/tmp/uwsgi;\n"
              << "  scgi_temp_path " << dir << "/tmp/scgi;\n"
-             << "  server {\n    listen 127.0.0.1:" << port_ << (tls_cert_.empty() ? "" : " ssl")
-             << ";\n    root " << dir << "/www;\n";
-        if (!tls_cert_.empty())
-            conf << "    ssl_certificate " << tls_cert_ << ";\n    ssl_certificate_key " << tls_key_
-                 << ";\n";
+             << "  server {\n    listen 127.0.0.1:" << port_
+             << (options_.tls_cert.empty() ? "" : " ssl") << ";\n    root " << dir << "/www;\n";
+        if (!options_.tls_cert.empty())
+            conf << "    ssl_certificate " << options_.tls_cert << ";\n    ssl_certificate_key "
+                 << options_.tls_key << ";\n";
+        if (!options_.auth_basic_folder.empty()) {
+            std::ofstream(folder_.path() / "htpasswd")
+                << options_.auth_user << ":{PLAIN}" << options_.auth_password << "\n";
+            conf << "    location /" << options_.auth_basic_folder << "/ {\n"
+                 << "      auth_basic \"loopback\";\n      auth_basic_user_file " << dir
+                 << "/htpasswd;\n    }\n";
+        }
         conf << "  }\n}\n";
         conf.close();
         // Everything the child needs is made before the fork: it only calls exec.
@@ -179,7 +214,7 @@ private:
         running_ = false;
     }
 
-    std::string tls_cert_, tls_key_;
+    NginxOptions options_;
     TempFolder folder_;
     unsigned short port_ = 0;
     pid_t pid_ = -1;

@@ -199,8 +199,9 @@ public:
         int32_t answerNetworkErrorOnBody(int a, void* c) override {
             return Call("component.answerNetworkErrorOnBody", "%d%s", a, Ctx(c));
         }
-        int32_t setJavaScriptExternalObjectHandler(WbcJSPrivilegeExtObjectHandler*) override {
-            return Call("component.setJavaScriptExternalObjectHandler");
+        int32_t setJavaScriptExternalObjectHandler(WbcJSPrivilegeExtObjectHandler* h) override {
+            js_handler = h;
+            return Call("component.setJavaScriptExternalObjectHandler", "%s", h ? "set" : "null");
         }
         int32_t answerFileChooser(const char* p, uint32_t pn, const char*, uint32_t,
                                   void* c) override {
@@ -218,6 +219,8 @@ public:
             return text;
         }
         WbcBrowserComponentPeer* peer = nullptr;
+        // The handler serving the page's extension objects, or null.
+        WbcJSPrivilegeExtObjectHandler* js_handler = nullptr;
     };
     struct Window : WbcWindow, Object {
         explicit Window(WbcRecorder* rec) : Object{rec} {}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "App/MediaItem.h"
 #include "Archive/ArchiveHandle.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
@@ -95,4 +96,9 @@ int kivIoRemove(const char*) {
 }
 int kivIoGetstat(const char*, KivIoStat*) {
     return -1;
+}
+
+// The registry's item form reads archives, which this target has none of.
+bool MediaItem::LoadMetadata() {
+    return false;
 }

@@ -1,5 +1,8 @@
 // Stand-ins for the engine services the reader's renderers call, in the renderer fuzz target
-// that is built without the engine: no graphics or fonts are started and no archive holds a file.
+// that is built without the engine: no graphics or fonts are started, no archive holds a file,
+// and the application holds no bookmarks or banners.
+#include "App/BookmarkManager.h"
+#include "App/NetworkImageLoader.h"
 #include "Archive/ArchiveManager.h"
 #include "Fonts/Font.h"
 #include "Graphics/Graphics.h"
@@ -66,4 +69,15 @@ TexturePtr ArchiveManager::RequestTexture(int, char const*, Priority, Allocator*
 }
 Font* ArchiveManager::RequestFont(int, char const*, char const*, Priority, Allocator*) {
     return nullptr;
+}
+
+// No bookmarks and no downloaded banners are held.
+Bookmark* BookmarkManager::GetBookmark(int, int) {
+    return nullptr;
+}
+// The loader's type information lives with its destructor.
+NetworkImageLoader::~NetworkImageLoader() = default;
+void NetworkImageLoader::OnDownloadComplete(uintptr_t, const uint8_t*, unsigned) {}
+TexturePtr NetworkImageLoader::GetImage(unsigned int, int, int, bool) {
+    return TexturePtr();
 }

@@ -11,22 +11,47 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: kivlodex DIR -o OUT.lodex [--version 1|3] [--block-size B] "
-                 "[--entry-size N] [--upper] [--sorted] [--store NAME] [--source SYMBOL] "
-                 "[--damage KIND]\n");
+    std::fprintf(
+        stderr,
+        "usage: kivlodex DIR -o OUT.lodex [--version 1|3] [--block-size B] "
+        "[--entry-size N] [--upper] [--sorted] [--store NAME] [--source SYMBOL [--writable]] "
+        "[--damage KIND]\n");
     return 2;
 }
 
+void WriteBytes(std::ofstream& out, const kivlodex::Bytes& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out << (i % 16 ? " " : "\n    ") << unsigned(bytes[i]) << ",";
+    out << "\n};\n";
+}
+
+// A read-only array SYMBOL[] with its size SYMBOL_size.
 bool WriteSource(const std::string& path, const std::string& symbol, const kivlodex::Bytes& bytes) {
     std::ofstream out(path);
     out << "// A packed archive built into the program by kivlodex.\n"
         << "extern const unsigned char " << symbol << "[];\n"
         << "extern const unsigned int " << symbol << "_size;\n"
         << "alignas(64) const unsigned char " << symbol << "[] = {";
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out << (i % 16 ? " " : "\n    ") << unsigned(bytes[i]) << ",";
-    out << "\n};\nconst unsigned int " << symbol << "_size = " << bytes.size() << ";\n";
+    WriteBytes(out, bytes);
+    out << "const unsigned int " << symbol << "_size = " << bytes.size() << ";\n";
+    return bool(out);
+}
+
+// Writable, 16-byte aligned bytes reached through the pointer SYMBOL and the size SYMBOLSize,
+// so that the program may hand the bytes on (as heap memory) and clear both once it has read
+// the archive.
+bool WriteWritableSource(const std::string& path, const std::string& symbol,
+                         const kivlodex::Bytes& bytes) {
+    std::ofstream out(path);
+    out << "// A packed archive built into the program by kivlodex, in writable memory.\n"
+        << "extern unsigned char* " << symbol << ";\n"
+        << "extern unsigned int " << symbol << "Size;\n"
+        << "namespace {\n"
+        << "alignas(16) unsigned char bytes[] = {";
+    WriteBytes(out, bytes);
+    out << "}  // namespace\n"
+        << "unsigned char* " << symbol << " = bytes;\n"
+        << "unsigned int " << symbol << "Size = " << bytes.size() << ";\n";
     return bool(out);
 }
 
@@ -34,6 +59,7 @@ bool WriteSource(const std::string& path, const std::string& symbol, const kivlo
 
 int main(int argc, char** argv) {
     std::string folder, output, symbol;
+    bool writable = false;
     std::set<std::string> stored;
     kivlodex::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +81,8 @@ int main(int argc, char** argv) {
             stored.insert(argv[++i]);
         else if (arg == "--source" && hasValue)
             symbol = argv[++i];
+        else if (arg == "--writable")
+            writable = true;
         else if (arg == "--damage" && hasValue)
             options.damage = argv[++i];
         else if (arg[0] != '-' && folder.empty())
@@ -63,7 +91,7 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (folder.empty() || output.empty() || (options.major != 1 && options.major != 3) ||
-        options.blockSize < 256)
+        options.blockSize < 256 || (writable && symbol.empty()))
         return Usage();
     std::vector<kivlodex::File> files;
     std::string error;
@@ -83,7 +111,8 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(archive.data()), archive.size());
         written = bool(out);
     } else {
-        written = WriteSource(output, symbol, archive);
+        written = writable ? WriteWritableSource(output, symbol, archive)
+                           : WriteSource(output, symbol, archive);
     }
     if (!written) {
         std::fprintf(stderr, "kivlodex: cannot write %s\n", output.c_str());

@@ -4,6 +4,7 @@
 //                format, channels, rate, byte_rate, block, bits, data_size)
 //   kivsound mp3 OUT [rate=N] [channels=N] [seconds=X] [tone=HZ] [kbps=N] [vbr=0|1]
 //                [mpeg2=1] [clear=FRAME] [cut=BYTES] [garbage=BYTES] [id3v1=1] [id3v2=SIZE]
+//   kivsound bank OUT  the reader's interface sound bank: one short tone per sound name
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,43 @@
 
 #include "sound_writer.h"
 
+namespace {
+
+// The interface sounds the reader plays from its UI bank, each a short mono tone.
+int WriteInterfaceBank(const char* path) {
+    const struct {
+        const char* name;
+        double hz, seconds;
+    } kSounds[] = {
+        {"Popup", 880, 0.08},           {"PopupCancel", 660, 0.08}, {"Start", 990, 0.1},
+        {"Accept", 1180, 0.06},         {"Back", 520, 0.06},        {"Settings", 740, 0.06},
+        {"CarouselScroll", 1400, 0.03}, {"Error", 220, 0.2},        {"SummaryCredits", 830, 0.1},
+        {"UpDown_Scroll", 1250, 0.03}};
+    std::vector<kivsound::BankSound> sounds;
+    for (const auto& s : kSounds) {
+        kivsound::ToneSpec tone;
+        tone.rate = 22050;
+        tone.channels = 1;
+        tone.seconds = s.seconds;
+        tone.frequency = s.hz;
+        sounds.push_back({s.name, tone});
+    }
+    const std::string bank = kivsound::SoundBank(sounds);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bank.data(), std::streamsize(bank.size()));
+    if (bank.empty() || !out) {
+        std::fprintf(stderr, "kivsound: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "bank") == 0) return WriteInterfaceBank(argv[2]);
     if (argc < 3 || (std::strcmp(argv[1], "wav") != 0 && std::strcmp(argv[1], "mp3") != 0)) {
-        std::fprintf(stderr, "usage: kivsound wav|mp3 OUT [key=value]...\n");
+        std::fprintf(stderr, "usage: kivsound wav|mp3 OUT [key=value]... | kivsound bank OUT\n");
         return 2;
     }
     kivsound::ToneSpec tone;

@@ -153,4 +153,22 @@ std::string Damaged(std::string mp3, const Damage& damage) {
     return mp3;
 }
 
+std::string SoundBank(const std::vector<BankSound>& sounds) {
+    constexpr size_t kNameSize = 32, kEntrySize = kNameSize + 8, kHeaderSize = 12;
+    std::string header = "VQBK", entries, waves;
+    Le(header, 1, 4);
+    Le(header, uint32_t(sounds.size()), 4);
+    const size_t first = kHeaderSize + kEntrySize * sounds.size();
+    for (const BankSound& sound : sounds) {
+        if (sound.name.empty() || sound.name.size() >= kNameSize) return {};
+        const std::string wave = WaveFile(sound.tone);
+        entries += sound.name;
+        entries.append(kNameSize - sound.name.size(), '\0');
+        Le(entries, uint32_t(first + waves.size()), 4);
+        Le(entries, uint32_t(wave.size()), 4);
+        waves += wave;
+    }
+    return header + entries + waves;
+}
+
 }  // namespace kivsound

@@ -46,6 +46,15 @@ std::string WaveFile(const ToneSpec& tone, const std::vector<WaveField>& fields 
 // An MP3 of the tone; empty when the encoder refuses the settings.
 std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3);
 
+// A sound bank of our own layout: "VQBK", version 1, the sound count (32-bit little-endian),
+// one 40-byte entry per sound (its name, NUL-padded to 32 bytes, then the offset and size of
+// its WAVE file from the bank's start), then the WAVE files. Empty when a name does not fit.
+struct BankSound {
+    std::string name;
+    ToneSpec tone;
+};
+std::string SoundBank(const std::vector<BankSound>& sounds);
+
 // Applies the damage to an MP3 file (frames are found by walking MPEG 1 Layer III headers).
 std::string Damaged(std::string mp3, const Damage& damage);
 

@@ -178,6 +178,30 @@ Canvas Backdrop(bool mirrored) {
     return c;
 }
 
+// A save-data icon: a rounded tile in the reader's blue with a white sign of what is saved.
+Canvas SaveDataIcon(char sign) {
+    Canvas c(128, 128);
+    c.RoundRect(4, 4, 124, 124, 18, 0xFF1A3050);
+    c.RoundRect(8, 8, 120, 120, 14, 0xFF3A6EA8);
+    if (sign == 'b') {  // a bookmark ribbon
+        c.Fill(44, 24, 84, 88, kWhite);
+        c.Triangle(44, 88, 84, 88, 64, 70, 0xFF3A6EA8);
+        c.Triangle(44, 87, 44, 104, 64, 87, kWhite);
+        c.Triangle(84, 87, 84, 104, 64, 87, kWhite);
+    } else if (sign == 'o') {  // three sliders
+        for (int i = 0; i < 3; ++i) {
+            const float y = 36.0f + 28 * i;
+            c.Line(28, y, 100, y, 4, kWhite);
+            c.Circle(40.0f + 24 * i, y, 8, 0, kWhite);
+        }
+    } else {  // a stack of comics
+        for (int i = 0; i < 3; ++i)
+            c.RoundRect(28.0f + 8 * i, 24.0f + 10 * i, 88.0f + 8 * i, 100.0f + 4 * i, 4,
+                        i == 2 ? kWhite : 0xFFB0C4DC);
+    }
+    return c;
+}
+
 }  // namespace
 
 std::vector<Picture> UiPictures() {
@@ -209,6 +233,17 @@ std::vector<Picture> UiPictures() {
     noArchive.Line(48, 16, 16, 48, 5, 0xFFC0C0C0);
     pictures.push_back({"bkmkNoArchive", noArchive});
     return pictures;
+}
+
+std::vector<Picture> SaveDataPictures() {
+    Canvas background(480, 272);
+    background.VerticalGradient(0xFF1A2A48, 0xFF0A0E18);
+    for (int i = 0; i < 8; ++i)
+        background.Circle(60.0f * i, 80.0f + 20 * (i % 3), 50.0f + 5 * i, 4, 0x30FFFFFF);
+    return {{"sdusysicon0_bkmk", SaveDataIcon('b')},
+            {"sdusysicon0_opts", SaveDataIcon('o')},
+            {"sdusysicon0_dtbs", SaveDataIcon('d')},
+            {"PIC1", background, ".PNG"}};
 }
 
 std::vector<Picture> TestCovers() {

@@ -144,11 +144,6 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
     return 2;
 }
 
-FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
-    const uirender::Cover* cover = id ? CoverOf(int(id - 1)) : nullptr;
-    return cover ? cover->texture : FwStd::IntrusivePtr<Texture>();
-}
-
 int MediaLoadedSet::GetFilterItemCount(unsigned int) {
     return uirender::kLibrarySize;
 }
@@ -157,7 +152,7 @@ int MediaLoadedSet::GetMediaState() const {
     return uirender::g_covers.empty() ? 1 : 0;
 }
 
-// The sample library has no filters, metadata texts or bookmarks.
+// The sample library has no filters or metadata texts.
 int MediaLoadedSet::GetFilterType() const {
     return 0;
 }
@@ -188,8 +183,4 @@ DateTime const* MetadataInfo::GetFirstPublicationDate() const {
 
 bool MetadataInfo::IsCleared() const {
     return false;
-}
-
-Bookmark const* BookmarkManager::GetBookmark(int, int) const {
-    return nullptr;
 }

@@ -302,9 +302,44 @@ public:
     virtual int32_t getType() const = 0;
 };
 
+// Serves the objects a page's scripts may reach beyond the page itself, once `auth` accepts the
+// page: the page reports values by setting their properties and calls their methods. Installed
+// on a component with setJavaScriptExternalObjectHandler (null removes it); the handler must
+// stay alive while installed. Objects, properties and methods are named by their index in the
+// lists the handler declares. Names come as new zero-filled 16-bit character arrays that become
+// the engine's (freed with delete[]); the engine hands in null-filled arrays of the capacities
+// below and reads names up to the first null entry.
+class WbcJSPrivilegeExtObjectHandler {
+public:
+    enum : int32_t { MAX_OBJECTS = 8, MAX_PROPERTIES = 16, MAX_METHODS = 16 };
+    virtual ~WbcJSPrivilegeExtObjectHandler() = default;
+    // Names the objects into `objects`; *count becomes how many.
+    virtual int32_t declareObject(char16_t** objects, int32_t* count) = 0;
+    // Names the properties and methods of object `object`.
+    virtual int32_t declareProperty(int32_t object, char16_t** properties, char16_t** methods) = 0;
+    // True when the page at address `url` may reach object `object`; `secure` for a page
+    // loaded over a verified connection. A refused page does not see the object.
+    virtual bool auth(int32_t object, const char16_t* url, bool secure) = 0;
+    // The page reads a property; `value` is what it passed along, if anything.
+    virtual void getProperty(int32_t object, int32_t property,
+                             WbcJSPrivilegeExtObjectVariant* value) = 0;
+    // The page set a property to `value`.
+    virtual void setProperty(int32_t object, int32_t property,
+                             const WbcJSPrivilegeExtObjectVariant* value) = 0;
+    // The page called a method with the argument `value`.
+    virtual void invokeMethod(int32_t object, int32_t method,
+                              WbcJSPrivilegeExtObjectVariant* value) = 0;
+};
+
 // --- starting the engine ---
 
 #define KIV_WBC_ERROR_UNAVAILABLE ((int32_t)0x80FF0401)
+// An engine call with a context or argument the engine does not know.
+#define KIV_WBC_ERROR_INVALID ((int32_t)0x80FF0402)
+// An address the engine will not open (a "file:" path outside the web root).
+#define KIV_WBC_ERROR_REFUSED ((int32_t)0x80FF0403)
+// An operation this engine does not have.
+#define KIV_WBC_ERROR_UNSUPPORTED ((int32_t)0x80FF0404)
 
 // Starts an engine whose main object answers `peer`; on success *main and *windowManager hold
 // the engine's objects, which the host deletes when done. Without a browser engine in this

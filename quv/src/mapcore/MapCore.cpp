@@ -4,9 +4,11 @@
 #include <kiv/kernel.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "common/main_thread_call_list.h"
 #include "misc/url/url.h"
@@ -41,6 +43,7 @@ MapCore::MapCore() = default;
 
 MapCore::~MapCore() {
     CancelInitTimer();
+    RemoveScriptHandler();
     delete mapJSContext;
     SetStatusThread(nullptr);
 }
@@ -63,9 +66,52 @@ void MapCore::SetStatusThread(MapCoreThread* thread) {
 bool MapCore::NewScriptContext() {
     auto* context = new (std::nothrow) MapJSContext(this);
     if (!context) return false;
+    RemoveScriptHandler();
     delete mapJSContext;
     mapJSContext = context;
     return true;
+}
+
+WbcBrowserComponent* MapCore::HostComponent() const {
+    if (m_browser_component) return m_browser_component;
+    return webviewPtr ? webviewPtr->GetBrowserComponent() : nullptr;
+}
+
+int32_t MapCore::InstallScriptHandler(WbcJSPrivilegeExtObjectHandler* handler) {
+    WbcBrowserComponent* host = HostComponent();
+    if (!host) return 0;
+    if (host != m_scriptHost) RemoveScriptHandler();
+    const int32_t result = host->setJavaScriptExternalObjectHandler(handler);
+    m_scriptHost = result == 0 ? host : nullptr;
+    return result;
+}
+
+void MapCore::RemoveScriptHandler() {
+    WbcBrowserComponent* host = std::exchange(m_scriptHost, nullptr);
+    // A component its web view has let go of may be gone: only a live host is told.
+    const bool live = host && (host == m_browser_component ||
+                               (webviewPtr && host == webviewPtr->GetBrowserComponent()));
+    if (live) host->setJavaScriptExternalObjectHandler(nullptr);
+}
+
+void MapCore::OnPageReport(int32_t property, const char* text) {
+    if (!text || property < 0 || property > 2) return;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    while (end && *end == ' ') ++end;
+    if (end == text || !end || *end != '\0' || !std::isfinite(value)) return;
+    switch (property) {
+        case 0:
+            mapParam.MapCenter.Lat = value;
+            break;
+        case 1:
+            mapParam.MapCenter.Lng = value;
+            break;
+        default:
+            if (value < -2147483648.0 || value > 2147483647.0) return;
+            mapParam.MapZoomLevel = int32_t(std::lround(value));
+            break;
+    }
 }
 
 template <typename Update>
@@ -108,6 +154,7 @@ int32_t MapCore::Initialize(MapStatus* ioStatus, quv::ui::MapEventListener* list
         m_browser_component->loadUrl(page, uint32_t(std::strlen(page)));
     }
     if (!NewScriptContext()) return quv::ui::MAP_RESULT_NO_MEMORY;
+    mapJSContext->RegisterScript();
     // Without a status record there is no thread to start.
     if (!ioStatus) return quv::ui::MAP_RESULT_OK;
     return mstatus->Start();
@@ -127,6 +174,8 @@ int32_t MapCore::Initialize(MapStatus*, WbcBrowserComponent* component) {
 
 int32_t MapCore::Initialize(quv::ui::WebView* webview) {
     webviewPtr = webview;
+    // The page's reports reach the script context from the page's first load on.
+    if (webview && mapJSContext) mapJSContext->RegisterScript();
     if (webview) SendToWebView(MapJSContext::c_localPage);
     return quv::ui::MAP_RESULT_UNAVAILABLE;
 }

@@ -82,6 +82,13 @@ public:
     int32_t Destroy() { return 0; }
     int32_t InvokeURL(char* url);
     int32_t InvokeJS(const char* script);
+    // Makes `handler` serve the extension objects of the browser component the calls go to;
+    // 0 and nothing installed while there is none.
+    int32_t InstallScriptHandler(WbcJSPrivilegeExtObjectHandler* handler);
+    // A value the page reported for property `property` (0 latitude, 1 longitude, 2 zoom
+    // level of its centre): the map state follows the page. Texts that are no number are
+    // ignored.
+    void OnPageReport(int32_t property, const char* text);
 
     // Map operations.
     int32_t SetType(quv::ui::MapType type, Map::common::MapStatus* status);
@@ -146,6 +153,10 @@ private:
     void SetStatusThread(MapCoreThread* thread);
     // Replaces the script context with a new one; false when none could be made.
     bool NewScriptContext();
+    // The browser component the calls go to: the bound one, else the web view's.
+    WbcBrowserComponent* HostComponent() const;
+    // Takes the script context off the component it serves, when that is still a host.
+    void RemoveScriptHandler();
     int32_t BindComponent(WbcBrowserComponent* component);
     int32_t SendWithoutStatus(MapFunctionId id);
     void SendToWebView(const quv::string& text);
@@ -159,6 +170,8 @@ private:
     void* handler = nullptr;
     WbcBrowserComponent* m_browser_component = nullptr;
     MapJSContext* mapJSContext = nullptr;
+    // The component the script context is installed on, or null.
+    WbcBrowserComponent* m_scriptHost = nullptr;
     Map::common::MapLatLong Mapcenter{35.68054962158203, 139.7672119140625};
     int32_t ZoomLevel = 8;
     MapCoreThread* mstatus = nullptr;

@@ -6,6 +6,7 @@
 
 #include "std/stdc/kiv_quv_stdio.h"
 #include "webcore/webplane.h"
+#include "widget/w_web_window.h"
 #include "widget/wutil.h"
 
 namespace quv::ui {
@@ -18,7 +19,6 @@ const char* const MapView::m_widget_type = "mapview";
 namespace {
 
 constexpr int32_t kMissing = int32_t(0x80AF0001);
-constexpr size_t kPlaneGrowth = 10;
 
 v2 XY(const v4& v) {
     return v2(v.extract_x(), v.extract_y());
@@ -108,11 +108,16 @@ namespace quv::ui {
 MapView::MapView(Widget* parent, CreateParam* param)
     : ScrollViewBase(parent, param), m_messageDialogListener(wutil::GetMessageDialogListener()) {
     SetSnapPower(0.0f);
+    // The map counts the drags over it: each front-panel press arms the drag gesture.
+    m_gesture_enable |= GESTURE_TYPE_DRAG;
     browserCore = new (std::nothrow) WebViewCore(parent, param);
     const v4 size(960, 540, 0, 0);
     SetSize(size, nullptr);
     if (browserCore) {
         browserCore->SetSize(size, nullptr);
+        // Touches on the map are the map's: they pass through its window to the view.
+        browserCore->m_hit_detect_mode = HIT_DETECT_PASSTHROUGH;
+        browserCore->m_hit_detect_b_mode = HIT_DETECT_PASSTHROUGH;
         graph::SurfacePtr texture;
         if (browserCore->GetTexture(texture) == 0) SetTexture(texture);
     }
@@ -155,7 +160,11 @@ int32_t MapView::initializeHelper(Map::common::MapStatus* ioStatus, MapEventList
     if (!m_viewId) m_viewId = TakeViewId(this);
     if (mapViewId) *mapViewId = m_viewId;
     Listener = listener;
-    if (browserCore) browserCore->SetWebViewDelegate(core);
+    if (browserCore) {
+        browserCore->SetWebViewDelegate(core);
+        // A window that came up before the map would never hear of it: the page loads now.
+        if (browserCore->GetBrowserComponent()) core->OnInitializedBrowser(browserCore);
+    }
     return result;
 }
 
@@ -268,40 +277,38 @@ int32_t MapView::ConvertToPixel(Map::common::MapLatLong* position, MapPixelPoint
 // --- touches ---
 
 v2 MapView::ConvertCoordinateQuvToCss(v2 p) {
-    return v2(p.extract_x() + m_size.extract_x() / 2, m_size.extract_y() / 2 - p.extract_y());
+    return webwindow::ToPagePixels(*this, p);
 }
 
 bool MapView::SendTouch(int type, int button, const v2& css) {
-    return m_browser_component &&
-           m_browser_component->sendTouchEvent(type, int(css.extract_x()), int(css.extract_y()),
-                                               button, 0, 0, 0) != 0;
+    // The page is in the view's own component when it has one, else in its inner window
+    // (which lets the touches through to the view).
+    WbcBrowserComponent* page = m_browser_component;
+    if (!page && browserCore) page = browserCore->GetBrowserComponent();
+    return page && page->sendTouchEvent(type, int(css.extract_x()), int(css.extract_y()), button, 0,
+                                        0, 0) != 0;
 }
 
 int32_t MapView::HandleTouchEvent(Event* e) {
     const v2 p = XY(GetHitInfoForMe().m_pos_local);
     switch (e->type & 0xFFFF) {
         case EV_TOUCH_PRESS:
-            m_viewport_flag = false;
+        case EV_TOUCH_RELEASE: {
+            const bool press = (e->type & 0xFFFF) == EV_TOUCH_PRESS;
+            m_viewport_flag = !press;
             m_touch_moving = XY(ViewPos());
-            if (SendTouch(eMouseEventType_ButtonDown, eMouseButton_Left,
-                          ConvertCoordinateQuvToCss(p)))
+            if (SendTouch(press ? eMouseEventType_ButtonDown : eMouseEventType_ButtonUp,
+                          eMouseButton_Left, ConvertCoordinateQuvToCss(p)))
                 e->Consume();
             if (Listener) {
                 eventPoint = Pixel(p);
-                Listener->OnMapTouchDown(this, &eventPoint, 0);
+                if (press)
+                    Listener->OnMapTouchDown(this, &eventPoint, 0);
+                else
+                    Listener->OnMapTouchUp(this, &eventPoint, 0);
             }
             break;
-        case EV_TOUCH_RELEASE:
-            m_viewport_flag = true;
-            m_touch_moving = XY(ViewPos());
-            if (SendTouch(eMouseEventType_ButtonUp, eMouseButton_Left,
-                          ConvertCoordinateQuvToCss(p)))
-                e->Consume();
-            if (Listener) {
-                eventPoint = Pixel(p);
-                Listener->OnMapTouchUp(this, &eventPoint, 0);
-            }
-            break;
+        }
         case EV_TOUCH_MOVE:
             moveTexture(XY(ViewPos()));
             if (SendTouch(eMouseEventType_Moved, eMouseButton_DontCare,
@@ -317,6 +324,11 @@ int32_t MapView::HandleTouchEvent(Event* e) {
     }
     ScrollViewBase::HandleTouchEvent(e);
     return 0;
+}
+
+int32_t MapView::HandleGestureMultiEvent(Event* e) {
+    HandleGestureEvent(e);
+    return ScrollViewBase::HandleGestureMultiEvent(e);
 }
 
 int32_t MapView::HandleGestureEvent(Event* e) {
@@ -391,41 +403,15 @@ int32_t MapView::destroyWindow() {
 }
 
 int32_t MapView::createTexture(int width, int height, WbcTexturePeer** out) {
-    if (!out) return kMissing;
-    auto* plane = new (std::nothrow) WebPlane();
-    if (!plane) return kMissing;
-    plane->SetSize(math::v3(float(width), float(height), 0));
-    if (m_web_plane.size() == m_web_plane.capacity())
-        m_web_plane.reserve(m_web_plane.capacity() + kPlaneGrowth);
-    m_web_plane.push_back(plane);
-    addDrawObj(plane);
-    *out = plane;
-    return 0;
+    return webwindow::CreateTexture(*this, m_web_plane, width, height, out);
 }
 
 int32_t MapView::addDrawObj(graph::DrawObj* obj) {
-    if (!obj) return kMissing;
-    DrawPart part;
-    part.draw_obj = common::SharedPtr<graph::DrawObj>(obj);
-    part.check_state = true;
-    part.sync_size = true;
-    part.draw_forward = false;
-    m_draw_parts.push_back(std::move(part));
-    return 0;
+    return webwindow::AddDrawObj(*this, obj);
 }
 
 int32_t MapView::notifyContentSize(int width, int height) {
-    const float W = float(width), H = float(height);
-    SetViewBox(v4(-W / 2, H / 2, W / 2, -H / 2));
-    const v2& vb = GetViewSize();
-    const float w = m_size.extract_x(), h = m_size.extract_y();
-    if (m_view) {
-        m_view->SetSize(m_size, nullptr, ANIM_SIZE);
-        const v4 pos = ViewPos();
-        SetViewPos(v4((vb.extract_x() - w) / 2, -(vb.extract_y() - h) / 2, pos.extract_z(),
-                      pos.extract_w()),
-                   nullptr);
-    }
+    webwindow::FitPage(*this, width, height);
     return 0;
 }
 
@@ -448,15 +434,7 @@ void MapView::unsupportedMimeType(const char*, uint32_t, const char* mimeType,
 // --- size and drawing ---
 
 void MapView::UpdateSize() {
-    const math::v3 size(m_size.extract_x(), m_size.extract_y(), m_size.extract_z());
-    for (DrawPart& part : m_draw_parts)
-        if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
-    UpdateScrollLayout();
-    UpdateMovableDirection();
-    UpdateViewPort(v2(0, 0));
-    UpdateScrollRange();
-    if (m_browser_component)
-        m_browser_component->setWindowSize(int(m_size.extract_x()), int(m_size.extract_y()));
+    webwindow::UpdateSize(*this, m_browser_component);
 }
 
 void MapView::OnDraw(graph::DrawInfo& info) {

@@ -60,6 +60,8 @@ public:
     void Update() override { Widget::Update(); }
     void OnDraw(graph::DrawInfo& info) override;
     int32_t HandleTouchEvent(Event* e) override;
+    // Drag gestures reach HandleGestureEvent, then the scroll view base.
+    int32_t HandleGestureMultiEvent(Event* e) override;
     void OnPartsLayoutUpdated(bool dirty) override { ScrollViewBase::OnPartsLayoutUpdated(dirty); }
     virtual int32_t HandleGestureEvent(Event* e);
 

@@ -10,6 +10,7 @@
 #include "widget/core/event_listener.h"
 #include "widget/w_button_base.h"
 #include "widget/w_text_box.h"
+#include "widget/w_web_window.h"
 #include "widget/wutil.h"
 
 namespace quv::ui {
@@ -20,8 +21,6 @@ using math::v4;
 const char* const WebView::m_widget_type = "webview";
 
 namespace {
-
-constexpr size_t kPlaneGrowth = 10;
 
 v2 XY(const v4& v) {
     return v2(v.extract_x(), v.extract_y());
@@ -175,48 +174,22 @@ int32_t WebView::destroyWindow() {
 }
 
 int32_t WebView::createTexture(int width, int height, WbcTexturePeer** out) {
-    if (!out) return kWebErrorMissing;
-    auto* plane = new (std::nothrow) WebPlane();
-    if (!plane) return kWebErrorMissing;
-    plane->SetSize(math::v3(float(width), float(height), 0));
-    if (m_web_plane.size() == m_web_plane.capacity())
-        m_web_plane.reserve(m_web_plane.capacity() + kPlaneGrowth);
-    m_web_plane.push_back(plane);
-    addDrawObj(plane);
-    *out = plane;
-    return 0;
+    return webwindow::CreateTexture(*this, m_web_plane, width, height, out);
 }
 
 int32_t WebView::addDrawObj(graph::DrawObj* obj) {
-    if (!obj) return kWebErrorMissing;
-    DrawPart part;
-    part.draw_obj = common::SharedPtr<graph::DrawObj>(obj);
-    part.check_state = true;
-    part.sync_size = true;
-    part.draw_forward = false;
-    m_draw_parts.push_back(std::move(part));
-    return 0;
+    return webwindow::AddDrawObj(*this, obj);
 }
 
 int32_t WebView::notifyContentSize(int width, int height) {
-    const float W = float(width), H = float(height);
-    SetViewBox(v4(-W / 2, H / 2, W / 2, -H / 2));
-    const v2& vb = GetViewSize();
-    const float w = m_size.extract_x(), h = m_size.extract_y();
-    if (m_view) {
-        m_view->SetSize(m_size, nullptr, ANIM_SIZE);
-        const v4 pos = ViewPos();
-        SetViewPos(v4((vb.extract_x() - w) / 2, -(vb.extract_y() - h) / 2, pos.extract_z(),
-                      pos.extract_w()),
-                   nullptr);
-    }
+    webwindow::FitPage(*this, width, height);
     return 0;
 }
 
 // --- viewport ---
 
 v2 WebView::ConvertCoordinateQuvToCss(v2 p) {
-    return v2(p.extract_x() + m_size.extract_x() / 2, m_size.extract_y() / 2 - p.extract_y());
+    return webwindow::ToPagePixels(*this, p);
 }
 
 int32_t WebView::Scroll() {
@@ -309,15 +282,7 @@ int32_t WebView::HandleTouchEvent(Event* e) {
 // --- size, update and drawing ---
 
 void WebView::UpdateSize() {
-    const math::v3 size(m_size.extract_x(), m_size.extract_y(), m_size.extract_z());
-    for (DrawPart& part : m_draw_parts)
-        if (part.sync_size && part.draw_obj) part.draw_obj->SetSize(size);
-    UpdateScrollLayout();
-    UpdateMovableDirection();
-    UpdateViewPort(v2(0, 0));
-    UpdateScrollRange();
-    if (m_browser_component)
-        m_browser_component->setWindowSize(int(m_size.extract_x()), int(m_size.extract_y()));
+    webwindow::UpdateSize(*this, m_browser_component);
 }
 
 void WebView::Update() {

@@ -413,6 +413,70 @@ TEST_F(MapCoreTest, ExtensionObjectsOnlyForTheMapPages) {
     Map::core::MapJSContext::SetTestPageUrl("");
 }
 
+TEST_F(MapCoreTest, PageReportsThroughTheInstalledHandlerMoveTheMapState) {
+    Start();
+    ASSERT_EQ(component.js_handler, core.ScriptContext()) << "installed when bound";
+    kiv_test::WbcExtPage page(component.js_handler, u"file:///mapview\\loadmapview.htm");
+    EXPECT_EQ(page.Objects(), (std::vector<std::string>{"MapExt", "MapEvent"}));
+    struct Row {
+        const char* property;
+        const char16_t* text;
+        double lat, lng;
+        int zoom;
+    };
+    const Row rows[] = {
+        {"MapLat", u"40.5", 40.5, kTokyo.Lng, 8},
+        {"MapLon", u"-3.25", 40.5, -3.25, 8},
+        {"MapLo1", u"12", 40.5, -3.25, 12},
+        {"MapLat", u"north", 40.5, -3.25, 12},  // no number: the state stays
+        {"MapLon", u"7.5e", 40.5, -3.25, 12},
+        {"MapLo1", u"1e300", 40.5, -3.25, 12},
+        {"MapLo2", u"2", 40.5, -3.25, 12},  // the map type is ours to set
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.property);
+        ASSERT_TRUE(page.Set("MapExt", row.property, row.text));
+        MapLatLong center;
+        ASSERT_EQ(core.GetCenter(&center, nullptr), 0);
+        EXPECT_EQ(center.Lat, row.lat);
+        EXPECT_EQ(center.Lng, row.lng);
+        int zoom = 0;
+        ASSERT_EQ(core.GetZoomLevel(&zoom), 0);
+        EXPECT_EQ(zoom, row.zoom);
+    }
+    // The next call carries the page's state.
+    ASSERT_EQ(core.ZoomIn(&status), 0);
+    EXPECT_NE(component.loads.back().find("&quot;lat&quot;:&quot;40.500000&quot;"),
+              std::string::npos);
+    EXPECT_NE(component.loads.back().find("&quot;level&quot;: &quot;13&quot;"), std::string::npos);
+
+    // Another page does not see the objects.
+    kiv_test::WbcExtPage stranger(component.js_handler, u"https://tiles.example.org/a.htm");
+    EXPECT_FALSE(stranger.Set("MapExt", "MapLat", u"1"));
+    MapLatLong center;
+    core.GetCenter(&center, nullptr);
+    EXPECT_EQ(center.Lat, 40.5);
+
+    // A replaced context takes over the component; a core that ends takes its context off.
+    ASSERT_TRUE(WaitReady(status));
+    ASSERT_EQ(core.Initialize(&status, &component), 0);
+    EXPECT_EQ(component.js_handler, core.ScriptContext());
+    {
+        MapCore other;
+        ASSERT_EQ(other.Initialize(&status, &component), 0);
+        EXPECT_EQ(component.js_handler, other.ScriptContext());
+    }
+    EXPECT_EQ(component.js_handler, nullptr);
+}
+
+TEST_F(MapCoreTest, HandlerInstallFailureIsReturned) {
+    engine.SetResult("component.setJavaScriptExternalObjectHandler", -5);
+    ASSERT_TRUE(Map::core::MapJSContext::SetTestPageUrl("https://maps.example.net/t.htm"));
+    EXPECT_EQ(core.Initialize(&status, &component), -5);
+    Map::core::MapJSContext::SetTestPageUrl("");
+    EXPECT_TRUE(component.loads.empty()) << "no page without its objects";
+}
+
 TEST(MapNetworkHandleTest, HandlesCycleFromZeroToHundred) {
     const int first = Map::core::MapCreateNetworkHandle();
     EXPECT_EQ(first, 0);

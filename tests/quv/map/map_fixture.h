@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../common/wbc_ext_page.h"
 #include "../widget/web_fixture.h"
 #include "mapcore/MapCore.h"
 #include "mapcore/common/src/sync/MapObject.h"
@@ -23,15 +24,7 @@ struct FullComponent : kiv_test::WbcRecorder::Component {
     std::vector<std::string> loads;
 };
 
-// A page report: one text value.
-struct TextValue : WbcJSPrivilegeExtObjectVariant {
-    explicit TextValue(std::u16string t, int32_t type = TYPE_TEXT)
-        : text(std::move(t)), kind(type) {}
-    const char16_t* getValue() const override { return text.c_str(); }
-    int32_t getType() const override { return kind; }
-    std::u16string text;
-    int32_t kind;
-};
+using TextValue = kiv_test::WbcTextValue;
 
 class MapFixture : public quv_widget_test::WebFixture {
 protected:

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "map_fixture.h"
+#include "map_touch_log.h"
+#include "webcore/webplane.h"
 #include "widget/w_map.h"
 #include "widget/w_map_param.h"
 
@@ -20,19 +22,6 @@ using quv::ui::MapPixelPoint;
 using quv::ui::MapView;
 
 const MapLatLong kTokyo{35.68054962158203, 139.7672119140625};
-
-struct TouchLog : quv::ui::MapEventListener {
-    void OnMapTouchDown(MapView*, MapPixelPoint* p, int) override { Add("down", p); }
-    void OnMapTouchUp(MapView*, MapPixelPoint* p, int) override { Add("up", p); }
-    void OnMapTouchMove(MapView*, MapPixelPoint* p, MapPixelPoint*, int) override {
-        Add("move", p);
-    }
-    void Add(const char* what, const MapPixelPoint* p) {
-        lines.push_back(std::string(what) + " " + std::to_string(p->X) + " " +
-                        std::to_string(p->Y));
-    }
-    std::vector<std::string> lines;
-};
 
 class MapViewTest : public MapFixture {
 protected:
@@ -167,25 +156,34 @@ TEST_F(MapViewTest, MarkersFromPixelsTakeTheirPositionFromTheReference) {
 TEST_F(MapViewTest, TouchesGoToPageAndListener) {
     Start();
     engine.SetResult("component.sendTouchEvent", 1);
-    ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
-    engine.Take();
-    const int types[] = {quv::ui::EV_TOUCH_PRESS, quv::ui::EV_TOUCH_MOVE,
-                         quv::ui::EV_TOUCH_RELEASE};
-    for (int type : types) {
-        quv::ui::Event e(unsigned(type), quv::ui::Event::MODE_DISPATCH,
-                         quv::ui::Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
-        EXPECT_EQ(view->HandleTouchEvent(&e), 0);
-        EXPECT_TRUE(e.IsConsume());
+    // The page is in the inner window until the view gets a component of its own.
+    for (const char* host : {"inner window", "own component"}) {
+        SCOPED_TRACE(host);
+        if (host[0] == 'i') {
+            ASSERT_EQ(view->GetBrowserCore()->ReplyBrowserComponent(&component), 0);
+        } else {
+            ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
+        }
+        engine.Take();
+        touches.lines.clear();
+        const int types[] = {quv::ui::EV_TOUCH_PRESS, quv::ui::EV_TOUCH_MOVE,
+                             quv::ui::EV_TOUCH_RELEASE};
+        for (int type : types) {
+            quv::ui::Event e(unsigned(type), quv::ui::Event::MODE_DISPATCH,
+                             quv::ui::Event::ROUTE_FORWARD, 0, 0, 0, 0, 0);
+            EXPECT_EQ(view->HandleTouchEvent(&e), 0);
+            EXPECT_TRUE(e.IsConsume());
+        }
+        const quv_widget_test::Lines sent = engine.Take();
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_EQ(sent[0].rfind("component.sendTouchEvent 0 ", 0), 0u);
+        EXPECT_EQ(sent[1].rfind("component.sendTouchEvent 4 ", 0), 0u);
+        EXPECT_EQ(sent[2].rfind("component.sendTouchEvent 1 ", 0), 0u);
+        ASSERT_EQ(touches.lines.size(), 3u);
+        EXPECT_EQ(touches.lines[0].rfind("down ", 0), 0u);
+        EXPECT_EQ(touches.lines[1].rfind("move ", 0), 0u);
+        EXPECT_EQ(touches.lines[2].rfind("up ", 0), 0u);
     }
-    const quv_widget_test::Lines sent = engine.Take();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].rfind("component.sendTouchEvent 0 ", 0), 0u);
-    EXPECT_EQ(sent[1].rfind("component.sendTouchEvent 4 ", 0), 0u);
-    EXPECT_EQ(sent[2].rfind("component.sendTouchEvent 1 ", 0), 0u);
-    ASSERT_EQ(touches.lines.size(), 3u);
-    EXPECT_EQ(touches.lines[0].rfind("down ", 0), 0u);
-    EXPECT_EQ(touches.lines[1].rfind("move ", 0), 0u);
-    EXPECT_EQ(touches.lines[2].rfind("up ", 0), 0u);
 
     quv::ui::Event begin(unsigned(quv::ui::EV_GESTURE_DRAG_BEGIN), 0u, 0u, 0u, 0, 0, 0, 0);
     quv::ui::Event move(unsigned(quv::ui::EV_GESTURE_DRAG_MOVE), 0u, 0u, 0u, 0, 0, 0, 0);
@@ -220,6 +218,65 @@ TEST_F(MapViewTest, HostingTheMapPage) {
     EXPECT_EQ(view->setViewPort(quv::math::rect(quv::math::v2(-100, 600), quv::math::v2(960, 540))),
               0);
     EXPECT_EQ(engine.Take().back(), "window.setViewPort -580 154 960 540") << "not clamped";
+}
+
+TEST_F(MapViewTest, EngineTexturesAndSizeReachTheViewAsTheWebViewsDo) {
+    ASSERT_EQ(view->ReplyBrowserComponent(&component), 0);
+    const size_t parts = view->m_draw_parts.size();
+    WbcTexturePeer* texture = nullptr;
+    EXPECT_EQ(view->createTexture(1680, 1024, nullptr), int32_t(0x80AF0001));
+    ASSERT_EQ(view->createTexture(1680, 1024, &texture), 0);
+    ASSERT_EQ(view->m_draw_parts.size(), parts + 1);
+    EXPECT_EQ(
+        static_cast<WbcTexturePeer*>(static_cast<quv::WebPlane*>(view->GetDrawObj(int32_t(parts)))),
+        texture);
+    EXPECT_EQ(view->addDrawObj(nullptr), int32_t(0x80AF0001));
+
+    engine.Take();
+    view->SetSize_core(quv::math::v4(800, 480, 0, 0), 0);
+    EXPECT_EQ(engine.Take(), (std::vector<std::string>{"component.setWindowSize 800 480"}));
+    EXPECT_EQ(view->ConvertCoordinateQuvToCss(quv::math::v2(-400, 240)), quv::math::v2(0, 0));
+    view->notifyContentSize(1000, 600);
+    EXPECT_EQ(view->GetViewSize(), quv::math::v2(1000, 600));
+}
+
+TEST_F(MapViewTest, TheLocalPageReportsThroughTheInnerWebView) {
+    struct Case {
+        const char* name;
+        bool window_first;
+    };
+    for (const Case c : {Case{"map first", false}, Case{"window first", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* map = new MapView(scene, nullptr);
+        quv::ui::WebViewCore* inner = map->GetBrowserCore();
+        component.loads.clear();
+        component.js_handler = nullptr;
+        if (c.window_first) {
+            ASSERT_EQ(inner->ReplyBrowserComponent(&component), 0);
+        }
+        MapLatLong at = kTokyo;
+        MapStatus record;
+        ASSERT_EQ(map->Initialize(&record, nullptr, 0, &at, 8, nullptr), 0);
+        if (!c.window_first) {
+            ASSERT_EQ(inner->ReplyBrowserComponent(&component), 0);
+        }
+        ASSERT_FALSE(component.loads.empty());
+        EXPECT_EQ(component.loads.back(), "file:///mapview\\loadmapview.htm");
+        ASSERT_EQ(component.js_handler, map->GetCore()->ScriptContext());
+
+        kiv_test::WbcExtPage page(component.js_handler, u"file:///mapview/loadmapview.htm");
+        ASSERT_TRUE(page.Set("MapExt", "MapLat", u"36.25"));
+        ASSERT_TRUE(page.Set("MapExt", "MapLon", u"140.5"));
+        MapLatLong center;
+        ASSERT_EQ(map->GetCenter(&center, nullptr), 0);
+        EXPECT_EQ(center.Lat, 36.25);
+        EXPECT_EQ(center.Lng, 140.5);
+
+        ASSERT_TRUE(WaitReady(record));
+        EXPECT_EQ(map->Destroy(), 0);
+        EXPECT_EQ(component.js_handler, nullptr) << "the page keeps no handler that is gone";
+        map->DestroyWidget();
+    }
 }
 
 TEST_F(MapViewTest, NoCallbackReachesADestroyedCore) {

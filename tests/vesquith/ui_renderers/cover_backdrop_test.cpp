@@ -141,10 +141,11 @@ TEST_F(CoverTest, TheBackdropShowsTheDefaultHalvesUntilTheComicIsReady) {
 }
 
 TEST_F(CoverTest, BannersNeedThreeRowsElseThePromotionFillsTheRectangle) {
-    Texture* banner = AddTexture("banner", 16, 16);
-    Media().banners[7] = banner;
+    const unsigned image = AddBanner(16, 16);
     Load("bannerlayout", R"(x="380" y="120" width="180" height="230")");
-    BannerDataRow known{7}, unknownImage{9};
+    BannersDataSource::BannerData known, unknownImage;
+    known.banner.imageId = image;
+    unknownImage.banner.imageId = image + 100;
     source.rows = {&known, nullptr};
     Frame();
     ASSERT_EQ(Draws().size(), 4u) << "the promotion picture, 230 high";

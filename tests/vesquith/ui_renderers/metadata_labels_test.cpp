@@ -84,7 +84,7 @@ TEST_F(MetadataLabelTest, ComicLabelsRefreshOnceVisibleAndReady) {
 }
 
 TEST_F(MetadataLabelTest, BookmarkLabelsShowTheFirstBookmarksTitle) {
-    Media().bookmarkTitles = {{0, "Page 12"}};
+    AddBookmark("Page 12");
     LoadLabel("bkmklabel", R"(x="240" y="40" field="200")");
     const struct {
         int index;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Memory/MemManager.h"
+#include "texture_files.h"
 
 #include "UiSystem/source/DataPlug.h"
 
@@ -121,21 +122,6 @@ bool MetadataInfo::IsCleared() const {
     return !item || item->cleared;
 }
 
-Bookmark const* BookmarkManager::GetBookmark(int group, int index) const {
-    static Bookmark found;
-    auto& titles = ui_render_test::Media().bookmarkTitles;
-    auto it = titles.find(group);
-    if (index != 0 || it == titles.end()) return nullptr;
-    std::snprintf(found.title, sizeof found.title, "%s", it->second.c_str());
-    return &found;
-}
-
-FwStd::IntrusivePtr<Texture> NetworkImageLoader::GetImage(unsigned int id, int, int, bool) {
-    auto& banners = ui_render_test::Media().banners;
-    auto found = banners.find(id);
-    return FwStd::IntrusivePtr<Texture>(found == banners.end() ? nullptr : found->second);
-}
-
 namespace ui_render_test {
 
 MediaTable& Media() {
@@ -210,8 +196,10 @@ void RendererTest::SetUp() {
     m_resourceManager = std::make_unique<ResourceManager>();
     m_textureManager = std::make_unique<TextureManager>();
     m_fontManager = std::make_unique<FontManager>();
+    imageLoader = std::make_unique<NetworkImageLoader>();
     GlyphCanvas::ms_current = &canvas;
     frontend.ui = &ui;
+    bookmarks.SetSduData(nullptr, ResourcePtr(), ResourcePtr());
     ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
     factory.Initialise(pool);
     AnimationHandler::ms_frameSeconds = 0;
@@ -223,6 +211,7 @@ void RendererTest::TearDown() {
     ui.Shutdown();
     GlyphCanvas::ms_current = nullptr;
     m_fonts.clear();
+    imageLoader.reset();
     m_fontManager.reset();
     m_textures.clear();
     m_textureManager.reset();
@@ -287,6 +276,26 @@ Texture* RendererTest::AddTexture(std::string const& path, int width, int height
     m_textures.emplace_back(texture, false);
     resources.objects[path] = texture;
     return texture;
+}
+
+void RendererTest::AddBookmark(std::string const& title) {
+    Bookmark bookmark;
+    bookmark.Init(title.c_str(), "bookmarked.lodex", 0, 0, 0, MediaPosition{}, false, 1, 1);
+    ASSERT_GE(bookmarks.Add(bookmark), 0);
+}
+
+unsigned RendererTest::AddBanner(int width, int height) {
+    const unsigned id = imageLoader->RegisterImage(unsigned(width), unsigned(height), "banner.dds");
+    imageLoader->QueueDownload(id);  // no online client: the texture waits for its bytes
+    TexturePtr texture = imageLoader->GetImage(id, -1, -1, true);
+    EXPECT_TRUE(texture);
+    if (!texture) return id;
+    m_downloads.push_back(
+        kivtex::Dds32(width, height, kivtex::Bytes(size_t(width) * height * 4, 0xFF)));
+    imageLoader->OnDownloadComplete(reinterpret_cast<uintptr_t>(texture.Get()),
+                                    m_downloads.back().data(), unsigned(m_downloads.back().size()));
+    EXPECT_TRUE(texture->IsReady());
+    return id;
 }
 
 ResourcePtr RendererTest::Loaded(fonttest::Bytes const& bytes) {

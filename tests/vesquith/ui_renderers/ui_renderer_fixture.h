@@ -133,11 +133,9 @@ struct MediaTable {
     };
     int count = 0;
     std::map<int, Item> items;
-    std::map<unsigned, Texture*> banners;  // by image id
     std::map<unsigned, int> filterCounts;  // by row
     int mediaState = 0;
     int filterType = 0, filterKeyElement = -2;
-    std::map<int, std::string> bookmarkTitles;  // first bookmark of each group
 };
 MediaTable& Media();
 
@@ -181,6 +179,10 @@ protected:
     // The draws recorded since the frame began (auto clear off).
     std::vector<graphics_test::Draw>& Draws() { return graphics_test::Recorder::Get().draws; }
     void BeginFrame();
+    // A bookmark of a comic of that title, in the group of its title.
+    void AddBookmark(std::string const& title);
+    // A banner picture of the size, downloaded: its image id.
+    unsigned AddBanner(int width, int height);
 
     Memory::MemoryPoolID pool{0xFFFFFFFDu};
     TableResources resources;
@@ -189,7 +191,8 @@ protected:
     RendererFrontend frontend;
     BookmarkManager bookmarks;
     MediaLoadedSet mediaSet;
-    NetworkImageLoader imageLoader;
+    // Made and dropped with the texture and resource managers its banners come from.
+    std::unique_ptr<NetworkImageLoader> imageLoader;
     fonttest::RecordingCanvas canvas;
 
 private:
@@ -198,6 +201,7 @@ private:
     std::vector<char> m_buffer;
     std::vector<FwStd::IntrusivePtr<Texture>> m_textures;
     std::vector<std::vector<uint32_t>> m_texels;
+    std::vector<std::vector<uint8_t>> m_downloads;
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::unique_ptr<ResourceManager> m_resourceManager;
     std::unique_ptr<TextureManager> m_textureManager;

@@ -94,6 +94,10 @@ const std::string& MapJSContext::TestPageUrl() {
     return TestPage();
 }
 
+int32_t MapJSContext::RegisterScript() {
+    return core->InstallScriptHandler(this);
+}
+
 int32_t MapJSContext::LoadJSLib() {
     if (TestPage().empty()) return 0;
     std::string url = TestPage();
@@ -211,16 +215,16 @@ bool MapJSContext::auth(int32_t, const char16_t* origin, bool) {
 void MapJSContext::setProperty(int32_t, int32_t property,
                                const WbcJSPrivilegeExtObjectVariant* value) {
     if (!value || value->getType() != WbcJSPrivilegeExtObjectVariant::TYPE_TEXT) return;
-    // Only ten reports fit one evaluation's flags.
-    if (gCount >= c_readyFlags) return;
     char narrow[2048] = {};
     const char16_t* text = value->getValue();
     size_t out = 0;
     for (size_t i = 0; text && i < 2047 && text[i]; ++i) {
         if (text[i] < 0x80) narrow[out++] = char(text[i]);
     }
-    const double number = std::atof(narrow);
-    if (resultObject) resultObject->SetValue(property, number, 0);
+    // The core follows every report; the flags of one evaluation hold only ten.
+    core->OnPageReport(property, narrow);
+    if (gCount >= c_readyFlags) return;
+    if (resultObject) resultObject->SetValue(property, std::atof(narrow), 0);
     ready[gCount++] = true;
 }
 

@@ -26,14 +26,16 @@ public:
     int32_t Type = 0;
 };
 
-class MapJSContext {
+// Serves the page's extension objects once installed as its component's handler, so the
+// page's reports reach `setProperty`.
+class MapJSContext : public WbcJSPrivilegeExtObjectHandler {
 public:
     static constexpr int c_readyFlags = 10;
     // The address of the local map page (the engine reads its `\` as `/`).
     static constexpr const char* c_localPage = "file:///mapview\\loadmapview.htm";
 
     explicit MapJSContext(MapCore* core) : core(core) {}
-    ~MapJSContext();
+    ~MapJSContext() override;
     MapJSContext(const MapJSContext&) = delete;
     MapJSContext& operator=(const MapJSContext&) = delete;
 
@@ -43,7 +45,9 @@ public:
     static bool SetTestPageUrl(const std::string& url);
     static const std::string& TestPageUrl();
 
-    int32_t RegisterScript() { return 0; }
+    // Installs this context as the handler of the core's browser component (0 while the core
+    // has none yet: it is installed once one arrives).
+    int32_t RegisterScript();
     // Loads the test page into the core's host; 0 and nothing sent while none is set.
     int32_t LoadJSLib();
     int32_t Evaluate(const char* script);
@@ -66,13 +70,15 @@ public:
                                              double toLat, double toLng);
 
     // The extension objects. Name buffers are new arrays of the caller's.
-    int32_t declareObject(char16_t** objects, int32_t* count);
-    int32_t declareProperty(int32_t object, char16_t** properties, char16_t** methods);
+    int32_t declareObject(char16_t** objects, int32_t* count) override;
+    int32_t declareProperty(int32_t object, char16_t** properties, char16_t** methods) override;
     // True only for the local map page and the test page's origin.
-    bool auth(int32_t object, const char16_t* origin, bool secure);
-    void getProperty(int32_t, int32_t, WbcJSPrivilegeExtObjectVariant*) {}
-    void setProperty(int32_t object, int32_t property, const WbcJSPrivilegeExtObjectVariant* value);
-    void invokeMethod(int32_t, int32_t, WbcJSPrivilegeExtObjectVariant*) {}
+    bool auth(int32_t object, const char16_t* origin, bool secure) override;
+    void getProperty(int32_t, int32_t, WbcJSPrivilegeExtObjectVariant*) override {}
+    // Collects a reported value and passes it on to the core.
+    void setProperty(int32_t object, int32_t property,
+                     const WbcJSPrivilegeExtObjectVariant* value) override;
+    void invokeMethod(int32_t, int32_t, WbcJSPrivilegeExtObjectVariant*) override {}
 
     MapExt* GetMapExt() const { return mapExt; }
     int32_t ReportCount() const { return gCount; }

@@ -37,6 +37,15 @@ int DatabaseRecord::CompareText(const char* a, const char* b, unsigned size) {
     return Utf8StrNCaseCmp(paddedA, paddedB, int(std::max(lengthA, lengthB) + 1));
 }
 
+bool DatabaseRecord::IsPlainFileName(const char* name) {
+    if (!*name || std::strcmp(name, ".") == 0 || std::strstr(name, "..")) return false;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
 bool DatabaseRecord::GetLastPositionInfo(DatabaseEntry::Position& out) const {
     if (!HasLastPositionInfo()) return false;
     std::memcpy(&out, &m_entry->lastPosition, sizeof out);

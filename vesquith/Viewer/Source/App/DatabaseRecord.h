@@ -69,6 +69,8 @@ public:
     // Case-blind order of the texts of two fields of the given size (at most 164), terminated
     // or not; a text sorts before every longer text that it begins.
     static int CompareText(const char* a, const char* b, unsigned size);
+    // One plain component of a folder: no separators, no parent step, no device, no control bytes.
+    static bool IsPlainFileName(const char* name);
 
 private:
     DatabaseEntry* m_entry;

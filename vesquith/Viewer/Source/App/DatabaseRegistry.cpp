@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "App/MediaItem.h"
 #include "Fp/String.h"
 #include "Fs/FileServerStack.h"
 
@@ -241,6 +242,15 @@ bool DatabaseRegistry::ValidateEntryInRegistry(const char* name, uint64_t creati
         return false;
     record.SetValid();
     return true;
+}
+
+bool DatabaseRegistry::Add(const char* name, uint64_t creationTime, uint64_t modificationTime,
+                           uint32_t size, MediaItem& item) {
+    if (!m_buffer) return false;
+    if (ValidateEntryInRegistry(name, creationTime, modificationTime, size)) return true;
+    if (!item.LoadMetadata()) return false;
+    return AddInternal(name, creationTime, modificationTime, size, item.GetArchiveInfo(),
+                       item.GetMetadata());
 }
 
 bool DatabaseRegistry::Add(const char* name, uint64_t creationTime, uint64_t modificationTime,

@@ -8,6 +8,8 @@
 #include "App/DatabaseStore.h"
 #include "Fp/FwCrc.h"
 
+class MediaItem;
+
 class DatabaseRegistry {
 public:
     using Comparison = int (*)(const DatabaseEntry&, const DatabaseEntry&);
@@ -50,6 +52,9 @@ public:
                           uint32_t size);
     bool ValidateEntryInRegistry(const char* name, uint64_t creationTime, uint64_t modificationTime,
                                  uint32_t size);
+    // Keeps an unchanged file's record without opening it; otherwise reads the item's metadata.
+    bool Add(const char* name, uint64_t creationTime, uint64_t modificationTime, uint32_t size,
+             MediaItem& item);
     bool Add(const char* name, uint64_t creationTime, uint64_t modificationTime, uint32_t size,
              const ArchiveInfo& archiveInfo, const MetadataInfo& metadata);
     bool Add(const char* name, const ArchiveInfo& archiveInfo, const MetadataInfo& metadata,

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "App/DatabaseRecord.h"
 #include "App/LocaleManager.h"
 #include "Fp/FwCrc.h"
 #include "SaveData/SaveDataMgr.h"
@@ -12,16 +13,6 @@ namespace {
 
 void Terminate(char* field, unsigned size) {
     if (!std::memchr(field, 0, size)) field[size - 1] = 0;
-}
-
-// One plain component of a folder: no separators, no parent step, no device, no control bytes.
-bool IsPlainFileName(const char* name) {
-    if (!*name || std::strcmp(name, ".") == 0 || std::strstr(name, "..")) return false;
-    for (const char* p = name; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
 }
 
 void LookupText(const char* key, char* out, unsigned size) {
@@ -97,7 +88,8 @@ void DatabaseStoreSdu::SanitiseImage() {
         Terminate(entry.series, sizeof entry.series);
         Terminate(entry.publisher, sizeof entry.publisher);
         Terminate(entry.language, sizeof entry.language);
-        if (!IsPlainFileName(entry.fileName)) entry.flags &= ~DatabaseEntry::kFlagValid;
+        if (!DatabaseRecord::IsPlainFileName(entry.fileName))
+            entry.flags &= ~DatabaseEntry::kFlagValid;
     }
 }
 

@@ -24,9 +24,9 @@ bool BannerLayoutRenderer::Render() const {
     }
     NetworkImageLoader* loader = NetworkImageLoader::ms_pSingleton;
     for (int i = 0; i < 3 && loader; ++i) {
-        auto* row = static_cast<BannerDataRow*>(data->GetRowDataVoid(i));
+        auto* row = static_cast<BannersDataSource::BannerData*>(data->GetRowDataVoid(i));
         if (!row) continue;
-        FwStd::IntrusivePtr<Texture> image = loader->GetImage(row->imageId, -1, -1, true);
+        FwStd::IntrusivePtr<Texture> image = loader->GetImage(row->banner.imageId, -1, -1, true);
         if (image && image->IsReady())
             RenderingHelpers::DrawImage(
                 image.Get(), m_x, kBannerPosY[i] * Platform::ms_screenHeight,

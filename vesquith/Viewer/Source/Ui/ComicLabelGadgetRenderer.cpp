@@ -106,9 +106,10 @@ void BookmarkLabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* s
     if (index < 0) return;
     BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton;
     Bookmark const* bookmark = bookmarks ? bookmarks->GetBookmark(index, 0) : nullptr;
-    if (bookmark && bookmark->title[0]) {
-        char title[sizeof bookmark->title + 1] = {};
-        CopyText(title, sizeof title, bookmark->title);
+    // The record's path is the comic's title as it was when the bookmark was made.
+    if (bookmark && bookmark->path[0]) {
+        char title[sizeof bookmark->path + 1] = {};
+        CopyText(title, sizeof title, bookmark->path);
         TakeText(title);
     }
     m_textPending = true;

@@ -2,7 +2,10 @@
 // options, dates) and the library's filtered view, bookmarks and banners as far as they draw them.
 #pragma once
 
+#include "App/BannersDataSource.h"
+#include "App/BookmarkManager.h"
 #include "App/FrontendManager.h"
+#include "App/NetworkImageLoader.h"
 #include "Fp/FwCrc.h"
 #include "Fp/FwSingleton.h"
 #include "Fp/String.h"
@@ -29,18 +32,6 @@ public:
     bool IsCleared() const;
 };
 
-// One stored bookmark, as far as the renderers read it.
-struct Bookmark {
-    char title[64] = {};
-};
-
-// The stored bookmarks, grouped by comic.
-class BookmarkManager : public FwSingleton<BookmarkManager> {
-public:
-    // The bookmark, or null.
-    Bookmark const* GetBookmark(int group, int index) const;
-};
-
 // The filtered view of the media library.
 class MediaLoadedSet : public FwSingleton<MediaLoadedSet> {
 public:
@@ -58,16 +49,4 @@ public:
     int GetFilterType() const;
     // The element of the current filter level; -2 without one.
     int GetFilterKeyElement() const;
-};
-
-// Downloaded store banners.
-class NetworkImageLoader : public FwSingleton<NetworkImageLoader> {
-public:
-    // The banner image of the id; empty for id 0 or an image not held.
-    FwStd::IntrusivePtr<Texture> GetImage(unsigned int id, int width, int height, bool keep);
-};
-
-// A row of the banner data source ("dsBanners"); the source answers null until it is known.
-struct BannerDataRow {
-    unsigned int imageId = 0;
 };

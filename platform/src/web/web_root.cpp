@@ -1,0 +1,97 @@
+// The web root and the mapping of "file:" addresses into it.
+#include "web/web_root.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "core/settings.h"
+
+namespace kivweb {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes %XX escapes; false on a broken escape or a NUL byte.
+bool PercentDecode(const std::string& in, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c == '%') {
+            if (i + 2 >= in.size()) return false;
+            const int hi = HexValue(in[i + 1]), lo = HexValue(in[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            c = char(hi * 16 + lo);
+            i += 2;
+        }
+        if (c == '\0') return false;
+        out->push_back(c);
+    }
+    return true;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= text.size() || std::tolower((unsigned char)text[i]) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string WebRoot() {
+    std::string root =
+        kivhost::Setting("KIV_WEB_ROOT", (kivhost::RunRoot() + "/vs0/data/web").c_str());
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(root, error);
+    std::string text = (error ? std::filesystem::path(root) : absolute).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+bool MapFileUrl(const std::string& url, const std::string& root, std::string* path,
+                std::string* suffix) {
+    if (!StartsWithNoCase(url, "file:")) return false;
+    std::string rest = url.substr(5);
+    const size_t cut = rest.find_first_of("?#");
+    *suffix = cut == std::string::npos ? std::string() : rest.substr(cut);
+    if (cut != std::string::npos) rest.erase(cut);
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    // "file://host/path": only an empty or local host names this machine.
+    if (rest.compare(0, 2, "//") == 0) {
+        const size_t slash = rest.find('/', 2);
+        const std::string host =
+            rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && host != "localhost") return false;
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    std::string decoded;
+    if (!PercentDecode(rest, &decoded)) return false;
+    for (char& c : decoded)
+        if (c == '\\') c = '/';
+    // Segments, with "." dropped and ".." refused.
+    std::string relative;
+    size_t start = 0;
+    while (start <= decoded.size()) {
+        size_t end = decoded.find('/', start);
+        if (end == std::string::npos) end = decoded.size();
+        const std::string segment = decoded.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty() || segment == ".") continue;
+        if (segment == "..") return false;
+        relative += "/" + segment;
+    }
+    if (relative.compare(0, root.size(), root) == 0 &&
+        (relative.size() == root.size() || relative[root.size()] == '/'))
+        *path = relative;  // already an address inside the root
+    else
+        *path = root + relative;
+    return true;
+}
+
+}  // namespace kivweb

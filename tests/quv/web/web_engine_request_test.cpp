@@ -1,0 +1,102 @@
+// What a page asks of the host through the build's engine: a script dialog held until the
+// program's dialog answers, authentication answered without a dialog, a self-signed
+// certificate and a download refused.
+#include <gtest/gtest.h>
+
+#include "../../common/self_signed_cert.h"
+#include "web_engine_fixture.h"
+
+namespace quv_web_test {
+namespace {
+
+class WebEngineRequestTest : public WebEngineFixture {
+protected:
+    static bool Logged(const loopback::Nginx& server, const std::string& line) {
+        const auto log = server.access_log();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+};
+
+TEST_F(WebEngineRequestTest, AnAlertWaitsForTheProgramsDialog) {
+    loopback::Nginx server{loopback::NginxOptions{.page_types = true}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "alert.html",
+              "<html><head><title>before</title></head><body>"
+              "<script>window.onload = () => { alert('Hello there'); document.title = 'after'; };"
+              "</script></body></html>");
+    WebProbe* view = StartView();
+    DialogLog dialogs;
+    view->m_messageDialogListener = &dialogs;
+    view->LoadUrl(quv::Url(Url(server, "alert.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs.lines.empty(); }));
+    EXPECT_EQ(dialogs.lines, (std::vector<std::string>{"ok Hello there"}));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_NE(Title(view), "after");  // the page waits for the answer
+    dialogs.Answer(quv::ui::WebView::DIALOG_CB_OK);
+    EXPECT_TRUE(PumpUntil([&] { return Title(view) == "after"; })) << Title(view);
+    EXPECT_EQ(dialogs.lines.back(), "close 1");
+}
+
+TEST_F(WebEngineRequestTest, APageBehindBasicAuthenticationGetsTheRefusalWithoutADialog) {
+    loopback::Nginx server{loopback::NginxOptions{.access_log = true,
+                                                  .page_types = true,
+                                                  .auth_basic_folder = "private",
+                                                  .auth_user = "user",
+                                                  .auth_password = "secret"}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "private" / "index.html",
+              "<html><head><title>Inside</title></head><body></body></html>");
+    WebProbe* view = StartView();
+    DialogLog dialogs;
+    DelegateLog delegate;
+    view->m_messageDialogListener = &dialogs;
+    view->SetWebViewDelegate(&delegate);
+    view->LoadUrl(quv::Url(Url(server, "private/index.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return delegate.Has("finish"); }));
+    EXPECT_TRUE(PumpUntil([&] { return Logged(server, "GET /private/index.html 401"); }));
+    EXPECT_FALSE(Logged(server, "GET /private/index.html 200"));
+    EXPECT_NE(Title(view), "Inside");
+    EXPECT_TRUE(dialogs.lines.empty());
+}
+
+TEST_F(WebEngineRequestTest, ASelfSignedCertificateIsRefused) {
+    const std::string cert = (web_root.path() / "cert.pem").string();
+    const std::string key = (web_root.path() / "key.pem").string();
+    ASSERT_TRUE(loopback::WriteSelfSignedCert(cert, key));
+    loopback::Nginx server{loopback::NginxOptions{
+        .tls_cert = cert, .tls_key = key, .access_log = true, .page_types = true}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "index.html",
+              "<html><head><title>Secret</title></head><body></body></html>");
+    WebProbe* view = StartView();
+    DelegateLog delegate;
+    view->SetWebViewDelegate(&delegate);
+    view->LoadUrl(quv::Url(Url(server, "index.html", "https").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return delegate.Has("finish"); }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(Title(view), "Secret");
+    EXPECT_FALSE(Logged(server, "GET /index.html 200"));
+}
+
+TEST_F(WebEngineRequestTest, ADownloadIsRefusedByDefault) {
+    loopback::Nginx server{loopback::NginxOptions{.access_log = true, .page_types = true}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "page.html",
+              "<html><head><title>Page</title></head><body></body></html>");
+    server.WritePattern("data.bin", 4096);
+    WebProbe* view = StartView();
+    DelegateLog delegate;
+    view->SetWebViewDelegate(&delegate);
+    view->LoadUrl(quv::Url(Url(server, "page.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Page"; }));
+    view->LoadUrl(quv::Url(Url(server, "data.bin").c_str()));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return delegate.Has("error 16 Received MimeType:application/octet-stream"); }));
+    // The refused address was never shown: the view is back at the page.
+    EXPECT_TRUE(PumpUntil([&] { return Address(view) == Url(server, "page.html"); }, 2000))
+        << Address(view);
+    EXPECT_EQ(Title(view), "Page");
+}
+
+}  // namespace
+}  // namespace quv_web_test
