@@ -34,6 +34,7 @@ using Calls = std::vector<std::string>;
 // The library, its answers set by the test and its calls logged.
 class RecordingLibrary : public ViewerLibrary {
 public:
+    void Create(const char*, const char*) override { Log("Create"); }
     void Initialise(const char*, SduHandler*, ResourcePtr, ResourcePtr) override {
         Log("Initialise");
     }

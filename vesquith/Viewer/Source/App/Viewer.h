@@ -324,13 +324,14 @@ private:
     StoreItemCoverDataSource m_storeItemCovers;
     ComicLaunchListener m_comicLaunchListener;
     ReaderMenuListener m_readerMenuListener;
-    MenuAnimationListener m_menuAnimationListener;
     TapRedirectionListener m_tapRedirectionListener;
     LanguageHandler m_languageHandler;
     Locale* m_mainLocale = nullptr;
     ShortcutsListener* m_shortcutsListener = nullptr;
     EntryHelpListener* m_entryHelpListener = nullptr;
     SearchListener* m_searchListener = nullptr;
+    // Made with the UI and ended before it: it lets go of its gadgets when it ends.
+    MenuAnimationListener* m_menuAnimationListener = nullptr;
     SduHandler* m_ownSduHandler = nullptr;
     ResourcePtr m_sduResources[5];
     const char* m_version = "1.20.005-WYT";

@@ -24,6 +24,8 @@ public:
 
     virtual ~ViewerLibrary() = default;
 
+    // Makes the library over the media folder (start-up, before the save data is ready).
+    virtual void Create(const char* mediaDir, const char* databaseDir) = 0;
     // The media database.
     virtual void Initialise(const char* dbFolder, SduHandler* handler, ResourcePtr icon,
                             ResourcePtr picture) = 0;

@@ -104,6 +104,7 @@ void Viewer::Init() {
     m_sduClient.argument = 0;
     m_sduClient.ResetResult();
     SetupSaveDataManager(uiArchiveId);
+    if (m_library) m_library->Create(kMediaDir, kDatabaseDir);
     m_dbObserver.Initialise(this, m_library);
 
     Allocator loadAllocator("ViewerInitAlloc", MediaCachePool());
@@ -231,7 +232,8 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     m_entryHelpListener->Init(ui, m_entryHelpContext);
     m_searchListener = new SearchListener();
     m_searchListener->Init(this, ui);
-    m_menuAnimationListener.Init(*ui);
+    m_menuAnimationListener = new MenuAnimationListener();
+    m_menuAnimationListener->Init(*ui);
     m_mediaItemCovers.Init();
     m_storeItemCovers.Init(10);
     m_bannersDataSource.Init(3);
@@ -361,8 +363,6 @@ void Viewer::ShutdownUiSystem() {
     UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
     if (ui && m_titlePlug) ui->ReleaseDataPlug(m_titlePlug);
     m_titlePlug = nullptr;
-    delete m_entryHelpListener;
-    m_entryHelpListener = nullptr;
     if (ui) {
         for (UiSystem::UiContext* context :
              {m_entryHelpContext, m_shortcutMenuContext, m_coreViewContext})
@@ -372,14 +372,20 @@ void Viewer::ShutdownUiSystem() {
     if (frontend) frontend->SetUiBank(nullptr);
     delete m_uiBank;
     m_uiBank = nullptr;
+    // The entry-help, search and menu animation listeners let go of their gadgets when they end, so
+    // they end before the UI; the shortcuts listener stays with its gadget to the end.
+    delete m_entryHelpListener;
+    m_entryHelpListener = nullptr;
+    delete m_searchListener;
+    m_searchListener = nullptr;
+    delete m_menuAnimationListener;
+    m_menuAnimationListener = nullptr;
     if (ui) ui->Shutdown();
+    delete m_shortcutsListener;
+    m_shortcutsListener = nullptr;
     if (m_sduHandler == m_ownSduHandler) m_sduHandler = nullptr;
     delete m_ownSduHandler;
     m_ownSduHandler = nullptr;
-    delete m_searchListener;
-    m_searchListener = nullptr;
-    delete m_shortcutsListener;
-    m_shortcutsListener = nullptr;
 }
 
 void Viewer::ShutdownOnlineBackend() {
