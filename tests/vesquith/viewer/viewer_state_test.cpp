@@ -185,3 +185,35 @@ TEST_F(ViewerFixture, SquareShowsTheInstructionsOverARunningComic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewerFixture, ScriptedPagesRunFromTheirStateAndEndBackInTheLibrary) {
+    for (int page :
+         {Viewer::STATE_INIT_CREDITS, Viewer::STATE_INIT_EULA, Viewer::STATE_INIT_CHANGELOG}) {
+        SCOPED_TRACE(page);
+        viewer->SetState(page);
+        viewer->UpdateState();
+        EXPECT_EQ(viewer->GetState(), Viewer::STATE_RUN_SMV);
+        Card(false);
+        viewer->DoLibraryStateWork();
+        EXPECT_FALSE(viewer->IsKxDialogShown()) << "a scripted page is never covered";
+        Card(true);
+        Viewer::OnRequestEndSMV(viewer.get());
+        EXPECT_EQ(viewer->GetState(), Viewer::STATE_DEINIT_SMV);
+        viewer->UpdateState();
+        EXPECT_EQ(viewer->GetState(), Viewer::STATE_FRONTEND_UI);
+    }
+}
+
+TEST_F(ViewerFixture, ALanguageChangeResendsTheBindingsOnTheNextFrame) {
+    viewer->SetState(Viewer::STATE_FRONTEND_UI);
+    Viewer::OnLanguageChange(kLanguageFrench, viewer.get());
+    EXPECT_TRUE(library.Called("RefreshLanguage"));
+    EXPECT_EQ(frontend->GetLocaleManager()->GetCurrentLanguage(), kLanguageFrench);
+    EXPECT_TRUE(viewer->GetPendingFlags().dataRefresh);
+    viewer->DoLibraryStateWork();
+    EXPECT_FALSE(viewer->GetPendingFlags().dataRefresh);
+}
+
+}  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "App/FrontendManager.h"
+#include "App/MediaManager.h"
 #include "App/Viewer.h"
 #include "App/ViewerMediaLibrary.h"
 #include "Archive/ArchiveManager.h"
@@ -20,6 +24,31 @@ extern unsigned char* kUiLodex;
 extern unsigned int kUiLodexSize;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The program's archive as the process started with it: every start-up gives the archive it
+// ran on to the heap, so each run here gets a copy of its own (which the heap keeps).
+const std::vector<uint8_t>& OriginalUiArchive() {
+    static const std::vector<uint8_t> original(kUiLodex, kUiLodex + kUiLodexSize);
+    return original;
+}
+const bool kArchiveKept = !OriginalUiArchive().empty();
+
+// Each run here is a program of its own: the media manager a program leaves to its end
+// is left behind by the run before (never destroyed, as at process end).
+void ForgetEarlierRun() {
+    MediaManager::ms_pSingleton = nullptr;
+}
+
+void GiveFreshUiArchive() {
+    ForgetEarlierRun();
+    const std::vector<uint8_t>& original = OriginalUiArchive();
+    auto* copy = new unsigned char[original.size()];
+    std::copy(original.begin(), original.end(), copy);
+    kUiLodex = copy;
+    kUiLodexSize = unsigned(original.size());
+}
 
 // Runs a number of frames and records what start-up left.
 class HeadlessViewer : public Viewer {
@@ -61,7 +90,8 @@ private:
 
 TEST(ViewerRunTest, StartUpEndsInTheFirstStateWithTheArchiveGivenToTheHeap) {
     kivTestReset();
-    ASSERT_NE(kUiLodex, nullptr);
+    ASSERT_TRUE(kArchiveKept);
+    GiveFreshUiArchive();
     ui_test::TestRendererFactory renderers;
     ui_test::TestResourceFactory resources;
     ViewerMediaLibrary library;
@@ -90,6 +120,54 @@ std::vector<uint8_t> BrokenUiArchive() {
     std::string error;
     EXPECT_TRUE(kivlodex::Write(files, kivlodex::Options{}, &archive, &error)) << error;
     return archive;
+}
+
+// The database records whether its save was asked to finish at once.
+class RecordingLibrary : public ViewerMediaLibrary {
+public:
+    bool SaveDb(bool synchronous) override {
+        (synchronous ? synchronousSaves : saves) += 1;
+        return ViewerMediaLibrary::SaveDb(synchronous);
+    }
+    int saves = 0;
+    int synchronousSaves = 0;
+};
+
+// Saves still owed when the program ends are made at once in Shutdown: here the last frame
+// leaves the database, options and bookmarks unsaved.
+class OwingViewer : public HeadlessViewer {
+public:
+    OwingViewer() : HeadlessViewer(3) {}
+    void Run() override {
+        HeadlessViewer::Run();
+        if (states.size() == 3) SetPendingFlags({false, true, false, true, false, true, false});
+    }
+};
+
+TEST(ViewerRunTest, ShutdownSavesWhatIsStillOwed) {
+    kivTestReset();
+    const fs::path store = fs::path(std::getenv("KIV_ROOT")) / "savedata0" / "QZXW40417";
+    fs::remove_all(store);
+    ASSERT_TRUE(kArchiveKept);
+    GiveFreshUiArchive();
+    ui_test::TestRendererFactory renderers;
+    ui_test::TestResourceFactory resources;
+    RecordingLibrary library;
+    OwingViewer viewer;
+    viewer.SetLibrary(&library);
+    viewer.SetUiFactories(&renderers, &resources);
+    { AppKernel kernel(&viewer); }
+    EXPECT_TRUE(viewer.shutDown);
+    EXPECT_EQ(library.synchronousSaves, 1);
+    const Viewer::PendingFlags left = viewer.GetPendingFlags();
+    EXPECT_FALSE(left.bookmarksSave);
+    EXPECT_FALSE(left.optionsSave);
+    bool bookmarksWritten = false;
+    if (fs::exists(store))
+        for (const auto& entry : fs::recursive_directory_iterator(store))
+            bookmarksWritten |= entry.path().filename() == "BKMKDATA.DAT";
+    EXPECT_TRUE(bookmarksWritten);
+    fs::remove_all(store);
 }
 
 TEST(ViewerRunDeathTest, ABrokenUiDescriptionEndsTheProgramDuringStartUp) {

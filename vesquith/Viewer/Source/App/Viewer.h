@@ -249,6 +249,8 @@ public:
     void ShutdownOnlineBackend();
     void UnloadSimpleMediaConfigs();
     void ReleaseAllocators();
+    // Pumps the save handlers until no request is in progress, for at most kSaveDrainMicros.
+    void DrainSaves();
     void SetNormalClockFrequency() {}
     void SetHighClockFrequency() {}
     void SetReducedClockFrequency() {}

@@ -323,21 +323,17 @@ void Viewer::Shutdown() {
 
     // A database, option or bookmark save the handler is still busy with at exit is pumped to
     // its end (for at most five seconds), and what is still unsaved then is saved at once.
-    for (unsigned waited = 0; waited < kSaveDrainMicros; waited += kFrameMicros) {
-        const bool busy = !IsSduIdle() || (saveData && !saveData->IsReady());
-        if (!busy) break;
-        if (m_sduHandler) m_sduHandler->Update();
-        if (saveData) saveData->Update();
-        Thread::Delay(kFrameMicros);
-    }
+    DrainSaves();
     if (IsSduIdle() && IsCardPresent()) {
         if (m_dbSavePending && m_library && m_library->SaveDb(true)) m_dbSavePending = false;
-        FrontendManager* frontend = FrontendManager::ms_pSingleton;
-        if (m_optionsSavePending && frontend && frontend->GetOptions()->Save())
-            m_optionsSavePending = false;
         BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton;
         if (m_bookmarksSavePending && bookmarks && bookmarks->Save(true))
             m_bookmarksSavePending = false;
+        // The options only save through the handler's worker: it is pumped to the end too.
+        FrontendManager* frontend = FrontendManager::ms_pSingleton;
+        if (m_optionsSavePending && frontend && frontend->GetOptions()->Save())
+            m_optionsSavePending = false;
+        DrainSaves();
     }
 
     ReleaseAllocators();
@@ -356,6 +352,16 @@ void Viewer::Shutdown() {
     delete frontend;
     ShutdownOnlineBackend();
     if (Graphics* graphics = Graphics::ms_pSingleton) graphics->SetAutoClear(true);
+}
+
+void Viewer::DrainSaves() {
+    SaveDataMgr* saveData = SaveDataMgr::ms_pSingleton;
+    for (unsigned waited = 0; waited < kSaveDrainMicros; waited += kFrameMicros) {
+        if (IsSduIdle() && (!saveData || saveData->IsReady())) return;
+        if (m_sduHandler) m_sduHandler->Update();
+        if (saveData) saveData->Update();
+        Thread::Delay(kFrameMicros);
+    }
 }
 
 void Viewer::ShutdownUiSystem() {
