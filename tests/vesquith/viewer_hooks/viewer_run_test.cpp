@@ -88,17 +88,22 @@ private:
     int m_frame = 0;
 };
 
+// The kernel runs the module over the library with the UI toolkit's test renderers.
+void RunProgram(Viewer& viewer, ViewerLibrary& library) {
+    ui_test::TestRendererFactory renderers;
+    ui_test::TestResourceFactory resources;
+    viewer.SetLibrary(&library);
+    viewer.SetUiFactories(&renderers, &resources);
+    AppKernel kernel(&viewer);
+}
+
 TEST(ViewerRunTest, StartUpEndsInTheFirstStateWithTheArchiveGivenToTheHeap) {
     kivTestReset();
     ASSERT_TRUE(kArchiveKept);
     GiveFreshUiArchive();
-    ui_test::TestRendererFactory renderers;
-    ui_test::TestResourceFactory resources;
     ViewerMediaLibrary library;
     HeadlessViewer viewer(3);
-    viewer.SetLibrary(&library);
-    viewer.SetUiFactories(&renderers, &resources);
-    { AppKernel kernel(&viewer); }
+    RunProgram(viewer, library);
     EXPECT_TRUE(viewer.uiReady);
     EXPECT_EQ(viewer.stateAfterInit, Viewer::STATE_INTRO_DESCRIBE_AUTOSAVE);
     EXPECT_TRUE(viewer.coreViewHidden);
@@ -150,13 +155,9 @@ TEST(ViewerRunTest, ShutdownSavesWhatIsStillOwed) {
     fs::remove_all(store);
     ASSERT_TRUE(kArchiveKept);
     GiveFreshUiArchive();
-    ui_test::TestRendererFactory renderers;
-    ui_test::TestResourceFactory resources;
     RecordingLibrary library;
     OwingViewer viewer;
-    viewer.SetLibrary(&library);
-    viewer.SetUiFactories(&renderers, &resources);
-    { AppKernel kernel(&viewer); }
+    RunProgram(viewer, library);
     EXPECT_TRUE(viewer.shutDown);
     EXPECT_EQ(library.synchronousSaves, 1);
     const Viewer::PendingFlags left = viewer.GetPendingFlags();
@@ -177,13 +178,9 @@ TEST(ViewerRunDeathTest, ABrokenUiDescriptionEndsTheProgramDuringStartUp) {
             static std::vector<uint8_t> archive = BrokenUiArchive();
             kUiLodex = archive.data();
             kUiLodexSize = unsigned(archive.size());
-            ui_test::TestRendererFactory renderers;
-            ui_test::TestResourceFactory resources;
             ViewerMediaLibrary library;
             HeadlessViewer viewer(3);
-            viewer.SetLibrary(&library);
-            viewer.SetUiFactories(&renderers, &resources);
-            { AppKernel kernel(&viewer); }
+            RunProgram(viewer, library);
             // Reached only when start-up went on.
             std::exit(viewer.states.empty() ? 3 : 4);
         },
