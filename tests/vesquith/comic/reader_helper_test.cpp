@@ -19,7 +19,11 @@ public:
     void SetStreamSource(int archiveId) override {
         Log("SetStreamSource " + std::to_string(archiveId));
     }
-    bool HasPendingRequest() const override { return stalled; }
+    bool HasPendingRequest() const override {
+        ++polls;
+        return stalled;
+    }
+    mutable int polls = 0;
     int GetTrackState() const override { return trackState; }
     bool RequestRegister(MusicPlayerRequest const& request) override {
         Log(std::string("Register ") + request.path + " " + std::to_string(request.repeatCount));
@@ -236,19 +240,27 @@ TEST_F(ReaderHelperTest, TheSoundIndicatorWritesItsPlugsOnlyWhenShown) {
     ui.ReleaseDataPlug(state);
 }
 
+// Each wait gives up after about a second of polls (counted, so a loaded machine that
+// oversleeps each poll does not change what is checked).
 TEST_F(ReaderHelperTest, AStalledPlayerIsGivenUpAfterAboutASecond) {
     ViewerReaderHelper helper = Make();
     player.log.clear();
     player.stalled = true;
     player.trackState = MusicPlayer::kPlaying;
     auto start = std::chrono::steady_clock::now();
+    player.polls = 0;
     EXPECT_FALSE(helper.StartSound("clip.mp3", 1));
+    const int registerPolls = player.polls;
+    player.polls = 0;
     helper.PauseSound();
+    const int pausePolls = player.polls;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(player.log, Calls{}) << "nothing is written into a busy request word";
-    EXPECT_GE(seconds, 1.9);
-    EXPECT_LT(seconds, 4.0);
+    const int perWait = int(ViewerReaderHelper::kRequestWaitMicros);
+    EXPECT_NEAR(registerPolls, perWait / int(ViewerReaderHelper::kRegisterPollMicros), 2);
+    EXPECT_NEAR(pausePolls, perWait / int(ViewerReaderHelper::kPausePollMicros), 2);
+    EXPECT_GE(seconds, 1.9);  // a poll never sleeps less than asked
     EXPECT_FALSE(helper.StopSound());
 }
 
