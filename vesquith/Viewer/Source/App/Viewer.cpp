@@ -18,6 +18,7 @@
 #include "Fp/String.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
+#include "Kernel/AppKernel.h"
 #include "Os/DateTime.h"
 #include "Os/Thread.h"
 #include "Resources/AsyncLoader.h"
@@ -89,6 +90,9 @@ void Viewer::Run() {
     if (Input* input = Input::ms_pSingleton) input->Update();
     if (Touch* touch = Touch::ms_pSingleton) touch->Update();
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
+    // The screens time their animations by the engine's frame.
+    if (frontend && AppKernel::ms_pSingleton)
+        frontend->SetFrameTimeMs(AppKernel::ms_pSingleton->GetFrameTime());
     OptionsManager* options = frontend ? frontend->GetOptions() : nullptr;
     if (options) options->Update();
     m_bannersDataSource.Update();

@@ -225,6 +225,7 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     m_entryHelpContext = ui->CreateContext("focusHolderEntryHelp", nullptr);
     m_tapRedirectionListener.Init(*ui);
     m_comicLaunchListener.Init(this, ui, kMediaDir);
+    frontend->SetLaunchListener(&m_comicLaunchListener);
     m_readerMenuListener.Init(this, ui);
     m_shortcutsListener = new ShortcutsListener();
     m_shortcutsListener->Init(ui, m_shortcutMenuContext);
@@ -349,6 +350,7 @@ void Viewer::Shutdown() {
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     if (frontend && m_mainLocale) frontend->GetLocaleManager()->Remove(m_mainLocale);
     m_mainLocale = nullptr;
+    if (frontend) frontend->SetLaunchListener(nullptr);
     delete frontend;
     ShutdownOnlineBackend();
     if (Graphics* graphics = Graphics::ms_pSingleton) graphics->SetAutoClear(true);
