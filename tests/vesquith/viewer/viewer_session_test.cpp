@@ -149,3 +149,24 @@ TEST_F(ViewerSessionTest, AComicThatCannotOpenDropsToTheTopMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system exit with a comic open saves the position and the database once, at once; the
+// drop of the shutdown that follows finds nothing left.
+TEST_F(ViewerSessionTest, AnExitRequestSavesOnceInTheExitCallback) {
+    ASSERT_EQ(viewer->InitReader("ltr.lodex", 0, NoStart()), ArchiveResult::kAllOk);
+    library.calls.clear();
+    kivTestPushAppEvent(KIV_APP_EVENT_REQUEST_QUIT);
+    callbacks.Update();
+    callbacks.Update();
+    EXPECT_EQ(viewer->GetReader(), nullptr);
+    EXPECT_EQ(viewer->GetState(), Viewer::STATE_FRONTEND_UI);
+    EXPECT_EQ(library.calls, (Calls{"RemoveFromUnreadList ltr.lodex", "SetLastPositionInfo 0",
+                                    "SaveDb sync", "CancelLoadTasks"}));
+    library.calls.clear();
+    viewer->DropReader(true, true);
+    EXPECT_EQ(library.calls, Calls{});
+}
+
+}  // namespace
