@@ -22,6 +22,9 @@
 
 extern unsigned char* kUiLodex;
 extern unsigned int kUiLodexSize;
+// The leak checker, when the program is built with it.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
 
 namespace {
 
@@ -38,6 +41,8 @@ const bool kArchiveKept = !OriginalUiArchive().empty();
 // Each run here is a program of its own: the media manager a program leaves to its end
 // is left behind by the run before (never destroyed, as at process end).
 void ForgetEarlierRun() {
+    if (__lsan_ignore_object && MediaManager::ms_pSingleton)
+        __lsan_ignore_object(MediaManager::ms_pSingleton);
     MediaManager::ms_pSingleton = nullptr;
 }
 
@@ -45,6 +50,8 @@ void GiveFreshUiArchive() {
     ForgetEarlierRun();
     const std::vector<uint8_t>& original = OriginalUiArchive();
     auto* copy = new unsigned char[original.size()];
+    // The heap keeps it as an arena of its own for the rest of the process.
+    if (__lsan_ignore_object) __lsan_ignore_object(copy);
     std::copy(original.begin(), original.end(), copy);
     kUiLodex = copy;
     kUiLodexSize = unsigned(original.size());
@@ -143,6 +150,11 @@ public:
 class OwingViewer : public HeadlessViewer {
 public:
     OwingViewer() : HeadlessViewer(3) {}
+    // Automatic saving counts as explained, so no dialog waits at the end.
+    void Init() override {
+        HeadlessViewer::Init();
+        GetSduClient().done = true;
+    }
     void Run() override {
         HeadlessViewer::Run();
         if (states.size() == 3) SetPendingFlags({false, true, false, true, false, true, false});
@@ -175,6 +187,8 @@ TEST(ViewerRunDeathTest, ABrokenUiDescriptionEndsTheProgramDuringStartUp) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // Ending at once leaves the engine to the end of the process: no leak report.
+            if (__lsan_disable) __lsan_disable();
             static std::vector<uint8_t> archive = BrokenUiArchive();
             kUiLodex = archive.data();
             kUiLodexSize = unsigned(archive.size());

@@ -360,6 +360,8 @@ void Viewer::DrainSaves() {
     SaveDataMgr* saveData = SaveDataMgr::ms_pSingleton;
     for (unsigned waited = 0; waited < kSaveDrainMicros; waited += kFrameMicros) {
         if (IsSduIdle() && (!saveData || saveData->IsReady())) return;
+        // A dialog waiting for its answer will not get one any more.
+        if (IsSduDialogUp()) return;
         if (m_sduHandler) m_sduHandler->Update();
         if (saveData) saveData->Update();
         Thread::Delay(kFrameMicros);
@@ -388,12 +390,13 @@ void Viewer::ShutdownUiSystem() {
     m_searchListener = nullptr;
     delete m_menuAnimationListener;
     m_menuAnimationListener = nullptr;
-    if (ui) ui->Shutdown();
-    delete m_shortcutsListener;
-    m_shortcutsListener = nullptr;
+    // The save-data handler closes its dialog on its gadgets when it ends.
     if (m_sduHandler == m_ownSduHandler) m_sduHandler = nullptr;
     delete m_ownSduHandler;
     m_ownSduHandler = nullptr;
+    if (ui) ui->Shutdown();
+    delete m_shortcutsListener;
+    m_shortcutsListener = nullptr;
 }
 
 void Viewer::ShutdownOnlineBackend() {
