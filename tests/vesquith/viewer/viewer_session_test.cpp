@@ -170,3 +170,32 @@ TEST_F(ViewerSessionTest, AnExitRequestSavesOnceInTheExitCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comic view that takes the binary for one of a version it cannot show.
+class UnsupportedComic : public comic_test::RecordingComic {
+public:
+    bool Initialise(int, char const*, ComicHeader const*, unsigned, unsigned, unsigned, unsigned,
+                    unsigned) override {
+        return false;  // keeps no header: not valid for this view
+    }
+};
+
+Comic* MakeUnsupportedComic(ReaderHelper*, Memory::MemoryPool* pool) {
+    void* memory = pool->MemoryAllocate(sizeof(UnsupportedComic));
+    return memory ? new (memory) UnsupportedComic : nullptr;
+}
+
+TEST_F(ViewerSessionTest, AnUnsupportedVersionShowsDialogZeroOnTheNextFrame) {
+    Comic::SetMaker(MakeUnsupportedComic);
+    viewer->SetState(Viewer::STATE_FRONTEND_UI);
+    EXPECT_EQ(viewer->InitReader("ltr.lodex", 0, NoStart()), ArchiveResult::kNotSupported);
+    EXPECT_EQ(viewer->GetReader(), nullptr);
+    EXPECT_EQ(viewer->GetState(), Viewer::STATE_FRONTEND_UI);
+    EXPECT_TRUE(viewer->IsDialogPending());
+    viewer->DoShowDialog();
+    EXPECT_EQ(Current(), viewer->GetDialogs().Get(ViewerDialogs::kUnsupportedVersion).GetContext());
+}
+
+}  // namespace
