@@ -78,15 +78,23 @@ public:
     void UpdateAnimations() const override {}
 };
 
-constexpr const char kLibraryUi[] = R"(<uisystem><global><canvas w="480" h="272"/></global>
-<gadgets><gadget id="CoreView" type="group">
-  <gadget id="menu1" type="group"><gadget id="a" type="button"/><gadget id="b" type="button"/>
-    <gadget id="c" type="button"/><gadget id="d" type="button"/></gadget>
-  <gadget id="menu2" type="group"><gadget id="e" type="button"/><gadget id="f" type="button"/>
-  </gadget></gadget>
-<gadget id="shtctmenu" type="group"><gadget id="s" type="button"/></gadget>
-<gadget id="focusHolderEntryHelp" type="group"><gadget id="h" type="button"/></gadget>
-</gadgets></uisystem>)";
+// A library screen's size: eight menus of twelve items under the main context, beside the
+// shortcut menu and the entry help.
+std::string LibraryUi() {
+    std::string text = R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>)"
+                       R"(<gadget id="CoreView" type="group">)";
+    for (int menu = 1; menu <= 8; ++menu) {
+        text += "<gadget id=\"menu" + std::to_string(menu) + "\" type=\"group\">";
+        for (int item = 0; item < 12; ++item)
+            text += "<gadget id=\"m" + std::to_string(menu) + "i" + std::to_string(item) +
+                    "\" type=\"button\"/>";
+        text += "</gadget>";
+    }
+    text += R"(</gadget><gadget id="shtctmenu" type="group"><gadget id="s" type="button"/>)"
+            R"(</gadget><gadget id="focusHolderEntryHelp" type="group">)"
+            R"(<gadget id="h" type="button"/></gadget></gadgets></uisystem>)";
+    return text;
+}
 
 // The engine pieces a library frame uses, and the Viewer in its library state.
 struct LibraryFrame {
@@ -97,7 +105,7 @@ struct LibraryFrame {
         UiSystem::UiManager* ui = frontend->GetUiManager();
         pool.SetPool(memory->GetUiPool());
         ui->Initialise(pool, nullptr, UiSystem::kControlModelFocus);
-        std::string text = kLibraryUi;
+        std::string text = LibraryUi();
         ui->Parse(text.data(), unsigned(text.size()), &renderers, nullptr);
         viewer = std::make_unique<Viewer>(0, nullptr);
         viewer->SetLibrary(&library);
