@@ -47,8 +47,7 @@ public:
     int GetMaxItems() const override { return 30; }
     int GetVisibleItems() const override { return 10; }
     int GetCurrentItem() const override { return 4; }
-    int GetSelectorIdx() const override { return 4; }
-    void Refresh() override {}
+    void Refresh() const override {}
 };
 class BenchTabs : public UiSystem::ViewGadget, public ITabSetView {
 public:

@@ -1,5 +1,5 @@
-// The engine services the database fuzz target stands on: a memory manager over the C heap
-// whose largest free block the target chooses, and file access that finds nothing.
+// The memory manager the database fuzz targets stand on: the C heap, with the largest free
+// block the target chooses.
 #pragma once
 
 #include "Memory/MemManager.h"

@@ -10,15 +10,18 @@ endif()
 set(reader ${SOURCE_DIR}/vesquith)
 file(GLOB sources ${reader}/Viewer/Source/Frontend/*.cpp ${reader}/UiSystem/source/*.cpp
      ${reader}/TAMSK/Source/Fp/*.cpp ${reader}/TAMSK/Source/Fp/FpXml/*.cpp ${reader}/memory/*.cpp)
-# The cover rows hold engine textures; the descriptions never reach them.
-list(FILTER sources EXCLUDE REGEX "(CoverDataSources|BookmarkSelectorCovers)\\.cpp$")
+# The cover rows hold engine textures; the descriptions never reach them. The bookmark
+# selector's cover queries are built over texture stand-ins (its renderers' view calls them).
+list(FILTER sources EXCLUDE REGEX "CoverDataSources\\.cpp$")
 list(APPEND sources ${SOURCE_DIR}/platform/src/clib/low_heap.cpp
-     ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp)
+     ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp
+     ${SOURCE_DIR}/tests/fuzz/vesquith_texture_stand_ins.cpp)
 set(includes -I${reader} -I${reader}/TAMSK/Source -I${reader}/ViewerEngine -I${reader}/Viewer/Source
     -I${SOURCE_DIR}/platform/include)
 # The application's front-end manager the screens ask.
 include(${CMAKE_CURRENT_LIST_DIR}/vesquith_frontend_manager_part.cmake)
-vesquith_frontend_manager_part(${BINARY_DIR}/vesquith_frontend_fuzz_app app_objects)
+vesquith_frontend_manager_part(${BINARY_DIR}/vesquith_frontend_fuzz_app app_objects
+    ${SOURCE_DIR}/tests/fuzz/vesquith_media_item_stand_in.cpp)
 set(out ${BINARY_DIR}/vesquith_frontend_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

@@ -14,7 +14,7 @@ file(GLOB sources ${reader}/Viewer/Source/Ui/*.cpp ${reader}/UiSystem/source/*.c
 list(APPEND sources ${SOURCE_DIR}/platform/src/clib/low_heap.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_renderer_stand_ins.cpp
-     ${SOURCE_DIR}/tests/common/empty_app_services.cpp)
+     ${SOURCE_DIR}/tests/fuzz/vesquith_texture_stand_ins.cpp)
 set(includes -I${reader} -I${reader}/TAMSK/Source -I${reader}/ViewerEngine -I${reader}/Viewer/Source
     -I${SOURCE_DIR}/platform/include)
 # The application's front-end manager the renderers ask, with the screens' breadcrumb stacks it

@@ -94,7 +94,7 @@ public:
     }
     void SetReaderReturnGadget(IGadget*) override {}
     IGadget* GetReaderReturnGadget() const override { return nullptr; }
-    bool GetLastPositionInfo(const FrontendMediaItem&, const char*&,
+    bool GetLastPositionInfo(const MediaItem&, const char*&,
                              FrontendReader::Position&) const override {
         return false;
     }
@@ -106,52 +106,46 @@ public:
     BreadcrumbStack& breadcrumbs = GetBreadcrumbStack();
 };
 
-// Rows 0..rows-1, every one loaded, without metadata.
+// Rows 0..rows-1, every one loading for ever, so no metadata is read.
 class FuzzLoadedSet : public MediaLoadedSet {
 public:
     bool IsMediaManagerReady() const override { return true; }
-    void PushFilter(int, const char*, bool) override {}
+    void PushFilter(MetadataInfo::Element, const char*, bool) override {}
     void RefreshIfWasCancelled() override {}
-    int GetItem(int index, const FrontendMetadata**) override {
+    int GetItem(int index, const MetadataInfo**, TexturePtr*) override {
         return index >= 0 && index < rows ? 1 : 0;
     }
-    int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr*) override {
-        return GetItem(index, metadata);
-    }
-    int GetMediaItem(int, const FrontendMediaItem**) override { return 0; }
+    int GetMediaItem(int, const MediaItem**) override { return 0; }
     int NormaliseIndex(int index) const override {
         return rows ? ((index % rows) + rows) % rows : 0;
     }
     int GetNumFilteredItems() const override { return rows; }
-    bool IsGrouped() const override { return false; }
-    int GetFilterType() const override { return 0; }
-    int GetFilterKeyElement() const override { return -2; }
     int GetFilterItemCount(unsigned) const override { return 1; }
-    unsigned JumpToPrevTag(unsigned& row, unsigned) override {
+    unsigned JumpToPrevTag(unsigned& row, const unsigned&) override {
         if (row > 0) --row;
         return 0;
     }
-    unsigned JumpToNextTag(unsigned& row, unsigned) override {
+    unsigned JumpToNextTag(unsigned& row, const unsigned&) override {
         if (static_cast<int>(row) + 1 < rows) ++row;
         return 0;
     }
-    void DeleteMedia(unsigned) override {
+    bool DeleteMedia(unsigned) override {
         if (rows > 0) --rows;
+        return true;
     }
     void PopFilter(bool) override {}
-    void AttachObserver(LoadedSetObserver*) override {}
+    void AttachObserver(MediaLoadedSetObserver*) override {}
     void ClearFilter(bool) override {}
-    void RebuildDb(bool, bool) override {}
+    bool RebuildDb(bool, bool) override { return false; }
     const char* GetFilterItem(unsigned index, int* count) override {
         if (count) *count = 1;
         return static_cast<int>(index) < rows ? "metadata_doctype_Comics" : nullptr;
     }
-    int GetNumItemsFromVirtualFilter(int* count, int, const char*) override {
+    bool GetNumItemsFromVirtualFilter(int* count, MetadataInfo::Element, const char*) override {
         if (count) *count = rows;
-        return rows;
+        return true;
     }
-    bool IsBusy() const override { return false; }
-    void Refresh(int, bool, bool) override {}
+    void Refresh(MediaState, bool, bool) override {}
     void RefreshMedia() override {}
     int GetNumRepositoryItems() const override { return rows; }
     int GetNumRecentItems() const override { return rows; }
@@ -192,7 +186,7 @@ public:
     int ConvertActionToInputId(int action) const override { return action < 23 ? action : 22; }
     const char* GetMediaDir() const override { return "comics"; }
     bool HasLastReadMedia() const override { return false; }
-    bool GetLastReadMedia(const FrontendMediaItem**) override { return false; }
+    bool GetLastReadMedia(const MediaItem**) override { return false; }
     int state = STATE_FRONTEND_UI;
 };
 

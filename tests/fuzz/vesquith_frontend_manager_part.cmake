@@ -1,4 +1,5 @@
-# Compiles the application's front-end manager with the locales and options it owns over the
+# Compiles the application's front-end manager with the locales and options it owns, and the
+# library's browse model and metadata records the screens and renderers read, over the
 # application fuzz targets' engine stand-ins, apart and without the vptr check (the stand-ins
 # leave out the classes' type information), for the fuzz targets that link it in.
 # vesquith_frontend_manager_part(<work folder> <objects variable> <extra source>...) reads
@@ -9,7 +10,7 @@ function(vesquith_frontend_manager_part work objects)
     set(app_sources ${reader}/ViewerEngine/Os/DateTime.cpp
         ${SOURCE_DIR}/tests/fuzz/vesquith_app_stand_ins.cpp ${ARGN})
     foreach(part FrontendManager Locale LocaleManager LanguageHandler Option OptionsRegistry
-            OptionsManager SaveDataSerialiser)
+            OptionsManager SaveDataSerialiser LoadedSetManager MediaLoadedSet MetadataInfo)
         list(APPEND app_sources ${reader}/Viewer/Source/App/${part}.cpp)
     endforeach()
     execute_process(

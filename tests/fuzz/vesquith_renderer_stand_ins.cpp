@@ -48,15 +48,6 @@ void Font::PrintAt(int, int, unsigned int, String const&, FontDef::HAlign, FontD
 void Font::PrintWrappedAt(int, int, int, int, int, unsigned int, String const&, FontDef::HAlign,
                           FontDef::VAlign, PrintCache*) const {}
 
-Texture::~Texture() = default;
-void Texture::GetCoverSize(unsigned int& width, unsigned int& height) {
-    width = height = 0;
-}
-bool Texture::AdoptFinishedState(Texture const&) {
-    return false;
-}
-void Texture::Release() {}
-void Texture::WaitForLoad() const {}
 void Resource::WaitForLoad() const {}
 
 ResourcePtr ArchiveManager::RequestResource(int, char const*, Priority, Allocator*,

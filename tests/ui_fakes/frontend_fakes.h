@@ -9,9 +9,12 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "App/MediaItem.h"
+#include "App/MediaLoadedSet.h"
 #include "Fp/FwMem.h"
 #include "Frontend/BreadcrumbStack.h"
 #include "Frontend/CarouselRenderers.h"
@@ -22,6 +25,7 @@
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
 #include "Frontend/RendererAnimations.h"
+#include "../common/metadata_records.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -46,7 +50,7 @@ public:
     ComicLaunchListener* GetLaunchListener() override { return launcher; }
     void SetReaderReturnGadget(UiSystem::IGadget* gadget) override { returnGadget = gadget; }
     UiSystem::IGadget* GetReaderReturnGadget() const override { return returnGadget; }
-    bool GetLastPositionInfo(const FrontendMediaItem& item, const char*& launchText,
+    bool GetLastPositionInfo(const MediaItem& item, const char*& launchText,
                              FrontendReader::Position& position) const override {
         auto found = lastPositions.find(item.GetArchiveName());
         if (found == lastPositions.end() || (launchText && found->second.first != launchText))
@@ -109,105 +113,104 @@ private:
     FakeTexture() : Texture(kRgba8888, nullptr) {}
 };
 
-// A comic's metadata: which of extras, chapters and credits it has; whether it has loaded.
-class FakeMetadata : public FrontendMetadata {
-public:
-    FakeMetadata(bool e = false, bool ch = false, bool cr = false, bool r = true)
-        : extras(e), chapters(ch), credits(cr), ready(r) {}
-    bool HasExtras() const override { return extras; }
-    bool HasChapters() const override { return chapters; }
-    bool HasCredits() const override { return credits; }
-    bool HasFormatVersion() const override { return version; }
-    // Launch data ids: "main" is 0, "extra<N>" is N.
-    unsigned GetLaunchDataId(const char* text) const override {
-        return std::strncmp(text, "extra", 5) == 0 ? static_cast<unsigned>(std::atoi(text + 5)) : 0;
-    }
-    bool GetElementLocalised(int element, char* out, unsigned size) const override {
-        auto found = elements.find(element);
-        if (found == elements.end()) return false;
-        std::snprintf(out, size, "%s", found->second.c_str());
-        return true;
-    }
-    void MakeDisplayName(char* out, unsigned size) const override {
-        std::snprintf(out, size, "%s", displayName.c_str());
-    }
-    int GetThumbImageWidth(const char* name) const override {
-        return std::strcmp(name, "cover_hd") == 0 ? 512 : sdWidth;
-    }
-    int GetThumbImageHeight(const char*) const override { return 256; }
-    int GetElementCount(int element) const override {
-        auto found = lists.find(element);
-        return found == lists.end() ? 0 : static_cast<int>(found->second.size());
-    }
-    bool GetElementData(int element, int index, const char** key,
-                        const char** launch) const override {
-        auto found = lists.find(element);
-        if (found == lists.end() || index < 0 || index >= static_cast<int>(found->second.size()))
-            return false;
-        *key = found->second[index].first.c_str();
-        *launch = found->second[index].second.c_str();
-        return true;
-    }
-    int sdWidth = 180;
+// A comic as a test describes it: which lists it has, its series and issue, its cover, and
+// whether it has loaded. The fake loaded set turns it into the application's metadata record.
+struct FakeMetadata {
+    FakeMetadata(bool e = false, bool ch = false, bool r = true)
+        : extras(e), chapters(ch), ready(r) {}
+    int sdWidth = 180;  // the "cover_sd" thumbnail's width; "cover_hd" is 512 wide
     TexturePtr cover;
-    std::map<int, std::vector<std::pair<std::string, std::string>>> lists;  // key, launch name
-    bool extras, chapters, credits, ready;
+    // List elements (14 chapters, 18 extras): title key and launch data. A list the comic has
+    // but the test leaves empty gets one entry.
+    std::map<int, std::vector<std::pair<std::string, std::string>>> lists;
+    bool extras, chapters, ready;
     bool version = true;
-    std::map<int, std::string> elements;  // 8 series, 7 genre, 3 publisher
-    std::string displayName = "Comic";
-    int loadingFrames = 0;  // GetItem answers "loading" this many more times
+    std::map<int, std::string> elements;  // 8 the series name ("Comic" when not given)
+    int issue = -1;                       // shown after the series as " #n"
+    int loadingFrames = 0;                // GetItem answers "loading" this many more times
 };
 
-class FakeMediaItem : public FrontendMediaItem {
-public:
-    const char* GetArchiveName() const override { return archive.c_str(); }
-    const char* GetDefaultLaunchText() const override { return "main"; }
-    const FrontendMetadata* GetMetadata() const override { return metadata; }
-    std::string archive;
-    const FrontendMetadata* metadata = nullptr;
-};
+// Fills a media item's record from a description; the comic's own launch data is "main".
+inline void FillMediaItem(MediaItem& item, const FakeMetadata& comic, const std::string& archive) {
+    item.Reset();
+    item.Initialise(archive.c_str(), nullptr);
+    MetadataInfo& m = item.Metadata();
+    m.m_isValid = 1;
+    m.m_hasVersion = comic.version;
+    std::snprintf(m.m_launchData, sizeof m.m_launchData, "main");
+    auto series = comic.elements.find(MetadataInfo::kElementSeries);
+    metadata_records::SetSeries(
+        m, series == comic.elements.end() ? "Comic" : series->second.c_str(), comic.issue);
+    metadata_records::AddThumb(m, "cover_sd.dxt3", unsigned(comic.sdWidth));
+    metadata_records::AddThumb(m, "cover_hd.dxt3", 512);
+    const struct {
+        MetadataInfo::Element element;
+        bool has;
+        MetadataInfo::IterableElement*& head;
+        const char* first[2];
+    } lists[] = {{MetadataInfo::kElementChapter, comic.chapters, m.m_chapters, {"ch", "chapter1"}},
+                 {MetadataInfo::kElementExtra, comic.extras, m.m_extras, {"ex", "extra1"}}};
+    for (const auto& list : lists) {
+        auto found = comic.lists.find(list.element);
+        std::vector<std::pair<std::string, std::string>> entries;
+        if (found != comic.lists.end()) entries = found->second;
+        if (entries.empty() && list.has) entries.emplace_back(list.first[0], list.first[1]);
+        for (const auto& [key, launch] : entries)
+            metadata_records::AddEntry(list.head, key.c_str(), launch.c_str());
+    }
+}
 
-class FakeLoadedSet : public MediaLoadedSet {
+// The launch-data id of the index-th extra.
+inline unsigned ExtraLaunchId(unsigned index) {
+    return index << 16 | MetadataInfo::kLaunchKindExtra;
+}
+
+class FakeLoadedSet : private FwMemStarted, public MediaLoadedSet {
 public:
+    ~FakeLoadedSet() override {
+        for (auto& [index, item] : built) item->Reset();
+    }
     bool IsMediaManagerReady() const override { return ready; }
-    void PushFilter(int element, const char* tag, bool) override {
+    void PushFilter(MetadataInfo::Element element, const char* tag, bool) override {
         filters.push_back(std::to_string(element) + ":" + tag);
     }
     void RefreshIfWasCancelled() override { ++refreshes; }
-    int GetItem(int index, const FrontendMetadata** metadata) override {
+    int GetItem(int index, const MetadataInfo** metadata, TexturePtr* cover) override {
         auto found = items.find(index);
         if (found == items.end()) return 0;
-        if (metadata) *metadata = &found->second;
         if (found->second.loadingFrames > 0) {
             --found->second.loadingFrames;
             return 1;
         }
-        return found->second.ready ? 2 : 1;
+        if (!found->second.ready) return 1;
+        if (metadata) *metadata = &Built(index).GetMetadata();
+        if (cover) *cover = found->second.cover;
+        return 2;
     }
-    int GetItemCover(int index, const FrontendMetadata** metadata, TexturePtr* cover) override {
-        const int state = GetItem(index, metadata);
-        if (state == 2 && cover) *cover = items[index].cover;
-        return state;
-    }
-    int GetMediaItem(int index, const FrontendMediaItem** item) override {
+    int GetMediaItem(int index, const MediaItem** item) override {
         auto found = items.find(index);
         if (found == items.end() || !found->second.ready) return found == items.end() ? 0 : 1;
-        media[index].archive = "comic" + std::to_string(index) + ".mnb";
-        media[index].metadata = &found->second;
-        *item = &media[index];
+        *item = &Built(index);
         return 2;
+    }
+    // The row's media item, made again from its description ("comic<row>.mnb").
+    MediaItem& Built(int index) {
+        std::unique_ptr<MediaItem>& item = built[index];
+        if (!item) item = std::make_unique<MediaItem>();
+        FillMediaItem(*item, items[index], "comic" + std::to_string(index) + ".mnb");
+        return *item;
     }
     int NormaliseIndex(int index) const override {
         const int n = static_cast<int>(items.size());
         return n ? ((index % n) + n) % n : 0;
     }
-    std::map<int, FakeMediaItem> media;
     int GetNumFilteredItems() const override {
         return filteredOverride != -3 ? filteredOverride : static_cast<int>(items.size());
     }
-    bool IsGrouped() const override { return grouped; }
     int GetFilterType() const override { return filterType; }
-    int GetFilterKeyElement() const override { return filterKey; }
+    MetadataInfo::Element GetFilterKeyElement() const override {
+        return MetadataInfo::Element(filterKey);
+    }
     int GetFilterItemCount(unsigned row) const override {
         auto found = groupSizes.find(static_cast<int>(row));
         return found == groupSizes.end() ? 1 : found->second;
@@ -221,13 +224,13 @@ public:
                    ? ' '
                    : static_cast<unsigned char>(series->second[0]);
     }
-    unsigned JumpToNextTag(unsigned& row, unsigned tag) override {
+    unsigned JumpToNextTag(unsigned& row, const unsigned& tag) override {
         int r = static_cast<int>(row);
         while (r + 1 < GetNumFilteredItems() && TagOf(r) == tag) ++r;
         row = static_cast<unsigned>(r);
         return TagOf(r);
     }
-    unsigned JumpToPrevTag(unsigned& row, unsigned tag) override {
+    unsigned JumpToPrevTag(unsigned& row, const unsigned& tag) override {
         int r = static_cast<int>(row);
         while (r > 0 && TagOf(r) == tag) --r;
         const unsigned found = TagOf(r);
@@ -235,45 +238,50 @@ public:
         row = static_cast<unsigned>(r);
         return found;
     }
-    void DeleteMedia(unsigned row) override {
+    bool DeleteMedia(unsigned row) override {
         calls.push_back("delete " + std::to_string(row));
         std::map<int, FakeMetadata> kept;
         for (auto& [index, metadata] : items)
             if (index != static_cast<int>(row))
                 kept.emplace(index < static_cast<int>(row) ? index : index - 1, metadata);
         items.swap(kept);
+        return true;
     }
     void PopFilter(bool) override {
         filters.push_back("pop");
         if (onPop) onPop();
     }
     std::function<void()> onPop;
-    void AttachObserver(LoadedSetObserver* observer) override { observers.push_back(observer); }
-    bool grouped = false;
+    void AttachObserver(MediaLoadedSetObserver* observer) override {
+        observers.push_back(observer);
+    }
     int filterType = 0, filterKey = -2;
     std::map<int, int> groupSizes;
-    std::vector<LoadedSetObserver*> observers;
+    std::vector<MediaLoadedSetObserver*> observers;
     void ClearFilter(bool) override { calls.push_back("clear"); }
-    void RebuildDb(bool, bool) override { calls.push_back("rebuild"); }
+    bool RebuildDb(bool, bool) override {
+        calls.push_back("rebuild");
+        return true;
+    }
     const char* GetFilterItem(unsigned index, int* count) override {
         if (index >= filterItems.size()) return nullptr;
         if (count) *count = filterItems[index].second;
         return filterItems[index].first.empty() ? nullptr : filterItems[index].first.c_str();
     }
-    int GetNumItemsFromVirtualFilter(int* count, int element, const char*) override {
+    bool GetNumItemsFromVirtualFilter(int* count, MetadataInfo::Element element,
+                                      const char*) override {
         auto found = virtualCounts.find(element);
-        const int n = found == virtualCounts.end() ? 0 : found->second;
-        if (count) *count = n;
-        return n;
+        if (count) *count = found == virtualCounts.end() ? 0 : found->second;
+        return found != virtualCounts.end();
     }
-    bool IsBusy() const override { return busy; }
-    void Refresh(int state, bool, bool) override {
+    void Refresh(MediaState state, bool, bool) override {
         calls.push_back("refresh " + std::to_string(state));
     }
     void RefreshMedia() override { calls.push_back("refresh media"); }
-    int GetNumRepositoryItems() const override { return repositoryItems; }
-    int GetNumRecentItems() const override { return recentItems; }
-    int GetNumUnreadItems() const override { return unreadItems; }
+    // A database task holds the library: the counts answer -2.
+    int GetNumRepositoryItems() const override { return busy ? -2 : repositoryItems; }
+    int GetNumRecentItems() const override { return busy ? -2 : recentItems; }
+    int GetNumUnreadItems() const override { return busy ? -2 : unreadItems; }
     // Rows of the current filter level: tag ("" unreadable) and count.
     std::vector<std::pair<std::string, int>> filterItems;
     std::map<int, int> virtualCounts;
@@ -285,6 +293,9 @@ public:
     std::map<int, FakeMetadata> items;
     std::vector<std::string> filters;
     int refreshes = 0;
+
+private:
+    std::map<int, std::unique_ptr<MediaItem>> built;
 };
 
 // An open comic: positions 0..n, covers, spreads by position, moves logged.
@@ -373,7 +384,7 @@ public:
     int ConvertActionToInputId(int action) const override { return action < 23 ? action : 22; }
     const char* GetMediaDir() const override { return "comics"; }
     bool HasLastReadMedia() const override { return hasLastRead; }
-    bool GetLastReadMedia(const FrontendMediaItem** item) override {
+    bool GetLastReadMedia(const MediaItem** item) override {
         if (!lastRead) return false;
         *item = lastRead;
         return true;
@@ -384,8 +395,8 @@ public:
     int readingPage = 99;
     bool mediaInsertion = false;
     bool hasLastRead = false;
-    const FrontendMediaItem* lastRead = nullptr;  // null: the fetch fails
-    class FakeBookmarks* bookmarks = nullptr;     // AddBookmark and BookmarkExists work on these
+    const MediaItem* lastRead = nullptr;       // null: the fetch fails
+    class FakeBookmarks* bookmarks = nullptr;  // AddBookmark and BookmarkExists work on these
     std::string Calls() const {
         std::string all;
         for (const std::string& c : calls) all += (all.empty() ? "" : ", ") + c;

@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     }
     if (!WriteFile(lists / "00000000.RA", kivsave::BuildListBlock({"harbour_01.lodex"})) ||
         !WriteFile(lists / "00000000.ml", kivsave::BuildListBlock({"night_01.lodex"})) ||
+        !WriteFile(lists / "00000007.un", kivsave::BuildListBlock({"night_01.lodex"})) ||
         !WriteFile(lists / "00000000.AL", kivsave::BuildListBlock({"night_01.lodex"})) ||
         !WriteFile(lists / "keep.txt", kivsave::Bytes{'k', 'e', 'e', 'p'}))
         return 1;

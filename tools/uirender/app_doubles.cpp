@@ -1,6 +1,7 @@
 // The application services of the renderers, answered from uirender's own tables.
 #include "app_doubles.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -27,6 +28,9 @@ const std::pair<const char*, unsigned> kCoverFiles[] = {{"covers/cover_quad_a.dd
                                                         {"covers/cover_quad_b.dds", 128},
                                                         {"covers/cover_sd.dds", 180},
                                                         {"covers/cover_padded.dds", 100}};
+
+// Each comic's metadata: the series "Comic" and the width of its standard cover.
+MetadataInfo g_records[kLibrarySize];
 
 const Cover* CoverOf(int index) {
     if (g_covers.empty() || index < 0 || index >= kLibrarySize) return nullptr;
@@ -97,9 +101,23 @@ void OpenSampleLibrary(int archiveId) {
         texture->WaitForLoad();
         if (texture->IsReady()) g_covers.push_back({texture, sdWidth});
     }
+    for (int i = 0; i < kLibrarySize; ++i) {
+        const Cover* cover = CoverOf(i);
+        if (!cover) continue;
+        MetadataInfo& record = g_records[i];
+        std::snprintf(record.m_seriesName, sizeof record.m_seriesName, "Comic");
+        record.m_seriesNumber = -1;
+        auto* thumb = static_cast<MetadataInfo::Thumb*>(
+            MetadataInfo::AllocateNode(sizeof(MetadataInfo::Thumb), nullptr));
+        if (!thumb) continue;
+        std::snprintf(thumb->name, sizeof thumb->name, "cover_sd.dxt3");
+        thumb->imageWidth = cover->sdWidth;
+        record.m_thumbs = thumb;
+    }
 }
 
 void CloseSampleLibrary() {
+    for (MetadataInfo& record : g_records) record.Clear(nullptr);
     g_covers.clear();
 }
 
@@ -110,32 +128,23 @@ void SetLibraryFrame(int frame) {
 }  // namespace uirender
 
 using uirender::CoverOf;
+using uirender::SampleLibrary;
 
-unsigned int MetadataInfo::GetThumbImageWidth(char const*) const {
-    const uirender::Cover* cover = CoverOf(int(this - uirender::g_metadata));
-    return cover ? cover->sdWidth : 0;
-}
-
-unsigned int MetadataInfo::GetThumbImageHeight(char const*) const {
-    return 256;
-}
-
-int MediaLoadedSet::GetNumFilteredItems() const {
+int SampleLibrary::GetNumFilteredItems() const {
     return uirender::g_covers.empty() ? 0 : uirender::kLibrarySize;
 }
 
-int MediaLoadedSet::GetItem(int index, MetadataInfo const** metadata,
-                            FwStd::IntrusivePtr<Texture>* cover) {
+int SampleLibrary::GetItem(int index, MetadataInfo const** metadata, TexturePtr* cover) {
     const uirender::Cover* found = CoverOf(index);
     if (!found) return 0;
     if (uirender::g_frame < uirender::kReadyFrame) return 1;
-    if (metadata) *metadata = &uirender::g_metadata[index];
+    if (metadata) *metadata = &uirender::g_records[index];
     if (cover) *cover = found->texture;
     return 2;
 }
 
-int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
-                                   FwStd::IntrusivePtr<Texture>* cover, unsigned int& coverWidth) {
+int SampleLibrary::GetDisplayItem(bool, int index, char const**, TexturePtr* cover,
+                                  unsigned int& coverWidth) {
     const uirender::Cover* found = CoverOf(index);
     if (!found) return 0;
     if (uirender::g_frame < uirender::kReadyFrame) return 1;
@@ -144,43 +153,20 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
     return 2;
 }
 
-int MediaLoadedSet::GetFilterItemCount(unsigned int) {
+int SampleLibrary::GetFilterItemCount(unsigned int) const {
     return uirender::kLibrarySize;
 }
 
-int MediaLoadedSet::GetMediaState() const {
-    return uirender::g_covers.empty() ? 1 : 0;
+const char* SampleLibrary::GetFilterItem(unsigned int index, int* count) {
+    static const char* const kTags[uirender::kLibrarySize] = {
+        "sample_genre_1", "sample_genre_2", "sample_genre_3", "sample_genre_4",
+        "sample_genre_5", "sample_genre_6", "sample_genre_7", "sample_genre_8"};
+    static const int kCounts[uirender::kLibrarySize] = {12, 3, 12345, -1, 7, 1, 2, 5};
+    if (uirender::g_covers.empty() || index >= unsigned(uirender::kLibrarySize)) return nullptr;
+    if (count) *count = kCounts[index];
+    return kTags[index];
 }
 
-// The sample library has no filters or metadata texts.
-int MediaLoadedSet::GetFilterType() const {
-    return 0;
-}
-
-int MediaLoadedSet::GetFilterKeyElement() const {
-    return -2;
-}
-
-bool MetadataInfo::GetElementLocalised(int, String&, int, bool*) const {
-    return false;
-}
-
-char const* MetadataInfo::GetElementData(int, int) const {
-    return nullptr;
-}
-
-void MetadataInfo::MakeDisplayName(String& out) const {
-    out.SetTo("Comic");
-}
-
-int MetadataInfo::GetCreditCount() const {
-    return 0;
-}
-
-DateTime const* MetadataInfo::GetFirstPublicationDate() const {
-    return nullptr;
-}
-
-bool MetadataInfo::IsCleared() const {
-    return false;
+MediaLoadedSet::MediaState SampleLibrary::GetMediaState() const {
+    return uirender::g_covers.empty() ? kNoMedia : kMediaAvailable;
 }

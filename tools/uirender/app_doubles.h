@@ -37,6 +37,18 @@ public:
 
 // The library: eight comics whose covers cycle through the archive's "covers/" pictures (none
 // when the archive has none). An item is ready from frame 3 on; before that it loads.
+class SampleLibrary : public MediaLoadedSet {
+public:
+    int GetNumFilteredItems() const override;
+    int GetItem(int index, MetadataInfo const** metadata, TexturePtr* cover) override;
+    int GetDisplayItem(bool hd, int index, char const** name, TexturePtr* cover,
+                       unsigned int& coverWidth) override;
+    int GetFilterItemCount(unsigned int row) const override;
+    // The browse level a filter menu lists: eight genres "sample_genre_1".."8" with counts,
+    // the fourth still being counted (-1).
+    const char* GetFilterItem(unsigned int index, int* count) override;
+    MediaState GetMediaState() const override;
+};
 void OpenSampleLibrary(int archiveId);
 void CloseSampleLibrary();
 void SetLibraryFrame(int frame);

@@ -2,6 +2,7 @@
 #include "web/web_root.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 #include "core/settings.h"
@@ -92,6 +93,27 @@ bool MapFileUrl(const std::string& url, const std::string& root, std::string* pa
     else
         *path = root + relative;
     return true;
+}
+
+std::string HostFileUrl(const std::string& uri, const std::string& root) {
+    if (!StartsWithNoCase(uri, "file:///")) return uri;
+    const std::string rest = uri.substr(7);
+    const size_t cut = rest.find_first_of("?#");
+    std::string path;
+    if (!PercentDecode(rest.substr(0, cut), &path)) return uri;
+    if (path.compare(0, root.size() + 1, root + "/") != 0) return uri;
+    std::string address = "file://";
+    for (unsigned char c : path.substr(root.size())) {
+        if (std::isalnum(c) || std::strchr("/-._~!$&'()*+,;=:@", c)) {
+            address += char(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            address += '%';
+            address += kHex[c >> 4];
+            address += kHex[c & 15];
+        }
+    }
+    return address + (cut == std::string::npos ? std::string() : rest.substr(cut));
 }
 
 }  // namespace kivweb

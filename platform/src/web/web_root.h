@@ -15,4 +15,8 @@ std::string WebRoot();
 bool MapFileUrl(const std::string& url, const std::string& root, std::string* path,
                 std::string* suffix);
 
+// The address a page inside `root` is known by to the host ("file:///" and its path below the
+// root), or `uri` itself for any other address.
+std::string HostFileUrl(const std::string& uri, const std::string& root);
+
 }  // namespace kivweb

@@ -14,17 +14,29 @@
 namespace kivwpe {
 namespace {
 
+// What the frame client reaches. It lives as long as the view's backend, which can outlast
+// the component (WebKit keeps its view while calls into the page are in flight).
+struct FrameSink {
+    Component* owner;
+    wpe_view_backend_exportable_fdo* exportable;
+};
+
 const wpe_view_backend_exportable_fdo_client kFrameClient = {
     nullptr,
     nullptr,
     [](void* data, wpe_fdo_shm_exported_buffer* buffer) {
-        static_cast<Component*>(data)->OnFrame(buffer);
+        auto* sink = static_cast<FrameSink*>(data);
+        if (sink->owner) sink->owner->OnFrame(buffer);
+        // Every buffer goes back, and the next frame is let through, owner or not.
+        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(sink->exportable,
+                                                                             buffer);
+        wpe_view_backend_exportable_fdo_dispatch_frame_complete(sink->exportable);
     },
     nullptr,
     nullptr,
 };
 
-int Clamp(int value, int low) {
+int AtLeast(int value, int low) {
     return value < low ? low : value;
 }
 
@@ -91,21 +103,26 @@ Component::Pending::~Pending() {
 }
 
 Component::Component(Main* main, WebKitWebContext* context, int width, int height)
-    : m_main(main), m_width(Clamp(width, 1)), m_height(Clamp(height, 1)) {
-    m_exportable = wpe_view_backend_exportable_fdo_create(&kFrameClient, this, uint32_t(m_width),
-                                                          uint32_t(m_height));
-    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    : m_main(main), m_width(AtLeast(width, 1)), m_height(AtLeast(height, 1)) {
+    auto* sink = new FrameSink{this, nullptr};
+    sink->exportable = wpe_view_backend_exportable_fdo_create(
+        &kFrameClient, sink, uint32_t(m_width), uint32_t(m_height));
+    m_frameOwner = &sink->owner;
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(sink->exportable);
     WebKitWebViewBackend* view_backend = webkit_web_view_backend_new(
         backend,
-        [](gpointer exportable) {
-            wpe_view_backend_exportable_fdo_destroy(
-                static_cast<wpe_view_backend_exportable_fdo*>(exportable));
+        [](gpointer data) {
+            auto* sink = static_cast<FrameSink*>(data);
+            wpe_view_backend_exportable_fdo_destroy(sink->exportable);
+            delete sink;
         },
-        m_exportable);
+        sink);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(content, kMessageHandler,
                                                                          kScriptWorld);
+    // The extension objects' reports come from the page's own scripts.
+    webkit_user_content_manager_register_script_message_handler(content, kObjectHandler);
     WebKitUserScript* script = webkit_user_script_new_for_world(
         PageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
@@ -132,17 +149,20 @@ Component::~Component() {
 
 void Component::Detach() {
     m_pending.clear();
+    m_objectHandler = nullptr;
+    if (m_objectScript) webkit_user_script_unref(m_objectScript);
+    m_objectScript = nullptr;
     m_window.Detach();
     m_texture = nullptr;
     m_windowPeer = nullptr;
     if (m_view) {
+        *m_frameOwner = nullptr;
         g_signal_handlers_disconnect_by_data(m_view, this);
         if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_view))
             g_signal_handlers_disconnect_by_data(content, this);
-        // The backend (and with it the frame client) goes with the view.
+        // The backend (and with it the frame sink) goes with the view.
         g_object_unref(m_view);
         m_view = nullptr;
-        m_exportable = nullptr;
     }
     m_main = nullptr;
 }
@@ -192,16 +212,15 @@ int32_t Component::release() {
     m_windowPeer = nullptr;
     m_texture = nullptr;
     m_peer = nullptr;
+    m_objectHandler = nullptr;
     if (!m_main) {
         delete this;  // the engine went first
         return 0;
     }
-    Main* main = m_main;
-    main->Forget(this);
-    // A release can come from inside one of this page's own callbacks: the object goes in
-    // the next message pass.
+    // A release can come from inside one of this page's own callbacks: the object goes at
+    // the start of the next message pass.
     if (m_view) g_signal_handlers_disconnect_by_data(m_view, this);
-    main->Post([this] { delete this; });
+    m_main->Retire(this);
     return 0;
 }
 
@@ -289,10 +308,6 @@ int32_t Component::deleteAllHistory() {
     return kErrorUnsupported;
 }
 
-int32_t Component::setJavaScriptExternalObjectHandler(WbcJSPrivilegeExtObjectHandler*) {
-    return kErrorUnsupported;
-}
-
 // --- size, viewport, frames ---
 
 void Component::EnsureTexture() {
@@ -343,10 +358,6 @@ void Component::OnFrame(wpe_fdo_shm_exported_buffer* buffer) {
             m_texture->updateTexture(m_scrollX, m_scrollY, width, height, 4, data);
         }
         wl_shm_buffer_end_access(shm);
-    }
-    if (m_exportable) {
-        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(m_exportable, buffer);
-        wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable);
     }
 }
 

@@ -100,6 +100,8 @@ Main::~Main() {
         g_object_unref(held.second.decision);
     }
     m_responses.clear();
+    for (Component* component : m_retired) delete component;
+    m_retired.clear();
     // Components the host has not released stay for its release call; their pages go now.
     std::vector<Component*> components;
     components.swap(m_components);
@@ -131,12 +133,13 @@ WebKitWebContext* Main::Context() {
     return m_context;
 }
 
-void Main::Forget(Component* component) {
+void Main::Retire(Component* component) {
     for (auto it = m_components.begin(); it != m_components.end(); ++it) {
         if (*it != component) continue;
         m_components.erase(it);
         break;
     }
+    m_retired.push_back(component);
     for (auto it = m_responses.begin(); it != m_responses.end();) {
         if (it->second.component != component) {
             ++it;
@@ -182,6 +185,9 @@ int32_t Main::requestShutdown() {
 
 int32_t Main::processMessages() {
     if (m_shutdown) return 1;
+    std::vector<Component*> retired;
+    retired.swap(m_retired);
+    for (Component* component : retired) delete component;
     // Calls posted during this pass wait for the next one, so a pass is bounded.
     std::deque<std::function<void()>> tasks;
     tasks.swap(m_tasks);

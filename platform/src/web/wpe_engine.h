@@ -90,6 +90,7 @@ public:
 
     // Page reports (wpe_page_events.cpp).
     void OnPageMessage(JSCValue* message);
+    // A frame of the page, handed to the texture at the page's scroll position.
     void OnFrame(wpe_fdo_shm_exported_buffer* buffer);
 
     // A request the host answers later, by the context it was given.
@@ -111,6 +112,11 @@ public:
     // The page field being edited, or 0.
     uint32_t m_imeField = 0;
 
+    // Extension objects (wpe_page_objects.cpp): the handler's objects, defined for the pages it
+    // accepts, and what those pages report through them.
+    void RefreshPageObjects(const std::string& uri);
+    void OnObjectMessage(JSCValue* message);
+
 private:
     void ConnectSignals();
     void RunScript(const std::string& source, bool inPageWorld);
@@ -118,9 +124,21 @@ private:
     void EnsureTexture();
     wpe_view_backend* Backend() const;
 
+    struct PageObject {
+        std::string name;
+        std::vector<std::string> properties, methods;
+    };
+    // The address the host knows the current page by, and whether it came over a verified
+    // connection.
+    std::string HostUrl(bool* secure) const;
+
     Main* m_main;
     WebKitWebView* m_view = nullptr;
-    wpe_view_backend_exportable_fdo* m_exportable = nullptr;
+    WbcJSPrivilegeExtObjectHandler* m_objectHandler = nullptr;
+    std::vector<PageObject> m_objects;
+    WebKitUserScript* m_objectScript = nullptr;
+    std::string m_objectSource;
+    Component** m_frameOwner = nullptr;  // the frame sink's pointer back to this component
     WbcBrowserComponentPeer* m_peer = nullptr;
     WbcWindowPeer* m_windowPeer = nullptr;
     WbcTexturePeer* m_texture = nullptr;
@@ -185,7 +203,8 @@ public:
     // Runs `task` at the start of the next message pass.
     void Post(std::function<void()> task) { m_tasks.push_back(std::move(task)); }
     WebKitWebContext* Context();
-    void Forget(Component* component);
+    // A released component: out of the list now, deleted at the start of the next pass.
+    void Retire(Component* component);
     // A response the page cannot show, waiting for the host's download answer.
     void* HoldResponse(Component* component, WebKitPolicyDecision* decision);
     bool AnswerResponse(void* data, bool download);
@@ -207,6 +226,7 @@ private:
     Manager m_manager{this};
     WebKitWebContext* m_context = nullptr;
     std::vector<Component*> m_components;
+    std::vector<Component*> m_retired;
     std::deque<std::function<void()>> m_tasks;
     std::map<void*, HeldResponse> m_responses;
     uintptr_t m_nextResponse = 1;

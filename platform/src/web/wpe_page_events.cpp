@@ -75,7 +75,10 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, Component* self) {
     if (!peer) return;
     switch (event) {
         case WEBKIT_LOAD_STARTED:
-            peer->loadStarted();
+        case WEBKIT_LOAD_REDIRECTED:
+            // The new document gets the extension objects its address is accepted for.
+            self->RefreshPageObjects(OrEmpty(webkit_web_view_get_uri(self->view())));
+            if (event == WEBKIT_LOAD_STARTED && (peer = self->peer())) peer->loadStarted();
             break;
         case WEBKIT_LOAD_COMMITTED:
             ReportSecurity(self);
@@ -91,9 +94,11 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, Component* self) {
 }
 
 void OnUriChanged(WebKitWebView* view, GParamSpec*, Component* self) {
-    const char* uri = webkit_web_view_get_uri(view);
+    // A page of the web root is known to the host by its path below the root.
+    const std::string uri =
+        kivweb::HostFileUrl(OrEmpty(webkit_web_view_get_uri(view)), kivweb::WebRoot());
     if (WbcBrowserComponentPeer* peer = self->peer())
-        peer->currentUrlChanged(OrEmpty(uri), Length(uri));
+        peer->currentUrlChanged(uri.c_str(), uint32_t(uri.size()));
 }
 
 void OnTitleChanged(WebKitWebView* view, GParamSpec*, Component* self) {
@@ -242,6 +247,10 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     self->OnPageMessage(webkit_javascript_result_get_js_value(result));
 }
 
+void OnObjectReport(WebKitUserContentManager*, WebKitJavascriptResult* result, Component* self) {
+    self->OnObjectMessage(webkit_javascript_result_get_js_value(result));
+}
+
 void OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer,
                       Component* self) {
     ReportHistory(self);
@@ -300,6 +309,9 @@ void Component::ConnectSignals() {
     g_signal_connect(webkit_web_view_get_user_content_manager(m_view),
                      (std::string("script-message-received::") + kMessageHandler).c_str(),
                      G_CALLBACK(OnScriptMessage), this);
+    g_signal_connect(webkit_web_view_get_user_content_manager(m_view),
+                     (std::string("script-message-received::") + kObjectHandler).c_str(),
+                     G_CALLBACK(OnObjectReport), this);
 }
 
 void ConnectContextSignals(Main* main, WebKitWebContext* context) {

@@ -7,6 +7,7 @@ namespace kivwpe {
 
 const char kScriptWorld[] = "kivhost";
 const char kMessageHandler[] = "kivpage";
+const char kObjectHandler[] = "kivobjects";
 
 const char* PageScript() {
     // Reports: {k:"size",w,h}, {k:"scroll",x,y}, {k:"focus",id,text,x,y,w,h,secret},

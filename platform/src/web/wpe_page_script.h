@@ -12,6 +12,8 @@ extern const char kScriptWorld[];
 extern const char kMessageHandler[];
 // The script itself.
 const char* PageScript();
+// The message handler of the extension objects, in the page's own world.
+extern const char kObjectHandler[];
 
 // `text` (UTF-8) as a JavaScript string literal.
 std::string JsString(const std::string& text);

@@ -43,7 +43,10 @@ MapCore::MapCore() = default;
 
 MapCore::~MapCore() {
     CancelInitTimer();
-    RemoveScriptHandler();
+    // A bound component outlives the core (it is released after it, or detached first); a
+    // web view may already be gone, so its owner detaches it beforehand.
+    if (m_scriptHost && m_scriptHost == m_browser_component)
+        m_browser_component->setJavaScriptExternalObjectHandler(nullptr);
     delete mapJSContext;
     SetStatusThread(nullptr);
 }
@@ -92,6 +95,18 @@ void MapCore::RemoveScriptHandler() {
     const bool live = host && (host == m_browser_component ||
                                (webviewPtr && host == webviewPtr->GetBrowserComponent()));
     if (live) host->setJavaScriptExternalObjectHandler(nullptr);
+}
+
+void MapCore::DetachWebView() {
+    if (webviewPtr && m_scriptHost && m_scriptHost == webviewPtr->GetBrowserComponent())
+        RemoveScriptHandler();
+    webviewPtr = nullptr;
+}
+
+void MapCore::DetachComponent(WbcBrowserComponent* component) {
+    if (!component || component != m_browser_component) return;
+    if (m_scriptHost == component) RemoveScriptHandler();
+    m_browser_component = nullptr;
 }
 
 void MapCore::OnPageReport(int32_t property, const char* text) {

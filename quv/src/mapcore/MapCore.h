@@ -89,6 +89,11 @@ public:
     // level of its centre): the map state follows the page. Texts that are no number are
     // ignored.
     void OnPageReport(int32_t property, const char* text);
+    // The owner lets go of a host while it is still alive: the script context leaves it and
+    // the core forgets it. The web view's, before the core goes; a bound component, before
+    // it is released.
+    void DetachWebView();
+    void DetachComponent(WbcBrowserComponent* component);
 
     // Map operations.
     int32_t SetType(quv::ui::MapType type, Map::common::MapStatus* status);
@@ -139,6 +144,8 @@ public:
     const JsonCommonParam& Param() const { return mapParam; }
     MapJSContext* ScriptContext() const { return mapJSContext; }
     MapCoreThread* StatusThread() const { return mstatus; }
+    // The component the page's extension objects are served to, or null.
+    WbcBrowserComponent* ScriptHost() const { return m_scriptHost; }
     quv::ui::MapView* MapViewPtr() const { return mapviewPtr; }
     bool IsNorthUp() const { return northUpMode; }
     const Map::common::MapLatLong& ReferenceCenter() const { return Mapcenter; }

@@ -10,8 +10,11 @@
 #include "common/main_thread_call_list.h"
 #include "job/job_queue.h"
 #include "std/stdc/kiv_quv_stdio.h"
+#include "thread/call_queue.h"
 #include "thread/sleep.h"
+#include "widget/core/environment.h"
 #include "widget/w_file_list_item_cache.h"
+#include "widget/wutil.h"
 
 namespace quv::ui::filelist {
 namespace {
@@ -63,17 +66,45 @@ public:
     static void OnFrame(void* self) {
         auto* impl = static_cast<ManagerImpl*>(self);
         for (int i = 0; i < Manager::Queue_MAX; ++i) impl->m_job_call_queue[i]->Check();
+        impl->EndWithTheEnvironment();
     }
+
+    // The main loop's shutdown ends only once no job queue but the default one is left, and
+    // the application has no frame left in which to finalize: once the UI environment
+    // terminates with no file list alive, the manager ends itself. Not from inside this
+    // callback, though: the main-thread call list's lock is held here, and a task still
+    // running may need it (to register its reply) before its queue can drain.
+    void EndWithTheEnvironment() {
+        if (m_end_queued || m_ref_count.load(std::memory_order_acquire) != 0) return;
+        const Environment* env = wutil::TargetEnv();
+        if (!env || !env->IsTermRequested()) return;
+        m_end_queued = true;
+        thread::CallQueue::main_thread_callqueue.Enqueue("filelist::Manager::Finalize",
+                                                         &ManagerImpl::EndQueued, this);
+    }
+    static void EndQueued(void* self);
 
     job::JobQueue* m_job_queue[Manager::Queue_MAX] = {};
     common::JobCallQueue* m_job_call_queue[Manager::Queue_MAX] = {};
     quv::string m_storage_path;
     std::atomic<int32_t> m_ref_count{0};
     ItemCache m_cache;
+    bool m_end_queued = false;
 };
 
 // Read by PostTask on any thread; set and cleared only by the main thread.
 std::atomic<ManagerImpl*> s_instance{nullptr};
+
+void ManagerImpl::EndQueued(void* self) {
+    auto* impl = static_cast<ManagerImpl*>(self);
+    // The application may have ended this manager (and started another) meanwhile.
+    if (s_instance.load(std::memory_order_acquire) != impl) return;
+    if (impl->m_ref_count.load(std::memory_order_acquire) != 0) {
+        impl->m_end_queued = false;  // a file list came back; try again once it has gone
+        return;
+    }
+    Manager::Finalize();
+}
 
 bool ValidType(Manager::QueueType type) {
     return type >= Manager::Queue_Fast && type < Manager::Queue_MAX;

@@ -35,7 +35,9 @@ public:
     static void Initialize(const InitParam& param);
     // Main thread. Dispatches what is still posted and waits for the queues to drain, then
     // ends the manager. While a file list lives the manager cannot end (only this thread could
-    // destroy it): it warns and stays up.
+    // destroy it): it warns and stays up. Once the UI environment terminates (the framework
+    // shuts down) and no file list is left, the manager ends itself in the next frame, since
+    // the main loop waits for its queues to go.
     static void Finalize();
     static bool IsInitialized();
 

@@ -185,6 +185,7 @@ int32_t MapView::Destroy() {
     // Neither delegate may reach the core once it is gone.
     m_delegate = nullptr;
     if (browserCore) browserCore->SetWebViewDelegate(nullptr);
+    core->DetachWebView();
     const int32_t result = core->Destroy();
     delete core;
     core = nullptr;
@@ -377,6 +378,7 @@ int32_t MapView::StopLoading() {
 }
 
 void MapView::Sleep() {
+    if (core) core->DetachComponent(m_browser_component);
     if (m_browser_component) m_browser_component->release();
     m_browser_component = nullptr;
 }

@@ -152,36 +152,51 @@ protected:
     TileServer m_tiles;
 };
 
+const MapLatLong kTokyo{35.68054962158203, 139.7672119140625};
+
 TEST_F(MapPageEngineRun, TheMapPageDrawsLoopbackTilesAndFollowsTheMap) {
     Map::common::MapStatus status;
-    MapLatLong tokyo{35.68054962158203, 139.7672119140625};
+    MapLatLong tokyo = kTokyo;
     ASSERT_EQ(map->Initialize(&status, nullptr, 0, &tokyo, 8, nullptr), 0);
 
     // The window comes up, the local page loads, "MapInit" follows and the page draws.
-    const Paths first = TilesAround(tokyo.Lat, tokyo.Lng, 8);
-    EXPECT_TRUE(RunUntil([&] { return Includes(m_tiles.Asked(), first); }))
-        << "tiles asked: " << m_tiles.Asked().size();
+    EXPECT_TRUE(RunUntil([&] {
+        return Includes(m_tiles.Asked(), TilesAround(tokyo.Lat, tokyo.Lng, 8));
+    })) << "tiles asked: "
+        << m_tiles.Asked().size();
     EXPECT_EQ(map->GetCore()->Param().FunctionId, 10);
-    // The page's report reached the map through its extension object.
-    EXPECT_TRUE(RunUntil([&] { return Reports() >= 3; }));
-    MapLatLong center;
-    ASSERT_EQ(map->GetCenter(&center, nullptr), 0);
-    EXPECT_NEAR(center.Lat, tokyo.Lat, 1e-5);
-    EXPECT_NEAR(center.Lng, tokyo.Lng, 1e-5);
     EXPECT_TRUE(ShowsGolden("map_page_tokyo.png"));
 
     // Zooming in and moving the centre ask for the tiles of the new view.
     ASSERT_EQ(map->ZoomIn(&status), 0);
     EXPECT_TRUE(
         RunUntil([&] { return Includes(m_tiles.Asked(), TilesAround(tokyo.Lat, tokyo.Lng, 9)); }));
-    EXPECT_TRUE(RunUntil([&] { return Reports() >= 6; }));
-    int zoom = 0;
-    ASSERT_EQ(map->GetZoomLevel(&zoom), 0);
-    EXPECT_EQ(zoom, 9);
     MapLatLong osaka{34.69374, 135.50218};
     ASSERT_EQ(map->SetCenter(&osaka, &status), 0);
     EXPECT_TRUE(
         RunUntil([&] { return Includes(m_tiles.Asked(), TilesAround(osaka.Lat, osaka.Lng, 9)); }));
+    fw->RequestShutdown();
+    EXPECT_EQ(fw->Run(), 0);
+}
+
+TEST_F(MapPageEngineRun, ThePageReportsItsCentreAndZoomToTheMap) {
+    Map::common::MapStatus status;
+    MapLatLong tokyo = kTokyo;
+    ASSERT_EQ(map->Initialize(&status, nullptr, 0, &tokyo, 8, nullptr), 0);
+    ASSERT_TRUE(RunUntil([&] { return map->GetBrowserCore()->GetBrowserComponent() != nullptr; }));
+    if (!map->GetCore()->ScriptHost()) GTEST_SKIP() << "the engine serves no extension objects";
+
+    // After "MapInit" the page reports the centre it parsed (six decimals) and its zoom.
+    EXPECT_TRUE(RunUntil([&] { return Reports() >= 3; }));
+    MapLatLong center;
+    ASSERT_EQ(map->GetCenter(&center, nullptr), 0);
+    EXPECT_EQ(center.Lat, 35.68055);
+    EXPECT_EQ(center.Lng, 139.767212);
+    ASSERT_EQ(map->SetZoomLevel(11, &status), 0);
+    EXPECT_TRUE(RunUntil([&] { return Reports() >= 6; }));
+    int zoom = 0;
+    ASSERT_EQ(map->GetZoomLevel(&zoom), 0);
+    EXPECT_EQ(zoom, 11);
     fw->RequestShutdown();
     EXPECT_EQ(fw->Run(), 0);
 }

@@ -37,16 +37,13 @@ protected:
         ASSERT_TRUE(w && w->IsInherit(quv::ui::MapView::TypeName()));
         map = static_cast<quv::ui::MapView*>(w);
     }
-    void TearDown() override {
-        if (map && map->GetCore() && map->GetCore()->StatusThread())
-            map->GetCore()->StatusThread()->Join();
-        FrameworkTest::TearDown();
-    }
     void Run(kiv::test::ScriptLines lines, int last) {
         kiv::test::RunFramesWithScript(fw.get(), std::move(lines), last);
     }
     quv::Plugin* plugin = nullptr;
     quv::ui::Scene* page = nullptr;
+    // A widget of the page: it goes with the framework, its core joining its last status
+    // thread then.
     quv::ui::MapView* map = nullptr;
 };
 

@@ -218,6 +218,16 @@ TEST_F(MapViewTest, HostingTheMapPage) {
     EXPECT_EQ(view->setViewPort(quv::math::rect(quv::math::v2(-100, 600), quv::math::v2(960, 540))),
               0);
     EXPECT_EQ(engine.Take().back(), "window.setViewPort -580 154 960 540") << "not clamped";
+
+    // A component the view lets go of no longer serves the map.
+    ASSERT_EQ(component.js_handler, view->GetCore()->ScriptContext());
+    ASSERT_TRUE(WaitReady(status));
+    view->Sleep();
+    EXPECT_EQ(component.js_handler, nullptr);
+    EXPECT_EQ(engine.Take().back(), "component.release");
+    const size_t loads = component.loads.size();
+    ASSERT_EQ(view->ZoomIn(&status), 0);
+    EXPECT_EQ(component.loads.size(), loads);
 }
 
 TEST_F(MapViewTest, EngineTexturesAndSizeReachTheViewAsTheWebViewsDo) {

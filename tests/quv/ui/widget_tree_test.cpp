@@ -59,6 +59,23 @@ TEST(Widget, DeletingAParentDeletesItsSubtree) {
     EXPECT_EQ(Widget::GetInstanceCount(), before);
 }
 
+// Plugins wait for the destroying count to reach zero before they exit, so a widget deleted
+// outright while it waits for the destroy pass must leave the count.
+TEST(Widget, DeletingAWidgetThatWaitsForTheDestroyPassLeavesTheCount) {
+    int destroying = Widget::GetDestroyingCount();
+    auto* root = new Widget;
+    auto* parent = new Widget(root);
+    new Widget(parent);
+    auto* dying = new Widget(parent);
+    dying->DestroyWidget();
+    EXPECT_EQ(Widget::GetDestroyingCount(), destroying + 1);
+    delete parent;  // takes the waiting child with it
+    EXPECT_EQ(Widget::GetDestroyingCount(), destroying);
+    root->DestroyWidget();
+    delete root;
+    EXPECT_EQ(Widget::GetDestroyingCount(), destroying);
+}
+
 TEST(Widget, ParentingAndReordering) {
     Widget root, other;
     auto* a = new Widget(&root);

@@ -7,9 +7,7 @@
 #include <kiv/wbc.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,31 +16,11 @@
 
 #include "../../common/loopback_http.h"
 #include "../widget/web_fixture.h"
+#include "web_engine_support.h"
 
 namespace quv_web_test {
 
 using quv_widget_test::WebProbe;
-
-// Whether the build's engine starts here (its objects are dropped at once; no page process
-// is made before a component is asked for).
-inline bool WebEngineStarts() {
-    struct Peer : WbcMainPeer, WbcWindowManagerPeer {
-        int32_t replyBrowserLibrary(WbcBrowserLibrary*) override { return 0; }
-        int32_t onReadyForShutdown() override { return 0; }
-        int32_t createWindow(int, int, int, int, void*, WbcWindowPeer**) override { return 0; }
-    } peer;
-    WbcMain* main = nullptr;
-    WbcWindowManager* windows = nullptr;
-    const bool up = kivWbcStart(&peer, &main, &windows) == 0;
-    delete main;
-    delete windows;
-    return up;
-}
-
-inline bool WebEngineRequired() {
-    const char* value = std::getenv("KIV_WEB_ENGINE_REQUIRED");
-    return value && std::string(value) == "1";
-}
 
 // What the view tells its delegate, one line a report.
 struct DelegateLog : quv::ui::WebViewDelegate {
@@ -101,10 +79,7 @@ protected:
     void SetUp() override {
         WebFixture::SetUp();
         kivWbcSetStartFunc(nullptr);  // the build's engine, not the recorder
-        if (!WebEngineStarts()) {
-            if (WebEngineRequired()) FAIL() << "the browser engine does not start";
-            GTEST_SKIP() << "no browser engine in this build or on this machine";
-        }
+        REQUIRE_WEB_ENGINE();
         setenv("KIV_WEB_ROOT", web_root.path().c_str(), 1);
     }
     void TearDown() override {
@@ -154,13 +129,7 @@ protected:
 
     // Runs `script` in the view's page.
     static void Script(WebProbe* view, const std::string& script) {
-        std::string escaped;
-        for (unsigned char c : script) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            escaped += std::isalnum(c) ? std::string(1, char(c)) : std::string(hex);
-        }
-        view->LoadUrl(quv::Url(("javascript:" + escaped).c_str()));
+        view->LoadUrl(quv::Url(ScriptUrl(script).c_str()));
     }
     static std::string Title(WebProbe* view) { return view->GetTitle().GetString().c_str(); }
     static std::string Address(WebProbe* view) { return view->GetUrl().GetUrlString().c_str(); }

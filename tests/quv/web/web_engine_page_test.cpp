@@ -10,6 +10,7 @@
 #include "common/webview_edit_ime.h"
 #include "web_engine_fixture.h"
 #include "widget/w_progress_bar.h"
+#include "widget/w_text_box.h"
 
 namespace quv_web_test {
 namespace {
@@ -44,17 +45,24 @@ TEST_F(WebEnginePageTest, APageIsPaintedIntoThePlaneAsItsGoldenFrame) {
     WritePage(server.www() / "bands.html", BandsPage(5));  // shorter than the view: no scroll bar
     WebProbe* view = StartView();
     view->LoadUrl(quv::Url(Url(server, "bands.html").c_str()));
-    ASSERT_TRUE(PumpUntil([&] { return Shows(view, 10, 450, Band(4)); }))
-        << std::hex << PlanePixel(view, 10, 450);
-    EXPECT_EQ(Title(view), "Bands");
-    const quv::graph::SurfacePtr& s = view->GetWebPlanes().front()->GetSurface();
-    ASSERT_GE(s->GetStride(0), 960 * 4);
+    const std::string golden = std::string(KIV_WEB_GOLDEN) + "/bands.png";
     std::vector<uint8_t> rgba(960 * 544 * 4);
-    for (int row = 0; row < 544; ++row)
-        std::memcpy(&rgba[size_t(row) * 960 * 4], s->GetPagePtr(0) + row * s->GetStride(0),
-                    960 * 4);
-    EXPECT_TRUE(kivtest::MatchesGoldenFrame(std::string(KIV_WEB_GOLDEN) + "/bands.png", rgba.data(),
-                                            960, 544, 6));
+    auto plane = [&] {
+        const quv::graph::SurfacePtr& s = view->GetWebPlanes().front()->GetSurface();
+        for (int row = 0; row < 544; ++row)
+            std::memcpy(&rgba[size_t(row) * 960 * 4], s->GetPagePtr(0) + row * s->GetStride(0),
+                        960 * 4);
+        return rgba.data();
+    };
+    // Frames come as the page loads: the last one is the page.
+    PumpUntil([&] {
+        return Title(view) == "Bands" &&
+               (kivtest::UpdatingGoldenFrames()
+                    ? Shows(view, 10, 450, Band(4))
+                    : bool(kivtest::MatchesGoldenFrame(golden, plane(), 960, 544, 6)));
+    });
+    EXPECT_EQ(Title(view), "Bands");
+    EXPECT_TRUE(kivtest::MatchesGoldenFrame(golden, plane(), 960, 544, 6));
 }
 
 TEST_F(WebEnginePageTest, ADragMovesTheViewportAndThePageIsRepaintedThere) {
@@ -85,8 +93,10 @@ TEST_F(WebEnginePageTest, ATouchOnALinkNavigatesAndTheCompanionsFollow) {
     WritePage(server.www() / "second.html", BandsPage(2, "Second"));
     WebProbe* view = StartView();
     auto* title = Make<quv_widget_test::TextProbe>(u"", v4(300, 20, 0, 0));
+    auto* url_field = Make<quv::ui::TextBox>(u"", v4(300, 20, 0, 0));
     auto* bar = new quv::ui::ProgressBar(scene, nullptr);
     view->RegisterWidget(title, WebView::REGISTER_TITLE_FILED, false);
+    view->RegisterWidget(url_field, WebView::REGISTER_URL_FILED, false);
     view->RegisterWidget(bar, WebView::REGISTER_PROGRESSBAR, false);
     view->LoadUrl(quv::Url(Url(server, "first.html").c_str()));
     ASSERT_TRUE(
@@ -101,6 +111,8 @@ TEST_F(WebEnginePageTest, ATouchOnALinkNavigatesAndTheCompanionsFollow) {
     quv::wstring shown;
     title->GetString(shown);
     EXPECT_EQ(shown, u"Second");
+    url_field->GetString(shown);
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), Url(server, "second.html"));
     EXPECT_TRUE(view->CanGoBack());
     const auto log = server.access_log();
     EXPECT_NE(std::find(log.begin(), log.end(), "GET /second.html 200"), log.end());

@@ -221,6 +221,16 @@ TEST(OptionsDescriptionTest, TheScreensInterfaceAnswersFromTheOptions) {
     EXPECT_TRUE(manager.GetOption(1, "sfx")->GetValue(value));
     EXPECT_EQ(value, 3);
     EXPECT_EQ(screens.GetOption(1, "track"), nullptr);
+    // The value side the option renderers show: a slider's range, a combo's shown choice.
+    int low = -1, high = -1;
+    EXPECT_TRUE(sfx->GetRange(low, high));
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 10);
+    EXPECT_FALSE(screens.GetOption(0, "track")->GetRange(low, high));
+    char shown[16] = "x";
+    EXPECT_FALSE(sfx->GetCurrentText(shown, sizeof shown)) << "a slider shows no choice";
+    EXPECT_FALSE(row->GetCurrentText(shown, sizeof shown));
+    EXPECT_FALSE(screens.GetOption(0, "track")->GetCurrentText(shown, 0));
 }
 
 TEST_F(FrontendFixture, ListenersHearChangesSavesOrEverySignal) {

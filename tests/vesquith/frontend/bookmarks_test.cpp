@@ -3,6 +3,7 @@
 // archive name that leaves the media folder), add mode, the full store, replacing and deleting.
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/BookmarksMenuGadget.h"
+#include "Frontend/ReaderMenuListener.h"
 #include "frontend_fakes.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string Screen() {
           "textbkmkdate2", "textbkmkdate3", "textbkmksortmode", "testbkmknumlist"})
         xml += std::string("<socket id=\"") + s + "\" type=\"string\"/>";
     xml +=
-        R"(</sockets><gadgets><gadget id="menu1" type="group"/><gadget id="vwmenu1" type="group"/>
+        R"(</sockets><gadgets><gadget id="menu1" type="group"/><gadget id="vwmenu1" type="group"><gadget id="vwmenu1opt3" type="button"/></gadget>
       <gadget id="screenBookmarks" type="view">
       <gadget id="bmselector" type="bookmarkselector"><plug socket="bmselectorindex" value="-1" subscribe="yes"/>
         <plug socket="targetselectorindex" value="-1" subscribe="yes"/><plug socket="bmmenuindex" value="0" subscribe="yes"/>
@@ -186,6 +187,31 @@ TEST_F(BookmarksTest, WithOneComicSlidesDoNothingAndCancelClosesAtOnce) {
     Press(7);
     EXPECT_TRUE(G("menu1")->IsFocused()) << "opened from the front end";
     EXPECT_FALSE(slides->IsAnimating(const_cast<char*>("slidein")));
+}
+
+TEST_F(BookmarksTest, TheReaderMenusBookmarksRowMakesTheScreenReturnToThatMenuOnce) {
+    bookmarks.groups.resize(1);  // cancel closes at once
+    ReaderMenuListener readerMenu;
+    readerMenu.Init(&viewer, &ui);
+    viewer.state = FrontendViewer::STATE_COMIC_UI;
+    G("vwmenu1")->HandoffEvent(G("vwmenu1opt3"), kActionPrimary);
+    EXPECT_EQ(viewer.state, FrontendViewer::STATE_COMIC_UI_FULLSCREEN);
+    EXPECT_EQ(selector->GetReturnGadget(), G("vwmenu1")) << "the row's parent";
+    Open();
+    Press(7);
+    EXPECT_TRUE(G("vwmenu1")->IsFocused());
+    EXPECT_EQ(selector->GetReturnGadget(), nullptr) << "used once";
+
+    viewer.state = FrontendViewer::STATE_FRONTEND_UI;  // the default would be "menu1"
+    selector->SetReturnGadget(G("vwmenu1"));
+    Open();
+    Press(7);
+    EXPECT_TRUE(G("vwmenu1")->IsFocused());
+    EXPECT_FALSE(G("menu1")->IsFocused());
+    selector->SetReturnGadget(G("vwmenu1"));
+    selector->ResetMenuLink();  // the jump to the top menu
+    EXPECT_EQ(selector->GetReturnGadget(), nullptr);
+    for (const char* id : {"vwmenu1", "bmselector"}) G(id)->RemoveListener(&readerMenu);
 }
 
 TEST_F(BookmarksTest, ATapOnTheTitleBarClosesAndBelowItOpens) {

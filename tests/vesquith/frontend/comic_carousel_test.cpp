@@ -45,7 +45,7 @@ protected:
         for (int i = 0; i < 12; ++i) {
             FakeMetadata metadata;
             metadata.elements[8] = series[i / 4];
-            metadata.displayName = std::string(series[i / 4]) + " #" + std::to_string(i % 4 + 1);
+            metadata.issue = i % 4 + 1;
             loadedSet.items.emplace(i, metadata);
         }
         ASSERT_EQ(Parse(Description()), 0);
@@ -93,7 +93,7 @@ TEST_F(ComicCarouselTest, SeriesInAndOutKeepsTheSeriesRow) {
     EXPECT_EQ(loadedSet.filters.back(), "pop");
     EXPECT_EQ(manager.breadcrumbs.GetNumItems(), 0);
     int reset = 1;
-    carousel->OnDatabaseStatusUpdate(0, &reset);
+    carousel->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventRefreshed, &reset);
     EXPECT_EQ(carousel->GetSelection(), 4);
 }
 
@@ -152,13 +152,13 @@ TEST_F(ComicCarouselTest, DragMovesTheValueAtOnceAndAStopFreezesIt) {
 
 TEST_F(ComicCarouselTest, DatabaseUpdateKeepsTheSelection) {
     Select(7);
-    carousel->OnDatabaseStatusUpdate(1, nullptr);
+    carousel->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventCardEjected, nullptr);
     carousel->Reset();
     EXPECT_EQ(carousel->GetSelection(), 0);
-    carousel->OnDatabaseStatusUpdate(8, nullptr);
+    carousel->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventChangeDone, nullptr);
     EXPECT_EQ(carousel->GetSelection(), 7);
     EXPECT_FLOAT_EQ(carousel->GetScroll().GetValue(), 6.0f);
-    carousel->OnDatabaseStatusUpdate(8, nullptr);
+    carousel->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventChangeDone, nullptr);
     EXPECT_EQ(carousel->GetSelection(), 7) << "restored once";
 }
 
@@ -179,7 +179,6 @@ TEST_F(ComicCarouselTest, DeleteDialogTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        loadedSet.grouped = c.series;
         loadedSet.filterType = c.series ? 2 : 0;
         loadedSet.filterKey = 8;
         loadedSet.groupSizes[1] = c.count;

@@ -23,7 +23,10 @@ protected:
     void SetUp() override {
         FrontendFixture::SetUp();
         ASSERT_EQ(Parse(kDetails), 0);
-        for (int i = 0; i < 4; ++i) loadedSet.items.emplace(i, FakeMetadata());
+        FakeMetadata comic;
+        comic.lists[MetadataInfo::kElementExtra] = {
+            {"ex1", "extra1"}, {"ex2", "extra2"}, {"ex3", "extra3"}};
+        for (int i = 0; i < 4; ++i) loadedSet.items.emplace(i, comic);
         listener->Init(&viewer, &ui, "launch");
         Select(2);
     }
@@ -48,9 +51,10 @@ TEST_F(LaunchTest, OpensAtTheLastPositionOfTheChosenLaunchData) {
     const struct {
         const char* name;
         const char* override;
-        const char* call;
+        std::string call;
     } cases[] = {{"the comic itself, at page 12", nullptr, "open comic2.mnb 0 at 12"},
-                 {"an extra, from its start", "extra3", "open comic2.mnb 3"}};
+                 {"an extra, from its start", "extra3",
+                  "open comic2.mnb " + std::to_string(ui_fakes::ExtraLaunchId(2))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         viewer.calls.clear();

@@ -10,7 +10,6 @@
 namespace {
 
 using namespace UiSystem;
-using ui_fakes::FakeMediaItem;
 using ui_fakes::FakeMetadata;
 using ui_fakes::FakeViewer;
 using ui_fakes::FrontendFixture;
@@ -109,7 +108,6 @@ TEST_F(SearchListenerTest, CancelAfterAGenreReturnsToTheGenresThenTheCriteria) {
     manager.breadcrumbs.Push("By Genre");
     manager.breadcrumbs.Push("Horror");
     loadedSet.items.emplace(0, FakeMetadata());
-    loadedSet.grouped = true;
     loadedSet.filterKey = 7;
     loadedSet.filterType = 3;
     carousel->SetSeriesMode(true);
@@ -124,11 +122,11 @@ TEST_F(SearchListenerTest, CancelAfterAGenreReturnsToTheGenresThenTheCriteria) {
 TEST_F(SearchListenerTest, CancelInAnEmptyGroupedListUnwindsEveryEmptyLevel) {
     manager.breadcrumbs.Push("Comics");
     manager.breadcrumbs.Push("By Genre");
-    loadedSet.grouped = true;
+    loadedSet.filterType = 2;
     loadedSet.filteredOverride = 0;
     int levels = 2;
     loadedSet.onPop = [&] {
-        if (--levels == 0) loadedSet.grouped = false;
+        if (--levels == 0) loadedSet.filterType = 0;
     };
     EXPECT_TRUE(Event("browserCarousel", kActionCancel));
     EXPECT_EQ(Filters(), "pop pop");
@@ -170,9 +168,9 @@ TEST_F(SearchListenerTest, GroupingChoicesPushTheirFilters) {
 TEST_F(SearchListenerTest, HomeCountsFollowTheDatabase) {
     ui_fakes::FakeBookmarks bookmarks;
     bookmarks.groups = {{ui_fakes::FakeBookmarks::Make("a.mnb", 3)}};
-    listener->OnDatabaseStatusUpdate(1, nullptr);
+    listener->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventCardEjected, nullptr);
     EXPECT_EQ(Number("m1opt1numItems"), 0) << "event 1 is ignored";
-    listener->OnDatabaseStatusUpdate(0, nullptr);
+    listener->OnDatabaseStatusUpdate(MediaLoadedSetObserver::kEventRefreshed, nullptr);
     EXPECT_EQ(Number("m1opt1numItems"), 12);
     EXPECT_EQ(Number("m1opt2numItems"), 3);
     EXPECT_EQ(Number("m1opt3numItems"), 5);
@@ -181,14 +179,15 @@ TEST_F(SearchListenerTest, HomeCountsFollowTheDatabase) {
 
 TEST_F(SearchListenerTest, ResumeOpensTheLastComicOrTellsItIsGone) {
     FakeMetadata metadata;
-    FakeMediaItem item;
-    item.archive = "last.mnb";
-    item.metadata = &metadata;
+    metadata.lists[MetadataInfo::kElementExtra] = {{"ex1", "extra1"}, {"ex2", "extra2"}};
+    MediaItem item;
+    ui_fakes::FillMediaItem(item, metadata, "last.mnb");
     manager.lastPositions["last.mnb"] = {"extra2", 7};
     viewer.hasLastRead = true;
     viewer.lastRead = &item;
     EXPECT_TRUE(Event("tap_resume", kActionTertiary));
-    EXPECT_EQ(viewer.Calls(), "open last.mnb 2 at 7");
+    EXPECT_EQ(viewer.Calls(),
+              "open last.mnb " + std::to_string(ui_fakes::ExtraLaunchId(1)) + " at 7");
     EXPECT_EQ(manager.returnGadget, G("menu1"));
     EXPECT_EQ(Text("vwmenu1opt1"), "reading_return_to_top");
     auto* selector = As<BookmarkSelectorGadget>("bmselector");

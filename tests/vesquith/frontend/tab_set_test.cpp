@@ -46,10 +46,10 @@ TEST_F(TabSetTest, LeftAndRightWalkTheTabsTheComicHas) {
         std::vector<int> codes;
         std::vector<int> shown;
     } cases[] = {
-        {"chapters only", {false, true, false}, {15, 15, 14}, {2, 0, 2}},
-        {"all four", {true, true, true}, {15, 15, 15, 15, 14}, {1, 2, 3, 0, 3}},
-        {"summary only", {}, {15, 14}, {0, 0}},
-        {"not loaded yet", {true, true, true, false}, {15}, {0}},
+        {"chapters and credits", {false, true}, {15, 15, 15, 14}, {2, 3, 0, 3}},
+        {"all four", {true, true}, {15, 15, 15, 15, 14}, {1, 2, 3, 0, 3}},
+        {"summary and credits", {}, {15, 15, 14}, {3, 0, 3}},
+        {"not loaded yet", {true, true, false}, {15}, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST_F(TabSetTest, LeftAndRightWalkTheTabsTheComicHas) {
             EXPECT_EQ(tabs->GetShownTab(), c.shown[i]);
             EXPECT_TRUE(G(("detailsTab" + std::to_string(c.shown[i] + 1)).c_str())->IsVisible());
         }
-        if (!c.metadata.chapters) {
+        if (!c.metadata.ready) {
             EXPECT_EQ(manager.Sounds(), "") << "nothing to change to";
         }
     }

@@ -13,6 +13,7 @@
 #include "App/TaskDbCheck.h"
 #include "App/TaskDbUpdate.h"
 #include "App/TaskMediaItemLoad.h"
+#include "library_fixture.h"
 #include "library_run_fixture.h"
 #include "save_database.h"
 
@@ -103,6 +104,19 @@ TEST_F(DatabaseTasksTest, CheckFindsChangedAndStaleRecordsWithoutOpeningAnArchiv
     EXPECT_TRUE(registry.IsDirty());  // saved without a rebuild
 }
 
+TEST_F(DatabaseTasksTest, ACancelledCheckRemovesNoRecord) {
+    KeepOnly(kThree);
+    DbUpdateReport report;
+    Rebuild(report);
+    librarytest::fs::remove(Comics() / "harbour_01.lodex");
+    TaskDbCheck task;
+    task.Initialise(&registry, 0, kMediaFolder, FwHashedString::FromKey(0));
+    task.Cancel();
+    task.Execute();
+    EXPECT_EQ(task.GetStaleCount(), 0u);
+    EXPECT_EQ(RecordNames().size(), 3u);  // not compacted: the browse model empties it
+}
+
 TEST_F(DatabaseTasksTest, CheckOfAMissingFolderAnswersMinusTwoAndStillCompletes) {
     librarytest::fs::remove_all(Comics());
     TaskDbCheck task;
@@ -144,6 +158,36 @@ TEST_F(DatabaseTasksTest, RebuildReadsOnlyNewOrChangedArchivesAndMarksThemNew) {
     EXPECT_EQ(Genres("night_01.lodex") & kRecent, 0u);
     EXPECT_EQ(Genres("harbour_01.lodex") & kRecent, 0u);
     EXPECT_FALSE(librarytest::fs::exists(DbFolder() / "CORRUPT.TXT"));
+}
+
+TEST_F(DatabaseTasksTest, ABookIsListedUnderItsTitleAndItsThreeGenres) {
+    KeepOnly({"tides.mnb"});
+    DbUpdateReport report;
+    Rebuild(report);
+    const DatabaseEntry* book = Record("tides.mnb");
+    ASSERT_NE(book, nullptr);
+    EXPECT_STREQ(book->series, "Tides");
+    EXPECT_EQ(book->issue, 3);
+    EXPECT_EQ(book->type, uint32_t(MetadataInfo::kTypeGraphicNovels));
+    EXPECT_EQ(book->genres & ~(kUnread | kRecent),
+              (uint64_t(1) << 15) | (uint64_t(1) << 19) | (uint64_t(1) << 24));
+    EXPECT_TRUE(report.m_foundUnsupportedMedia);  // a book carries no internal version
+}
+
+TEST_F(DatabaseTasksTest, AFullDatabaseStopsTheScanAndSaysSo) {
+    KeepOnly(kThree);
+    librarytest::BlockStore small(2);
+    DatabaseRegistry full;
+    full.Initialise(&small);
+    DbUpdateReport report;
+    TaskDbUpdate task;
+    task.SetReport(&report);
+    task.Initialise(&full, 0, kMediaFolder, kDbFolder, nullptr);
+    task.Run();
+    EXPECT_EQ(task.GetResult(), 0);
+    EXPECT_TRUE(report.m_reachedMaxCapacity);
+    EXPECT_EQ(report.m_corruptedCount, 0u);
+    EXPECT_EQ(full.GetNumEntries(), 2u);
 }
 
 TEST_F(DatabaseTasksTest, UnreadableArchivesAreCountedAndTheFirstFiftyListed) {
@@ -206,7 +250,8 @@ TEST_F(DatabaseTasksTest, OldListsMarkUnreadAndRecentThenTheirFilesGo) {
     std::vector<std::string> left;
     for (const auto& entry : librarytest::fs::directory_iterator(DbFolder()))
         left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});  // "00000000.ml" too, any case
+    // Extensions compare ignoring case: "00000000.ml" and "00000007.un" go too.
+    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(registry.IsDirty());
 }
 

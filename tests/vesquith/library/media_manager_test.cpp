@@ -285,6 +285,21 @@ TEST_F(MediaManagerTest, RecordsNamingAnotherFolderAreNeverDeleted) {
     librarytest::fs::remove(host / "harbour_01.lodex");
 }
 
+TEST_F(MediaManagerTest, APathThatDoesNotFitNamesNoItemAndDeletesNothing) {
+    // A media folder so long that "%s/%s" with a record's name would be cut to another file.
+    const std::string folder(1015, 'c');
+    media.reset();
+    media = std::make_unique<MediaManager>(folder.c_str(), nullptr);
+    media->Initialise(kDbFolder, nullptr, ResourcePtr(), ResourcePtr());
+    Load("DBID.DAT");
+    ASSERT_EQ(media->GetNumItems(), 5);
+    MediaItem item;
+    EXPECT_FALSE(media->GetMedia(0, item, nullptr));
+    EXPECT_FALSE(media->GetLastReadMedia(item, nullptr));
+    EXPECT_FALSE(media->DeleteMedia(0));
+    EXPECT_EQ(media->GetTotalNumItems(), 5);
+}
+
 TEST_F(MediaManagerTest, DamagedImagesLeaveAnEmptyOrMendedDatabase) {
     const std::pair<const char*, int> rows[] = {
         {"DBID.DAT", 5}, {"other-capacity.DAT", 0}, {"wrong-version.DAT", 0}, {"count-over.DAT", 0},

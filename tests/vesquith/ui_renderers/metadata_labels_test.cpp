@@ -73,13 +73,14 @@ TEST_F(MetadataLabelTest, ComicLabelsRefreshOnceVisibleAndReady) {
     Frame();
     EXPECT_FALSE(comic->RefreshPending());
     EXPECT_STREQ(label->GetText(), "Later");
-    // The 1023-byte copy keeps whole characters.
+    // A record keeps 163 bytes of a series name, cut inside a character; the label keeps whole
+    // characters only.
     std::string name;
     for (int i = 0; i < 400; ++i) name += "\xE2\x82\xAC";
     Media().items[2].name = name;
     Point(2);
     const size_t kept = std::string(label->GetText()).size();
-    EXPECT_EQ(kept, 1023u);
+    EXPECT_EQ(kept, 162u);
     EXPECT_EQ(kept % 3, 0u) << "whole characters only";
 }
 
@@ -153,7 +154,7 @@ TEST_F(MetadataLabelTest, CreditsJoinNamesOfOneRoleOnALine) {
         << "another comic starts at the top";
     Frame();
     EXPECT_TRUE(credits->Render());
-    item.cleared = true;
+    mediaSet.GetRecord(0).Clear(nullptr);  // as the library does when the item is reset
     EXPECT_FALSE(credits->Render());
 }
 

@@ -8,121 +8,107 @@
 #include "texture_files.h"
 
 #include "UiSystem/source/DataPlug.h"
+#include "metadata_records.h"
 
-namespace {
+namespace ui_render_test {
 
-MetadataInfo g_metadata[64];
-
-ui_render_test::MediaTable::Item const* ItemAt(int index) {
-    auto& items = ui_render_test::Media().items;
-    auto found = items.find(index);
-    return found == items.end() ? nullptr : &found->second;
+TableLibrary::~TableLibrary() {
+    for (auto& [index, record] : m_records) record.Release();
 }
 
-}  // namespace
-
-unsigned int MetadataInfo::GetThumbImageWidth(char const* name) const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    if (!item) return 0;
-    return std::strcmp(name, "cover_hd") == 0 ? item->hdWidth : item->sdWidth;
+void TableLibrary::Record::Release() {
+    metadata.Clear(nullptr);
+    LocaleManager::Destroy(locale);
+    locale = nullptr;
 }
 
-unsigned int MetadataInfo::GetThumbImageHeight(char const*) const {
-    return 256;
-}
-
-int MediaLoadedSet::GetNumFilteredItems() const {
-    return ui_render_test::Media().count;
-}
-
-int MediaLoadedSet::GetItem(int index, MetadataInfo const** metadata,
-                            FwStd::IntrusivePtr<Texture>* cover) {
-    ui_render_test::MediaTable::Item const* item = ItemAt(index);
-    if (!item || index < 0 || index >= 64) return 0;
-    if (item->result == 2) {
-        if (metadata) *metadata = &g_metadata[index];
-        if (cover) *cover = FwStd::IntrusivePtr<Texture>(item->cover);
+MetadataInfo& TableLibrary::Built(int index) {
+    MediaTable::Item const& item = Media().items.at(index);
+    Record& record = m_records[index];
+    record.Release();
+    MetadataInfo& m = record.metadata;
+    std::snprintf(m.m_launchData, sizeof m.m_launchData, "main");
+    metadata_records::SetSeries(m, item.name.c_str(), -1);
+    std::snprintf(m.m_publisher, sizeof m.m_publisher, "%s", item.publisher.c_str());
+    m.m_publishDate = item.published;
+    metadata_records::AddThumb(m, "cover_sd.dxt3", item.sdWidth);
+    metadata_records::AddThumb(m, "cover_hd.dxt3", item.hdWidth);
+    // The texts the record's keys stand for live in its own locale.
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (!item.summary.empty()) {
+        std::snprintf(m.m_summaryTag, sizeof m.m_summaryTag, "summary");
+        texts.emplace_back("summary", item.summary);
     }
-    return item->result;
-}
-
-int MediaLoadedSet::GetDisplayItem(bool, int index, char const**,
-                                   FwStd::IntrusivePtr<Texture>* cover, unsigned int& coverWidth) {
-    ui_render_test::MediaTable::Item const* item = ItemAt(index);
-    if (!item) return 0;
-    if (item->result == 2) {
-        if (cover) *cover = FwStd::IntrusivePtr<Texture>(item->cover);
-        coverWidth = item->sdWidth;
+    for (size_t k = 0; k < item.credits.size(); ++k) {
+        const std::string role = "role" + std::to_string(k);
+        metadata_records::AddEntry(m.m_credits, role.c_str(), item.credits[k].second.c_str());
+        if (!item.credits[k].first.empty()) texts.emplace_back(role, item.credits[k].first);
     }
-    return item->result;
+    if (!item.filterValue.empty()) {
+        if (MetadataInfo::Genre* genre = metadata_records::AppendNode(m.m_genres))
+            std::snprintf(genre->tag, sizeof genre->tag, "filtervalue");
+        std::snprintf(m.m_typeTag, sizeof m.m_typeTag, "filtervalue");
+        texts.emplace_back("filtervalue", item.filterValue);
+    }
+    LocaleManager* locales = LocaleManager::ms_pSingleton;
+    Locale* locale = LocaleManager::Create(LocaleManager::kTransient, nullptr);
+    const LanguageId language = locales ? locales->GetCurrentLanguage() : kLanguageEnglish;
+    if (locale && locale->SetLanguage(1) && locale->AddTable(language)) {
+        for (auto const& [key, text] : texts) locale->AddEntry(language, key.c_str(), text.c_str());
+        record.locale = locale;
+        m.m_locale = static_cast<TransientLocale*>(locale);
+    } else {
+        LocaleManager::Destroy(locale);
+    }
+    return m;
 }
 
-int MediaLoadedSet::GetFilterItemCount(unsigned int row) {
-    auto& counts = ui_render_test::Media().filterCounts;
+MetadataInfo& TableLibrary::GetRecord(int index) {
+    return m_records[index].metadata;
+}
+
+int TableLibrary::GetNumFilteredItems() const {
+    return Media().count;
+}
+
+int TableLibrary::GetItem(int index, MetadataInfo const** metadata, TexturePtr* cover) {
+    auto found = Media().items.find(index);
+    if (found == Media().items.end() || index < 0) return 0;
+    if (found->second.result == 2) {
+        if (metadata) *metadata = &Built(index);
+        if (cover) *cover = TexturePtr(found->second.cover);
+    }
+    return found->second.result;
+}
+
+int TableLibrary::GetDisplayItem(bool, int index, char const**, TexturePtr* cover,
+                                 unsigned int& coverWidth) {
+    auto found = Media().items.find(index);
+    if (found == Media().items.end()) return 0;
+    if (found->second.result == 2) {
+        if (cover) *cover = TexturePtr(found->second.cover);
+        coverWidth = found->second.sdWidth;
+    }
+    return found->second.result;
+}
+
+int TableLibrary::GetFilterItemCount(unsigned int row) const {
+    auto& counts = Media().filterCounts;
     auto found = counts.find(row);
     return found == counts.end() ? -2 : found->second;
 }
 
-int MediaLoadedSet::GetMediaState() const {
-    return ui_render_test::Media().mediaState;
+MediaLoadedSet::MediaState TableLibrary::GetMediaState() const {
+    return MediaState(Media().mediaState);
 }
 
-int MediaLoadedSet::GetFilterType() const {
-    return ui_render_test::Media().filterType;
+int TableLibrary::GetFilterType() const {
+    return Media().filterType;
 }
 
-int MediaLoadedSet::GetFilterKeyElement() const {
-    return ui_render_test::Media().filterKeyElement;
+MetadataInfo::Element TableLibrary::GetFilterKeyElement() const {
+    return MetadataInfo::Element(Media().filterKeyElement);
 }
-
-bool MetadataInfo::GetElementLocalised(int element, String& out, int index, bool*) const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    if (!item) return false;
-    if (element == kSummary && !item->summary.empty()) {
-        out.SetTo(item->summary.c_str());
-        return true;
-    }
-    if (element == kCredits && index >= 0 && size_t(index) < item->credits.size()) {
-        out.SetTo(item->credits[size_t(index)].first.c_str());
-        return true;
-    }
-    if (element == ui_render_test::Media().filterKeyElement && !item->filterValue.empty()) {
-        out.SetTo(item->filterValue.c_str());
-        return true;
-    }
-    return false;
-}
-
-char const* MetadataInfo::GetElementData(int element, int index) const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    if (!item) return nullptr;
-    if (element == kPublisher) return item->publisher.c_str();
-    if (element == kCredits && index >= 0 && size_t(index) < item->credits.size())
-        return item->credits[size_t(index)].second.c_str();
-    return nullptr;
-}
-
-void MetadataInfo::MakeDisplayName(String& out) const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    if (item) out.SetTo(item->name.c_str());
-}
-
-int MetadataInfo::GetCreditCount() const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    return item ? int(item->credits.size()) : 0;
-}
-
-DateTime const* MetadataInfo::GetFirstPublicationDate() const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    return item ? &item->published : nullptr;
-}
-
-bool MetadataInfo::IsCleared() const {
-    ui_render_test::MediaTable::Item const* item = ItemAt(int(this - g_metadata));
-    return !item || item->cleared;
-}
-
-namespace ui_render_test {
 
 MediaTable& Media() {
     static MediaTable table;

@@ -129,7 +129,6 @@ struct MediaTable {
         std::string name, publisher, summary, filterValue;
         std::vector<std::pair<std::string, std::string>> credits;  // role, name
         DateTime published;
-        bool cleared = false;
     };
     int count = 0;
     std::map<int, Item> items;
@@ -138,6 +137,32 @@ struct MediaTable {
     int filterType = 0, filterKeyElement = -2;
 };
 MediaTable& Media();
+
+// The browse model over Media(): every ready item's record is built afresh from its row, with
+// the texts its keys stand for in a locale of its own.
+class TableLibrary : public MediaLoadedSet {
+public:
+    ~TableLibrary() override;
+    int GetNumFilteredItems() const override;
+    int GetItem(int index, MetadataInfo const** metadata, TexturePtr* cover) override;
+    int GetDisplayItem(bool hd, int index, char const** name, TexturePtr* cover,
+                       unsigned int& coverWidth) override;
+    int GetFilterItemCount(unsigned int row) const override;
+    MediaState GetMediaState() const override;
+    int GetFilterType() const override;
+    MetadataInfo::Element GetFilterKeyElement() const override;
+    // The record last built for an index.
+    MetadataInfo& GetRecord(int index);
+
+private:
+    struct Record {
+        void Release();
+        MetadataInfo metadata;
+        Locale* locale = nullptr;
+    };
+    MetadataInfo& Built(int index);
+    std::map<int, Record> m_records;
+};
 
 // Rows handed to data gadgets.
 class TableSource : public UiData::IDataSource {
@@ -190,7 +215,7 @@ protected:
     UiSystem::UiManager ui;
     RendererFrontend frontend;
     BookmarkManager bookmarks;
-    MediaLoadedSet mediaSet;
+    TableLibrary mediaSet;
     // Made and dropped with the texture and resource managers its banners come from.
     std::unique_ptr<NetworkImageLoader> imageLoader;
     fonttest::RecordingCanvas canvas;

@@ -71,7 +71,7 @@ public:
         return 0;
     }
     int GetBookmarkedComicCount() const override { return comics; }
-    int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) override {
+    int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) const override {
         auto found = items.find(index);
         if (found == items.end()) return kItemNone;
         if (found->second.first == kItemReady && cover)
@@ -141,13 +141,19 @@ public:
 
 class TestMediaItem : public UiSystem::ViewGadget, public IMediaItemView {
 public:
-    int GetLoadState() const override { return loadState; }
+    int GetMediaState() const override { return loadState; }
     FwStd::IntrusivePtr<Texture> GetCover() const override {
         return FwStd::IntrusivePtr<Texture>(cover);
     }
-    char const* GetDisplayName() const override { return title.c_str(); }
-    char const* GetPublisherName() const override { return publisher.c_str(); }
-    char const* GetSummary() const override { return summary.c_str(); }
+    bool GetDisplayName(char* out, unsigned size) const override { return Copy(title, out, size); }
+    bool GetPublisherName(char* out, unsigned size) const override {
+        return Copy(publisher, out, size);
+    }
+    bool GetSummary(char* out, unsigned size) const override { return Copy(summary, out, size); }
+    static bool Copy(std::string const& text, char* out, unsigned size) {
+        std::snprintf(out, size, "%s", text.c_str());
+        return !text.empty();
+    }
     int loadState = 0;
     Texture* cover = nullptr;
     std::string title, publisher, summary;
@@ -180,8 +186,8 @@ public:
     int GetSelectorIdx() const override { return selector; }
     bool IsReversed() const override { return reversed; }
     void UpdateCurrPage() override { ++pageUpdates; }
-    void Refresh() override { ++refreshes; }
-    int refreshes = 0;
+    void Refresh() const override { ++refreshes; }
+    mutable int refreshes = 0;
     int items = 0, visible = 0, current = 0, selector = 0;
     bool reversed = false;
     int pageUpdates = 0;

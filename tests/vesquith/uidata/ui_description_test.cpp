@@ -1,5 +1,6 @@
-// The UI archive's description parses with the front-end gadgets, and every context the program
-// and its services create has its root gadget (and focus gadget) in it.
+// The UI archive's description parses with the front-end gadgets; every context the program and
+// its services create has its root gadget (and focus gadget) in it, and closing one leaves the
+// rest of the UI shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,11 +37,16 @@ TEST_F(UiDescriptionTest, ParsesAndHoldsTheRootOfEveryContext) {
         {"dialogOptionRebuildDb", nullptr},
         {"modalDialogSduH", nullptr},
     };
+    G("CoreView")->HandoffEvent(nullptr, UiSystem::kShow);
     for (const auto& context : contexts) {
         SCOPED_TRACE(context.root);
         UiSystem::UiContext* made = ui.CreateContext(context.root, context.focus);
         ASSERT_NE(made, nullptr);
         if (context.focus) EXPECT_EQ(made->GetDefaultFocus(), G(context.focus));
+        // Closing a context hides its root's parent: never the whole UI.
+        ASSERT_TRUE(ui.SwitchContext(made));
+        ASSERT_TRUE(ui.CancelContext(made));
+        EXPECT_TRUE(G("CoreView")->IsVisible());
         ui.DropContext(made);
     }
     // The screens hang below the root the program shows and hides.

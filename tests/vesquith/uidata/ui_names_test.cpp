@@ -100,6 +100,19 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The statements of a source (cut at ';') that hold a string literal: what the lookups are
+// searched in, a small part of the code (so the scan stays quick under the sanitizers).
+std::string StatementsWithText(const std::string& source) {
+    std::string kept;
+    for (size_t begin = 0; begin < source.size();) {
+        size_t end = source.find(';', begin);
+        end = end == std::string::npos ? source.size() : end + 1;
+        if (source.find('"', begin) < end) kept.append(source, begin, end - begin);
+        begin = end;
+    }
+    return kept;
+}
+
 class UiArchiveNamesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_archive.IsOpen()); }
@@ -188,7 +201,7 @@ TEST_F(UiArchiveNamesTest, EveryNameTheCodeLooksUpIsDeclared) {
          std::filesystem::recursive_directory_iterator(VESQUITH_VIEWER_SOURCE)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        const std::string source = ReadFile(entry.path());
+        const std::string source = StatementsWithText(ReadFile(entry.path()));
         for (const LookupKind& kind : SourceLookups())
             for (const std::regex& pattern : kind.patterns)
                 wanted[kind.kind] = Captures(source, pattern, wanted[kind.kind]);
@@ -203,6 +216,37 @@ TEST_F(UiArchiveNamesTest, EveryNameTheCodeLooksUpIsDeclared) {
             EXPECT_TRUE(declared.at(kind).count(name));
         }
     }
+}
+
+TEST_F(UiArchiveNamesTest, EveryDialogListsItsTextPlugsInTheOrderItsRendererReads) {
+    // The gadget makes its plugs from the attributes; its renderer takes the element's first
+    // three plug children as heading, body and legend.
+    const std::string description = Load("frontend/frontend.xml");
+    const std::regex dialog(
+        R"#(<gadget id="([^"]+)" type="(?:password)?dialog" hdgplug="([^"]+)" bodyplug="([^"]+)" legendplug="([^"]+)"[^>]*>((?:<plug [^>]*/>)*))#");
+    const std::regex plug(R"#(<plug socket="([^"]+)")#");
+    int dialogs = 0;
+    for (std::sregex_iterator it(description.begin(), description.end(), dialog), end; it != end;
+         ++it, ++dialogs) {
+        SCOPED_TRACE((*it)[1].str());
+        const std::string plugs = (*it)[5];
+        std::vector<std::string> sockets;
+        for (std::sregex_iterator p(plugs.begin(), plugs.end(), plug); p != end; ++p)
+            sockets.push_back((*p)[1]);
+        if (sockets.size() < 3) {
+            ADD_FAILURE() << sockets.size() << " plugs";
+            continue;
+        }
+        EXPECT_EQ(sockets[0], (*it)[2]);
+        EXPECT_EQ(sockets[1], (*it)[3]);
+        EXPECT_EQ(sockets[2], (*it)[4]);
+    }
+    // Every dialog element was read (none has another attribute order).
+    const std::regex anyDialog(R"#(type="(?:password)?dialog")#");
+    EXPECT_EQ(dialogs,
+              std::distance(std::sregex_iterator(description.begin(), description.end(), anyDialog),
+                            std::sregex_iterator()));
+    EXPECT_GT(dialogs, 0);
 }
 
 TEST_F(UiArchiveNamesTest, EveryTextTheDataNamesIsInTheMainTable) {

@@ -42,6 +42,7 @@ Widget::~Widget() {
     if (m_env) m_env->DropEventsFor(this);
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
+    if (m_destroy_counted) --s_destroying_count;
     delete m_layouter;
     delete m_animator;
     delete m_focuser;
@@ -240,6 +241,7 @@ void Widget::DestroyWidget() {
     }
     m_on_destroy = s_base_destroy_count;
     ++s_destroying_count;
+    m_destroy_counted = true;
 }
 
 void Widget::RebirthWidget(bool recursive) {
@@ -251,6 +253,7 @@ void Widget::RebirthWidget(bool recursive) {
     ChangeState(STATE_INIT, -1);
     NotifyLayoutAll();
     --s_destroying_count;
+    m_destroy_counted = false;
 }
 
 bool Widget::UpdateDestroy(Widget* w) {
@@ -264,8 +267,7 @@ bool Widget::UpdateDestroy(Widget* w) {
         w->m_on_destroy = 1;  // tried again on the next pass
         return false;
     }
-    --s_destroying_count;
-    delete w;
+    delete w;  // its destructor takes it out of the destroying count
     return true;
 }
 

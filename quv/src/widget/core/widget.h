@@ -710,6 +710,9 @@ public:
     IDParam m_name;
     uint32_t m_state = STATE_READY;
     int32_t m_on_destroy = 0;
+    // Whether this widget is in the count of widgets waiting for the destroy pass; a widget
+    // deleted directly while waiting leaves the count when it goes.
+    bool m_destroy_counted = false;
     void* m_user_data[2] = {nullptr, nullptr};
     UserData* m_user_data2[2] = {nullptr, nullptr};
     Environment* m_env = nullptr;

@@ -2,6 +2,7 @@
 #include "App/DatabaseRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "Fp/FwCrc.h"
@@ -11,6 +12,57 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A text of `length` bytes read as if zero bytes followed it.
+struct PaddedText {
+    char At(size_t i) const { return i < length ? text[i] : '\0'; }
+    bool IsAscii() const {
+        for (size_t i = 0; i < length; ++i)
+            if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+        return true;
+    }
+    const char* text;
+    size_t length;
+};
+
+// A character's place in the case-blind order: letters as capitals, other printable characters
+// as themselves, spaces and control characters as 0.
+int AsciiValue(char c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    return c >= 0x21 && c <= 0x7E ? c : 0;
+}
+
+bool IsDigitValue(int value) {
+    return value >= '0' && value <= '9';
+}
+
+// A run of digits as one number, saturated at INT_MAX.
+int ReadNumber(const PaddedText& text, size_t n, size_t& at) {
+    int value = 0;
+    for (; at < n && IsDigitValue(text.At(at)); ++at) {
+        const int digit = text.At(at) - '0';
+        value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
+    }
+    return value;
+}
+
+// Utf8StrNCaseCmp over n bytes of ASCII texts, without its per-character decoding: the same
+// answers, numbers compared whole.
+int CompareAscii(const PaddedText& a, const PaddedText& b, size_t n) {
+    size_t i = 0, j = 0;
+    while (i < n && j < n) {
+        int va = AsciiValue(a.At(i)), vb = AsciiValue(b.At(j));
+        if (IsDigitValue(va) && IsDigitValue(vb)) {
+            va = ReadNumber(a, n, i);
+            vb = ReadNumber(b, n, j);
+        } else {
+            ++i;
+            ++j;
+        }
+        if (va != vb) return va < vb ? -1 : 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -26,15 +78,26 @@ void DatabaseRecord::CopyTrimmed(char* field, unsigned capacity, const char* tex
 }
 
 int DatabaseRecord::CompareText(const char* a, const char* b, unsigned size) {
-    // Zero padding past the longer text makes a prefix differ from the text it begins, and
-    // keeps bytes behind a terminator (a field's hash) out of the comparison.
-    char paddedA[DatabaseEntry::kMetadataFieldSize + 1] = {};
-    char paddedB[DatabaseEntry::kMetadataFieldSize + 1] = {};
+    // The comparison runs over the texts zero-padded one byte past the longer one: a prefix then
+    // differs from the text it begins, and bytes behind a terminator (a field's hash) stay out.
     if (size > DatabaseEntry::kMetadataFieldSize) size = DatabaseEntry::kMetadataFieldSize;
     const size_t lengthA = strnlen(a, size), lengthB = strnlen(b, size);
-    std::memcpy(paddedA, a, lengthA);
-    std::memcpy(paddedB, b, lengthB);
-    return Utf8StrNCaseCmp(paddedA, paddedB, int(std::max(lengthA, lengthB) + 1));
+    // Equal ASCII bytes compare equal one by one, so a common ASCII prefix (long in file names
+    // and series of one library) is skipped, except a run of digits at its end, which the
+    // comparison reads as one number with the digits after it.
+    size_t skip = 0;
+    const size_t shorter = std::min(lengthA, lengthB);
+    while (skip < shorter && a[skip] == b[skip] && static_cast<unsigned char>(a[skip]) < 0x80)
+        ++skip;
+    while (skip > 0 && a[skip - 1] >= '0' && a[skip - 1] <= '9') --skip;
+    const size_t n = std::max(lengthA, lengthB) + 1 - skip;
+    const PaddedText restA{a + skip, lengthA - skip}, restB{b + skip, lengthB - skip};
+    if (restA.IsAscii() && restB.IsAscii()) return CompareAscii(restA, restB, n);
+    char paddedA[DatabaseEntry::kMetadataFieldSize + 1] = {};
+    char paddedB[DatabaseEntry::kMetadataFieldSize + 1] = {};
+    std::memcpy(paddedA, restA.text, restA.length);
+    std::memcpy(paddedB, restB.text, restB.length);
+    return Utf8StrNCaseCmp(paddedA, paddedB, int(n));
 }
 
 bool DatabaseRecord::IsPlainFileName(const char* name) {

@@ -163,6 +163,12 @@ void QuickSort(DatabaseEntry* entries, int low, int high, DatabaseRegistry::Comp
 
 void DatabaseRegistry::SortInternal(Comparison comparison) {
     if (!m_buffer || m_header->count < 2) return;
+    // Libraries often name their files after series and issues, so a check or a rebuild finds
+    // the records already in the order it asks for: one pass tells.
+    unsigned ordered = 1;
+    while (ordered < m_header->count && comparison(m_entries[ordered - 1], m_entries[ordered]) <= 0)
+        ++ordered;
+    if (ordered == m_header->count) return;
     QuickSort(m_entries, 0, int(m_header->count) - 1, comparison);
 }
 

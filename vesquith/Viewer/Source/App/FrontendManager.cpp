@@ -129,7 +129,7 @@ bool FrontendManager::LookupText(const char* key, char* out, unsigned size) cons
     return m_localeManager.Lookup(FwHashedString(key), text, nullptr, kLanguageNone);
 }
 
-bool FrontendManager::GetLastPositionInfo(const FrontendMediaItem&, const char*&,
+bool FrontendManager::GetLastPositionInfo(const MediaItem&, const char*&,
                                           FrontendReader::Position&) const {
     return false;
 }

@@ -18,7 +18,7 @@
 class Bank;
 class ComicController;
 class ComicLaunchListener;
-class FrontendMediaItem;
+class MediaItem;
 
 // Sets the master volume from the option "options_sfx": index / 10.
 class SfxVolOptionAwareness : public IOptionsAwareness {
@@ -88,7 +88,7 @@ public:
     // The comic's stored last position, when it belongs to the launch data of `launchText`;
     // with a null `launchText` the stored launch text is taken and handed back there. The
     // module that keeps the last positions answers; without it there is none.
-    virtual bool GetLastPositionInfo(const FrontendMediaItem& item, const char*& launchText,
+    virtual bool GetLastPositionInfo(const MediaItem& item, const char*& launchText,
                                      FrontendReader::Position& position) const;
     // Suspends the calling (main) thread so that the library's loading tasks can go on.
     virtual void Delay(unsigned microseconds);

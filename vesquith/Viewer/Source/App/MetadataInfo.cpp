@@ -213,6 +213,22 @@ const void* MetadataInfo::GetElementData(Element element, int index) const {
     }
 }
 
+int MetadataInfo::GetElementCount(Element element) const {
+    int count = 0;
+    switch (element) {
+        case kElementGenre:
+            for (const Genre* genre = m_genres; genre; genre = genre->next) ++count;
+            return count;
+        case kElementChapter:
+        case kElementCredit:
+        case kElementExtra:
+            while (GetElementData(element, count)) ++count;
+            return count;
+        default:
+            return 0;
+    }
+}
+
 bool MetadataInfo::GetElementLocalised(Element element, String& out, int index,
                                        bool* hasMore) const {
     const char* key = nullptr;

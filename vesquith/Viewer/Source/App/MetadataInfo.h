@@ -100,6 +100,13 @@ public:
     unsigned GetThumbImageWidth(const char* name) const;
     unsigned GetThumbImageHeight(const char*) const { return 256; }
     bool HasChapters() const { return m_chapters != nullptr; }
+    // The "internal" element gave both the format and the kit version.
+    bool HasFormatVersion() const { return m_hasVersion != 0; }
+    // Length of a list element (genres, chapters, credits, extras); 0 for other elements.
+    int GetElementCount(Element element) const;
+    const DateTime* GetFirstPublicationDate() const { return &m_publishDate; }
+    // Clear leaves the leading text empty.
+    bool IsCleared() const { return m_launchData[0] == '\0'; }
     bool HasExtras() const { return m_extras != nullptr; }
     bool HasCredits() const { return true; }
 

@@ -29,6 +29,21 @@ bool OptionGadgetComboData::GetCurrentLocalised(String& out) const {
            locales->Lookup(FwHashedString(optionKeys[index]), out, nullptr, kLanguageNone);
 }
 
+bool Option::GetRange(int& minimum, int& maximum) const {
+    if (!gadgetData || gadgetData->kind != OptionGadgetData::kSlider) return false;
+    const auto* slider = static_cast<const OptionGadgetSliderData*>(gadgetData);
+    minimum = slider->min;
+    maximum = slider->max;
+    return true;
+}
+
+bool Option::GetCurrentText(char* out, unsigned size) const {
+    if (!out || size == 0 || !gadgetData || gadgetData->kind != OptionGadgetData::kCombo)
+        return false;
+    String text(out, size);
+    return static_cast<const OptionGadgetComboData*>(gadgetData)->GetCurrentLocalised(text);
+}
+
 bool Option::GetValue(int& value) const {
     if (!gadgetData) return false;
     value = gadgetData->GetCurrentIdx();

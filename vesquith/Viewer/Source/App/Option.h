@@ -84,6 +84,8 @@ public:
     bool SetValue(int value) override;
     bool CanIncrement() const override { return gadgetData && gadgetData->CanIncrement(); }
     bool CanDecrement() const override { return gadgetData && gadgetData->CanDecrement(); }
+    bool GetRange(int& minimum, int& maximum) const override;
+    bool GetCurrentText(char* out, unsigned size) const override;
     void RegisterAwareness(IOptionsAwareness* listener);
     void UnregisterAwareness(IOptionsAwareness* listener);
     // Mode 0 or 1: the listeners waiting for that; mode 2: every listener.

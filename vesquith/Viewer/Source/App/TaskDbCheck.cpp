@@ -1,4 +1,5 @@
-// TaskDbCheck: one directory pass and a binary search per file; no archive is opened.
+// TaskDbCheck: one directory pass and a binary search per file; no archive is opened. A
+// cancelled check stops after the folder is closed, before any record is removed.
 #include "App/TaskDbCheck.h"
 
 #include <cstdio>
@@ -47,6 +48,11 @@ void TaskDbCheck::Execute() {
             ++m_changedCount;
     }
     dirs->CloseDir(folder);
+    // A cancelled check saw only part of the folder: removing the rest would lose records.
+    if (GetState() == kStateCancelled) {
+        timer.Report("Db check time ");
+        return;
+    }
     m_staleCount = m_registry->CountNeedDelete();
     m_registry->Stamp();
     m_result = 0;

@@ -8,6 +8,16 @@ int BookmarkSelectorGadget::GetBookmarkMediaItem(int group, TexturePtr* cover) c
     return state;
 }
 
+int BookmarkSelectorGadget::GetBookmarkMediaItemSize(int group, float& width, float& height) const {
+    unsigned w = 0, h = 0;
+    const int state = GetBookmarkMediaItemSize(group, w, h);
+    if (state == kReady) {
+        width = float(w);
+        height = float(h);
+    }
+    return state;
+}
+
 int BookmarkSelectorGadget::GetBookmarkMediaItemSize(int group, unsigned& width,
                                                      unsigned& height) const {
     BookmarkCoverSource::Entry* entry = nullptr;

@@ -115,6 +115,7 @@ void BookmarkSelectorGadget::SetUiManager(UiManager* manager) {
 void BookmarkSelectorGadget::ResetMenuLink() {
     m_fromFrontEnd = m_viewer && m_viewer->GetState() == FrontendViewer::STATE_FRONTEND_UI;
     m_refocusMenu = nullptr;
+    m_returnGadget = nullptr;
 }
 
 void BookmarkSelectorGadget::OnBkmkLoadCb(unsigned count, void* gadget) {
@@ -253,7 +254,10 @@ void BookmarkSelectorGadget::PostSlideIn() {
     GadgetBase* tapBack = Find("tapback_bookmarks");
     if (IsFocused() || (tapBack && tapBack->IsFocused())) {
         HandoffEvent(this, kActionCancel);
-        if (GadgetBase* menu = Find(m_fromFrontEnd ? "menu1" : "vwmenu1")) {
+        IGadget* menu =
+            m_returnGadget ? m_returnGadget : Find(m_fromFrontEnd ? "menu1" : "vwmenu1");
+        m_returnGadget = nullptr;
+        if (menu) {
             m_refocusMenu = menu;
             menu->HandoffEvent(this, kFocus);
         }

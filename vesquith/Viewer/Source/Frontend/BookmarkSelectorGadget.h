@@ -13,7 +13,7 @@
 class BookmarksMenuGadget;
 class ScrollbarGadget;
 
-class BookmarkSelectorGadget : public UiSystem::GadgetBase {
+class BookmarkSelectorGadget : public UiSystem::GadgetBase, public IBookmarkSelectorView {
 public:
     enum DialogState {
         kNoDialog = 0,
@@ -49,6 +49,10 @@ public:
     void SetViewer(FrontendViewer* viewer);
     void SetUiManager(UiSystem::UiManager* manager);
     void ResetMenuLink();
+    // The gadget the screen hands the focus to when it closes, once; without one the screen
+    // returns to "menu1" when it was opened from the front end, else to "vwmenu1".
+    void SetReturnGadget(UiSystem::IGadget* gadget) { m_returnGadget = gadget; }
+    UiSystem::IGadget* GetReturnGadget() const { return m_returnGadget; }
     void SetAddMode(bool on);
     void ShowBkmkArcMissingDialog() const;
     void NotifyNeedReset() { m_needsReset = true; }
@@ -56,11 +60,26 @@ public:
     bool RequestPreview();
     static void OnBkmkLoadCb(unsigned count, void* gadget);
 
-    int GetBookmarkMediaItem(int group, TexturePtr* cover) const;
+    int GetBookmarkMediaItem(int group, TexturePtr* cover) const override;
     int GetBookmarkMediaItemSize(int group, unsigned& width, unsigned& height) const;
+    int GetBookmarkMediaItemSize(int group, float& width, float& height) const override;
+    int GetBookmarkedComicCount() const override { return GroupCount(); }
+    // The previews are the cover source's.
+    void SetPreviewPosition(int x, int y, int width, int height) override {
+        if (m_dataSource) m_dataSource->SetPreviewPosition(x, y, width, height);
+    }
+    void SetScissorRegionOffset(int offset) override {
+        if (m_dataSource) m_dataSource->SetScissorRegionOffset(offset);
+    }
+    IComicPreviewView* GetCurrentPreviewer() override {
+        return m_dataSource ? m_dataSource->GetCurrentPreviewer() : nullptr;
+    }
+    bool IsPreviewRequestPending() const override {
+        return m_dataSource && m_dataSource->IsPreviewRequestPending();
+    }
     FrontendBookmark* GetMediaItemBookmark(int i) const;
     unsigned GetCurrTag() const { return 0; }
-    bool IsSettled() const { return m_settled; }
+    bool IsSettled() const override { return m_settled; }
 
     void SendAnimToRenderers(const char* anim, const char* tag = nullptr);
     bool IsAnimActiveInRenderers(const char* anim) const;
@@ -117,6 +136,7 @@ private:
     FrontendViewer* m_viewer = nullptr;
     UiSystem::UiManager* m_uiManager = nullptr;
     UiSystem::IGadget* m_refocusMenu = nullptr;
+    UiSystem::IGadget* m_returnGadget = nullptr;
     BookmarksMenuGadget* m_menu = nullptr;
     ScrollbarGadget* m_scrollbar = nullptr;
     UiSystem::DataPlug<int>* m_selectorIndex = nullptr;

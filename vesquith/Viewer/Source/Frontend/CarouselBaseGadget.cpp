@@ -149,7 +149,8 @@ void CarouselBaseGadget::UpdateRequestFilter(float seconds) {
         m_requestDelay = 1.0f;
     } else if (m_requestedElement == -4) {
         BeforeRecentlyAddedFilter();
-        set->PushFilter(-4, MediaLoadedSet::kRecentlyAddedListName, false);
+        set->PushFilter(MetadataInfo::kElementRecentlyAdded, MediaLoadedSet::kRecentlyAddedListName,
+                        false);
         Reset();
     }
 }

@@ -4,13 +4,14 @@
 
 #include "Frontend/CarouselRenderers.h"
 #include "Frontend/WidgetAutoRangedValue.h"
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/UiManager.h"
 
 class FrontendViewer;
 
-class CarouselBaseGadget : public UiSystem::GadgetBase {
+class CarouselBaseGadget : public UiSystem::GadgetBase, public ICarouselTagView {
 public:
     static constexpr float kIdleExpand = 0.75f;
     static constexpr int kNoElement = -2;
@@ -49,7 +50,7 @@ public:
         m_requestDelay = -1.0f;
     }
     void UpdateRequestFilter(float seconds);
-    virtual unsigned GetTargetTag() const { return m_targetTag; }
+    unsigned GetTargetTag() const override { return m_targetTag; }
     virtual unsigned GetCurrTag(unsigned) const { return 0; }
     int GetRendererFromPoint(float x, float y) const;
     void OnFocusChange(int row);
@@ -61,7 +62,7 @@ public:
     int GetSelection() const;
     virtual int GetRowCount() const;
     int GetDirection() const { return m_direction; }
-    bool IsFastPulse() const { return m_fastPulse; }
+    bool IsFastPulse() const override { return m_fastPulse; }
     bool IsFastScroll() const { return m_fastScroll; }
     bool HasFocus() const { return m_hasFocus; }
     float GetIdleTimer() const { return m_idleTimer; }

@@ -58,13 +58,12 @@ bool ComicLaunchListener::OnEvent(IGadget* source, EventType event) {
 void ComicLaunchListener::Open(int row) {
     MediaLoadedSet* set = MediaLoadedSet::ms_pSingleton;
     FrontendManager* manager = FrontendManager::ms_pSingleton;
-    const FrontendMediaItem* item = nullptr;
+    const MediaItem* item = nullptr;
     if (!set || !manager || !m_viewer || set->GetMediaItem(row, &item) != 2 || !item) return;
-    const char* text = GetLaunchOverride() ? GetLaunchOverride() : item->GetDefaultLaunchText();
+    const char* text = GetLaunchOverride() ? GetLaunchOverride() : item->GetMetadata().m_launchData;
     FrontendReader::Position position;
     const bool resume = manager->GetLastPositionInfo(*item, text, position);
-    const FrontendMetadata* metadata = item->GetMetadata();
-    const unsigned launchId = metadata ? metadata->GetLaunchDataId(text) : 0;
+    const unsigned launchId = item->GetMetadata().GetLaunchDataId(text);
     const int result =
         m_viewer->InitReader(item->GetArchiveName(), launchId, resume ? &position : nullptr);
     m_launchOverride[0] = '\0';
@@ -81,7 +80,7 @@ void ComicLaunchListener::Step(IGadget* source, int start, int direction) {
     if (set) {
         for (int candidate = set->NormaliseIndex(start + direction); candidate != start;
              candidate = set->NormaliseIndex(candidate + direction)) {
-            const FrontendMetadata* metadata = nullptr;
+            const MetadataInfo* metadata = nullptr;
             int state = set->GetItem(candidate, &metadata);
             for (unsigned waited = 0; state == 1 && waited < kMaxRowWait; waited += kWaitStep) {
                 if (manager) manager->Delay(kWaitStep);

@@ -36,9 +36,9 @@ void* MediaItemCoverDataSource::GetRowDataVoid(int index) {
     CoverDataRow& row = *m_rows[0];
     row = CoverDataRow();
     MediaLoadedSet* set = MediaLoadedSet::ms_pSingleton;
-    const FrontendMetadata* metadata = nullptr;
+    const MetadataInfo* metadata = nullptr;
     TexturePtr cover;
-    if (set && set->GetItemCover(index, &metadata, &cover) == 2 && cover && cover->IsReady() &&
+    if (set && set->GetItem(index, &metadata, &cover) == 2 && cover && cover->IsReady() &&
         metadata) {
         row.texture = cover;
         row.hdWidth = metadata->GetThumbImageWidth("cover_hd");

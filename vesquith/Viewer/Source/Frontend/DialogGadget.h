@@ -2,10 +2,13 @@
 // confirm and cancel buttons that follow its showing and hiding.
 #pragma once
 
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 
-class DialogGadget : public UiSystem::GadgetBase, public UiSystem::IDataAwareness {
+class DialogGadget : public UiSystem::GadgetBase,
+                     public UiSystem::IDataAwareness,
+                     public virtual IDialogView {
 public:
     static constexpr unsigned kIdSize = 128;
 
@@ -18,8 +21,11 @@ public:
     UiSystem::DataPlugHelper* GetHeadingPlug() const { return m_headingPlug; }
     UiSystem::DataPlugHelper* GetBodyPlug() const { return m_bodyPlug; }
     UiSystem::DataPlugHelper* GetLegendPlug() const { return m_legendPlug; }
-    const char* GetConfirmId() const { return m_confirmId; }
+    const char* GetConfirmId() const override { return m_confirmId; }
     const char* GetCancelId() const { return m_cancelId; }
+
+    void SetProgressBarY(float y) override { progressBarY = y; }
+    float GetProgressBarY() const override { return progressBarY; }
 
     // Written by the dialog renderer at each layout, read by a progress bar inside the dialog.
     float progressBarY = 0.0f;

@@ -8,6 +8,7 @@
 #include "Fp/FwSingleton.h"
 #include "Frontend/FrontendManager.h"
 #include "Textures/Texture.h"
+#include "Ui/GadgetViews.h"
 
 struct BookmarkDateTime {
     uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -92,4 +93,11 @@ public:
     // Requests a page preview; true when a new request was placed.
     virtual bool FetchPreview(int group, int index, int) = 0;
     virtual void InvalidatePreview() = 0;
+    // Where the previewers draw and their scissor offset; the current previewer (null until a
+    // preview was requested) and whether a request waits for the worker. A source without
+    // previews keeps these.
+    virtual void SetPreviewPosition(int, int, int, int) {}
+    virtual void SetScissorRegionOffset(int) {}
+    virtual IComicPreviewView* GetCurrentPreviewer() { return nullptr; }
+    virtual bool IsPreviewRequestPending() const { return false; }
 };

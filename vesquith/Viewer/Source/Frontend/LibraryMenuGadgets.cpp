@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned kCritLabelSize = 96;  // "classify_all" with the type's name
 constexpr unsigned kShownTextSize = 81;  // a row's shown text, at most 80 bytes
-constexpr int kPublisherElement = 3;
+constexpr MetadataInfo::Element kPublisherElement = MetadataInfo::kElementPublisher;
 
 // The all-items media type; every other type tag has a position of its own.
 bool IsAllItemsType(const char* tag) {
@@ -220,7 +220,7 @@ bool FilterMenuGadget::Select() {
     const int row = static_cast<int>(GetFocusedItemIdx());
     const int i = GetFirstVisibleItem() + row;
     if (i < 0) return false;
-    const int key = m_loadedSet->GetFilterKeyElement();
+    const MetadataInfo::Element key = m_loadedSet->GetFilterKeyElement();
     const char* tag = m_loadedSet->GetFilterItem(static_cast<unsigned>(i), nullptr);
     if (!tag) return false;
     // The tag may live in the set's own storage: keep a copy across the push.
@@ -299,7 +299,9 @@ void CriteriaMenuGadget::Refresh() {
 void CriteriaMenuGadget::GetFilteredItemCount(int item, int row) {
     int* count = m_rowCounts.At(row);
     if (!count || !m_loadedSet) return;
-    static const int kVirtualElements[kCriteria] = {0, 8, 7, 3};  // all, series, genre, publisher
+    static const MetadataInfo::Element kVirtualElements[kCriteria] = {
+        MetadataInfo::Element(0), MetadataInfo::kElementSeries, MetadataInfo::kElementGenre,
+        MetadataInfo::kElementPublisher};
     if (item == 0) {
         if (*count < 0) {
             *count = m_loadedSet->GetNumFilteredItems();

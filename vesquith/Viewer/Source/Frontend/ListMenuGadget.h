@@ -2,10 +2,11 @@
 // item in an index plug, wrap-around at both ends; and the row gadget itself.
 #pragma once
 
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 
-class ListMenuGadget : public UiSystem::GroupGadget {
+class ListMenuGadget : public UiSystem::GroupGadget, public IListMenuView {
 public:
     static constexpr unsigned kPlugNameSize = 20;
 
@@ -21,8 +22,10 @@ public:
 
     void Reset(bool refresh);
     void SetPlugs(int index);
-    bool CanScrollUp() const { return m_firstVisibleItem > 0; }
-    bool CanScrollDown() const { return m_firstVisibleItem + GetRowCount() < GetNumItems(); }
+    bool CanScrollUp() const override { return m_firstVisibleItem > 0; }
+    bool CanScrollDown() const override {
+        return m_firstVisibleItem + GetRowCount() < GetNumItems();
+    }
     int GetRowCount() const;
     int GetFirstVisibleItem() const { return m_firstVisibleItem; }
     int GetIndex() const { return m_indexPlug ? m_indexPlug->GetValue() : 0; }

@@ -15,7 +15,7 @@ using namespace UiSystem;
 
 namespace {
 
-constexpr int kSeriesElement = 8;
+constexpr MetadataInfo::Element kSeriesElement = MetadataInfo::kElementSeries;
 constexpr unsigned kHeadingSize = 256;
 // Longest "delete_num_items" text taken: a comic's own locale may supply it.
 constexpr size_t kMaxCountFormat = 25;
@@ -88,14 +88,14 @@ void MediaItemCarouselGadget::BeforeRecentlyAddedFilter() {
 }
 
 unsigned MediaItemCarouselGadget::GetCurrTag(unsigned row) const {
-    const FrontendMetadata* metadata = nullptr;
+    const MetadataInfo* metadata = nullptr;
     if (!m_loadedSet || m_loadedSet->GetItem(static_cast<int>(row), &metadata) != 2 || !metadata)
         return 0;
-    const int element = m_loadedSet->IsGrouped() && m_loadedSet->GetFilterType() == 2
-                            ? m_loadedSet->GetFilterKeyElement()
-                            : kSeriesElement;
+    const MetadataInfo::Element element =
+        m_loadedSet->GetFilterType() == 2 ? m_loadedSet->GetFilterKeyElement() : kSeriesElement;
     char text[128];
-    if (!metadata->GetElementLocalised(element, text, sizeof text)) std::strcpy(text, " ");
+    String localised(text, sizeof text);
+    if (!metadata->GetElementLocalised(element, localised, 0, nullptr)) std::strcpy(text, " ");
     return ExtractTag(text);
 }
 
@@ -115,12 +115,12 @@ void MediaItemCarouselGadget::HandleMediaDeletion() {
     m_scroll.ForceCurrentFocusValue(static_cast<float>(selection - m_focusSlot));
 }
 
-void MediaItemCarouselGadget::OnDatabaseStatusUpdate(int event, void* argument) {
-    if (event == 0 && argument) {
+void MediaItemCarouselGadget::OnDatabaseStatusUpdate(Event event, void* argument) {
+    if (event == kEventRefreshed && argument) {
         Reset();
-    } else if (event == 1) {
+    } else if (event == kEventCardEjected) {
         m_restoreRow = m_selectorPlug ? GetSelection() : 0;
-    } else if (event == 8 && m_restoreRow >= 0) {
+    } else if (event == kEventChangeDone && m_restoreRow >= 0) {
         SetAndCommit(m_selectorPlug, m_restoreRow);
         m_scroll.ForceCurrentFocusValue(static_cast<float>(m_restoreRow - m_focusSlot));
         m_restoreRow = -1;
@@ -154,7 +154,7 @@ CarouselBaseGadget::ActionOutcome MediaItemCarouselGadget::Primary(int, float px
         SetPlug(m_selectorPlug, selection);
         m_scroll.ForceCurrentFocusValue(static_cast<float>(selection - m_focusSlot));
     }
-    const FrontendMetadata* metadata = nullptr;
+    const MetadataInfo* metadata = nullptr;
     if (!m_loadedSet || m_loadedSet->GetItem(GetSelection(), &metadata) != 2) return out;
     out.handled = true;
     if (!metadata || !metadata->HasFormatVersion()) {
@@ -246,12 +246,13 @@ CarouselBaseGadget::ActionOutcome MediaItemCarouselGadget::HandleAction(const In
 }
 
 void MediaItemCarouselGadget::ShowDeleteDialog() {
-    const FrontendMetadata* metadata = nullptr;
+    const MetadataInfo* metadata = nullptr;
     if (m_loadedSet->GetItem(GetSelection(), &metadata) != 2 || !metadata) return;
     char heading[kHeadingSize], body[kBodySize] = " ";
-    if (m_loadedSet->IsGrouped() && m_loadedSet->GetFilterType() == 2) {
+    String text(body, sizeof body);
+    if (m_loadedSet->GetFilterType() == 2) {
         PlugText::Lookup("delete_series", heading, sizeof heading);
-        if (!metadata->GetElementLocalised(m_loadedSet->GetFilterKeyElement(), body, sizeof body))
+        if (!metadata->GetElementLocalised(m_loadedSet->GetFilterKeyElement(), text, 0, nullptr))
             std::strcpy(body, " ");
         const int count = m_loadedSet->GetFilterItemCount(static_cast<unsigned>(GetSelection()));
         char format[128], number[16], line[128];
@@ -264,7 +265,7 @@ void MediaItemCarouselGadget::ShowDeleteDialog() {
         }
     } else {
         PlugText::Lookup("delete_item", heading, sizeof heading);
-        metadata->MakeDisplayName(body, sizeof body);
+        metadata->MakeDisplayName(text);
     }
     PlugText::Write(m_deleteHeadingPlug, heading);
     PlugText::Write(m_deleteBodyPlug, body);

@@ -7,7 +7,7 @@
 #include "Frontend/DeleteArchiveListener.h"
 #include "Frontend/FrontendManager.h"
 
-class MediaItemCarouselGadget : public CarouselBaseGadget, public LoadedSetObserver {
+class MediaItemCarouselGadget : public CarouselBaseGadget, public MediaLoadedSetObserver {
 public:
     static constexpr unsigned kBodySize = 1024;
 
@@ -19,7 +19,7 @@ public:
     int GetRowCount() const override;
     unsigned GetTargetTag() const override;
     unsigned GetCurrTag(unsigned row) const override;
-    void OnDatabaseStatusUpdate(int event, void* argument) override;
+    void OnDatabaseStatusUpdate(Event event, void* argument) override;
 
     void SetDatasource(MediaLoadedSet* set);
     void HandleMediaDeletion();

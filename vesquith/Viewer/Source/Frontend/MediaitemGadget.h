@@ -4,6 +4,7 @@
 
 #include "Fp/FwSingleton.h"
 #include "Textures/Texture.h"
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 
 // One comic archive loaded for display; the application implements it over its media items.
@@ -47,7 +48,9 @@ public:
     virtual bool FileExists(const char* path) const = 0;
 };
 
-class MediaitemGadget : public UiSystem::GadgetBase, public MediaItemLoadObserver {
+class MediaitemGadget : public UiSystem::GadgetBase,
+                        public MediaItemLoadObserver,
+                        public IMediaItemView {
 public:
     enum State { kEmpty = 0, kArchiveSet = 1, kLoading = 2, kLoaded = 3, kLoadedWithCover = 4 };
     static constexpr unsigned kPathSize = 256;
@@ -62,16 +65,16 @@ public:
     void SetArchive(const char* path, unsigned archiveId);
     void Invalidate();
     bool LoadThumbnail();
-    bool GetDisplayName(char* out, unsigned size) const;
-    bool GetPublisherName(char* out, unsigned size) const;
-    bool GetSummary(char* out, unsigned size) const;
+    bool GetDisplayName(char* out, unsigned size) const override;
+    bool GetPublisherName(char* out, unsigned size) const override;
+    bool GetSummary(char* out, unsigned size) const override;
     bool IsLocked() const;
     // The cover once loaded (the renderer's; kept inline so that only drawing code needs it).
-    TexturePtr GetCover() const {
+    TexturePtr GetCover() const override {
         return m_item && m_state == kLoadedWithCover ? m_item->GetCover() : TexturePtr();
     }
 
-    int GetMediaState() const { return m_state; }
+    int GetMediaState() const override { return m_state; }
     unsigned GetArchiveId() const { return m_archiveId; }
     unsigned GetTaskId() const { return m_taskId; }
     int GetLoadType() const { return m_loadType; }

@@ -15,6 +15,11 @@ bool MetadataMenuGadget::PostParse() {
     return true;
 }
 
+const MetadataInfo::IterableElement* MetadataMenuGadget::Entry(int row) const {
+    return static_cast<const MetadataInfo::IterableElement*>(
+        m_metadata->GetElementData(m_element, row));
+}
+
 int MetadataMenuGadget::GetNumItems() const {
     return m_metadata ? m_metadata->GetElementCount(m_element) : 0;
 }
@@ -25,7 +30,7 @@ bool MetadataMenuGadget::Update() {
     MediaLoadedSet* set = MediaLoadedSet::ms_pSingleton;
     if (m_selectorPlug && set && m_selectorPlug->GetValue() != m_shownItem) {
         m_metadata = nullptr;
-        const FrontendMetadata* metadata = nullptr;
+        const MetadataInfo* metadata = nullptr;
         if (set->GetItem(m_selectorPlug->GetValue(), &metadata) == 2) {
             m_metadata = metadata;
             m_shownItem = m_selectorPlug->GetValue();
@@ -41,14 +46,14 @@ void MetadataMenuGadget::Refresh() {
     UiManager* ui = manager ? manager->GetUiManager() : nullptr;
     if (!m_metadata || !group) return;
     for (unsigned k = 0; k < group->GetChildCount(); ++k) {
-        const char* key = nullptr;
-        const char* launch = nullptr;
         IGadget* row = group->GetChild(k);
-        if (!m_metadata->GetElementData(m_element, GetFirstVisibleItem() + static_cast<int>(k),
-                                        &key, &launch)) {
+        const MetadataInfo::IterableElement* entry =
+            Entry(GetFirstVisibleItem() + static_cast<int>(k));
+        if (!entry) {
             row->HandoffEvent(this, kHide);
             continue;
         }
+        const char* key = entry->tag;
         char text[256], socket[32];
         std::snprintf(socket, sizeof socket, "textbkmk%u", k + 1);
         DataPlugHelper* plug =
@@ -68,12 +73,10 @@ bool MetadataMenuGadget::HandoffEvent(IGadget* source, EventType event) {
     if (event == kActionNavigateUp || event == kActionNavigateDown)
         FrontendManager::PlaySound("UpDown_Scroll");
     if (event == kActionPrimary && m_metadata) {
-        const char* key = nullptr;
-        const char* launch = nullptr;
         FrontendManager* manager = FrontendManager::ms_pSingleton;
         ComicLaunchListener* launcher = manager ? manager->GetLaunchListener() : nullptr;
-        if (launcher && m_metadata->GetElementData(m_element, GetIndex(), &key, &launch))
-            launcher->SetLaunchOverride(launch);
+        const MetadataInfo::IterableElement* entry = Entry(GetIndex());
+        if (launcher && entry) launcher->SetLaunchOverride(entry->data);
     }
     if (event == kActionNavigateLeft || event == kActionNavigateRight) return false;
     return ListMenuGadget::HandoffEvent(source, event);

@@ -7,7 +7,7 @@
 
 class MetadataMenuGadget : public ListMenuGadget {
 public:
-    explicit MetadataMenuGadget(int element) : m_element(element) {}
+    explicit MetadataMenuGadget(MetadataInfo::Element element) : m_element(element) {}
     bool PostParse() override;
     bool Update() override;
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
@@ -15,21 +15,24 @@ public:
     int GetNumItems() const override;
 
 private:
-    const int m_element;
-    const FrontendMetadata* m_metadata = nullptr;
+    // The entry at a row of the list element; null past its end.
+    const MetadataInfo::IterableElement* Entry(int row) const;
+
+    const MetadataInfo::Element m_element;
+    const MetadataInfo* m_metadata = nullptr;
     UiSystem::DataPlug<int>* m_selectorPlug = nullptr;
     int m_shownItem = -1;
 };
 
 class ChaptersMenuGadget : public MetadataMenuGadget {
 public:
-    static constexpr int kElement = 14;
+    static constexpr MetadataInfo::Element kElement = MetadataInfo::kElementChapter;
     ChaptersMenuGadget() : MetadataMenuGadget(kElement) {}
 };
 
 class ExtrasMenuGadget : public MetadataMenuGadget {
 public:
-    static constexpr int kElement = 18;
+    static constexpr MetadataInfo::Element kElement = MetadataInfo::kElementExtra;
     ExtrasMenuGadget() : MetadataMenuGadget(kElement) {}
 };
 

@@ -118,6 +118,19 @@ FrontendOption* OptionsGroupGadget::GetOption(int row, bool& focused) {
     return m_options->GetOptionAt(m_currentSet, item);
 }
 
+bool OptionsGroupGadget::GetOptionRow(int row, OptionRowView& view, bool& focused) const {
+    FrontendOption* option = const_cast<OptionsGroupGadget*>(this)->GetOption(row, focused);
+    if (!option) return false;
+    view = OptionRowView();
+    view.kind = option->GetKind();
+    view.canDecrement = option->CanDecrement();
+    view.canIncrement = option->CanIncrement();
+    option->GetValue(view.current);
+    if (view.kind == FrontendOption::kSlider) option->GetRange(view.minimum, view.maximum);
+    if (view.kind == FrontendOption::kCombo) option->GetCurrentText(view.text, sizeof view.text);
+    return true;
+}
+
 FrontendOption* OptionsGroupGadget::CurrentOption() {
     if (!m_options || GetIndex() < 0 || GetIndex() >= GetNumItems()) return nullptr;
     return m_options->GetOptionAt(m_currentSet, GetIndex());

@@ -35,7 +35,7 @@ private:
 class ComboGadget : public OptionValueGadget {};
 class SliderGadget : public OptionValueGadget {};
 
-class OptionsGroupGadget : public ListMenuGadget {
+class OptionsGroupGadget : public ListMenuGadget, public IOptionsGroupView {
 public:
     static constexpr unsigned kPrefixSize = 20;
     static constexpr const char* kVersion = "1.20.005-WYT";
@@ -52,6 +52,8 @@ public:
     void Setup(FrontendViewer* viewer, UiSystem::UiManager* manager, OptionsGroupGadget* sibling);
     void SetOptionsSource(OptionsSource* options);
     FrontendOption* GetOption(int row, bool& focused);
+    // The option of a row as its slider or combo renderer shows it.
+    bool GetOptionRow(int row, OptionRowView& view, bool& focused) const override;
     static void OnConfirmForceRebuildDb(uintptr_t value);
     bool CheckChangedLanguage();
 

@@ -19,6 +19,11 @@ public:
     virtual bool SetValue(int value) = 0;
     virtual bool CanIncrement() const = 0;
     virtual bool CanDecrement() const = 0;
+    // A slider's range; false (nothing written) for other kinds.
+    virtual bool GetRange(int& /*minimum*/, int& /*maximum*/) const { return false; }
+    // A combo's current choice as shown, localised, into a buffer of `size` bytes; false
+    // (nothing written) for other kinds.
+    virtual bool GetCurrentText(char* /*out*/, unsigned /*size*/) const { return false; }
 };
 
 class OptionsSource {

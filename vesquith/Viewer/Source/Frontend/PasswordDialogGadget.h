@@ -5,7 +5,7 @@
 
 #include "Frontend/DialogGadget.h"
 
-class PasswordDialogGadget : public DialogGadget {
+class PasswordDialogGadget : public DialogGadget, public IPasswordDialogView {
 public:
     static constexpr unsigned kDigits = 4;
 
@@ -27,7 +27,8 @@ public:
     void NavigateRight();
     void CheckPasswordInputed();
 
-    unsigned GetCursor() const { return m_cursor; }
+    unsigned GetCursor() const override { return m_cursor; }
+    int GetInvalid() const override { return m_invalid; }
     bool IsInvalid() const { return m_invalid != 0; }
     bool IsComplete() const { return m_complete; }
     // The entry: '-' for a position not yet set, else '0' to '9'.

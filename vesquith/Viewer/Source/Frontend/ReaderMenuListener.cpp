@@ -1,6 +1,7 @@
 // Reader menu listener: opening and leaving the in-reader menu, the leave prompt, go to page.
 #include "Frontend/ReaderMenuListener.h"
 
+#include "Fp/FwBaseAssert.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
 
@@ -59,14 +60,21 @@ bool ReaderMenuListener::OnEvent(IGadget* source, EventType event) {
             if (back) back->HandoffEvent(source, kFocus);
         } else if (source->HasId("vwmenu1opt2") || source->HasId("vwmenu1opt3")) {
             m_viewer->SetState(FrontendViewer::STATE_COMIC_UI_FULLSCREEN);
-            // Adding a bookmark opens the bookmark screen in add mode.
             auto* selector =
-                source->HasId("vwmenu1opt2") && m_uiManager
+                m_uiManager
                     ? dynamic_cast<BookmarkSelectorGadget*>(m_uiManager->FindGadget("bmselector"))
                     : nullptr;
-            if (selector) {
+            auto* row = dynamic_cast<GadgetBase*>(source);
+            if (!selector) {
+                FwBasePrintf("[ReaderMenuListener] no bookmark selector \"bmselector\"\n");
+            } else if (source->HasId("vwmenu1opt2")) {
+                // Adding a bookmark opens the bookmark screen in add mode.
                 selector->SetAddMode(true);
                 selector->HandoffEvent(source, kFocus);
+            } else if (row) {
+                // The bookmark screen returns to the reader menu; the description's rule
+                // focuses it.
+                selector->SetReturnGadget(row->GetParent());
             }
         } else if (source->HasId("vwmenu1opt5")) {
             auto* options =

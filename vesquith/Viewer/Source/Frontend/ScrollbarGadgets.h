@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Frontend/Functor.h"
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 
@@ -11,18 +12,20 @@ void WriteIntPlug(UiSystem::DataPlug<int>* plug, int value);
 // The int plug of the gadget's plug child at `position`; null when there is none.
 UiSystem::DataPlug<int>* IntPlugAt(const UiSystem::GadgetBase& gadget, unsigned position);
 
-class ScrollbarGadget : public UiSystem::GadgetBase {
+class ScrollbarGadget : public UiSystem::GadgetBase, public virtual IScrollbarView {
 public:
     ScrollbarGadget() : m_slideDone(this, &ScrollbarGadget::PostSlideForwardBack) {}
     bool PostParse() override;
     void HandleInput(UiSystem::InputActions& actions) override;
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
 
-    int GetMaxItems() const { return m_itemCountPlug ? m_itemCountPlug->GetValue() : 0; }
-    int GetVisibleItems() const { return m_visibleCountPlug ? m_visibleCountPlug->GetValue() : 0; }
-    int GetCurrentItem() const;
+    int GetMaxItems() const override { return m_itemCountPlug ? m_itemCountPlug->GetValue() : 0; }
+    int GetVisibleItems() const override {
+        return m_visibleCountPlug ? m_visibleCountPlug->GetValue() : 0;
+    }
+    int GetCurrentItem() const override;
     // Follows the last wrapped print: its shown lines and its total lines.
-    void Refresh() const;
+    void Refresh() const override;
     bool TriggerSlideAnim(bool forward);
     void PostSlideForwardBack();
     bool IsSliding() const;
@@ -44,36 +47,36 @@ protected:
     int m_shownItem = -1;
 };
 
-class JumpbarGadget : public ScrollbarGadget {
+class JumpbarGadget : public ScrollbarGadget, public virtual IJumpbarView {
 public:
     bool PostParse() override;
     void HandleInput(UiSystem::InputActions& actions) override { GadgetBase::HandleInput(actions); }
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
-    int GetSelectorIdx() const { return m_selectorPlug ? m_selectorPlug->GetValue() : 0; }
+    int GetSelectorIdx() const override { return m_selectorPlug ? m_selectorPlug->GetValue() : 0; }
 
 protected:
     UiSystem::DataPlug<int>* m_selectorPlug = nullptr;
 };
 
-class ComicPageJumpbarGadget : public JumpbarGadget {
+class ComicPageJumpbarGadget : public JumpbarGadget, public IPageJumpbarView {
 public:
     void Initialize(unsigned pageCount, bool reversed);
     void SetNextPage(unsigned newPage, unsigned oldPage, bool animate);
     void SetPage(unsigned page) { SetCurrent(static_cast<int>(page)); }
-    void UpdateCurrPage() { WriteIntPlug(m_selectorPlug, Current()); }
-    bool IsReversed() const { return m_reversed; }
+    void UpdateCurrPage() override { WriteIntPlug(m_selectorPlug, Current()); }
+    bool IsReversed() const override { return m_reversed; }
 
 private:
     void Wait();
     bool m_reversed = false;
 };
 
-class ScrollTextMonitorGadget : public UiSystem::GadgetBase {
+class ScrollTextMonitorGadget : public UiSystem::GadgetBase, public ITextScrollView {
 public:
     bool PostParse() override;
     void HandleInput(UiSystem::InputActions& actions) override;
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
-    void Refresh() const;
+    void Refresh() const override;
     int GetCurrentLine() const { return m_currentLinePlug ? m_currentLinePlug->GetValue() : 0; }
 
 private:

@@ -16,9 +16,12 @@ using namespace UiSystem;
 
 namespace {
 
-constexpr int kWholeLibrary = -1;
-constexpr int kRecentlyAdded = -4;
-constexpr int kPublisher = 3, kMediaType = 4, kGenre = 7, kSeries = 8;
+constexpr MetadataInfo::Element kWholeLibrary = MetadataInfo::kElementAll;
+constexpr MetadataInfo::Element kRecentlyAdded = MetadataInfo::kElementRecentlyAdded;
+constexpr MetadataInfo::Element kPublisher = MetadataInfo::kElementPublisher,
+                                kMediaType = MetadataInfo::kElementType,
+                                kGenre = MetadataInfo::kElementGenre,
+                                kSeries = MetadataInfo::kElementSeries;
 constexpr int kVirtualFilter = 1, kEmptyValueFilter = 2;
 // Filter levels the cancel walk unwinds at most; the loaded set holds far fewer.
 constexpr int kMaxFilterLevels = 64;
@@ -74,8 +77,8 @@ void SearchListener::Init(FrontendViewer* viewer, UiManager* manager) {
     if (m_loadedSet) m_loadedSet->AttachObserver(this);
 }
 
-void SearchListener::OnDatabaseStatusUpdate(int event, void*) {
-    if (event == 1 || event == 2 || event == 7) return;
+void SearchListener::OnDatabaseStatusUpdate(Event event, void*) {
+    if (event == kEventCardEjected || event == 2 || event == kEventOtherDatabase) return;
     SetMenu1ValuePlugs();
 }
 
@@ -134,8 +137,10 @@ bool SearchListener::OnEvent(IGadget* source, EventType event) {
 
 bool SearchListener::HandlePrimary(IGadget* source) {
     if (!m_loadedSet) return false;
-    if (m_loadedSet->IsBusy() && IsAny(source, {"menu1opt1", "menu1opt2", "menu1opt3",
-                                                "crit_label1", "crit_label2", "tertiarygroup"}))
+    // The library counts answer -2 while a database task runs.
+    if (m_loadedSet->GetNumRepositoryItems() == -2 &&
+        IsAny(source, {"menu1opt1", "menu1opt2", "menu1opt3", "crit_label1", "crit_label2",
+                       "tertiarygroup"}))
         return true;
     FrontendManager* manager = FrontendManager::ms_pSingleton;
     if (manager && IsAny(source, {"menu2", "crit_label3"})) manager->UpdateLastMenuItem(source);
@@ -145,7 +150,7 @@ bool SearchListener::HandlePrimary(IGadget* source) {
     if (collection && JumpToCollection(source)) return true;
     if (store && m_storeCarousel) m_storeCarousel->Reset();
 
-    auto groupBy = [&](int element) {
+    auto groupBy = [&](MetadataInfo::Element element) {
         if (m_carousel) {
             m_carousel->LeaveSeriesMode();
             m_carousel->SetSeriesMode(true);
@@ -157,7 +162,7 @@ bool SearchListener::HandlePrimary(IGadget* source) {
             m_carousel->LeaveSeriesMode();
             m_carousel->Reset();
         }
-        m_loadedSet->Refresh(2, true, true);
+        m_loadedSet->Refresh(MediaLoadedSet::kUnchanged, true, true);
     } else if (source->HasId("crit_label2") || source->HasId("tertiarygroup")) {
         groupBy(kSeries);
     } else if (source->HasId("crit_label3") || source->HasId("crit_label4")) {
@@ -225,15 +230,15 @@ bool SearchListener::HandleCancelAction(IGadget* source) {
 bool SearchListener::HandleCancelFromCarousel() {
     IGadget* source = m_carousel;
     if (m_carousel && m_carousel->IsSeriesMode()) m_loadedSet->PopFilter(true);
-    for (int level = 0; level < kMaxFilterLevels && m_loadedSet->IsGrouped() &&
+    for (int level = 0; level < kMaxFilterLevels && m_loadedSet->GetFilterType() != 0 &&
                         m_loadedSet->GetNumFilteredItems() == 0;
          ++level) {
         PopBreadcrumb();
         m_loadedSet->PopFilter(true);
     }
     if (m_loadedSet->GetFilterType() == kVirtualFilter ||
-        m_loadedSet->GetNumRepositoryItems() == 0 || !m_loadedSet->IsGrouped()) {
-        if (m_loadedSet->IsGrouped()) m_loadedSet->PopFilter(true);
+        m_loadedSet->GetNumRepositoryItems() == 0 || m_loadedSet->GetFilterType() == 0) {
+        if (m_loadedSet->GetFilterType() != 0) m_loadedSet->PopFilter(true);
         JumpToTopMenu(source);
         return true;
     }
@@ -273,15 +278,15 @@ void SearchListener::HandleReadingFromLastPosition() {
     if (!m_viewer || m_viewer->HasPendingMediaInsertion() || !m_viewer->HasLastReadMedia()) return;
     SetReaderMenuTexts("reading_return_to_top", "prompts_return_to_top");
     FrontendManager* manager = FrontendManager::ms_pSingleton;
-    const FrontendMediaItem* item = nullptr;
+    const MediaItem* item = nullptr;
     const char* launchText = nullptr;
     FrontendReader::Position position;
-    const bool read = manager && m_viewer->GetLastReadMedia(&item) && item && item->GetMetadata() &&
+    const bool read = manager && m_viewer->GetLastReadMedia(&item) && item &&
                       manager->GetLastPositionInfo(*item, launchText, position);
     int result = -2;
     if (read) {
         result = m_viewer->InitReader(item->GetArchiveName(),
-                                      item->GetMetadata()->GetLaunchDataId(launchText), &position);
+                                      item->GetMetadata().GetLaunchDataId(launchText), &position);
         if (result == 0) manager->SetReaderReturnGadget(m_topMenu);
     }
     if ((!read || result == -2) && m_bookmarkSelector)

@@ -11,12 +11,12 @@ class CarouselBaseGadget;
 class FilterMenuGadget;
 class BookmarkSelectorGadget;
 
-class SearchListener : public SubscribedListener, public LoadedSetObserver {
+class SearchListener : public SubscribedListener, public MediaLoadedSetObserver {
 public:
     ~SearchListener() override;
     void Init(FrontendViewer* viewer, UiSystem::UiManager* manager);
     bool OnEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
-    void OnDatabaseStatusUpdate(int event, void* argument) override;
+    void OnDatabaseStatusUpdate(Event event, void* argument) override;
 
     void SetMenu1ValuePlugs();
     void UpdateBreadcrumbPlug();

@@ -36,14 +36,14 @@ bool TabSetGadget::PostParse() {
     return true;
 }
 
-const FrontendMetadata* TabSetGadget::Ready() const {
+const MetadataInfo* TabSetGadget::Ready() const {
     MediaLoadedSet* set = MediaLoadedSet::ms_pSingleton;
     if (!set || !m_selectorPlug) return nullptr;
-    const FrontendMetadata* metadata = nullptr;
+    const MetadataInfo* metadata = nullptr;
     return set->GetItem(m_selectorPlug->GetValue(), &metadata) == 2 ? metadata : nullptr;
 }
 
-bool TabSetGadget::CanShowTab(int tab, const FrontendMetadata* metadata) {
+bool TabSetGadget::CanShowTab(int tab, const MetadataInfo* metadata) {
     switch (tab) {
         case 0:
             return true;
@@ -72,7 +72,7 @@ void TabSetGadget::ShowTab(int tab) {
 }
 
 void TabSetGadget::ChangeTab(int wrapTo, int wrapAt, int step) {
-    const FrontendMetadata* metadata = Ready();
+    const MetadataInfo* metadata = Ready();
     if (!metadata || m_tabCount <= 0) return;
     const int shown = GetShownTab();
     int t = shown;
@@ -86,7 +86,7 @@ void TabSetGadget::ChangeTab(int wrapTo, int wrapAt, int step) {
 }
 
 bool TabSetGadget::SetTab(int visualNumber) {
-    const FrontendMetadata* metadata = Ready();
+    const MetadataInfo* metadata = Ready();
     if (!metadata) return false;
     int chosen = -1;
     if (visualNumber == 1) {
@@ -101,14 +101,14 @@ bool TabSetGadget::SetTab(int visualNumber) {
 }
 
 int TabSetGadget::GetNumVisualTabs() const {
-    const FrontendMetadata* metadata = Ready();
+    const MetadataInfo* metadata = Ready();
     int count = 0;
     for (int t = 0; metadata && t < m_tabCount; ++t) count += CanShowTab(t, metadata) ? 1 : 0;
     return count;
 }
 
 int TabSetGadget::GetCurrentVisualTab() const {
-    const FrontendMetadata* metadata = Ready();
+    const MetadataInfo* metadata = Ready();
     int visual = 0;
     for (int t = 0; metadata && t < GetShownTab() && t < m_tabCount; ++t)
         visual += CanShowTab(t, metadata) ? 1 : 0;
@@ -116,7 +116,7 @@ int TabSetGadget::GetCurrentVisualTab() const {
 }
 
 bool TabSetGadget::GetVisualTabLabel(int visualIndex, String& label) const {
-    const FrontendMetadata* metadata = Ready();
+    const MetadataInfo* metadata = Ready();
     FrontendManager* manager = FrontendManager::ms_pSingleton;
     if (!metadata || !manager) return false;
     for (int t = 0, visual = 0; t < m_tabCount; ++t) {
@@ -128,6 +128,13 @@ bool TabSetGadget::GetVisualTabLabel(int visualIndex, String& label) const {
         return true;
     }
     return false;
+}
+
+bool TabSetGadget::GetVisualTabLabel(int visualIndex, char* label, size_t size) const {
+    if (!label || size == 0) return false;
+    String text(label, static_cast<unsigned>(size));
+    text.SetTo("");
+    return GetVisualTabLabel(visualIndex, text);
 }
 
 bool TabSetGadget::HandoffEvent(IGadget* source, EventType event) {

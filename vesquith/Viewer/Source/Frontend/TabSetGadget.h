@@ -3,10 +3,11 @@
 #pragma once
 
 #include "Frontend/FrontendManager.h"
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 
-class TabSetGadget : public UiSystem::GroupGadget {
+class TabSetGadget : public UiSystem::GroupGadget, public ITabSetView {
 public:
     static constexpr unsigned kKeySize = 30;
     static constexpr int kMaxTabs = 16;
@@ -18,20 +19,21 @@ public:
     void HandleInput(UiSystem::InputActions& actions) override;
 
     void Refresh();
-    static bool CanShowTab(int tab, const FrontendMetadata* metadata);
+    static bool CanShowTab(int tab, const MetadataInfo* metadata);
     void ChangeTab(int wrapTo, int wrapAt, int step);
     void NextTab() { ChangeTab(0, m_tabCount, 1); }
     void PreviousTab() { ChangeTab(m_tabCount - 1, -1, -1); }
     bool SetTab(int visualNumber);
-    int GetNumVisualTabs() const;
-    int GetCurrentVisualTab() const;
+    int GetNumVisualTabs() const override;
+    int GetCurrentVisualTab() const override;
     bool GetVisualTabLabel(int visualIndex, String& label) const;
+    bool GetVisualTabLabel(int visualIndex, char* label, size_t size) const override;
     int GetShownTab() const { return static_cast<int>(GetFocusedItemIdx()); }
     int GetTabCount() const { return m_tabCount; }
 
 private:
     // The selected comic's metadata; null unless it is ready.
-    const FrontendMetadata* Ready() const;
+    const MetadataInfo* Ready() const;
     void ShowTab(int tab);
 
     int m_tabCount = 0;

@@ -3,6 +3,7 @@
 // derived from it stays up at least as long as its label needs to scroll its text once.
 #pragma once
 
+#include "Ui/GadgetViews.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/DataPlug.h"
 
@@ -22,13 +23,13 @@ protected:
 };
 
 // Not registered under a type name: made only by code that builds it directly.
-class TrackNotifyGadget : public TimedLifeGadget {
+class TrackNotifyGadget : public TimedLifeGadget, public ITrackNotifyView {
 public:
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
     bool PostParse() override;
 
     void UpdateForNewPlaylistItem(const char* major, const char* minor);
-    void RendererLabelAnimScrollTime(float seconds);
+    void RendererLabelAnimScrollTime(float seconds) override;
 
 private:
     UiSystem::DataPlugHelper* m_majorData = nullptr;

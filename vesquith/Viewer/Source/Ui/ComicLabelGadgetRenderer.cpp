@@ -21,6 +21,11 @@ bool IsIntSocket(UiSystem::DataHeader const* socket) {
     return socket && socket->type == UiSystem::kDataTypeInt;
 }
 
+// The publisher is stored as plain text, not as a locale key.
+char const* PublisherOf(MetadataInfo const& metadata) {
+    return static_cast<char const*>(metadata.GetElementData(MetadataInfo::kElementPublisher, 0));
+}
+
 }  // namespace
 
 void PrintScrolledText(Font const& font, String const& text, float x, float y, int field,
@@ -78,10 +83,10 @@ void ComicLabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* sock
             else
                 metadata->MakeDisplayName(text);
             break;
-        case MetadataInfo::kPublisher:
-            CopyText(buffer, sizeof buffer, metadata->GetElementData(MetadataInfo::kPublisher, 0));
+        case MetadataInfo::kElementPublisher:
+            CopyText(buffer, sizeof buffer, PublisherOf(*metadata));
             break;
-        case MetadataInfo::kMediaType:
+        case MetadataInfo::kElementType:
             metadata->MakeDisplayName(text);
             break;
         default:
@@ -147,11 +152,11 @@ bool ComicScrollLabelGadgetRenderer::Render() const {
     char buffer[kTextSize] = {};
     String summary(buffer, kTextSize);
     if (!m_font || !set || set->GetItem(PlugInt(m_plug), &metadata, nullptr) != 2 || !metadata ||
-        !metadata->GetElementLocalised(MetadataInfo::kSummary, summary, 0, nullptr))
+        !metadata->GetElementLocalised(MetadataInfo::kElementSummary, summary, 0, nullptr))
         return true;
     PrintScrolledText(*m_font, TextView(buffer), m_x, m_y, m_fieldWidth, m_visibleLines,
                       PlugInt(m_curLinePlug), m_scroll);
-    if (auto* bar = FindView<IScrollbarView>(GetGadget(), GetId(), m_notScrollbarLogged))
+    if (auto* bar = FindView<ITextScrollView>(GetGadget(), GetId(), m_notScrollbarLogged))
         bar->Refresh();
     return true;
 }
@@ -219,7 +224,7 @@ void MediaCreditsRenderer::PreRender() {
     m_creditsBuffer[0] = 0;
     m_credits = String(m_creditsBuffer, kCreditsSize);
     if (!m_metadata) return;
-    const int count = 2 + m_metadata->GetCreditCount();
+    const int count = 2 + m_metadata->GetElementCount(MetadataInfo::kElementCredit);
     WriteCount("creditsscrollsummarymaxlines", count);
     char looked[256];
     char previousRole[256] = {};
@@ -234,8 +239,7 @@ void MediaCreditsRenderer::PreRender() {
             m_credits.Append("\n");
             m_credits.AppendColour(int(0xFFFFFFFFu));
             if (i == 0) {
-                const char* publisher = m_metadata->GetElementData(MetadataInfo::kPublisher, 0);
-                m_credits.Append(publisher ? publisher : "");
+                m_credits.Append(PublisherOf(*m_metadata));
                 m_credits.Append("\n\n");
             } else {
                 char date[15] = {};
@@ -250,7 +254,7 @@ void MediaCreditsRenderer::PreRender() {
         const int k = i - 2;
         char roleBuffer[256] = {};
         String role(roleBuffer, sizeof roleBuffer);
-        if (m_metadata->GetElementLocalised(MetadataInfo::kCredits, role, k, nullptr) &&
+        if (m_metadata->GetElementLocalised(MetadataInfo::kElementCredit, role, k, nullptr) &&
             roleBuffer[0]) {
             if (!hadRole || std::strcmp(roleBuffer, previousRole) != 0) {
                 m_credits.Append("\n");
@@ -268,8 +272,9 @@ void MediaCreditsRenderer::PreRender() {
             CopyText(previousRole, sizeof previousRole, roleBuffer);
             hadRole = true;
         }
-        const char* name = m_metadata->GetElementData(MetadataInfo::kCredits, k);
-        m_credits.Append(name ? name : "");
+        const auto* credit = static_cast<const MetadataInfo::IterableElement*>(
+            m_metadata->GetElementData(MetadataInfo::kElementCredit, k));
+        m_credits.Append(credit ? credit->data : "");
         m_credits.Append("\n");
     }
     WriteCount("creditsscrollsummaryvislines", 1);

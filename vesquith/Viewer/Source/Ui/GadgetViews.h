@@ -46,21 +46,32 @@ public:
     virtual bool CanScrollDown() const = 0;
 };
 
-// A scroll bar and the jump bars built on it.
-class IScrollbarView {
+// A gadget that follows the text a label printed last: its shown and total wrapped lines.
+class ITextScrollView {
 public:
-    virtual ~IScrollbarView() = default;
+    virtual ~ITextScrollView() = default;
+    // Publishes the printed and total line counts of the last wrapped print to its plugs.
+    virtual void Refresh() const = 0;
+};
+
+// A scroll bar and the jump bars built on it. The views a gadget class extends are shared
+// (virtual) bases, so that a derived gadget offers each view once.
+class IScrollbarView : public virtual ITextScrollView {
+public:
     virtual int GetMaxItems() const = 0;
     virtual int GetVisibleItems() const = 0;
     // The item a running slide started from, else the current item.
     virtual int GetCurrentItem() const = 0;
+};
+
+// A jump bar: a scroll bar with a selected item.
+class IJumpbarView : public virtual IScrollbarView {
+public:
     virtual int GetSelectorIdx() const = 0;
-    // Publishes the printed and total line counts of a text it scrolls to its plugs.
-    virtual void Refresh() = 0;
 };
 
 // The reader's page bar.
-class IPageJumpbarView : public IScrollbarView {
+class IPageJumpbarView : public virtual IJumpbarView {
 public:
     virtual bool IsReversed() const = 0;
     // Shows the page reached on the bar's plugs.
@@ -107,7 +118,7 @@ public:
     // The number of comics that have bookmarks.
     virtual int GetBookmarkedComicCount() const = 0;
     // The state of the bookmarked comic at the index, its cover stored when it is ready.
-    virtual int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) = 0;
+    virtual int GetBookmarkMediaItem(int index, FwStd::IntrusivePtr<Texture>* cover) const = 0;
     // Where the previewers draw, and their scissor offset.
     virtual void SetPreviewPosition(int x, int y, int width, int height) = 0;
     virtual void SetScissorRegionOffset(int offset) = 0;
@@ -123,7 +134,7 @@ public:
 
 // The parental-control code entry. Only the digits its sockets show reach the renderer, never
 // the code they are compared with.
-class IPasswordDialogView : public IDialogView {
+class IPasswordDialogView : public virtual IDialogView {
 public:
     // The wrong-code state (0 while the code is entered).
     virtual int GetInvalid() const = 0;
@@ -141,15 +152,24 @@ public:
     virtual bool GetVisualTabLabel(int index, char* label, size_t size) const = 0;
 };
 
+// The music-track notice: its life is stretched to the time its label needs to scroll.
+class ITrackNotifyView {
+public:
+    virtual ~ITrackNotifyView() = default;
+    // The label's scroll time in seconds (0 when the text fits).
+    virtual void RendererLabelAnimScrollTime(float seconds) = 0;
+};
+
 // A media item gadget: the comic it holds, its cover and its texts.
 class IMediaItemView {
 public:
     virtual ~IMediaItemView() = default;
     // 0 while it holds no media item.
-    virtual int GetLoadState() const = 0;
+    virtual int GetMediaState() const = 0;
     // The cover of the media item; empty when it has none.
     virtual FwStd::IntrusivePtr<Texture> GetCover() const = 0;
-    virtual char const* GetDisplayName() const = 0;
-    virtual char const* GetPublisherName() const = 0;
-    virtual char const* GetSummary() const = 0;
+    // The texts into a buffer of `size` bytes; false (and an empty text) when there is none.
+    virtual bool GetDisplayName(char* out, unsigned size) const = 0;
+    virtual bool GetPublisherName(char* out, unsigned size) const = 0;
+    virtual bool GetSummary(char* out, unsigned size) const = 0;
 };

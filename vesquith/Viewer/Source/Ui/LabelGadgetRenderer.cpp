@@ -8,6 +8,7 @@
 #include "Fp/FwString.h"
 #include "Graphics/Graphics.h"
 #include "Ui/FrontendServices.h"
+#include "Ui/RendererInputs.h"
 #include "Ui/RendererText.h"
 #include "UiSystem/source/DataPlug.h"
 
@@ -93,12 +94,7 @@ void LabelGadgetRenderer::TakeText(char const* text) {
 void LabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
     if (!socket || socket->type != UiSystem::kDataTypeString) return;
     if (!m_wrap) m_scroller.SetText(nullptr, m_field);
-    // The own plug alerts with itself (a plug, not a socket record): its copy is the value.
-    auto* header = const_cast<UiSystem::DataHeader*>(socket);
-    UiSystem::DataPlug<String>* own = m_plug ? m_plug->GetPlug<String>() : nullptr;
-    const char* value = own && header == static_cast<UiSystem::DataHeader*>(own)
-                            ? own->GetValue().Begin()
-                            : UiSystem::SocketValue<String>(header).Begin();
+    const char* value = AlertedText(socket, m_plug);
     if (!value || !value[0]) {
         TakeText(" ");
     } else if (m_preloc) {

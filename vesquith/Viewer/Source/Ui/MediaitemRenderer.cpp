@@ -80,7 +80,7 @@ void MediaitemRenderer::SetSize(FwVector4 const& v) {
 void MediaitemRenderer::Notify() {
     IMediaItemView* item = Item();
     if (!item) return;
-    if (item->GetLoadState() == 0) {
+    if (item->GetMediaState() == 0) {
         m_titleText[0] = 0;
         m_cover = FwStd::IntrusivePtr<Texture>();
         m_state = kEmpty;
@@ -93,11 +93,14 @@ void MediaitemRenderer::Notify() {
         m_state = kLoading;
     } else {
         if (m_fieldWidth != 0) {
-            CopyText(m_titleText, kTextSize, item->GetDisplayName());
+            // Read whole, then cut to the fields on a character boundary.
+            char text[sizeof m_summary];
+            CopyText(m_titleText, kTextSize, item->GetDisplayName(text, sizeof text) ? text : "");
             m_titleField.SetText(m_titleText, m_fieldWidth);
-            CopyText(m_publisherText, kTextSize, item->GetPublisherName());
+            CopyText(m_publisherText, kTextSize,
+                     item->GetPublisherName(text, sizeof text) ? text : "");
             m_publisherField.SetText(m_publisherText, m_fieldWidth);
-            CopyText(m_summary, sizeof m_summary, item->GetSummary());
+            CopyText(m_summary, sizeof m_summary, item->GetSummary(text, sizeof text) ? text : "");
         }
         m_state = kReady;
     }

@@ -3,7 +3,9 @@
 
 #include "Kernel/AppKernel.h"
 #include "Ui/Animation.h"
+#include "Ui/FrontendServices.h"
 #include "UiSystem/source/DataPlug.h"
+#include "UiSystem/source/UiManager.h"
 
 float FrameSeconds() {
     AppKernel* kernel = AppKernel::ms_pSingleton;
@@ -34,4 +36,15 @@ float PlugFloat(UiSystem::DataPlugHelper const* plug) {
 char const* PlugText(UiSystem::DataPlugHelper const* plug) {
     String* value = SocketOf<String>(plug);
     return value ? value->Begin() : nullptr;
+}
+
+char const* AlertedText(UiSystem::DataHeader const* header, UiSystem::DataPlugHelper const* own) {
+    if (!header) return nullptr;
+    if (own && own->GetKey() == header->key) return PlugText(own);
+    FrontendManager* frontend = FrontendManager::ms_pSingleton;
+    UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
+    UiSystem::DataBag::Node* node =
+        ui ? ui->GetDataBag().FindBlockNode(UiSystem::HashedString::FromKey(header->key)) : nullptr;
+    if (!node || !node->record || node->record->type != UiSystem::kDataTypeString) return nullptr;
+    return UiSystem::SocketValue<String>(node->record).Begin();
 }

@@ -131,7 +131,7 @@ bool JumpbarGadgetRenderer::Update() {
 bool JumpbarGadgetRenderer::Render() const {
     // The focused bar draws as the unfocused one.
     if (!IsGadgetVisible()) return false;
-    auto* bar = FindBarView<IScrollbarView>();
+    auto* bar = FindBarView<IJumpbarView>();
     if (!bar) return true;
     const int n = bar->GetMaxItems();
     if (n <= 0) return true;

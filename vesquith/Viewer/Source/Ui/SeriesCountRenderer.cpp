@@ -95,7 +95,9 @@ void SeriesCountRenderer::RenderBox() const {
 
 bool SeriesCountRenderer::Render() const {
     // Children of a series count are never drawn: the result is always false.
-    if (!IsGadgetVisible() || !m_mediaSet || m_mediaSet->GetMediaState() == 1) return false;
+    if (!IsGadgetVisible() || !m_mediaSet ||
+        m_mediaSet->GetMediaState() == MediaLoadedSet::kNoMedia)
+        return false;
     RenderBox();
     if (m_count < 1) {
         DrawSpinningBusy(GetGadget(), m_x, m_y + 8, m_spinPhase, 0xFFFFFFFFu);
