@@ -39,6 +39,7 @@ struct HeadlessDisplay {
 class QuietLibrary : public ViewerLibrary {
 public:
     void Create(const char*, const char*) override {}
+    void Close() override {}
     void Initialise(const char*, SduHandler*, ResourcePtr, ResourcePtr) override {}
     bool IsDbInitialised() const override { return true; }
     void Update() override {}
@@ -66,8 +67,8 @@ public:
     void OnKxEjected() override {}
     void SetKxStatus(int) override {}
     void CheckOnMediaStateChange(int) override {}
-    void AttachObserver(LoadedSetObserver*) override {}
-    void DetachObserver(LoadedSetObserver*) override {}
+    void AttachObserver(MediaLoadedSetObserver*) override {}
+    void DetachObserver(MediaLoadedSetObserver*) override {}
 };
 
 // Gadgets without renderers and resources without files: the UI's own walk is the work.

@@ -19,7 +19,8 @@ class ViewerDatabaseTest : public ViewerFixture {
 protected:
     void Event(int event, unsigned value = 0) {
         ASSERT_NE(library.observer, nullptr);
-        library.observer->OnDatabaseStatusUpdate(event, Count(value));
+        library.observer->OnDatabaseStatusUpdate(MediaLoadedSetObserver::Event(event),
+                                                 Count(value));
     }
     void SetUp() override {
         ViewerFixture::SetUp();

@@ -35,6 +35,7 @@ using Calls = std::vector<std::string>;
 class RecordingLibrary : public ViewerLibrary {
 public:
     void Create(const char*, const char*) override { Log("Create"); }
+    void Close() override { Log("Close"); }
     void Initialise(const char*, SduHandler*, ResourcePtr, ResourcePtr) override {
         Log("Initialise");
     }
@@ -74,8 +75,8 @@ public:
     void OnKxEjected() override { Log("OnKxEjected"); }
     void SetKxStatus(int status) override { Log("SetKxStatus " + std::to_string(status)); }
     void CheckOnMediaStateChange(int) override { Log("CheckOnMediaStateChange"); }
-    void AttachObserver(LoadedSetObserver* added) override { observer = added; }
-    void DetachObserver(LoadedSetObserver*) override { observer = nullptr; }
+    void AttachObserver(MediaLoadedSetObserver* added) override { observer = added; }
+    void DetachObserver(MediaLoadedSetObserver*) override { observer = nullptr; }
 
     void Log(const std::string& call) { calls.push_back(call); }
     bool Called(const std::string& call) const {
@@ -89,7 +90,7 @@ public:
     bool busy = false;
     bool damaged = false;
     bool saveSucceeds = true;
-    LoadedSetObserver* observer = nullptr;
+    MediaLoadedSetObserver* observer = nullptr;
 };
 
 // The real front-end manager with its sounds and activity icon recorded.

@@ -22,10 +22,10 @@ void DbObserver::Terminate() {
     m_viewer = nullptr;
 }
 
-void DbObserver::OnDatabaseStatusUpdate(int event, void* parameter) {
+void DbObserver::OnDatabaseStatusUpdate(Event event, void* parameter) {
     if (!m_viewer) return;
     const unsigned value = unsigned(reinterpret_cast<uintptr_t>(parameter));
-    switch (event) {
+    switch (int(event)) {
         case kUpdateStarted:
             m_viewer->SetDbRebuildInProgress(value);
             m_viewer->SetDbCheckInProgress();

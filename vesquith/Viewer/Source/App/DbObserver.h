@@ -2,14 +2,15 @@
 // corrupt database, changed media) and hands each to the Viewer's database-status handling.
 #pragma once
 
-#include "Frontend/FrontendViewer.h"
+#include "App/MediaLoadedSet.h"
 
 class Viewer;
 class ViewerLibrary;
 
-class DbObserver : public LoadedSetObserver {
+class DbObserver : public MediaLoadedSetObserver {
 public:
-    enum Event : int {
+    // The browse model's events this observer handles (11: the database is corrupt).
+    enum Handled : int {
         kUpdateStarted = 3,
         kUpdateFinished = 4,
         kCheckStarted = 5,
@@ -29,7 +30,7 @@ public:
     void Initialise(Viewer* viewer, ViewerLibrary* library);
     void Terminate();
     // The parameter carries an unsigned integer (an item count or a percentage).
-    void OnDatabaseStatusUpdate(int event, void* parameter) override;
+    void OnDatabaseStatusUpdate(Event event, void* parameter) override;
     void SetDbUpdateProgress(unsigned percentage);
 
     Viewer* GetViewer() const { return m_viewer; }

@@ -204,7 +204,7 @@ public:
     const char* GetMediaDir() const override { return kMediaDir; }
     const char* GetDatabaseDir() const { return kDatabaseDir; }
     bool HasLastReadMedia() const override;
-    bool GetLastReadMedia(const FrontendMediaItem** item) override;
+    bool GetLastReadMedia(const MediaItem** item) override;
 
     // State read by tests and the front end.
     Reader* GetReader() const { return m_reader; }
@@ -347,4 +347,6 @@ private:
     ViewerLibrary* m_library = nullptr;
     ViewerFrontendReader m_frontendReader;
     ViewerReaderFrontend m_readerFrontend;
+    // The last-read media as the screens were last handed it.
+    MediaItem m_lastReadItem;
 };

@@ -6,7 +6,7 @@
 #include "Comic/MediaPosition.h"
 #include "Resources/Resource.h"
 
-class LoadedSetObserver;
+class MediaLoadedSetObserver;
 class MediaItem;
 class SduHandler;
 namespace Memory {
@@ -26,6 +26,8 @@ public:
 
     // Makes the library over the media folder (start-up, before the save data is ready).
     virtual void Create(const char* mediaDir, const char* databaseDir) = 0;
+    // Ends the browse model (shutdown); the database is left to the end of the process.
+    virtual void Close() = 0;
     // The media database.
     virtual void Initialise(const char* dbFolder, SduHandler* handler, ResourcePtr icon,
                             ResourcePtr picture) = 0;
@@ -63,6 +65,6 @@ public:
     virtual void OnKxEjected() = 0;
     virtual void SetKxStatus(int status) = 0;
     virtual void CheckOnMediaStateChange(int state) = 0;
-    virtual void AttachObserver(LoadedSetObserver* observer) = 0;
-    virtual void DetachObserver(LoadedSetObserver* observer) = 0;
+    virtual void AttachObserver(MediaLoadedSetObserver* observer) = 0;
+    virtual void DetachObserver(MediaLoadedSetObserver* observer) = 0;
 };

@@ -1,11 +1,7 @@
-// ViewerMediaLibrary: the Viewer's library calls on the media manager, and the database status
-// its check and rebuild tasks report.
+// ViewerMediaLibrary: the Viewer's library calls on the media manager and the browse model.
 #include "App/ViewerMediaLibrary.h"
 
-#include <algorithm>
-#include <cstdint>
-
-#include "App/DbObserver.h"
+#include "App/MediaLoadedSet.h"
 #include "App/MediaManager.h"
 #include "Memory/MemManager.h"
 
@@ -15,13 +11,22 @@ MediaManager* Manager() {
     return MediaManager::ms_pSingleton;
 }
 
+MediaLoadedSet* Set() {
+    return MediaLoadedSet::ms_pSingleton;
+}
+
 }  // namespace
 
-void ViewerMediaLibrary::Create(const char* mediaDir, const char*) {
-    if (Manager()) return;
+void ViewerMediaLibrary::Create(const char* mediaDir, const char* databaseDir) {
     MemManager* memory = MemManager::ms_pSingleton;
-    // Left to the end of the process, as the program's other engine singletons.
-    new MediaManager(mediaDir, memory ? memory->GetUiPool() : nullptr);
+    // The media manager is left to the end of the process.
+    if (!Manager()) new MediaManager(mediaDir, memory ? memory->GetUiPool() : nullptr);
+    if (!Set()) new MediaLoadedSet();
+    Set()->Initialise(mediaDir, databaseDir);
+}
+
+void ViewerMediaLibrary::Close() {
+    delete Set();
 }
 
 void ViewerMediaLibrary::Initialise(const char* dbFolder, SduHandler* handler, ResourcePtr icon,
@@ -102,43 +107,52 @@ bool ViewerMediaLibrary::IsBusy() const {
     return Manager() && Manager()->GetTaskPending() != 0;
 }
 
+void ViewerMediaLibrary::Refresh(int mediaState, bool notify, bool reset) {
+    if (MediaLoadedSet* set = Set())
+        set->Refresh(LoadedSetManager::MediaState(mediaState), notify, reset);
+}
+
+void ViewerMediaLibrary::CancelLoadTasks() {
+    if (MediaLoadedSet* set = Set()) set->CancelLoadTasks();
+}
+
+void ViewerMediaLibrary::ReleaseVault() {
+    if (MediaLoadedSet* set = Set()) set->ReleaseVault();
+}
+
+void ViewerMediaLibrary::AcquireVault() {
+    if (MediaLoadedSet* set = Set()) set->AcquireVault();
+}
+
+void ViewerMediaLibrary::ClearFilter(bool refresh) {
+    if (MediaLoadedSet* set = Set()) set->ClearFilter(refresh);
+}
+
 void ViewerMediaLibrary::RebuildDb(bool clearFirst, bool clearUnread) {
-    MediaManager* manager = Manager();
-    if (!manager) return;
-    const int items = std::max(manager->GetTotalNumItems(), 0);
-    if (manager->RequestUpdateDb(unsigned(items), this, clearFirst, clearUnread))
-        Tell(DbObserver::kUpdateStarted, unsigned(items));
+    if (MediaLoadedSet* set = Set()) set->RebuildDb(clearFirst, clearUnread);
 }
 
-void ViewerMediaLibrary::CheckOnMediaStateChange(int) {
-    MediaManager* manager = Manager();
-    if (manager && manager->RequestCheckDb(this) != 0) Tell(DbObserver::kCheckStarted);
+bool ViewerMediaLibrary::CheckStatus() {
+    return Set() && Set()->CheckStatus();
 }
 
-void ViewerMediaLibrary::OnComplete(const TaskDbCheck& task) {
-    Tell(DbObserver::kCheckFinished);
-    if (task.DbNeedUpdate()) {
-        Tell(DbObserver::kMediaChanged);
-        RebuildDb(false, false);
-    }
+void ViewerMediaLibrary::OnKxEjected() {
+    if (MediaLoadedSet* set = Set()) set->OnKxEjected();
 }
 
-void ViewerMediaLibrary::OnComplete(const TaskDbUpdate&) {
-    Tell(DbObserver::kUpdateFinished);
+void ViewerMediaLibrary::SetKxStatus(int status) {
+    if (MediaLoadedSet* set = Set()) set->SetKxStatus(status != 0);
 }
 
-void ViewerMediaLibrary::AttachObserver(LoadedSetObserver* observer) {
-    if (observer &&
-        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+void ViewerMediaLibrary::CheckOnMediaStateChange(int state) {
+    if (MediaLoadedSet* set = Set())
+        set->CheckOnMediaStateChange(LoadedSetManager::MediaState(state));
 }
 
-void ViewerMediaLibrary::DetachObserver(LoadedSetObserver* observer) {
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
-                      m_observers.end());
+void ViewerMediaLibrary::AttachObserver(MediaLoadedSetObserver* observer) {
+    if (MediaLoadedSet* set = Set()) set->AttachObserver(observer);
 }
 
-void ViewerMediaLibrary::Tell(int event, unsigned value) {
-    for (LoadedSetObserver* observer : std::vector<LoadedSetObserver*>(m_observers))
-        observer->OnDatabaseStatusUpdate(event, reinterpret_cast<void*>(uintptr_t(value)));
+void ViewerMediaLibrary::DetachObserver(MediaLoadedSetObserver* observer) {
+    if (MediaLoadedSet* set = Set()) set->DetachObserver(observer);
 }

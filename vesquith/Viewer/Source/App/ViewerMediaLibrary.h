@@ -1,17 +1,11 @@
-// ViewerMediaLibrary: the program's library for the Viewer: the media manager's database, its
-// check and rebuild tasks, the reading positions and the last-read media. The browse model's
-// item window and cover vault join here once it is built (until then its calls do nothing).
+// ViewerMediaLibrary: the program's library for the Viewer: the media manager's database and
+// reading positions, and the browse model over it with its check and rebuild tasks, item window
+// and cover vault.
 #pragma once
 
-#include <vector>
-
-#include "App/TaskDbCheck.h"
-#include "App/TaskDbUpdate.h"
 #include "App/ViewerLibrary.h"
 
-class ViewerMediaLibrary : public ViewerLibrary,
-                           public Task<TaskDbCheck>::Observer,
-                           public Task<TaskDbUpdate>::Observer {
+class ViewerMediaLibrary : public ViewerLibrary {
 public:
     ViewerMediaLibrary() = default;
     ~ViewerMediaLibrary() override = default;
@@ -19,6 +13,7 @@ public:
     ViewerMediaLibrary& operator=(const ViewerMediaLibrary&) = delete;
 
     void Create(const char* mediaDir, const char* databaseDir) override;
+    void Close() override;
     void Initialise(const char* dbFolder, SduHandler* handler, ResourcePtr icon,
                     ResourcePtr picture) override;
     bool IsDbInitialised() const override;
@@ -39,26 +34,16 @@ public:
     UpdateReport GetUpdateReport() const override;
 
     bool IsBusy() const override;
-    void Refresh(int, bool, bool) override {}
-    void CancelLoadTasks() override {}
-    void ReleaseVault() override {}
-    void AcquireVault() override {}
-    void ClearFilter(bool) override {}
+    void Refresh(int mediaState, bool notify, bool reset) override;
+    void CancelLoadTasks() override;
+    void ReleaseVault() override;
+    void AcquireVault() override;
+    void ClearFilter(bool refresh) override;
     void RebuildDb(bool clearFirst, bool clearUnread) override;
-    bool CheckStatus() override { return false; }
-    void OnKxEjected() override {}
-    void SetKxStatus(int) override {}
-    // A changed card is checked against the database.
-    void CheckOnMediaStateChange(int) override;
-    void AttachObserver(LoadedSetObserver* observer) override;
-    void DetachObserver(LoadedSetObserver* observer) override;
-
-    // The tasks' ends, told to the observers as the browse model would.
-    void OnComplete(const TaskDbCheck& task) override;
-    void OnComplete(const TaskDbUpdate& task) override;
-
-private:
-    void Tell(int event, unsigned value = 0);
-
-    std::vector<LoadedSetObserver*> m_observers;
+    bool CheckStatus() override;
+    void OnKxEjected() override;
+    void SetKxStatus(int status) override;
+    void CheckOnMediaStateChange(int state) override;
+    void AttachObserver(MediaLoadedSetObserver* observer) override;
+    void DetachObserver(MediaLoadedSetObserver* observer) override;
 };

@@ -302,9 +302,10 @@ bool Viewer::HasLastReadMedia() const {
     return m_library && m_library->GetLastReadMedia(last, nullptr);
 }
 
-bool Viewer::GetLastReadMedia(const FrontendMediaItem** item) {
-    // The screens' media item is their own interface; the resume thumbnail is fed by path
-    // (SetTopMenuState) instead.
+bool Viewer::GetLastReadMedia(const MediaItem** item) {
     if (item) *item = nullptr;
-    return false;
+    m_lastReadItem.Reset();
+    if (!m_library || !m_library->GetLastReadMedia(m_lastReadItem, nullptr)) return false;
+    if (item) *item = &m_lastReadItem;
+    return true;
 }

@@ -345,6 +345,7 @@ void Viewer::Shutdown() {
     if (AsyncLoader* loader = AsyncLoader::ms_pSingleton) loader->CancelAndFlushAllLoads();
     UnloadSimpleMediaConfigs();
     m_dbObserver.Terminate();
+    if (m_library) m_library->Close();
     m_dialogs.Terminate();
     ShutdownUiSystem();
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
