@@ -83,7 +83,9 @@ TEST_F(ViewerSessionTest, LeavingRecordsTheReadStatusAndFreesThePool) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(viewer->InitReader("ltr.lodex", 0, NoStart()), ArchiveResult::kAllOk);
         Reader* reader = viewer->GetReader();
-        if (row.gotoLast) ASSERT_TRUE(reader->GotoPositionIndex(reader->GetMaxPositionIndex() - 1));
+        if (row.gotoLast) {
+            ASSERT_TRUE(reader->GotoPositionIndex(reader->GetMaxPositionIndex() - 1));
+        }
         library.calls.clear();
         viewer->DropReader(false, true);
         EXPECT_EQ(library.calls, row.saved);

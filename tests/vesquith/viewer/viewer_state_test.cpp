@@ -61,7 +61,9 @@ TEST_F(ViewerFixture, ButtonsReachTheUiAsActions) {
         Pad(std::string("press ") + row.press);
         viewer->ChannelInputToUiSystem();
         Pad(std::string("release ") + row.press);
-        if (*row.logged) EXPECT_TRUE(Logged(row.logged)) << ui_test::Joined();
+        if (*row.logged) {
+            EXPECT_TRUE(Logged(row.logged)) << ui_test::Joined();
+        }
         EXPECT_EQ(Current() == shortcut, row.toShortcutMenu);
         EXPECT_EQ(frontend->sounds == Calls{"Start"}, row.toShortcutMenu);
         EXPECT_EQ(fresh.IsGameExitAsked(), row.exits);

@@ -8,6 +8,7 @@
 #include "App/FrontendManager.h"
 #include "App/Locale.h"
 #include "App/LocaleManager.h"
+#include "App/MediaLoadedSet.h"
 #include "App/NetworkImageLoader.h"
 #include "App/OptionsManager.h"
 #include "App/SecureFileId.h"
@@ -25,6 +26,7 @@
 #include "Frontend/EntryHelpListener.h"
 #include "Frontend/FrontendGadgets.h"
 #include "Frontend/ListMenuGadget.h"
+#include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/SearchListener.h"
 #include "Frontend/ShortcutsListener.h"
@@ -243,6 +245,11 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     if (!m_sduHandler) m_sduHandler = m_ownSduHandler = new SduHandler();
     m_sduHandler->Init(&m_mediaState, ui, frontend->GetOptions()->GetOption(4, "options_autosave"));
 
+    for (const char* name : {"browserCarousel", "recentlyAddedCarousel"})
+        if (auto* carousel = Find<MediaItemCarouselGadget>(ui, name)) {
+            carousel->SetDatasource(MediaLoadedSet::ms_pSingleton);
+            carousel->SetViewer(this);
+        }
     if (auto* store = Find<CarouselBaseGadget>(ui, "browserStoreCarousel")) {
         store->SetDatasource(&m_bannersDataSource);
         store->SetViewer(this);
