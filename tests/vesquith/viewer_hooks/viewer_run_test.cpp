@@ -5,6 +5,7 @@
 #include <kiv/testing.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -161,10 +162,12 @@ public:
     }
 };
 
+// The program's save folder is shared by the runs of this file's test processes, so this one
+// only looks for a bookmark file written during its own run.
 TEST(ViewerRunTest, ShutdownSavesWhatIsStillOwed) {
     kivTestReset();
     const fs::path store = fs::path(std::getenv("KIV_ROOT")) / "savedata0" / "QZXW40417";
-    fs::remove_all(store);
+    const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
     ASSERT_TRUE(kArchiveKept);
     GiveFreshUiArchive();
     RecordingLibrary library;
@@ -176,11 +179,11 @@ TEST(ViewerRunTest, ShutdownSavesWhatIsStillOwed) {
     EXPECT_FALSE(left.bookmarksSave);
     EXPECT_FALSE(left.optionsSave);
     bool bookmarksWritten = false;
-    if (fs::exists(store))
-        for (const auto& entry : fs::recursive_directory_iterator(store))
-            bookmarksWritten |= entry.path().filename() == "BKMKDATA.DAT";
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(store, error))
+        if (entry.path().filename() == "BKMKDATA.DAT")
+            bookmarksWritten |= fs::last_write_time(entry.path(), error) >= started;
     EXPECT_TRUE(bookmarksWritten);
-    fs::remove_all(store);
 }
 
 TEST(ViewerRunDeathTest, ABrokenUiDescriptionEndsTheProgramDuringStartUp) {
