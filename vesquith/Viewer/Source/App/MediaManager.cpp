@@ -159,24 +159,33 @@ void MediaManager::ReleaseDb() {
     Unlock();
 }
 
-unsigned MediaManager::RequestCheckDb(Task<TaskDbCheck>::Observer* observer) {
-    TaskDbCheck* task = TaskAllocator::New<TaskDbCheck>();
-    if (!task) return 0;
-    TaskManager* tasks = TaskManager::ms_pSingleton;
-    if (!tasks || !LockWaiting()) {
+template <class T>
+bool MediaManager::LockForTask(T* task) {
+    if (!TaskManager::ms_pSingleton || !LockWaiting()) {
         Discard(task);
-        return 0;
+        return false;
     }
     m_dbAvailable = false;
+    return true;
+}
+
+template <class T>
+bool MediaManager::IssueLockedTask(T* task) {
+    m_taskPending = TaskManager::ms_pSingleton->IssueTask(task, kTaskPriority);
+    if (m_taskPending) return true;
+    Discard(task);
+    ReleaseDb();
+    return false;
+}
+
+unsigned MediaManager::RequestCheckDb(Task<TaskDbCheck>::Observer* observer) {
+    TaskDbCheck* task = TaskAllocator::New<TaskDbCheck>();
+    if (!task || !LockForTask(task)) return 0;
     task->Initialise(&m_registry, FileManager::Current(), m_mediaFolder,
                      FwHashedString::FromKey(m_dbId));
     task->AttachObserver(this);
     if (observer) task->AttachObserver(observer);
-    m_taskPending = tasks->IssueTask(task, kTaskPriority);
-    if (!m_taskPending) {  // refused: no completion will release the lock
-        Discard(task);
-        ReleaseDb();
-    }
+    IssueLockedTask(task);
     return m_taskPending;
 }
 
@@ -184,13 +193,7 @@ TaskDbUpdate* MediaManager::RequestUpdateDb(unsigned progressTotal,
                                             Task<TaskDbUpdate>::Observer* observer, bool clearFirst,
                                             bool clearUnreadAndRecentlyAdded) {
     TaskDbUpdate* task = TaskAllocator::New<TaskDbUpdate>();
-    if (!task) return nullptr;
-    TaskManager* tasks = TaskManager::ms_pSingleton;
-    if (!tasks || !LockWaiting()) {
-        Discard(task);
-        return nullptr;
-    }
-    m_dbAvailable = false;
+    if (!task || !LockForTask(task)) return nullptr;
     if (clearFirst) m_registry.Clear();
     task->Initialise(&m_registry, FileManager::Current(), m_mediaFolder, m_store.GetPath(), m_pool);
     task->InitialiseProgress(progressTotal);
@@ -198,13 +201,7 @@ TaskDbUpdate* MediaManager::RequestUpdateDb(unsigned progressTotal,
     task->SetReport(&m_report);
     task->AttachObserver(this);
     if (observer) task->AttachObserver(observer);
-    m_taskPending = tasks->IssueTask(task, kTaskPriority);
-    if (!m_taskPending) {  // refused: no completion will release the lock
-        Discard(task);
-        ReleaseDb();
-        return nullptr;
-    }
-    return task;
+    return IssueLockedTask(task) ? task : nullptr;
 }
 
 void MediaManager::OnComplete(const TaskDbCheck& task) {

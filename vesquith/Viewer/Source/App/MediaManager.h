@@ -155,6 +155,14 @@ private:
     bool LockWaiting();
     bool TryLock() const;
     void Unlock() const;
+    // Takes the lock for a task about to be issued; without a task manager or the lock the task
+    // goes back to task memory and nothing is held.
+    template <class T>
+    bool LockForTask(T* task);
+    // Issues a task that holds the lock; a refused one is freed and the lock released, as no
+    // completion will release it.
+    template <class T>
+    bool IssueLockedTask(T* task);
 
     char m_mediaFolder[kFolderSize];
     Memory::MemoryPool* m_pool;
