@@ -1,11 +1,11 @@
-// Plain stand-ins for the engine memory manager, FwMem and the platform's files in the archive
-// fuzz target, which is built apart from the engine and mounts archives from memory only.
+// Plain stand-ins for the engine memory manager, FwMem and the device paths in the archive fuzz
+// targets, which are built apart from the engine and mount archives from memory only (files are
+// missing_files_stand_ins.cpp).
 #include <cstdlib>
 
 #include "Fp/FwMem.h"
 #include "Fs/FileServerStack.h"
 #include "Memory/MemManager.h"
-#include "Os/Fs.h"
 
 namespace {
 
@@ -41,25 +41,6 @@ void MemManager::Free(Memory::MemoryPool*, void* pointer) {
 }
 
 void MemManager::PrintStats(const char*) {}
-
-int Fs::Open(const char*, unsigned) {
-    return -1;
-}
-bool Fs::Close(int& handle) {
-    handle = -1;
-    return true;
-}
-bool Fs::Read(int, void*, unsigned, unsigned& bytesRead) {
-    bytesRead = 0;
-    return false;
-}
-bool Fs::Write(int, const void*, unsigned, unsigned& bytesWritten) {
-    bytesWritten = 0;
-    return false;
-}
-bool Fs::Seek(int, int, unsigned, unsigned&) {
-    return false;
-}
 
 unsigned FileServerStack::GetFullPathLength(FileServerType, const char* path) {
     return 0;

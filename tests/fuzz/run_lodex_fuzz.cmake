@@ -17,7 +17,7 @@ execute_process(
             -fno-sanitize-recover=all -I${engine} -I${SOURCE_DIR}/vesquith -I${base}
             -I${SOURCE_DIR}/platform/include
             ${SOURCE_DIR}/tests/fuzz/vesquith_lodex_fuzz.cpp
-            ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${archive} ${engine}/Fs/Streamer.cpp
+            ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/missing_files_stand_ins.cpp ${archive} ${engine}/Fs/Streamer.cpp
             ${engine}/Memory/Allocator.cpp ${base}/Fp/FwBaseAssert.cpp ${base}/Fp/FwString.cpp
             ${base}/Fp/FwCrc.cpp -lz -o ${out}
     RESULT_VARIABLE built)

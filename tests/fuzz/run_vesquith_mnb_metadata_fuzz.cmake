@@ -15,6 +15,7 @@ foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry Metadat
 endforeach()
 list(APPEND sources ${reader}/ViewerEngine/Fs/Streamer.cpp ${reader}/ViewerEngine/Os/Utils.cpp
      ${reader}/ViewerEngine/Os/DateTime.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_mnb_stand_ins.cpp
+     ${SOURCE_DIR}/tests/fuzz/missing_files_stand_ins.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_app_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp)
 set(out ${BINARY_DIR}/vesquith_mnb_metadata_fuzz)
 execute_process(

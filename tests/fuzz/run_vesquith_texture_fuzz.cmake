@@ -19,7 +19,7 @@ execute_process(
             -fno-sanitize-recover=all -I${engine} -I${base} -I${SOURCE_DIR}/vesquith
             -I${SOURCE_DIR}/platform/include -I${SOURCE_DIR}/platform/src
             ${SOURCE_DIR}/tests/fuzz/vesquith_texture_fuzz.cpp
-            ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${textures}
+            ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/missing_files_stand_ins.cpp ${textures}
             ${engine}/Resources/Resource.cpp ${engine}/Resources/ResourceManager.cpp
             ${engine}/Memory/Allocator.cpp ${host} -ljpeg -lpng -lz -o ${out}
     RESULT_VARIABLE built)
