@@ -37,6 +37,15 @@ CoverDataRow* RendererComicCover::Row(int index) const {
     return static_cast<CoverDataRow*>(data->GetRowDataVoid(index));
 }
 
+void RendererComicCover::SetPosition(float x, float y) {
+    m_placed = true;
+    SetAbsolutePosition(FwVector4(x, y, 0, 0));
+}
+
+void RendererComicCover::SetRelativePosition(PositionGadgetRendererContext const* context) {
+    if (!m_placed) PictureGadgetRenderer::SetRelativePosition(context);
+}
+
 void RendererComicCover::SetIndexOffset(int offset) {
     m_indexOffset = offset;
     m_coverWidth = m_coverHeight = kDefaultCoverSide;

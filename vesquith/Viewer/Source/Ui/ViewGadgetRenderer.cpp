@@ -42,3 +42,8 @@ void ViewGadgetRenderer::SetRelativePosition(PositionGadgetRendererContext const
     SetAbsolutePosition(FwVector4(c->x + c->width * (m_relX + m_offsetX),
                                   c->y + c->height * (m_relY + m_offsetY), 0, 0));
 }
+
+void ViewGadgetRenderer::SetPosition(float x, float y) {
+    m_placed = true;
+    SetAbsolutePosition(FwVector4(x, y, 0, 0));
+}
