@@ -13,6 +13,8 @@
 #include "App/MediaItem.h"
 #include "App/MediaLoadedSet.h"
 #include "App/MediaManager.h"
+#include "Frontend/CoverDataSources.h"
+#include "Memory/MemManager.h"
 #include "library_run_fixture.h"
 
 namespace {
@@ -316,6 +318,34 @@ TEST_F(BrowseModelTest, CoversLeavingTheWindowGoToTheVault) {
     EXPECT_FALSE(set->GetVault().HasEntry(path.c_str()));
 }
 
+TEST_F(BrowseModelTest, TheCarouselsCoverRowsAreTheLoadedComicsCovers) {
+    Insert();
+    const Memory::MemoryPoolID kept = UiSystem::UiPoolFinder::s_pool;
+    Memory::MemoryPoolID rows;  // the UI's pool: the rows come from the system pool here
+    ASSERT_TRUE(MemManager::ms_pSingleton &&
+                rows.SetPool(MemManager::ms_pSingleton->GetSystemPool()));
+    UiSystem::UiPoolFinder::s_pool = rows;
+    {
+        MediaItemCoverDataSource covers;
+        covers.Init();
+        set->PushFilter(MetadataInfo::kElementType, "metadata_doctype_All", false);
+        EXPECT_EQ(covers.GetNumRows(), 5);
+        for (int row = 0; row < kComics; ++row) {
+            SCOPED_TRACE(row);
+            TexturePtr cover;
+            const MetadataInfo* record = nullptr;
+            ASSERT_EQ(WaitForItem(row, &record, &cover), 2);
+            const auto* shown = static_cast<const CoverDataRow*>(covers.GetRowDataVoid(row));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->texture.Get(), cover.Get());
+            EXPECT_EQ(unsigned(shown->sdWidth), record->GetThumbImageWidth("cover_sd"));
+            EXPECT_GT(shown->sdWidth, 0);
+            EXPECT_EQ(shown->sdHeight, 256);
+        }
+    }
+    UiSystem::UiPoolFinder::s_pool = kept;
+}
+
 // The filters over the media manager's own filter state.
 class FilterTest : public BrowseModelTest {
 protected:
@@ -404,8 +434,9 @@ TEST_F(FilterTest, EmptyValuesCountTheValuesAndCopiesPushAgain) {
         int count = -99;
         stack.PushFilter(row.element, "", &count);
         const int expected = row.expected != -3 ? row.expected
-                             : row.element == MetadataInfo::kElementSeries ? media->GetNumSeries()
-                                                                           : media->GetNumPublishers();
+                             : row.element == MetadataInfo::kElementSeries
+                                 ? media->GetNumSeries()
+                                 : media->GetNumPublishers();
         EXPECT_EQ(count, expected);
         EXPECT_GT(count, 0);
         stack.ClearFilter();
