@@ -14,6 +14,8 @@ if(SANITIZED)
 endif()
 string(REPLACE "|" ";" libs "${LIBS}")
 file(GLOB sources ${SOURCE_DIR}/vesquith/Viewer/Source/Comic/*.cpp)
+# The application's reader helper follows the application's options: not part of the view.
+list(FILTER sources EXCLUDE REGEX "ViewerReaderHelper\\.cpp$")
 set(includes)
 foreach(dir vesquith/Viewer/Source vesquith/ViewerEngine vesquith/TAMSK/Source vesquith
             platform/include)

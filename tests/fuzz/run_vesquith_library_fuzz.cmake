@@ -9,13 +9,14 @@ if(NOT CLANGXX)
 endif()
 set(reader ${SOURCE_DIR}/vesquith)
 file(GLOB sources ${reader}/TAMSK/Source/Fp/*.cpp ${reader}/TAMSK/Source/Fp/FpXml/*.cpp)
-foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry MetadataInfo DatabaseRecord DatabaseRegistry
+foreach(part Locale LocaleManager LanguageHandler Option OptionsRegistry MetadataInfo DatabaseRecord DatabaseRegistry DatabaseHandler
         DatabaseStore DatabaseStoreSdu QOMAMetadataInfoParserV2)
     list(APPEND sources ${reader}/Viewer/Source/App/${part}.cpp)
 endforeach()
 list(APPEND sources ${reader}/ViewerEngine/Os/DateTime.cpp
      ${SOURCE_DIR}/tests/fuzz/vesquith_app_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/vesquith_ui_stand_ins.cpp
-     ${SOURCE_DIR}/tests/fuzz/vesquith_database_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/database_fuzz_memory.cpp)
+     ${SOURCE_DIR}/tests/fuzz/vesquith_database_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/database_fuzz_memory.cpp
+     ${SOURCE_DIR}/tests/fuzz/database_fuzz_files.cpp)
 set(out ${BINARY_DIR}/vesquith_${NAME}_fuzz)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

@@ -18,7 +18,7 @@ foreach(part Fs/Streamer Fs/FileManager Fs/FileServerStack Fs/DirParser Os/DateT
         Task/TaskAllocator)
     list(APPEND sources ${reader}/ViewerEngine/${part}.cpp)
 endforeach()
-foreach(part vesquith_list_stand_ins database_fuzz_memory vesquith_app_stand_ins
+foreach(part vesquith_list_stand_ins database_fuzz_memory database_fuzz_files vesquith_app_stand_ins
         vesquith_ui_stand_ins)
     list(APPEND sources ${SOURCE_DIR}/tests/fuzz/${part}.cpp)
 endforeach()

@@ -1,12 +1,55 @@
 // Fuzz target: bytes of a stored database image ("DBID.DAT") handed to the store's load
-// completion, then every order, search, rebuild step and record getter over what it kept.
+// completion, then every order, search, list, rebuild step and record getter over what it kept.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "App/DatabaseHandler.h"
 #include "App/DatabaseRegistry.h"
 #include "App/DatabaseStoreSdu.h"
 #include "database_fuzz_memory.h"
+
+namespace {
+
+// Every list the library screens ask for, over the records in catalogue order: each list stays
+// within the records, and the series runs cover every valid record once.
+uint64_t Lists(DatabaseRegistry& registry) {
+    registry.Sort(false);
+    DatabaseHandler handler;
+    handler.Initialise(&registry);
+    const unsigned valid = handler.GetNumValidEntries();
+    static DatabaseHandler::EntryListRecord publishers[DatabaseHandler::kMaxListEntries];
+    static DatabaseHandler::SeriesListRecord series[DatabaseHandler::kMaxListEntries];
+    static unsigned short comics[DatabaseHandler::kMaxListEntries];
+    DatabaseHandler::ListRecord types[DatabaseHandler::kMaxTypes];
+    DatabaseHandler::ListRecord genres[DatabaseHandler::kMaxGenres];
+    uint64_t sink = handler.GetTypeList(types) + handler.GetNumTypes();
+    const unsigned genreCount = handler.GetGenreList(genres, 0);
+    const unsigned publisherCount = handler.GetPublisherList(publishers, 0, 0);
+    const unsigned runs = handler.GetSeriesList(series, 0, 0, nullptr, false);
+    if (genreCount > DatabaseHandler::kMaxGenres || publisherCount > valid || runs > valid)
+        __builtin_trap();
+    unsigned covered = 0;
+    for (unsigned i = 0; i < runs; ++i) {
+        covered += series[i].count;
+        const DatabaseRecord first = handler.GetRecord(series[i].recordIndex);
+        if (!first.IsValid()) __builtin_trap();
+        sink += handler.GetList(comics, 0, 0, nullptr, first.GetSeriesName(), first.GetLanguage());
+    }
+    if (covered != valid) __builtin_trap();
+    for (unsigned i = 0; i < publisherCount; ++i)
+        sink += handler.GetList(comics, 0, 0, publishers[i].name, nullptr, nullptr);
+    unsigned genreTotal = 0, seriesTotal = 0, publisherTotal = 0;
+    if (handler.GetFilterCounts(0, genreTotal, seriesTotal, publisherTotal) != valid)
+        __builtin_trap();
+    for (unsigned i = 0; i < registry.GetNumEntries(); ++i)
+        sink += handler.HasSameIssueInOtherLanguage(i);
+    unsigned last = 0;
+    sink += handler.GetLastReadEntryIdx(last) + handler.GetSeriesList(series, 0, 0, nullptr, true);
+    return sink;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DatabaseFuzzMemory memory;  // the block allocator the store takes its block from
@@ -44,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                      record.GetLanguage()) != nullptr;
         }
     }
+    sink += Lists(registry);
     // A rebuild that sees every other file again, adds one and stamps the rest away.
     registry.ResetForRebuild();
     for (unsigned i = 0; i < count; i += 2) {

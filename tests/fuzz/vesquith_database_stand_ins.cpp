@@ -1,7 +1,5 @@
 // Stand-ins for the engine pieces the database fuzz target links without the host layer: file
 // access in which every file is missing (the memory manager is in database_fuzz_memory.cpp).
-#include <kiv/io.h>
-
 #include <cstring>
 
 #include "App/MediaItem.h"
@@ -46,27 +44,6 @@ bool FileServerStack::GetFullPath(char* out, FileServerType, const char* path) {
     std::strcpy(out, "host0:");
     std::strcat(out, path);
     return true;
-}
-int kivIoOpen(const char*, int, KivIoMode) {
-    return -1;
-}
-int kivIoClose(int) {
-    return -1;
-}
-int kivIoWrite(int, const void*, KivSize) {
-    return -1;
-}
-int kivIoSync(int) {
-    return -1;
-}
-int kivIoRename(const char*, const char*) {
-    return -1;
-}
-int kivIoRemove(const char*) {
-    return -1;
-}
-int kivIoGetstat(const char*, KivIoStat*) {
-    return -1;
 }
 
 // The registry's item form reads archives, which this target has none of.

@@ -1,6 +1,5 @@
 // Stand-ins for the older-list fuzz target: a file layer over the block files it serves from the
 // fuzz input (reads only), no folders, no archives and no clock.
-#include <kiv/io.h>
 #include <kiv/kernel.h>
 
 #include <cstdio>
@@ -120,28 +119,6 @@ bool MediaItem::LoadMetadata() {
     return false;
 }
 
-// The store's own file, which this target never writes.
-int kivIoOpen(const char*, int, KivIoMode) {
-    return -1;
-}
-int kivIoClose(int) {
-    return -1;
-}
-int kivIoWrite(int, const void*, KivSize) {
-    return -1;
-}
-int kivIoSync(int) {
-    return -1;
-}
-int kivIoRename(const char*, const char*) {
-    return -1;
-}
-int kivIoRemove(const char*) {
-    return -1;
-}
-int kivIoGetstat(const char*, KivIoStat*) {
-    return -1;
-}
 KivUInt64 kivKernelGetSystemTimeWide(void) {
     return 0;
 }

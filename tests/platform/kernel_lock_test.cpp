@@ -90,6 +90,44 @@ TEST(KernelLwMutex, LockTimesOutWhileAnotherThreadHoldsIt) {
     kivKernelDeleteLwMutex(&m);
 }
 
+// Lock and unlock reach the lock core through the work area; bytes that carry the mark but
+// were not made by create (a changed copy) are refused, not followed.
+TEST(KernelLwMutex, AWorkAreaNotMadeByCreateIsRefused) {
+    KivKernelLwMutexWork m;
+    ASSERT_EQ(kivKernelCreateLwMutex(&m, "real", 0, 0, nullptr), 0);
+    for (int word : {1, 2, 3}) {
+        SCOPED_TRACE(word);
+        KivKernelLwMutexWork forged = m;
+        forged.data[word] ^= 0x40;
+        EXPECT_EQ(kivKernelLockLwMutex(&forged, 1, nullptr), KIV_KERNEL_ERROR_UNKNOWN_UID);
+        EXPECT_EQ(kivKernelTryLockLwMutex(&forged, 1), KIV_KERNEL_ERROR_UNKNOWN_UID);
+        EXPECT_EQ(kivKernelUnlockLwMutex(&forged, 1), KIV_KERNEL_ERROR_UNKNOWN_UID);
+    }
+    EXPECT_EQ(kivKernelLockLwMutex(&m, 1, nullptr), 0);
+    EXPECT_EQ(kivKernelUnlockLwMutex(&m, 1), 0);
+    EXPECT_EQ(kivKernelDeleteLwMutex(&m), 0);
+}
+
+int LockLw(KivSize, void* arg) {
+    return kivKernelLockLwMutex(*static_cast<KivKernelLwMutexWork**>(arg), 1, nullptr);
+}
+
+TEST(KernelLwMutex, DeletingTheMutexWakesItsWaiter) {
+    KivKernelLwMutexWork m;
+    ASSERT_EQ(kivKernelCreateLwMutex(&m, "deleted", 0, 1, nullptr), 0);  // created locked
+    auto core = FindAs<LockCore>(KivUID(m.data[1]), Kind::kLwMutex);
+    ASSERT_TRUE(core);
+    KivUID thid = kivKernelCreateThread("waiter", LockLw, 100, 0, 0, 0, nullptr);
+    KivKernelLwMutexWork* work = &m;  // the argument block is copied
+    kivKernelStartThread(thid, sizeof work, &work);
+    while (core->WaiterCount() < 1) kivKernelDelayThread(100);
+    EXPECT_EQ(kivKernelDeleteLwMutex(&m), 0);
+    int status = 0;
+    kivKernelWaitThreadEnd(thid, &status, nullptr);
+    kivKernelDeleteThread(thid);
+    EXPECT_EQ(status, KIV_KERNEL_ERROR_WAIT_DELETE);
+}
+
 struct Queue {
     KivUID mutex;
     std::vector<int>* order;

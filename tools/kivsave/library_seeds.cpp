@@ -39,6 +39,7 @@ std::vector<kivsave::DatabaseRecordText> SampleRecords() {
     R tides{"tides.mnb", "Tides", "Quay Books", "", 3, 7, {15, 19, 24}};
     tides.flags |= kivsave::kRecordHasPosition | kivsave::kRecordLastRead;
     tides.format = 0;
+    tides.archiveType = 3;  // a book's sections are found again when it is opened
     tides.positionIndex = 4;
     return {harbour, night1, night2, night1fr, tides};  // series, language, issue
 }
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     }
     if (!WriteFile(lists / "00000000.RA", kivsave::BuildListBlock({"harbour_01.lodex"})) ||
         !WriteFile(lists / "00000000.ml", kivsave::BuildListBlock({"night_01.lodex"})) ||
+        !WriteFile(lists / "00000007.un", kivsave::BuildListBlock({"night_01.lodex"})) ||
         !WriteFile(lists / "00000000.AL", kivsave::BuildListBlock({"night_01.lodex"})) ||
         !WriteFile(lists / "keep.txt", kivsave::Bytes{'k', 'e', 'e', 'p'}))
         return 1;

@@ -31,8 +31,8 @@ void PutRecord(uint8_t* r, const DatabaseRecordText& record) {
         PutWord(r + 88 + 4 * i, uint32_t(record.modificationTime >> (32 * i)));
     }
     PutWord(r + 96, record.fileSize);
-    PutWord(r + 100, record.fileSize);          // archive size
-    PutWord(r + 104, 0);                        // packed archive
+    PutWord(r + 100, record.fileSize);  // archive size
+    PutWord(r + 104, uint32_t(record.archiveType));
     PutWord(r + 108, uint32_t(record.format));  // content format
     PutWord(r + 140, record.type);
     uint64_t genres = 0;

@@ -29,6 +29,7 @@ struct DatabaseRecordText {
     uint32_t fileSize = 1000;
     uint64_t creationTime = 1, modificationTime = 2;
     int32_t format = 1;          // the archive description's content format (1 comic)
+    int32_t archiveType = 0;     // its archive type (0 packed archive, 3 unknown: read again)
     uint32_t launchDataId = 0;   // with kRecordHasPosition: the stored position's launch id
     uint32_t positionIndex = 0;  // the stored position's first word
 };

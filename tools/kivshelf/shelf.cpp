@@ -163,9 +163,11 @@ bool Book(Bytes* out, std::string* error) {
     for (const std::string& genre : BookGenres()) genres += (genres.empty() ? "" : "\t") + genre;
     kivmnb::Book book;
     book.profile = "BKSF";
-    book.units = {text(1, "Tides"),           text(9, "Graphic Novel"),
-                  text(14, genres),           {0x0A0B, 0, 0, {0, 0, 0, 3}},  // issue 3
-                  text(0x0C01, "Quay Books"), text(0x0C02, "Ann")};
+    // Title, type, genres, the covers' unit (they are described in the section), issue 3,
+    // publisher and author.
+    book.units = {text(1, "Tides"),   text(9, "Graphic Novel"),     text(14, genres),
+                  {0x0A04, 0, 0, {}}, {0x0A0B, 0, 0, {0, 0, 0, 3}}, text(0x0C01, "Quay Books"),
+                  text(0x0C02, "Ann")};
     for (const char* spec : {"png 60x80 seed=7", "png 120x160 seed=8"}) {
         imggen::Generated image;
         if (!imggen::Generate(spec, &image, error)) return false;

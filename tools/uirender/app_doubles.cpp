@@ -157,6 +157,16 @@ int SampleLibrary::GetFilterItemCount(unsigned int) const {
     return uirender::kLibrarySize;
 }
 
+const char* SampleLibrary::GetFilterItem(unsigned int index, int* count) {
+    static const char* const kTags[uirender::kLibrarySize] = {
+        "sample_genre_1", "sample_genre_2", "sample_genre_3", "sample_genre_4",
+        "sample_genre_5", "sample_genre_6", "sample_genre_7", "sample_genre_8"};
+    static const int kCounts[uirender::kLibrarySize] = {12, 3, 12345, -1, 7, 1, 2, 5};
+    if (uirender::g_covers.empty() || index >= unsigned(uirender::kLibrarySize)) return nullptr;
+    if (count) *count = kCounts[index];
+    return kTags[index];
+}
+
 MediaLoadedSet::MediaState SampleLibrary::GetMediaState() const {
     return uirender::g_covers.empty() ? kNoMedia : kMediaAvailable;
 }

@@ -44,6 +44,9 @@ public:
     int GetDisplayItem(bool hd, int index, char const** name, TexturePtr* cover,
                        unsigned int& coverWidth) override;
     int GetFilterItemCount(unsigned int row) const override;
+    // The browse level a filter menu lists: eight genres "sample_genre_1".."8" with counts,
+    // the fourth still being counted (-1).
+    const char* GetFilterItem(unsigned int index, int* count) override;
     MediaState GetMediaState() const override;
 };
 void OpenSampleLibrary(int archiveId);

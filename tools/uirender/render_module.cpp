@@ -10,7 +10,10 @@
 
 #include "Archive/ArchiveManager.h"
 #include "Fp/FwBaseAssert.h"
+#include "Frontend/FrontendGadgets.h"
+#include "Frontend/ScrollbarGadgets.h"
 #include "Input/Input.h"
+#include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Memory/MemManager.h"
 #include "app_doubles.h"
@@ -142,6 +145,7 @@ void RenderModule::Init() {
     }
     m_frontend.ui = &m_ui;
     m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
+    RegisterFrontendGadgets(m_ui.GetFactory(), m_pool);
     m_renderers.Initialise(m_pool);
     if (!RegisterArchive() || !ParseDescription()) return;
     UiSystem::UiParser::GadgetTable const& gadgets = m_ui.GetParser().GetGadgetTable();
@@ -153,12 +157,36 @@ void RenderModule::Init() {
     }
     m_context = m_ui.CreateContext(gadgets.Entries()[0]->id, focus);
     m_ui.SwitchContext(m_context);
+    if (Touch* touch = Touch::ms_pSingleton) touch->EnableSensor(Touch::kFront);
+    if (m_options.pages > 0) {
+        m_pageBar = dynamic_cast<ComicPageJumpbarGadget*>(m_ui.FindGadget("comicpagejumpbar"));
+        if (!m_pageBar) {
+            Fail("--pages without a \"comicpagejumpbar\" page bar");
+            return;
+        }
+        m_pageBar->Initialize(unsigned(m_options.pages), false);
+    }
 }
 
-void RenderModule::HandleButtons() {
+void RenderModule::TurnPage(UiSystem::InputActions const& actions) {
+    for (unsigned i = 0; i < actions.Size(); ++i) {
+        const UiSystem::Action code = actions[i]->action;
+        const int step = code == UiSystem::kActionCodeNavigateRight  ? 1
+                         : code == UiSystem::kActionCodeNavigateLeft ? -1
+                                                                     : 0;
+        if (!step || m_page + step < 0 || m_page + step >= m_options.pages) continue;
+        m_pageBar->SetNextPage(unsigned(m_page + step), unsigned(m_page), true);
+        m_page += step;
+    }
+}
+
+// Buttons give their actions in the focus model. The front panel's first finger is the UI
+// pointer; lifting it taps: the primary action in the pointer model, as the reader's tap
+// gesture gives it.
+void RenderModule::HandleInput() {
     Input* input = Input::ms_pSingleton;
     input->Update();
-    UiSystem::InputAction pressed[std::size(kButtonActions)];
+    UiSystem::InputAction pressed[std::size(kButtonActions) + 1];
     UiSystem::InputActions actions;
     unsigned count = 0;
     for (const ButtonAction& button : kButtonActions)
@@ -166,14 +194,33 @@ void RenderModule::HandleButtons() {
             pressed[count] = UiSystem::InputAction(button.action, 1.0f);
             actions.PushBack(&pressed[count++]);
         }
-    if (count) m_ui.HandleInput(actions);
+    bool tapped = false;
+    if (Touch* touch = Touch::ms_pSingleton) {
+        touch->Update();
+        const int32_t finger = touch->GetFirstActive(Touch::kFront);
+        const bool down = finger >= 0;
+        if (down) {
+            const FwVector at = touch->GetTouchPosition(Touch::kFront, finger);
+            m_ui.GetPointer().SetPosition(at.X(), at.Y(), 0);
+        }
+        tapped = m_touching && !down;
+        m_touching = down;
+    }
+    if (tapped) {
+        pressed[count] = UiSystem::InputAction(0, 1.0f);  // the primary action
+        actions.PushBack(&pressed[count++]);
+    }
+    if (m_pageBar) TurnPage(actions);
+    if (!count) return;
+    m_ui.SetControlModel(tapped ? UiSystem::kControlModelPointer : UiSystem::kControlModelFocus);
+    m_ui.HandleInput(actions);
 }
 
 void RenderModule::Run() {
     ++m_frame;
     SetLibraryFrame(m_frame);
     if (m_ok) {
-        HandleButtons();
+        HandleInput();
         m_ui.Update(nullptr);
         m_ui.Render();
     }

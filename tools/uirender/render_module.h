@@ -1,6 +1,7 @@
 // The module uirender runs under the engine's kernel: the UI archive registered, the
-// description parsed with the real renderer and resource factories, then each frame the
-// script's buttons as UI actions, the UI updated and rendered.
+// description parsed with the reader's gadget builders and the real renderer and resource
+// factories, then each frame the script's buttons and touches as UI actions, the UI updated
+// and rendered.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "UiSystem/source/UiManager.h"
 #include "app_doubles.h"
 #include "render_options.h"
+
+class ComicPageJumpbarGadget;
 
 namespace uirender {
 
@@ -30,7 +33,9 @@ private:
     bool RegisterArchive();
     bool ParseDescription();
     bool CheckManifest();
-    void HandleButtons();
+    void HandleInput();
+    // Right and left turn the page of the comic under the page bar (--pages).
+    void TurnPage(UiSystem::InputActions const& actions);
     void Fail(const std::string& reason);
 
     const Options m_options;
@@ -46,6 +51,9 @@ private:
     GadgetRendererFactory m_renderers;
     UiSystem::UiManager m_ui;
     UiSystem::UiContext* m_context = nullptr;
+    ComicPageJumpbarGadget* m_pageBar = nullptr;
+    int m_page = 0;
+    bool m_touching = false;
     RenderFrontend m_frontend;
     uirender::SampleLibrary m_library;
     NetworkImageLoader m_images;

@@ -24,6 +24,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->focus = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             options->frames = std::atoi(argv[++i]);
+        } else if (arg == "--pages" && hasValue) {
+            options->pages = std::atoi(argv[++i]);
         } else if (arg == "--check") {
             options->check = true;
         } else if (arg == "--update-golden") {
@@ -42,11 +44,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             (slash == std::string::npos ? "." : options->description.substr(0, slash)) + "/golden";
     }
     if (options->description.empty() || options->captureDir.empty() ||
-        (!options->manifest.empty() && !options->check) || options->frames < 0) {
+        (!options->manifest.empty() && !options->check) || options->frames < 0 ||
+        options->pages < 0) {
         std::fprintf(stderr,
                      "usage: uirender DESC.xml [--archive A] [--input SCRIPT] --capture DIR\n"
                      "                [--check [--manifest F]] [--golden DIR] [--update-golden]\n"
-                     "                [--focus ID] [--frames N]\n");
+                     "                [--focus ID] [--frames N] [--pages N]\n");
         return false;
     }
     return true;

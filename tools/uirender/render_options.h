@@ -15,6 +15,8 @@ struct Options {
     std::string manifest;       // gadget ids the description must declare (with --check)
     std::string focus;          // the gadget focused in the first context; the root when empty
     int frames = 0;             // frames to run; 0: to the script's last frame, at least 1
+    int pages = 0;              // a comic of that many pages under "comicpagejumpbar": right
+                                // and left turn its pages, as the comic reader would
     bool check = false;         // fail on a negative parse, a left-out element, a missing id
     bool updateGolden = false;  // write the captures as the golden frames instead
 };

@@ -1,10 +1,13 @@
 // Lightweight mutexes and condition variables. The caller's work area holds a mark and
 // the id of the host object, so a work area that was never created, or was deleted, is
-// recognised instead of being followed.
+// recognised instead of being followed. A mutex's work area also keeps its lock core's
+// address with a check word: locks and unlocks that need not wait go straight to the core,
+// without the object table, whose one lock every thread of the process would contend for.
 #include <kiv/kernel.h>
 #include <kiv/testing.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "kernel/cond_core.h"
 #include "kernel/lock_core.h"
@@ -34,8 +37,37 @@ std::shared_ptr<LockCore> LwMutexOf(const KivKernelLwMutexWork* work) {
     return FindAs<LockCore>(IdIn(work, kLwMutexMark), Kind::kLwMutex);
 }
 
+constexpr KivUInt64 kCoreCheckSalt = 0x9E3779B97F4A7C15ull;
+
+KivUInt64 CoreCheck(const KivKernelLwMutexWork* work) {
+    return work->data[0] ^ work->data[1] ^ work->data[2] ^ kCoreCheckSalt;
+}
+
+// The lock core of a live work area, or null: stray bytes that carry the mark fail the check
+// word, and deleting clears the mark. The work area must not be copied (its header says so).
+LockCore* CachedLwMutex(const KivKernelLwMutexWork* work) {
+    if (!work || work->data[0] != kLwMutexMark || work->data[2] == 0 ||
+        work->data[3] != CoreCheck(work))
+        return nullptr;
+    return reinterpret_cast<LockCore*>(static_cast<uintptr_t>(work->data[2]));
+}
+
 std::shared_ptr<CondCore> LwCondOf(const KivKernelLwCondWork* work) {
     return FindAs<CondCore>(IdIn(work, kLwCondMark), Kind::kLwCond);
+}
+
+// A lock held for a few instructions is usually free again long before a sleep and a wake-up
+// could hand it over, and handing it to a sleeping waiter makes the next locker sleep too:
+// a locker tries a few more times before it queues. Queued waiters still come first (a try
+// fails while any waits), in their order.
+constexpr int kLockSpins = 64;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
 }
 
 std::atomic<bool> g_stray_wakeups{false};
@@ -58,30 +90,45 @@ int kivKernelCreateLwMutex(KivKernelLwMutexWork* work, const char* name, KivUInt
     auto core = std::make_shared<LockCore>(name, attr);
     int rc = InitLockCore(*core, initCount);
     if (rc < 0) return rc;
-    KivUID id = Register(Kind::kLwMutex, core);
+    LockCore* raw = core.get();
+    KivUID id = Register(Kind::kLwMutex, std::move(core));
     if (id < 0) return id;
     Bind(work, kLwMutexMark, id);
+    work->data[2] = KivUInt64(reinterpret_cast<uintptr_t>(raw));
+    work->data[3] = CoreCheck(work);
     return 0;
 }
 
 int kivKernelDeleteLwMutex(KivKernelLwMutexWork* work) {
     int rc = Remove(IdIn(work, kLwMutexMark), Kind::kLwMutex);
-    if (rc == 0) work->data[0] = 0;
+    if (rc == 0) work->data[0] = work->data[2] = work->data[3] = 0;
     return rc;
 }
 
 int kivKernelLockLwMutex(KivKernelLwMutexWork* work, int count, KivUsec* timeout) {
+    LockCore* cached = CachedLwMutex(work);
+    if (!cached) return KIV_KERNEL_ERROR_UNKNOWN_UID;
+    int rc = cached->TryLock(count);
+    const bool may_wait = !timeout || *timeout > 0;
+    for (int spin = 0; may_wait && rc == KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN && spin < kLockSpins;
+         ++spin) {
+        CpuRelax();
+        rc = cached->TryLock(count);
+    }
+    if (rc != KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN) return rc;
+    // A waiter holds the object through the table, so that deleting the mutex meanwhile
+    // wakes it (KIV_KERNEL_ERROR_WAIT_DELETE) instead of leaving it on a freed core.
     auto core = LwMutexOf(work);
     return core ? core->Lock(count, timeout) : KIV_KERNEL_ERROR_UNKNOWN_UID;
 }
 
 int kivKernelTryLockLwMutex(KivKernelLwMutexWork* work, int count) {
-    auto core = LwMutexOf(work);
+    LockCore* core = CachedLwMutex(work);
     return core ? core->TryLock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
 }
 
 int kivKernelUnlockLwMutex(KivKernelLwMutexWork* work, int count) {
-    auto core = LwMutexOf(work);
+    LockCore* core = CachedLwMutex(work);
     return core ? core->Unlock(count) : KIV_KERNEL_ERROR_UNKNOWN_UID;
 }
 

@@ -36,7 +36,7 @@ const wpe_view_backend_exportable_fdo_client kFrameClient = {
     nullptr,
 };
 
-int Clamp(int value, int low) {
+int AtLeast(int value, int low) {
     return value < low ? low : value;
 }
 
@@ -103,7 +103,7 @@ Component::Pending::~Pending() {
 }
 
 Component::Component(Main* main, WebKitWebContext* context, int width, int height)
-    : m_main(main), m_width(Clamp(width, 1)), m_height(Clamp(height, 1)) {
+    : m_main(main), m_width(AtLeast(width, 1)), m_height(AtLeast(height, 1)) {
     auto* sink = new FrameSink{this, nullptr};
     sink->exportable = wpe_view_backend_exportable_fdo_create(
         &kFrameClient, sink, uint32_t(m_width), uint32_t(m_height));

@@ -38,16 +38,25 @@ JobCallQueue::~JobCallQueue() {
 }
 
 void JobCallQueue::Enqueue(const char* name, Function func, void* arg) {
+    // Made outside the lock, linked in under it: the batch is reached only through this lock
+    // until Check hands it over, so its own lock is not needed.
+    thread::CallQueue::Call call(name, func, arg);
     thread::ScopedLock<thread::Mutex> lock(m_mutex);
     if (!m_call_queue) m_call_queue = new thread::CallQueue((kNamePrefix + m_name).c_str());
-    m_call_queue->Enqueue(name, func, arg);
+    m_call_queue->EnqueueOwned(std::move(call));
 }
 
 void JobCallQueue::Check() {
-    thread::ScopedLock<thread::Mutex> lock(m_mutex);
-    if (!m_call_queue) return;
-    job::JobItemPtr job(new CallJobItem(kNamePrefix + m_name, m_call_queue));
-    m_call_queue = nullptr;
+    // Only the batch pointer is taken under the lock: posters must not wait behind the job's
+    // making and the job queue's lock.
+    thread::CallQueue* batch;
+    {
+        thread::ScopedLock<thread::Mutex> lock(m_mutex);
+        batch = m_call_queue;
+        m_call_queue = nullptr;
+    }
+    if (!batch) return;
+    job::JobItemPtr job(new CallJobItem(kNamePrefix + m_name, batch));
     if (m_job_queue) m_job_queue->Enqueue(job);
 }
 

@@ -181,6 +181,34 @@ TEST(CallQueue, CheckRunsQueuedCallsInOrderIncludingThoseTheyQueue) {
     EXPECT_EQ(queue.NumItems(), 0);
 }
 
+// A call may drain its own queue (a wait on the main thread does): the calls behind it run
+// inside that drain, in order and once, and they count as waiting until they start.
+TEST(CallQueue, ACheckFromARunningCallGoesOnInOrder) {
+    struct Nested {
+        CallQueue* queue;
+        std::vector<int>* log;
+        std::vector<int> waiting;
+        static void Call(void* data) {
+            auto* self = static_cast<Nested*>(data);
+            self->log->push_back(0);
+            self->waiting.push_back(self->queue->NumItems());
+            self->queue->Check();
+            self->log->push_back(9);
+        }
+    };
+    CallQueue queue("KivQuvTestCallQueue");
+    std::vector<int> log;
+    Nested nested{&queue, &log};
+    QueuedCall second{&log, 2}, third{&log, 3};
+    queue.Enqueue("nested", &Nested::Call, &nested);
+    queue.Enqueue("second", &QueuedCall::Call, &second);
+    queue.Enqueue("third", &QueuedCall::Call, &third);
+    queue.Check();
+    EXPECT_EQ(log, (std::vector<int>{0, 2, 3, 9}));
+    EXPECT_EQ(nested.waiting, std::vector<int>{2});
+    EXPECT_EQ(queue.NumItems(), 0);
+}
+
 TEST(CallQueue, WaitingForTheMainThreadQueueOnTheMainThreadDrainsIt) {
     ThreadIDCache::SetCurrentType(ThreadIDCache::Type_Main);
     std::vector<int> log;

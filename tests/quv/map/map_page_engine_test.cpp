@@ -4,6 +4,7 @@
 // matches its golden frame. Skipped when the build carries no browser engine (failed instead
 // when KIV_WEB_ENGINE_REQUIRED=1).
 #include <gtest/gtest.h>
+#include <kiv/testing.h>
 
 #include <chrono>
 #include <cmath>
@@ -127,6 +128,9 @@ protected:
             std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
+            // The map's own waits (the page's two seconds before "MapInit") run on the virtual
+            // clock: it goes ahead faster than the frames, the engine keeps its own time.
+            kivTestAdvanceClock(500000);
             Run({}, 4);
         }
         return true;

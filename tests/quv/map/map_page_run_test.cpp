@@ -5,12 +5,16 @@
 #include <utility>
 
 #include "map_page_fixture.h"
+#include "wbc_recorder.h"
 #include "map_touch_log.h"
 
 namespace quv_map_test {
 namespace {
 
-using MapPageRun = MapPageFixture;
+// Touches need no page: a recording engine stands in for the browser, which never answers.
+class MapPageRun : public MapPageFixture {
+    kiv_test::WbcRecorder engine;
+};
 
 TEST_F(MapPageRun, ADragOverThePageMapIsCountedAndHeard) {
     Map::common::MapStatus status;

@@ -10,6 +10,7 @@
 #include "common/webview_edit_ime.h"
 #include "web_engine_fixture.h"
 #include "widget/w_progress_bar.h"
+#include "widget/w_text_box.h"
 
 namespace quv_web_test {
 namespace {
@@ -92,8 +93,10 @@ TEST_F(WebEnginePageTest, ATouchOnALinkNavigatesAndTheCompanionsFollow) {
     WritePage(server.www() / "second.html", BandsPage(2, "Second"));
     WebProbe* view = StartView();
     auto* title = Make<quv_widget_test::TextProbe>(u"", v4(300, 20, 0, 0));
+    auto* url_field = Make<quv::ui::TextBox>(u"", v4(300, 20, 0, 0));
     auto* bar = new quv::ui::ProgressBar(scene, nullptr);
     view->RegisterWidget(title, WebView::REGISTER_TITLE_FILED, false);
+    view->RegisterWidget(url_field, WebView::REGISTER_URL_FILED, false);
     view->RegisterWidget(bar, WebView::REGISTER_PROGRESSBAR, false);
     view->LoadUrl(quv::Url(Url(server, "first.html").c_str()));
     ASSERT_TRUE(
@@ -108,6 +111,8 @@ TEST_F(WebEnginePageTest, ATouchOnALinkNavigatesAndTheCompanionsFollow) {
     quv::wstring shown;
     title->GetString(shown);
     EXPECT_EQ(shown, u"Second");
+    url_field->GetString(shown);
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), Url(server, "second.html"));
     EXPECT_TRUE(view->CanGoBack());
     const auto log = server.access_log();
     EXPECT_NE(std::find(log.begin(), log.end(), "GET /second.html 200"), log.end());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Comic/ViewerReaderHelper.h"
+#include "Fp/FwMem.h"
 #include "vesquith/uisystem/ui_fakes.h"
 
 namespace {
@@ -18,7 +19,11 @@ public:
     void SetStreamSource(int archiveId) override {
         Log("SetStreamSource " + std::to_string(archiveId));
     }
-    bool HasPendingRequest() const override { return stalled; }
+    bool HasPendingRequest() const override {
+        ++polls;
+        return stalled;
+    }
+    mutable int polls = 0;
     int GetTrackState() const override { return trackState; }
     bool RequestRegister(MusicPlayerRequest const& request) override {
         Log(std::string("Register ") + request.path + " " + std::to_string(request.repeatCount));
@@ -65,6 +70,8 @@ public:
 
 class ReaderHelperTest : public ui_test::UiFixture {
 protected:
+    // The application's options allocate through the plain heap.
+    static void SetUpTestSuite() { FwMem::Initialise(nullptr, true); }
     void SetUp() override {
         UiFixture::SetUp();
         ASSERT_EQ(Parse(R"(<uisystem><sockets>
@@ -80,15 +87,25 @@ protected:
             G(id)->AddListener(listeners.back().get());
         }
         AddDefaults(options);
-        soundtrack = options.FindOption(6, "options_soundtrack");
+        soundtrack = options.GetOption(6, "options_soundtrack");
+        ASSERT_NE(soundtrack, nullptr);
     }
-    // The options' default values: speed 1.0, volume 1.0, no indicator, page turns, scheme 0.
+    // The options' default values: speed 1.0, volume 1.0, no indicator, page turns, scheme 0
+    // (a combo's default is one more than its value).
     static void AddDefaults(OptionsManager& registry) {
-        registry.AddOption(1, "options_cam", 5);
-        registry.AddOption(6, "options_soundtrack", 10);
-        registry.AddOption(6, "options_snd_indctr", 1);
-        registry.AddOption(1, "options_page", 0);
-        registry.AddOption(2, "options_controls", 0);
+        const char spec[] = R"(<optionspec version="3" sets="7">
+          <set id="0" options="0"/>
+          <set id="1" options="2" back="-1">
+            <option tag="options_cam" gadget="combo" opts="12" default="6"/>
+            <option tag="options_page" gadget="combo" opts="2" default="1"/></set>
+          <set id="2" options="1" back="-1">
+            <option tag="options_controls" gadget="combo" opts="2" default="1"/></set>
+          <set id="3" options="0"/><set id="4" options="0"/><set id="5" options="0"/>
+          <set id="6" options="2" back="-1">
+            <option tag="options_soundtrack" gadget="combo" opts="11" default="11"/>
+            <option tag="options_snd_indctr" gadget="combo" opts="2" default="2"/></set>
+        </optionspec>)";
+        ASSERT_TRUE(registry.ParseSpecText(spec, sizeof spec - 1));
     }
     ViewerReaderHelper Make() {
         return ViewerReaderHelper(nullptr, &ui, &options, &frontend, &player);
@@ -126,7 +143,7 @@ TEST_F(ReaderHelperTest, OptionsReachTheHelperAtOnceOrOnSave) {
         ViewerReaderHelper helper(nullptr, &ui, &fresh, &frontend, &player);
         EXPECT_FLOAT_EQ(helper.GetAnimationSpeed(), 1.0f);
         EXPECT_TRUE(helper.GetDoPageTurnAnimation());
-        fresh.FindOption(row.set, row.key)->SetValue(row.value);
+        fresh.GetOption(int(row.set), row.key)->SetValue(int(row.value));
         EXPECT_FLOAT_EQ(helper.GetAnimationSpeed(), 1.0f) << "waits for the save";
         fresh.Save();
         EXPECT_FLOAT_EQ(helper.GetAnimationSpeed(), row.speed);
@@ -223,19 +240,27 @@ TEST_F(ReaderHelperTest, TheSoundIndicatorWritesItsPlugsOnlyWhenShown) {
     ui.ReleaseDataPlug(state);
 }
 
+// Each wait gives up after about a second of polls (counted, so a loaded machine that
+// oversleeps each poll does not change what is checked).
 TEST_F(ReaderHelperTest, AStalledPlayerIsGivenUpAfterAboutASecond) {
     ViewerReaderHelper helper = Make();
     player.log.clear();
     player.stalled = true;
     player.trackState = MusicPlayer::kPlaying;
     auto start = std::chrono::steady_clock::now();
+    player.polls = 0;
     EXPECT_FALSE(helper.StartSound("clip.mp3", 1));
+    const int registerPolls = player.polls;
+    player.polls = 0;
     helper.PauseSound();
+    const int pausePolls = player.polls;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(player.log, Calls{}) << "nothing is written into a busy request word";
-    EXPECT_GE(seconds, 1.9);
-    EXPECT_LT(seconds, 4.0);
+    const int perWait = int(ViewerReaderHelper::kRequestWaitMicros);
+    EXPECT_NEAR(registerPolls, perWait / int(ViewerReaderHelper::kRegisterPollMicros), 2);
+    EXPECT_NEAR(pausePolls, perWait / int(ViewerReaderHelper::kPausePollMicros), 2);
+    EXPECT_GE(seconds, 1.9);  // a poll never sleeps less than asked
     EXPECT_FALSE(helper.StopSound());
 }
 

@@ -1,5 +1,5 @@
-// The reader's screens description: it parses with the front-end gadgets, declares every gadget
-// the screens and listeners look up, and its focus rules walk the library browse path.
+// The reader's UI description with its screens: it parses with the front-end gadgets, declares
+// every gadget the screens and listeners look up, and its focus rules walk the library browse path.
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,7 +17,7 @@ using ui_fakes::FakeViewer;
 using ui_fakes::FrontendFixture;
 
 std::string ReadDescription() {
-    std::ifstream file(VESQUITH_UI_DATA "/frontend/screens.xml", std::ios::binary);
+    std::ifstream file(VESQUITH_UI_DATA "/frontend/frontend.xml", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

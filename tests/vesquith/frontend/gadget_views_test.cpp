@@ -177,7 +177,9 @@ TEST_F(GadgetViewsTest, BarsAnswerFromTheirPlugsAndThePageBarShowsThePageReached
         EXPECT_EQ(bar->GetMaxItems(), c.items);
         EXPECT_EQ(bar->GetVisibleItems(), c.visible);
         EXPECT_EQ(bar->GetCurrentItem(), c.current);
-        if (c.selector >= 0) EXPECT_EQ(ViewOf<IJumpbarView>(c.id)->GetSelectorIdx(), c.selector);
+        if (c.selector >= 0) {
+            EXPECT_EQ(ViewOf<IJumpbarView>(c.id)->GetSelectorIdx(), c.selector);
+        }
     }
     auto* gadget = As<ComicPageJumpbarGadget>("pagebar");
     gadget->Initialize(30, true);

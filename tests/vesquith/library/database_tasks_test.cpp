@@ -13,6 +13,7 @@
 #include "App/TaskDbCheck.h"
 #include "App/TaskDbUpdate.h"
 #include "App/TaskMediaItemLoad.h"
+#include "library_fixture.h"
 #include "library_run_fixture.h"
 #include "save_database.h"
 
@@ -173,6 +174,22 @@ TEST_F(DatabaseTasksTest, ABookIsListedUnderItsTitleAndItsThreeGenres) {
     EXPECT_TRUE(report.m_foundUnsupportedMedia);  // a book carries no internal version
 }
 
+TEST_F(DatabaseTasksTest, AFullDatabaseStopsTheScanAndSaysSo) {
+    KeepOnly(kThree);
+    librarytest::BlockStore small(2);
+    DatabaseRegistry full;
+    full.Initialise(&small);
+    DbUpdateReport report;
+    TaskDbUpdate task;
+    task.SetReport(&report);
+    task.Initialise(&full, 0, kMediaFolder, kDbFolder, nullptr);
+    task.Run();
+    EXPECT_EQ(task.GetResult(), 0);
+    EXPECT_TRUE(report.m_reachedMaxCapacity);
+    EXPECT_EQ(report.m_corruptedCount, 0u);
+    EXPECT_EQ(full.GetNumEntries(), 2u);
+}
+
 TEST_F(DatabaseTasksTest, UnreadableArchivesAreCountedAndTheFirstFiftyListed) {
     KeepOnly({"night_01.lodex"});
     CopyIn("broken", Comics());
@@ -233,7 +250,8 @@ TEST_F(DatabaseTasksTest, OldListsMarkUnreadAndRecentThenTheirFilesGo) {
     std::vector<std::string> left;
     for (const auto& entry : librarytest::fs::directory_iterator(DbFolder()))
         left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});  // "00000000.ml" too, any case
+    // Extensions compare ignoring case: "00000000.ml" and "00000007.un" go too.
+    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(registry.IsDirty());
 }
 

@@ -12,6 +12,8 @@
 #include "App/MediaItem.h"
 #include "App/MediaManager.h"
 #include "App/TagOrderTable.h"
+#include "App/TaskMediaItemLoad.h"
+#include "Textures/TextureDecoder.h"
 #include "library_run_fixture.h"
 
 namespace {
@@ -392,6 +394,40 @@ TEST_F(MediaManagerTest, TasksHoldTheDatabaseFromRequestToCompletion) {
     EXPECT_EQ(media->GetReport().m_corruptedCount, 0u);
     EXPECT_EQ(media->GetTypeListCount(), 4);  // refreshed on completion
     EXPECT_NE(media->GetDbId(), 0u);          // the save made the run's id
+}
+
+TEST_F(MediaManagerTest, ItemsOfARebuiltLibraryLoadTheirCoversAndNames) {
+    media->LoadDb();
+    RecordingObserver observer(*media);
+    ASSERT_NE(media->RequestUpdateDb(5, &observer, false, false), nullptr);
+    ASSERT_TRUE(Pump([&] { return observer.updates == 1; }));
+    media->PushFilterType(MetadataInfo::kTypeAll, true);
+    media->UpdateCurrentList();
+    TextureDecoder decoder;  // the book's covers are PNG pictures
+    ASSERT_TRUE(decoder.Initialise());
+    // The issue that exists in two languages shows its language.
+    const char* const names[] = {"Harbour Lights #1 : The Quay",
+                                 "Night Harbour #1 : Low Tide [en-GB]",
+                                 "Night Harbour #2 : High Water",
+                                 "Night Harbour #1 : Mar\xC3\xA9"
+                                 "e basse [fr-FR]",
+                                 "Tides #3"};
+    ASSERT_EQ(media->GetNumItems(), int(std::size(names)));
+    for (unsigned i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(i);
+        MediaItem item;
+        ASSERT_TRUE(media->GetMedia(i, item, nullptr));
+        TaskMediaItemLoad load;
+        load.Initialise(&item, TaskMediaItemLoad::kLoadAll);
+        load.Run();
+        EXPECT_TRUE(load.HasSucceeded());
+        EXPECT_TRUE(item.HasCover());
+        char buffer[256] = {};
+        String name(buffer, sizeof buffer);
+        item.GetMetadata().MakeDisplayName(name);
+        EXPECT_STREQ(buffer, names[i]);
+    }
+    decoder.Terminate();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Frontend/FrontendGadgets.h"
 #include "ui_renderer_fixture.h"
 
 namespace ui_render_test {
@@ -155,6 +156,8 @@ TEST_F(RendererTest, TheReadersDescriptionFrameParsesIntoTheFullCanvasCoreView) 
     char chunk[4096];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) xml.append(chunk, n);
     std::fclose(file);
+    // The description may hold the reader's screens: their gadget types are the front end's.
+    RegisterFrontendGadgets(ui.GetFactory(), pool);
     ASSERT_EQ(Parse(xml), 0);
     auto* core = R<ViewGadgetRenderer>("CoreView");
     ASSERT_NE(core, nullptr);

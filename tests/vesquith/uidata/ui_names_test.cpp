@@ -218,6 +218,37 @@ TEST_F(UiArchiveNamesTest, EveryNameTheCodeLooksUpIsDeclared) {
     }
 }
 
+TEST_F(UiArchiveNamesTest, EveryDialogListsItsTextPlugsInTheOrderItsRendererReads) {
+    // The gadget makes its plugs from the attributes; its renderer takes the element's first
+    // three plug children as heading, body and legend.
+    const std::string description = Load("frontend/frontend.xml");
+    const std::regex dialog(
+        R"#(<gadget id="([^"]+)" type="(?:password)?dialog" hdgplug="([^"]+)" bodyplug="([^"]+)" legendplug="([^"]+)"[^>]*>((?:<plug [^>]*/>)*))#");
+    const std::regex plug(R"#(<plug socket="([^"]+)")#");
+    int dialogs = 0;
+    for (std::sregex_iterator it(description.begin(), description.end(), dialog), end; it != end;
+         ++it, ++dialogs) {
+        SCOPED_TRACE((*it)[1].str());
+        const std::string plugs = (*it)[5];
+        std::vector<std::string> sockets;
+        for (std::sregex_iterator p(plugs.begin(), plugs.end(), plug); p != end; ++p)
+            sockets.push_back((*p)[1]);
+        if (sockets.size() < 3) {
+            ADD_FAILURE() << sockets.size() << " plugs";
+            continue;
+        }
+        EXPECT_EQ(sockets[0], (*it)[2]);
+        EXPECT_EQ(sockets[1], (*it)[3]);
+        EXPECT_EQ(sockets[2], (*it)[4]);
+    }
+    // Every dialog element was read (none has another attribute order).
+    const std::regex anyDialog(R"#(type="(?:password)?dialog")#");
+    EXPECT_EQ(dialogs,
+              std::distance(std::sregex_iterator(description.begin(), description.end(), anyDialog),
+                            std::sregex_iterator()));
+    EXPECT_GT(dialogs, 0);
+}
+
 TEST_F(UiArchiveNamesTest, EveryTextTheDataNamesIsInTheMainTable) {
     const Names main = Keys("locale_main.xml");
     // Plug values and tab keys of the description that are text keys (lower-case word, '_').

@@ -66,17 +66,22 @@ void LocaleManager::Destroy(Locale* locale) {
         FwMem::CallFreeCallback(locale);
 }
 
-Locale* LocaleManager::ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool) {
-    if (!parser.FindElement("metadata") || !parser.FindChildElement("localisation") ||
-        !parser.IntoElement())
+Locale* LocaleManager::ParseUnregistered(LocaleType type, FpXmlParser& parser,
+                                         Memory::MemoryPool* pool) {
+    if (!parser.ResetPos() || !parser.FindElement("metadata") ||
+        !parser.FindChildElement("localisation") || !parser.IntoElement())
         return nullptr;
     Locale* locale = Create(type, pool);
-    if (!locale) return nullptr;
-    if (!locale->Parse(parser)) {
+    if (locale && !locale->Parse(parser)) {
         Destroy(locale);
         return nullptr;
     }
-    Add(type, locale);
+    return locale;
+}
+
+Locale* LocaleManager::ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool) {
+    Locale* locale = ParseUnregistered(type, parser, pool);
+    if (locale) Add(type, locale);
     return locale;
 }
 
@@ -97,11 +102,12 @@ Locale* LocaleManager::Add(LocaleType type, FpXmlParser& parser, Memory::MemoryP
     return ParseLocked(type, parser, pool);
 }
 
-void LocaleManager::Add(LocaleType type, Locale* locale) {
-    if (!locale || !IsOwner()) return;
+bool LocaleManager::Add(LocaleType type, Locale* locale) {
+    if (!locale || !IsOwner()) return false;
     ScopedLock lock(m_lock);
     GroupScope groups(m_groupLock);
     (type == kTransient ? m_transient : m_static).push_back(locale);
+    return true;
 }
 
 bool LocaleManager::Remove(Locale* locale) {

@@ -25,7 +25,11 @@ public:
     // and from any thread but the manager's own.
     Locale* Add(LocaleType type, char* text, int size, Memory::MemoryPool* pool);
     Locale* Add(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
-    void Add(LocaleType type, Locale* locale);
+    // Registers the locale; false (the caller keeps it) from another thread than the owner's.
+    bool Add(LocaleType type, Locale* locale);
+    // A locale parsed from the document's localisation for its caller alone, from any thread:
+    // never registered, the caller destroys it (Destroy). Null when there is none.
+    static Locale* ParseUnregistered(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
     // Unregisters and destroys a registered locale; false for null or an unknown one.
     bool Remove(Locale* locale);
     // Preferred locale first, then static, then transient; language 8 is the current one.

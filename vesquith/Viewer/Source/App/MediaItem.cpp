@@ -143,7 +143,6 @@ void MediaItem::Reset() {
     Close();
     m_archiveId = -1;
     m_archivePath[0] = '\0';
-    ReleaseItemLocale();
     m_metadata.Clear(m_pool);
     m_metadataLoaded = false;
     m_cover.Reset();
@@ -214,28 +213,20 @@ bool MediaItem::ParseQOMAMetadataInfo(char* data, unsigned int size) {
     return QOMAMetadataInfoParserV2::ParseDocument(data, size, m_metadata, m_pool);
 }
 
-void MediaItem::ReleaseItemLocale() {
-    // Whoever took the locale out of the record (a rebuild does) has freed it already.
-    if (m_itemLocale && m_metadata.GetLocale() == m_itemLocale) {
-        m_metadata.SetLocale(nullptr);
-        LocaleManager::Destroy(m_itemLocale);
-    }
-    m_itemLocale = nullptr;
-}
-
 bool MediaItem::ParseMnbMetadataInfo(char* data, unsigned int size) {
     FpXmlParser xml;
     MnbMetadataParser parser(xml, data, int(size));
     if (!parser.Parse(m_metadata, m_pool)) return false;
     std::snprintf(m_metadata.m_launchData, sizeof m_metadata.m_launchData, "mnb:%s",
                   GetArchiveName());
-    // The book's own texts stay with the item: the record looks its keys up there first, and
-    // the locale manager refuses locales from the task worker that reads the book, so a
-    // locale handed to it there would be neither found nor freed.
     if (Locale* locale = parser.TakeLocale()) {
-        ReleaseItemLocale();
-        m_itemLocale = locale;
-        m_metadata.SetLocale(static_cast<TransientLocale*>(locale));
+        if (LocaleManager* locales = LocaleManager::ms_pSingleton) {
+            // Read on another thread than the manager's, the record keeps the locale itself.
+            m_metadata.m_ownsLocale = !locales->Add(LocaleManager::kTransient, locale);
+            m_metadata.SetLocale(static_cast<TransientLocale*>(locale));
+        } else {
+            LocaleManager::Destroy(locale);
+        }
     }
     return true;
 }

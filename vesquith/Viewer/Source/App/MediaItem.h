@@ -8,7 +8,6 @@
 #include "Textures/Texture.h"
 
 class Allocator;
-class Locale;
 namespace Memory {
 class MemoryPool;
 }
@@ -71,7 +70,6 @@ private:
     int Register(bool& registered);
     void UnregisterIfRegistered(bool registered);
     void ReplaceAllocator(const char* name);
-    void ReleaseItemLocale();
 
     char m_archivePath[kPathSize];
     int m_archiveId = -1;
@@ -84,6 +82,4 @@ private:
     bool m_metadataLoaded = false;
     bool m_hasArchiveInfo = false;
     bool m_showLanguage = false;
-    // A book's own locale, which the record's keys resolve in; freed with the record.
-    Locale* m_itemLocale = nullptr;
 };

@@ -45,6 +45,13 @@ struct SeriesText {
     char text[sizeof(MetadataInfo::m_seriesName) + 1] = {};
 };
 
+// A task that was never issued goes back to task memory.
+template <class T>
+void Discard(T* task) {
+    task->~T();
+    TaskAllocator::Deallocate(task);
+}
+
 int CompareLocalisedTags(const char* tagA, const char* tagB) {
     char textA[256] = {}, textB[256] = {};
     String a(textA, sizeof textA), b(textB, sizeof textB);
@@ -157,8 +164,7 @@ unsigned MediaManager::RequestCheckDb(Task<TaskDbCheck>::Observer* observer) {
     if (!task) return 0;
     TaskManager* tasks = TaskManager::ms_pSingleton;
     if (!tasks || !LockWaiting()) {
-        task->~TaskDbCheck();
-        TaskAllocator::Deallocate(task);
+        Discard(task);
         return 0;
     }
     m_dbAvailable = false;
@@ -167,6 +173,10 @@ unsigned MediaManager::RequestCheckDb(Task<TaskDbCheck>::Observer* observer) {
     task->AttachObserver(this);
     if (observer) task->AttachObserver(observer);
     m_taskPending = tasks->IssueTask(task, kTaskPriority);
+    if (!m_taskPending) {  // refused: no completion will release the lock
+        Discard(task);
+        ReleaseDb();
+    }
     return m_taskPending;
 }
 
@@ -177,8 +187,7 @@ TaskDbUpdate* MediaManager::RequestUpdateDb(unsigned progressTotal,
     if (!task) return nullptr;
     TaskManager* tasks = TaskManager::ms_pSingleton;
     if (!tasks || !LockWaiting()) {
-        task->~TaskDbUpdate();
-        TaskAllocator::Deallocate(task);
+        Discard(task);
         return nullptr;
     }
     m_dbAvailable = false;
@@ -190,6 +199,11 @@ TaskDbUpdate* MediaManager::RequestUpdateDb(unsigned progressTotal,
     task->AttachObserver(this);
     if (observer) task->AttachObserver(observer);
     m_taskPending = tasks->IssueTask(task, kTaskPriority);
+    if (!m_taskPending) {  // refused: no completion will release the lock
+        Discard(task);
+        ReleaseDb();
+        return nullptr;
+    }
     return task;
 }
 

@@ -145,6 +145,7 @@ void MetadataInfo::ZeroFields() {
     std::memset(m_language, 0, sizeof m_language);
     m_showLanguage = 0;
     m_locale = nullptr;
+    m_ownsLocale = 0;
 }
 
 void* MetadataInfo::AllocateNode(unsigned size, Memory::MemoryPool* pool) {
@@ -168,7 +169,10 @@ void MetadataInfo::Clear(Memory::MemoryPool* pool) {
     Delete(m_chapters, pool);
     Delete(m_credits, pool);
     Delete(m_extras, pool);
-    if (m_locale && LocaleManager::ms_pSingleton) LocaleManager::ms_pSingleton->Remove(m_locale);
+    if (m_locale && m_ownsLocale)
+        LocaleManager::Destroy(m_locale);
+    else if (m_locale && LocaleManager::ms_pSingleton)
+        LocaleManager::ms_pSingleton->Remove(m_locale);
     ZeroFields();
 }
 

@@ -158,6 +158,9 @@ public:
     char m_language[8];
     uint8_t m_showLanguage;
     TransientLocale* m_locale;
+    // The record owns m_locale (one the locale manager could not take, read on another thread
+    // than its own) and destroys it when cleared.
+    uint8_t m_ownsLocale;
 
 private:
     void ZeroFields();

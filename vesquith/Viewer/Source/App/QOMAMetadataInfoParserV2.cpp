@@ -259,8 +259,14 @@ bool QOMAMetadataInfoParserV2::ParseDocument(char* data, unsigned size, Metadata
         }
     }
     Locale* locale = nullptr;
-    if (LocaleManager* locales = LocaleManager::ms_pSingleton)
-        locale = locales->Add(LocaleManager::kTransient, parser, pool);
+    LocaleManager* locales = LocaleManager::ms_pSingleton;
+    if (locales) locale = locales->Add(LocaleManager::kTransient, parser, pool);
+    // The manager takes locales from its own thread only; read elsewhere (a rebuild on the task
+    // worker), the record keeps the document's texts itself.
+    if (locales && !locale) {
+        locale = LocaleManager::ParseUnregistered(LocaleManager::kTransient, parser, pool);
+        metadata.m_ownsLocale = locale != nullptr;
+    }
     metadata.SetLocale(static_cast<TransientLocale*>(locale));
     if (result) {
         char series[sizeof metadata.m_seriesName] = {};

@@ -10,7 +10,6 @@
 #include "App/CorruptedList.h"
 #include "App/DatabaseHandler.h"
 #include "App/DatabaseRegistry.h"
-#include "App/LocaleManager.h"
 #include "App/MediaFileHelpers.h"
 #include "App/MediaItem.h"
 #include "App/SimplelistBlock.h"
@@ -35,17 +34,6 @@ bool IsOldListFile(const char* name) {
     for (const char* const* ext = OldExtensions(); *ext; ++ext)
         if (strcasecmp(dot + 1, *ext) == 0) return true;
     return false;
-}
-
-// A book read on the task worker keeps its locale only in its record: the locale manager takes
-// locales from its own thread alone. The temporary item's locale goes with the item.
-void ReleaseItemLocale(MediaItem& item) {
-    MetadataInfo& metadata = item.Metadata();
-    TransientLocale* locale = metadata.GetLocale();
-    if (!locale) return;
-    LocaleManager* locales = LocaleManager::ms_pSingleton;
-    if (!locales || !locales->Remove(locale)) LocaleManager::Destroy(locale);
-    metadata.SetLocale(nullptr);
 }
 
 int32_t ReadS32(const uint8_t* p) {
@@ -116,7 +104,6 @@ void TaskDbUpdate::Execute() {
                                     uint64_t(entry.modificationTime),
                                     uint32_t(entry.size & 0xFFFFFFFFu), item);
             populatedWithoutVersion = item.IsPopulated() && !item.GetMetadata().m_hasVersion;
-            ReleaseItemLocale(item);
         }
         if (!added && m_registry->IsFull()) {
             if (m_report) m_report->SetReachedMaxCapacity();

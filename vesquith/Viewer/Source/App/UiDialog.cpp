@@ -44,6 +44,8 @@ void UiDialog::Terminate() {
     m_bodyPlug = nullptr;
     if (m_context && m_manager) m_manager->DropContext(m_context);
     m_context = nullptr;
+    // The dialog's gadget outlives the dialog: it must not keep the listener.
+    if (UiSystem::IGadget* gadget = m_listener.GetGadget()) gadget->RemoveListener(&m_listener);
     m_listener.Reset();
     m_manager = nullptr;
 }

@@ -44,11 +44,12 @@ ViewerReaderHelper::ViewerReaderHelper(Memory::MemoryPool* pool, UiSystem::UiMan
       m_ui(ui),
       m_options(options),
       m_frontend(frontend),
-      m_listeners{{1, "options_cam", IOptionsAwareness::kOnSave, false, ApplyCameraSpeed},
-                  {6, "options_soundtrack", IOptionsAwareness::kOnChange, false, ApplyVolume},
-                  {6, "options_snd_indctr", IOptionsAwareness::kOnSave, true, ApplySoundIndicator},
-                  {1, "options_page", IOptionsAwareness::kOnSave, false, ApplyPageTurn},
-                  {2, "options_controls", IOptionsAwareness::kOnSave, false, ApplyControlScheme}} {
+      m_listeners{
+          {1, "options_cam", IOptionsAwareness::kNotifyOnSave, false, ApplyCameraSpeed},
+          {6, "options_soundtrack", IOptionsAwareness::kNotifyOnChange, false, ApplyVolume},
+          {6, "options_snd_indctr", IOptionsAwareness::kNotifyOnSave, true, ApplySoundIndicator},
+          {1, "options_page", IOptionsAwareness::kNotifyOnSave, false, ApplyPageTurn},
+          {2, "options_controls", IOptionsAwareness::kNotifyOnSave, false, ApplyControlScheme}} {
     if (!m_player) m_player = m_ownPlayer = new MusicClipPlayer(pool);
     if (m_ui) {
         Memory::MemoryPoolID uiPool = UiSystem::UiPoolFinder::GetPool();
@@ -71,16 +72,18 @@ ViewerReaderHelper::~ViewerReaderHelper() {
 
 void ViewerReaderHelper::OptionListener::LinkOption(OptionsManager* options,
                                                     ViewerReaderHelper* helper) {
-    Option* option = options ? options->FindOption(m_set, m_key) : nullptr;
-    if (!option) return;  // an absent option leaves the member at its start value
-    OnOptionIndexChange(option->GetValue(), helper);
+    Option* option = options ? options->GetOption(int(m_set), m_key) : nullptr;
+    int value = 0;
+    // An absent option leaves the member at its start value.
+    if (!option || !option->GetValue(value)) return;
+    OnOptionIndexChange(value, helper);
     notifyOn = m_notify;
     userData = helper;
     option->RegisterAwareness(this);
 }
 
 void ViewerReaderHelper::OptionListener::UnlinkOption(OptionsManager* options) {
-    if (Option* option = options ? options->FindOption(m_set, m_key) : nullptr)
+    if (Option* option = options ? options->GetOption(int(m_set), m_key) : nullptr)
         option->UnregisterAwareness(this);
 }
 

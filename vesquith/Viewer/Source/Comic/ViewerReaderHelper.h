@@ -2,10 +2,10 @@
 // start, end and no-spread notices, the page jump bars and the comic's audio clips.
 #pragma once
 
+#include "App/OptionsManager.h"
 #include "Comic/ClipPlayer.h"
 #include "Comic/ReaderFrontend.h"
 #include "Comic/ReaderHelper.h"
-#include "Comic/ReaderOptions.h"
 #include "UiSystem/source/DataPlug.h"
 #include "memory/memory_pool.h"
 
@@ -86,8 +86,8 @@ private:
               m_notify(notify),
               m_onlyIfPresent(onlyIfPresent),
               m_apply(apply) {}
-        void OnOptionIndexChange(unsigned value, void* data) override {
-            m_apply(*static_cast<ViewerReaderHelper*>(data), value);
+        void OnOptionIndexChange(int value, void* data) override {
+            m_apply(*static_cast<ViewerReaderHelper*>(data), unsigned(value));
         }
         void LinkOption(OptionsManager* options, ViewerReaderHelper* helper);
         void UnlinkOption(OptionsManager* options);

@@ -1,0 +1,86 @@
+// ViewerLinks: reading positions between the screens and the reader, and the front end's busy
+// icon, jump bars and notice sound for the reader helper.
+#include "App/ViewerLinks.h"
+
+#include "App/FrontendManager.h"
+#include "Comic/QOMAReader.h"
+#include "Comic/Reader.h"
+#include "Frontend/ScrollbarGadgets.h"
+
+namespace {
+
+UiSystem::UiManager* Ui() {
+    FrontendManager* frontend = FrontendManager::ms_pSingleton;
+    return frontend ? frontend->GetUiManager() : nullptr;
+}
+
+ComicPageJumpbarGadget* Jumpbar(const char* name) {
+    UiSystem::UiManager* ui = Ui();
+    return ui ? dynamic_cast<ComicPageJumpbarGadget*>(ui->FindGadget(name)) : nullptr;
+}
+
+}  // namespace
+
+bool ViewerFrontendReader::GetCurrentPosition(Position& out) const {
+    MediaPosition position;
+    if (!m_reader || !m_reader->GetCurrentPosition(position)) return false;
+    out.index = position.spreadIndex;
+    out.detail[0] = position.kind;
+    out.detail[1] = unsigned(position.animIndex);
+    out.detail[2] = unsigned(position.animMode);
+    return true;
+}
+
+bool ViewerFrontendReader::SetCurrentPosition(const Position& position) {
+    return m_reader && m_reader->GotoPositionIndex(position.index);
+}
+
+bool ViewerFrontendReader::GotoPositionIndex(unsigned index) {
+    return m_reader && m_reader->GotoPositionIndex(index);
+}
+
+void ViewerFrontendReader::GetCurrentPositionPageInfo(bool& isCover, unsigned& firstPage,
+                                                      unsigned& pageCount) const {
+    isCover = false;
+    firstPage = pageCount = 0;
+    if (m_reader) m_reader->GetCurrentPositionPageInfo(isCover, firstPage, pageCount);
+}
+
+int ViewerFrontendReader::GetNavigationMode() const {
+    return m_reader ? int(m_reader->GetNavigationMode()) : 0;
+}
+
+int ViewerFrontendReader::GetNumCovers() const {
+    return m_reader ? int(m_reader->GetNumCovers()) : 0;
+}
+
+int ViewerFrontendReader::CountCurrentCoverIndex() const {
+    return m_reader ? m_reader->CountCurrentCoverIndex() : -1;
+}
+
+bool ViewerFrontendReader::ShowBackCover(bool show) {
+    auto* comic = dynamic_cast<QOMAReader*>(m_reader);
+    return comic && comic->GetComic() ? comic->GetComic()->ShowBackCover(show) : false;
+}
+
+void ViewerReaderFrontend::ShowActivityIcon() {
+    if (FrontendManager* frontend = FrontendManager::ms_pSingleton) frontend->ShowActivityIcon();
+}
+
+void ViewerReaderFrontend::HideActivityIcon() {
+    if (FrontendManager* frontend = FrontendManager::ms_pSingleton) frontend->HideActivityIcon();
+}
+
+void ViewerReaderFrontend::InitialiseJumpbars(unsigned spreadCount, bool rightToLeft) {
+    for (const char* name : {"comicpagejumpbar", "vwmenu1pagejumpbar"})
+        if (ComicPageJumpbarGadget* bar = Jumpbar(name)) bar->Initialize(spreadCount, rightToLeft);
+}
+
+void ViewerReaderFrontend::SetNextPage(unsigned newSpread, unsigned oldSpread, bool flag) {
+    if (ComicPageJumpbarGadget* bar = Jumpbar("comicpagejumpbar"))
+        bar->SetNextPage(newSpread, oldSpread, flag);
+}
+
+void ViewerReaderFrontend::PlayNoticeSound() {
+    FrontendManager::PlaySound("Error");
+}
