@@ -22,8 +22,12 @@ namespace {
 using librarytest::kDbFolder;
 using librarytest::kMediaFolder;
 
-// The sample comics sort before the book in the list of all types.
+// The sample comics sort before the book in the list of all types; their display names (the
+// issue in two languages shows its language).
 constexpr int kComics = 4;
+const char* const kShelf[kComics] = {
+    "Harbour Lights #1 : The Quay", "Night Harbour #1 : Low Tide [en-GB]",
+    "Night Harbour #2 : High Water", "Night Harbour #1 : Marée basse [fr-FR]"};
 
 class EventLog : public MediaLoadedSetObserver {
 public:
@@ -175,7 +179,7 @@ TEST_F(BrowseModelTest, ItemsLoadInTheBackgroundWithCoversAndNames) {
         EXPECT_EQ(shown.Get(), cover.Get());
         EXPECT_EQ(width, record->GetThumbImageWidth("cover_sd.dxt3"));
     }
-    for (const std::string& name : names) EXPECT_NE(name.find(" #"), std::string::npos) << name;
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(kShelf), std::end(kShelf)));
     EXPECT_EQ(Window(5), Range(0, 4)) << "fewer items than the window: all of them";
 }
 
@@ -318,7 +322,7 @@ TEST_F(BrowseModelTest, CoversLeavingTheWindowGoToTheVault) {
     EXPECT_FALSE(set->GetVault().HasEntry(path.c_str()));
 }
 
-TEST_F(BrowseModelTest, TheCarouselsCoverRowsAreTheLoadedComicsCovers) {
+TEST_F(BrowseModelTest, TheCarouselsCoverRowsAreTheLoadedComicsCoversWithTheirNames) {
     Insert();
     const Memory::MemoryPoolID kept = UiSystem::UiPoolFinder::s_pool;
     Memory::MemoryPoolID rows;  // the UI's pool: the rows come from the system pool here
@@ -341,6 +345,7 @@ TEST_F(BrowseModelTest, TheCarouselsCoverRowsAreTheLoadedComicsCovers) {
             EXPECT_EQ(unsigned(shown->sdWidth), record->GetThumbImageWidth("cover_sd"));
             EXPECT_GT(shown->sdWidth, 0);
             EXPECT_EQ(shown->sdHeight, 256);
+            EXPECT_EQ(DisplayName(*record), kShelf[row]) << "the name the carousel labels show";
         }
     }
     UiSystem::UiPoolFinder::s_pool = kept;
