@@ -1,11 +1,17 @@
 // The library as the screens' and renderers' fuzz targets link it: an inert browse model that
 // the targets' own doubles derive from, without the media manager, tasks, archives or vault it
 // drives in the program (the doubles answer every call the screens make).
+#include <cstring>
+
 #include "App/ArchiveVault.h"
 #include "App/FilterStack.h"
 #include "App/MediaItem.h"
 #include "App/MediaLoadedSet.h"
 
+// The slots' items are never opened: their archive description stays empty.
+void ArchiveInfo::Reset() {
+    std::memset(this, 0, sizeof *this);
+}
 MediaItem::MediaItem() {
     m_archivePath[0] = '\0';
 }

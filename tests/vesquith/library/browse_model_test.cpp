@@ -13,6 +13,8 @@
 #include "App/MediaItem.h"
 #include "App/MediaLoadedSet.h"
 #include "App/MediaManager.h"
+#include "Frontend/CoverDataSources.h"
+#include "Memory/MemManager.h"
 #include "library_run_fixture.h"
 
 namespace {
@@ -20,8 +22,12 @@ namespace {
 using librarytest::kDbFolder;
 using librarytest::kMediaFolder;
 
-// The sample comics sort before the book in the list of all types.
+// The sample comics sort before the book in the list of all types; their display names (the
+// issue in two languages shows its language).
 constexpr int kComics = 4;
+const char* const kShelf[kComics] = {
+    "Harbour Lights #1 : The Quay", "Night Harbour #1 : Low Tide [en-GB]",
+    "Night Harbour #2 : High Water", "Night Harbour #1 : Marée basse [fr-FR]"};
 
 class EventLog : public MediaLoadedSetObserver {
 public:
@@ -173,7 +179,7 @@ TEST_F(BrowseModelTest, ItemsLoadInTheBackgroundWithCoversAndNames) {
         EXPECT_EQ(shown.Get(), cover.Get());
         EXPECT_EQ(width, record->GetThumbImageWidth("cover_sd.dxt3"));
     }
-    for (const std::string& name : names) EXPECT_NE(name.find(" #"), std::string::npos) << name;
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(kShelf), std::end(kShelf)));
     EXPECT_EQ(Window(5), Range(0, 4)) << "fewer items than the window: all of them";
 }
 
@@ -316,6 +322,35 @@ TEST_F(BrowseModelTest, CoversLeavingTheWindowGoToTheVault) {
     EXPECT_FALSE(set->GetVault().HasEntry(path.c_str()));
 }
 
+TEST_F(BrowseModelTest, TheCarouselsCoverRowsAreTheLoadedComicsCoversWithTheirNames) {
+    Insert();
+    const Memory::MemoryPoolID kept = UiSystem::UiPoolFinder::s_pool;
+    Memory::MemoryPoolID rows;  // the UI's pool: the rows come from the system pool here
+    ASSERT_TRUE(MemManager::ms_pSingleton &&
+                rows.SetPool(MemManager::ms_pSingleton->GetSystemPool()));
+    UiSystem::UiPoolFinder::s_pool = rows;
+    {
+        MediaItemCoverDataSource covers;
+        covers.Init();
+        set->PushFilter(MetadataInfo::kElementType, "metadata_doctype_All", false);
+        EXPECT_EQ(covers.GetNumRows(), 5);
+        for (int row = 0; row < kComics; ++row) {
+            SCOPED_TRACE(row);
+            TexturePtr cover;
+            const MetadataInfo* record = nullptr;
+            ASSERT_EQ(WaitForItem(row, &record, &cover), 2);
+            const auto* shown = static_cast<const CoverDataRow*>(covers.GetRowDataVoid(row));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->texture.Get(), cover.Get());
+            EXPECT_EQ(unsigned(shown->sdWidth), record->GetThumbImageWidth("cover_sd"));
+            EXPECT_GT(shown->sdWidth, 0);
+            EXPECT_EQ(shown->sdHeight, 256);
+            EXPECT_EQ(DisplayName(*record), kShelf[row]) << "the name the carousel labels show";
+        }
+    }
+    UiSystem::UiPoolFinder::s_pool = kept;
+}
+
 // The filters over the media manager's own filter state.
 class FilterTest : public BrowseModelTest {
 protected:
@@ -404,8 +439,9 @@ TEST_F(FilterTest, EmptyValuesCountTheValuesAndCopiesPushAgain) {
         int count = -99;
         stack.PushFilter(row.element, "", &count);
         const int expected = row.expected != -3 ? row.expected
-                             : row.element == MetadataInfo::kElementSeries ? media->GetNumSeries()
-                                                                           : media->GetNumPublishers();
+                             : row.element == MetadataInfo::kElementSeries
+                                 ? media->GetNumSeries()
+                                 : media->GetNumPublishers();
         EXPECT_EQ(count, expected);
         EXPECT_GT(count, 0);
         stack.ClearFilter();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "App/AvlTree.h"
-#include "System/LinkedList.h"
 #include "App/LoadedSetManager.h"
+#include "System/LinkedList.h"
 
 namespace {
 

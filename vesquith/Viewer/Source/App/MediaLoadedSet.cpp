@@ -117,7 +117,8 @@ bool MediaLoadedSet::CheckStatus() {
         const int percent = int(m_updateTask->GetProgress().GetPercentage());
         if (percent != m_lastProgressSent) {
             m_lastProgressSent = percent;
-            NotifyObservers(MediaLoadedSetObserver::kEventUpdateProgress, Number(uintptr_t(percent)));
+            NotifyObservers(MediaLoadedSetObserver::kEventUpdateProgress,
+                            Number(uintptr_t(percent)));
         }
     }
     const bool changed = m_statusChanged;
@@ -523,8 +524,9 @@ void MediaLoadedSet::CreateTaskLoadItem(unsigned int slot, int index, int priori
     MediaManager* media = Media();
     TaskManager* tasks = Tasks();
     if (!media || !tasks) return;
-    const bool filled = IsFilteredBySeries() ? media->GetSeries(unsigned(index), target.item, m_pool)
-                                             : media->GetMedia(unsigned(index), target.item, m_pool);
+    const bool filled = IsFilteredBySeries()
+                            ? media->GetSeries(unsigned(index), target.item, m_pool)
+                            : media->GetMedia(unsigned(index), target.item, m_pool);
     if (!filled) return;
     TaskMediaItemLoad* task = TaskAllocator::New<TaskMediaItemLoad>();
     if (!task) return;
@@ -619,7 +621,8 @@ void MediaLoadedSet::DetachObserver(MediaLoadedSetObserver* observer) {
 }
 
 void MediaLoadedSet::NotifyObservers(MediaLoadedSetObserver::Event event, void* argument) {
-    for (int i = 0; i < m_numObservers; ++i) m_observers[i]->OnDatabaseStatusUpdate(event, argument);
+    for (int i = 0; i < m_numObservers; ++i)
+        m_observers[i]->OnDatabaseStatusUpdate(event, argument);
 }
 
 void MediaLoadedSet::OnKxEjected() {
@@ -674,13 +677,15 @@ bool MediaLoadedSet::IsLoadItemReadyForDisplay(unsigned int slot) const {
 }
 
 void MediaLoadedSet::DebugDumpAbstractedSet() {
-    std::printf("MediaLoadedSet::DebugDumpAbstractedSet(): [SetIdx (listIdx)] Linked order "
-                "(left -> right)\n");
+    std::printf(
+        "MediaLoadedSet::DebugDumpAbstractedSet(): [SetIdx (listIdx)] Linked order "
+        "(left -> right)\n");
     for (const SlotNode* node = m_left; node; node = node->right)
         std::printf(node == m_left ? "%d (%d)" : " -> %d (%d)", node->slot,
                     m_slots[node->slot].index);
-    std::printf("\nMediaLoadedSet::DebugDumpAbstractedSet(): [SetIdx (listIdx)] Linked order "
-                "(right -> left)\n");
+    std::printf(
+        "\nMediaLoadedSet::DebugDumpAbstractedSet(): [SetIdx (listIdx)] Linked order "
+        "(right -> left)\n");
     for (const SlotNode* node = m_right; node; node = node->left)
         std::printf(node == m_right ? "%d (%d)" : " -> %d (%d)", node->slot,
                     m_slots[node->slot].index);
