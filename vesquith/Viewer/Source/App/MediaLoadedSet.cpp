@@ -10,6 +10,7 @@
 #include "Fp/StringUtils.h"
 #include "Memory/MemManager.h"
 #include "Os/Mutex.h"
+#include "Os/Thread.h"
 #include "Task/TaskAllocator.h"
 #include "Task/TaskManager.h"
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int kWindowPriority = 2;
 constexpr int kNeighbourPriority = 1;
 constexpr int kFocusPriority = 0;
+// How long a dying set waits for a database task that reports to it, and how often it looks.
+constexpr int kEndWaitMs = 10000;
+constexpr int kEndPollMs = 5;
 
 void* Number(uintptr_t value) {
     return reinterpret_cast<void*>(value);
@@ -42,6 +46,19 @@ MediaLoadedSet::MediaLoadedSet(Memory::MemoryPool* pool)
 }
 
 MediaLoadedSet::~MediaLoadedSet() {
+    // Tasks tell the set of their end when the main thread ends them, so none that reports here
+    // may outlive it: queued loads are cancelled, and the running task and a pending database
+    // task are waited for and ended now (bounded: the worker runs them one after another).
+    CancelLoadTasks();
+    if (TaskManager* tasks = Tasks()) {
+        for (int waited = 0; m_dbTaskPending && tasks->HasTaskInProgress() && waited < kEndWaitMs;
+             waited += kEndPollMs) {
+            tasks->Update();
+            Thread::Delay(kEndPollMs * 1000);
+        }
+        tasks->WaitForTaskCompletion();
+        tasks->Update();
+    }
     m_filters.ClearFilter();
     m_storedFilters.ClearFilter();
     for (Slot& slot : m_slots) slot.item.Reset();
