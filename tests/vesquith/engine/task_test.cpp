@@ -72,6 +72,14 @@ protected:
     static unsigned Issue(TaskManager& manager, char name, int priority, bool wait = false) {
         return manager.IssueTask(TaskAllocator::New<RecordingTask>(name, wait), priority);
     }
+    // The names of the tasks in the order they ran.
+    static std::string RunOrder() {
+        const std::string log = LogText();
+        std::string runs;
+        for (size_t i = 0; i + 1 < log.size(); i += 2)
+            if (log[i] == 'r') runs += log[i + 1];
+        return runs;
+    }
     static void Drain(TaskManager& manager) {
         while (manager.HasTaskInProgress()) {
             manager.Update();
@@ -90,10 +98,7 @@ TEST_F(TaskTest, RunsByPriorityThenIssueOrderAndFinishesOnUpdate) {
     EXPECT_EQ(Issue(manager, 'C', 2), 4u);
     g_gate = true;
     Drain(manager);
-    std::string runs;
-    for (size_t i = 0; i + 1 < g_log.size(); i += 2)
-        if (g_log[i] == 'r') runs += g_log[i + 1];
-    EXPECT_EQ(runs, "XBAC");
+    EXPECT_EQ(RunOrder(), "XBAC");
     EXPECT_FALSE(manager.HasTaskInProgress());
 }
 
@@ -117,7 +122,8 @@ TEST_F(TaskTest, CancelAndBumpActOnQueuedTasksOnly) {
     EXPECT_EQ(g_log, "cQtQ");
     g_gate = true;
     Drain(manager);
-    EXPECT_NE(g_log.find("rXrOrT"), std::string::npos) << g_log;
+    // Ends ("t") interleave with runs as the main thread's updates meet the worker.
+    EXPECT_EQ(RunOrder(), "XOT") << LogText();
 }
 
 TEST_F(TaskTest, TasksThatCompleteInOneFrameAreTerminatedNewestFirst) {
