@@ -2,6 +2,7 @@
 // item's own pool, and the setters the media manager fills items from database records with.
 #include "App/MediaItem.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "Fs/FileServerStack.h"
 #include "Memory/Allocator.h"
 #include "Memory/MemManager.h"
+#include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
 #include "Textures/TextureManager.h"
 
@@ -65,6 +67,37 @@ private:
     TextureManager* m_textures = nullptr;
 };
 
+// The item's load allocator counts the blocks it has handed out: a loader thread frees a
+// resource record through it just after the item's wait for that load has ended, so the
+// allocator must not go before that (bounded: the loader is at its last step by then).
+class CountingAllocator : public Allocator {
+public:
+    using Allocator::Allocator;
+    void* Alloc(int size, int alignment) override {
+        void* block = Allocator::Alloc(size, alignment);
+        if (block) m_live.fetch_add(1, std::memory_order_relaxed);
+        return block;
+    }
+    void Free(void* pointer) override {
+        if (!pointer) return;
+        Allocator::Free(pointer);
+        m_live.fetch_sub(1, std::memory_order_release);
+    }
+    bool HasLiveBlocks() const { return m_live.load(std::memory_order_acquire) != 0; }
+
+private:
+    std::atomic<int> m_live{0};
+};
+
+constexpr int kLoaderDrainMs = 20;
+
+void DeleteLoadAllocator(Allocator* allocator) {
+    auto* counting = static_cast<CountingAllocator*>(allocator);
+    for (int waited = 0; counting && counting->HasLiveBlocks() && waited < kLoaderDrainMs; ++waited)
+        Thread::Delay(1000);
+    delete counting;
+}
+
 }  // namespace
 
 MediaItem::MediaItem() {
@@ -73,13 +106,13 @@ MediaItem::MediaItem() {
 
 MediaItem::~MediaItem() {
     Reset();
-    delete m_loadAllocator;
     m_cover.Reset();
+    DeleteLoadAllocator(m_loadAllocator);
 }
 
 void MediaItem::ReplaceAllocator(const char* name) {
-    delete m_loadAllocator;
-    m_loadAllocator = new Allocator(name, m_pool);
+    DeleteLoadAllocator(m_loadAllocator);
+    m_loadAllocator = new CountingAllocator(name, m_pool);
 }
 
 void MediaItem::Initialise(const char* path, Memory::MemoryPool* pool) {
