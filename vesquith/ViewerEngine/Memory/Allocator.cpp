@@ -53,6 +53,11 @@ AllocatorStack::AllocatorStack()
     : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)),
       m_default("AllocatorStackDefaultAllocator") {}
 
+AllocatorStack::~AllocatorStack() {
+    // Pushes the destroying thread left unpopped would hold one of its records for good.
+    if (PushedAllocators* record = FindPushed(m_serial)) record->serial = 0;
+}
+
 void AllocatorStack::Push(Allocator* allocator) {
     PushedAllocators* record = FindPushed(m_serial);
     if (!record) {

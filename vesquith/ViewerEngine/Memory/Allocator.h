@@ -35,7 +35,7 @@ public:
     static constexpr int kStacksPerThread = 8;
 
     AllocatorStack();
-    ~AllocatorStack() {}
+    ~AllocatorStack();
     AllocatorStack(const AllocatorStack&) = delete;
     AllocatorStack& operator=(const AllocatorStack&) = delete;
 
@@ -47,8 +47,9 @@ public:
     int Depth() const;
 
 private:
-    // The serial names the stack in the threads' records; it is never reused, so a record left
-    // by a stack that is gone cannot be taken for a later one at the same address.
+    // The serial names the stack in the threads' records; it is never reused, so a record that
+    // another thread left on a stack that is gone cannot be taken for a later one at the same
+    // address.
     const unsigned long long m_serial;
     mutable Allocator m_default;
 };

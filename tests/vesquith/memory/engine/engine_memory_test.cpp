@@ -245,17 +245,17 @@ TEST_F(EngineMemoryTest, EachThreadPushesAndPopsOnlyItsOwnAllocators) {
 // the records hold are refused like pushes on a full stack.
 TEST_F(EngineMemoryTest, AThreadsRecordsBelongToOneStackEach) {
     Allocator a("A");
-    auto gone = std::make_unique<AllocatorStack>();
-    gone->Push(&a);
-    gone.reset();
-    auto later = std::make_unique<AllocatorStack>();
-    EXPECT_EQ(later->Depth(), 1);
-    EXPECT_STREQ(later->Get()->GetName(), "AllocatorStackDefaultAllocator");
-    later.reset();
-
     std::vector<std::unique_ptr<AllocatorStack>> stacks;
     std::string refused;
-    std::thread fresh([&] {  // the record left by the stack that went belongs to that thread
+    std::thread fresh([&] {  // a thread of its own: no record is taken yet
+        auto gone = std::make_unique<AllocatorStack>();
+        gone->Push(&a);
+        std::thread([&] { gone->Push(&a); }).join();  // another thread's push, left too
+        gone.reset();
+        auto later = std::make_unique<AllocatorStack>();
+        EXPECT_EQ(later->Depth(), 1);
+        EXPECT_STREQ(later->Get()->GetName(), "AllocatorStackDefaultAllocator");
+        later.reset();
         for (int i = 0; i <= AllocatorStack::kStacksPerThread; ++i) {
             stacks.push_back(std::make_unique<AllocatorStack>());
             if (i < AllocatorStack::kStacksPerThread)
@@ -264,6 +264,7 @@ TEST_F(EngineMemoryTest, AThreadsRecordsBelongToOneStackEach) {
                 refused = Capture([&] { stacks.back()->Push(&a); });
         }
         EXPECT_EQ(stacks.front()->Get(), &a);
+        EXPECT_EQ(stacks[AllocatorStack::kStacksPerThread - 1]->Depth(), 2);
         EXPECT_EQ(stacks.back()->Depth(), 1);
         EXPECT_NE(refused.find("refused"), std::string::npos);
         stacks.front()->Pop();
