@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/metadata_records.h"
 #include "App/MediaItem.h"
 #include "App/MediaLoadedSet.h"
 #include "Fp/FwMem.h"
@@ -25,7 +26,6 @@
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
 #include "Frontend/RendererAnimations.h"
-#include "../common/metadata_records.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -128,9 +128,9 @@ struct FakeMetadata {
     // 8 the series name ("Comic" when not given); 3 publisher, 4 media type tag, 7 genre tag,
     // 13 summary key.
     std::map<int, std::string> elements;
-    int issue = -1;                       // shown after the series as " #n"
-    int loadingFrames = 0;                // GetItem answers "loading" this many more times
-    std::string archive;                  // the archive name; "comic<row>.mnb" when empty
+    int issue = -1;         // shown after the series as " #n"
+    int loadingFrames = 0;  // GetItem answers "loading" this many more times
+    std::string archive;    // the archive name; "comic<row>.mnb" when empty
 };
 
 // Fills a media item's record from a description; the comic's own launch data is "main".
@@ -216,9 +216,9 @@ public:
         std::unique_ptr<MediaItem>& item = built[index];
         if (!item) item = std::make_unique<MediaItem>();
         const FakeMetadata& comic = items[index];
-        FillMediaItem(*item, comic,
-                      comic.archive.empty() ? "comic" + std::to_string(index) + ".mnb"
-                                            : comic.archive);
+        FillMediaItem(
+            *item, comic,
+            comic.archive.empty() ? "comic" + std::to_string(index) + ".mnb" : comic.archive);
         return *item;
     }
     int NormaliseIndex(int index) const override {

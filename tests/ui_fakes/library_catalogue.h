@@ -66,7 +66,7 @@ public:
         if (filteredOverride != -3) return filteredOverride;
         const int grouping = Grouping();
         return grouping >= 0 && grouping != MetadataInfo::kElementSeries ? int(m_groups.size())
-                                                                          : int(items.size());
+                                                                         : int(items.size());
     }
     const char* GetFilterItem(unsigned index, int* count) override {
         if (index >= m_groups.size()) return nullptr;
@@ -115,9 +115,7 @@ public:
         Rebuild();
         return true;
     }
-    int GetNumRepositoryItems() const override {
-        return busy ? -2 : int(m_catalogue.size());
-    }
+    int GetNumRepositoryItems() const override { return busy ? -2 : int(m_catalogue.size()); }
     // The catalogue index of a row.
     int CatalogueIndex(int row) const {
         return row >= 0 && row < int(m_rows.size()) ? int(m_rows[size_t(row)]) : -1;
@@ -196,7 +194,8 @@ private:
 };
 
 // The screen runs' library: twelve comics in three series ("Ashfall" 1-5, "Brightwater" 1-4,
-// "Cinder Road" 1-3, archives "ashfall_1.mnb" ...) of four media types, two genres and two publishers, with covers cycling
+// "Cinder Road" 1-3, archives "ashfall_1.mnb" ...) of four media types (nine comics, one manga,
+// one fumetti, one preview), two genres and two publishers, with covers cycling
 // through `covers` (texture, width of its standard cover). The first comic has chapters,
 // extras and credits; the seventh has no version; the tenth loads until frame 90 and the
 // twelfth never loads. `types` 1 keeps only comics, 0 gives comics without a type.
@@ -222,9 +221,11 @@ inline std::vector<BrowseLibrary::Comic> ScreenCatalogue(
             m.archive = std::string(file) + "_" + std::to_string(issue) + ".mnb";
             m.elements[MetadataInfo::kElementSeries] = name;
             m.issue = issue;
+            // Nine comics, then one of each other type; Ashfall and the last two Brightwater
+            // issues are horror.
             if (types > 0)
-                m.elements[MetadataInfo::kElementType] = kTypes[types == 1 ? 0 : n % 4];
-            m.elements[MetadataInfo::kElementGenre] = kGenres[n % 2];
+                m.elements[MetadataInfo::kElementType] = kTypes[types == 1 || n < 9 ? 0 : n - 8];
+            m.elements[MetadataInfo::kElementGenre] = kGenres[n < 5 || n == 7 || n == 8 ? 0 : 1];
             m.elements[MetadataInfo::kElementPublisher] = kPublishers[n < 6 ? 0 : 1];
             m.elements[MetadataInfo::kElementSummary] = "sample_summary";
             if (!covers.empty()) {
@@ -236,8 +237,9 @@ inline std::vector<BrowseLibrary::Comic> ScreenCatalogue(
         }
     FakeMetadata& first = comics[0].metadata;
     first.chapters = first.extras = true;
-    first.lists[MetadataInfo::kElementChapter] = {
-        {"chapter_opening", "chapter1"}, {"chapter_middle", "chapter2"}, {"chapter_end", "chapter3"}};
+    first.lists[MetadataInfo::kElementChapter] = {{"chapter_opening", "chapter1"},
+                                                  {"chapter_middle", "chapter2"},
+                                                  {"chapter_end", "chapter3"}};
     first.lists[MetadataInfo::kElementExtra] = {{"extra_sketches", "extra1"},
                                                 {"extra_interview", "extra2"}};
     first.lists[MetadataInfo::kElementCredit] = {{"credit_writer", "R. Okonkwo-Lind"},

@@ -36,8 +36,7 @@ HeadlessSession::HeadlessSession(const std::string& captureDir, const std::strin
                                  const std::vector<std::string>& captures) {
     std::error_code code;
     std::filesystem::create_directories(captureDir, code);
-    for (const std::string& name : captures)
-        std::filesystem::remove(captureDir + "/" + name, code);
+    for (const std::string& name : captures) std::filesystem::remove(captureDir + "/" + name, code);
     // The host reads these when its session starts, at the first device call.
     setenv("KIV_DISPLAY", "headless", 1);
     setenv("KIV_VBLANK", "virtual", 1);

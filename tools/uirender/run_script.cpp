@@ -98,8 +98,7 @@ bool CapturesWritten(const std::vector<std::string>& captures, const std::string
 }
 
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
-                       const std::string& goldenDir, int tolerance,
-                       const std::string& writeHint) {
+                       const std::string& goldenDir, int tolerance, const std::string& writeHint) {
     bool all = true;
     for (const std::string& name : captures) {
         Rgb frame, golden;
@@ -115,8 +114,8 @@ bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::stri
             continue;
         }
         if (frame.width != golden.width || frame.height != golden.height) {
-            std::fprintf(stderr, "%s: %s is %u x %u, its golden frame %u x %u\n",
-                         g_name.c_str(), name.c_str(), frame.width, frame.height, golden.width, golden.height);
+            std::fprintf(stderr, "%s: %s is %u x %u, its golden frame %u x %u\n", g_name.c_str(),
+                         name.c_str(), frame.width, frame.height, golden.width, golden.height);
             all = false;
             continue;
         }
@@ -128,7 +127,8 @@ bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::stri
         }
         if (worst > tolerance) {
             std::fprintf(stderr, "%s: %s differs from its golden frame by %d at (%zu, %zu)\n",
-                         g_name.c_str(), name.c_str(), worst, worstAt % frame.width, worstAt / frame.width);
+                         g_name.c_str(), name.c_str(), worst, worstAt % frame.width,
+                         worstAt / frame.width);
             all = false;
         }
     }
@@ -144,8 +144,8 @@ bool UpdateGoldenFrames(const std::vector<std::string>& captures, const std::str
         fs::copy_file(captureDir + "/" + name, goldenDir + "/" + name,
                       fs::copy_options::overwrite_existing, code);
         if (code) {
-            std::fprintf(stderr, "%s: cannot write the golden %s: %s\n", g_name.c_str(), name.c_str(),
-                         code.message().c_str());
+            std::fprintf(stderr, "%s: cannot write the golden %s: %s\n", g_name.c_str(),
+                         name.c_str(), code.message().c_str());
             return false;
         }
         std::printf("%s: golden %s/%s written\n", g_name.c_str(), goldenDir.c_str(), name.c_str());

@@ -27,8 +27,7 @@ struct ScriptSummary {
 // Lines "<frame> <what> ..."; empty lines and lines starting with '#' are skipped. The host
 // reads (and rejects) the host lines itself; this looks at frame numbers and captures and takes
 // out the lines whose verb is in `runVerbs`. An unterminated quote ends its word at the line end.
-ScriptSummary SummariseScript(const std::string& text,
-                              const std::set<std::string>& runVerbs = {});
+ScriptSummary SummariseScript(const std::string& text, const std::set<std::string>& runVerbs = {});
 
 // The name that starts every message ("uirender: ...").
 void SetReportName(const std::string& name);

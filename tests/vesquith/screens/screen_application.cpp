@@ -151,10 +151,18 @@ ScreenApplication::ScreenApplication() {
     MakeBookmarks("three");
 }
 
+void ScreenApplication::MakeCatalogue() {
+    library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures));
+    loader.covers.clear();
+    for (const auto& comic : library.Catalogue())
+        loader.covers[std::string(viewer.GetMediaDir()) + "/" + comic.metadata.archive] = true;
+}
+
 std::string ScreenApplication::ArchiveOf(int comic) const {
     const auto& catalogue = library.Catalogue();
-    return comic >= 0 && size_t(comic) < catalogue.size() ? catalogue[size_t(comic)].metadata.archive
-                                                          : std::string("none.mnb");
+    return comic >= 0 && size_t(comic) < catalogue.size()
+               ? catalogue[size_t(comic)].metadata.archive
+               : std::string("none.mnb");
 }
 
 int ScreenApplication::ComicOf(const std::string& archive) const {
@@ -180,15 +188,16 @@ void ScreenApplication::MakeBookmarks(const std::string& kind) {
     covers.entries.clear();
     if (kind == "none") return;
     const std::string a = "ashfall_1.mnb", b = "brightwater_2.mnb", c = "cinder_road_3.mnb";
-    bookmarks.groups = {{FakeBookmarks::Make(a.c_str(), 12), FakeBookmarks::Make(a.c_str(), 20, 2),
-                         FakeBookmarks::Make(a.c_str(), 1, 1, true),
-                         FakeBookmarks::Make(a.c_str(), 2, 1, true)},
-                        {FakeBookmarks::Make(b.c_str(), 5), FakeBookmarks::Make(b.c_str(), 31)},
-                        {FakeBookmarks::Make(c.c_str(), 9)}};
+    bookmarks.groups = {
+        {FakeBookmarks::Make(a.c_str(), 12), FakeBookmarks::Make(a.c_str(), 20, 2),
+         FakeBookmarks::Make(a.c_str(), 1, 1, true), FakeBookmarks::Make(a.c_str(), 2, 1, true)},
+        {FakeBookmarks::Make(b.c_str(), 5), FakeBookmarks::Make(b.c_str(), 31)},
+        {FakeBookmarks::Make(c.c_str(), 9)}};
     bookmarks.groups[0][1].date = {2026, 11, 24, 21, 40, 0};
     if (kind == "full")
         while (bookmarks.GetCount() < FakeBookmarks::kCapacity)
-            bookmarks.groups[1].push_back(FakeBookmarks::Make(b.c_str(), 40 + bookmarks.GetCount()));
+            bookmarks.groups[1].push_back(
+                FakeBookmarks::Make(b.c_str(), 40 + bookmarks.GetCount()));
     BookmarkCoverSource::Entry gone;
     gone.archivePresent = false;
     covers.entries[2] = gone;
@@ -220,6 +229,9 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
     } else if (what == "resume" && ReadNumber(arg, number) && number >= 0 &&
                size_t(number) < library.Catalogue().size()) {
         viewer.hasLastRead = true;
+        ui_fakes::FillMediaItem(resumeItem, library.Catalogue()[size_t(number)].metadata,
+                                ArchiveOf(number));
+        viewer.lastRead = &resumeItem;
         frontend.lastPositions[ArchiveOf(number)] = {"main", 3};
     } else if (what == "comic" && arg == "open" && words.size() > 2 &&
                ReadNumber(words[2], number)) {
@@ -235,6 +247,13 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         reader.cover = number == 0;
     } else if (what == "scheme" && ReadNumber(arg, number) && (number == 0 || number == 1)) {
         controller.scheme = number;
+    } else if (what == "focus" && ui && ui->FindGadget(arg.c_str())) {
+        Focus(arg.c_str());
+    } else if (what == "activity" && (arg == "on" || arg == "off")) {
+        if (arg == "on")
+            frontend.ShowActivityIcon();
+        else
+            frontend.HideActivityIcon();
     } else if (what == "busy" && (arg == "on" || arg == "off")) {
         library.busy = arg == "on";
     } else {
@@ -267,8 +286,13 @@ void ScreenApplication::ReaderInput(int button) {
     const bool back =
         button == controller.GetControlInput(1) || button == controller.GetControlInput(3);
     if (forward && reader.position + 1 >= positions) {
-        reader.moves.push_back("end");
-        Focus("endOfComicHandler");
+        // Past the last spread: the end-of-comic panel when there is a next issue, else the
+        // at-end notice.
+        auto* end = dynamic_cast<EndOfComicGadget*>(ui->FindGadget("endOfComicHandler"));
+        const bool next = end && end->HasNextIssue();
+        reader.moves.push_back(next ? "end" : "at end");
+        Focus(next ? "endOfComicHandler" : "atendTimed");
+        frontend.PlayUiSound("Error");
     } else if (forward || (back && reader.position > 0)) {
         reader.position = forward ? reader.position + 1 : reader.position - 1;
         reader.moves.push_back("turn " + std::to_string(reader.position));
@@ -280,8 +304,8 @@ void ScreenApplication::ReaderInput(int button) {
 
 bool ScreenApplication::Knows(const std::string& what) {
     return what == "viewer" || what == "library" || what == "filters" || what == "bookmarks" ||
-           what == "covers" ||
-           what == "sounds" || what == "reader" || what == "controller";
+           what == "store" || what == "covers" || what == "sounds" || what == "reader" ||
+           what == "controller";
 }
 
 std::string ScreenApplication::Calls(const std::string& what) const {
@@ -289,6 +313,9 @@ std::string ScreenApplication::Calls(const std::string& what) const {
     if (what == "library") return Joined(library.calls);
     if (what == "filters") return Joined(library.filters);
     if (what == "bookmarks") return bookmarks.Calls();
+    if (what == "store")
+        return std::to_string(bookmarks.GetCount()) + " bookmarks, " +
+               std::to_string(bookmarks.saves) + " saves";
     if (what == "covers") return covers.Calls();
     if (what == "sounds") return Joined(frontend.sounds);
     if (what == "reader") return Joined(reader.moves);

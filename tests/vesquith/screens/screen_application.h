@@ -89,20 +89,32 @@ private:
 class ScreenApplication {
 public:
     ScreenApplication();
-    // A run's set-up line ("types 1", "bookmarks full", "comic open 3", ...); false with
-    // `error` set when it cannot be read.
+    ~ScreenApplication() { resumeItem.Reset(); }
+    // A run's set-up line; false with `error` set when it cannot be read:
+    //   types 4|1|0                 media types of the catalogue (4 unless set)
+    //   bookmarks three|full|none   the bookmark store (three comics unless set)
+    //   bookmarks refuse            removals are refused
+    //   bookmarks saveframes N      a save completes after N questions
+    //   missing ARCHIVE             the archive is not on the card
+    //   resume N                    catalogue comic N was read last (position 3)
+    //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
+    //   focus ID                    the application hands a gadget the focus
+    //   activity on|off             the activity icon is shown or hidden (counted)
+    //   busy on|off                 a database task holds the library
     bool Setup(const std::vector<std::string>& words, std::string& error);
     // Frame work of the application: the frame number rows load by, the loads that finished.
     void BeginFrame(int frame);
     // The comic reader's input while a comic is shown: the page turns of the control scheme,
-    // the end-of-comic panel after the last position, circle for the reader menu.
+    // the end-of-comic panel (or the at-end notice when there is no next issue) after the last
+    // position, circle for the leave prompt and start for the reader menu.
     void ReaderInput(int button);
     // The archive of a catalogue comic: "<series> <issue>.mnb".
     std::string ArchiveOf(int comic) const;
     // The catalogue comic of an archive name (with or without the media folder); -1 none.
     int ComicOf(const std::string& archive) const;
     // Records that a script may check ("viewer", "library", "filters", "bookmarks", "covers",
-    // "sounds", "reader", "controller"), joined by ", "; empty for an unknown name.
+    // "sounds", "reader", "controller"), joined by ", "; "store" is "N bookmarks, M saves".
+    // Empty for an unknown name.
     std::string Calls(const std::string& what) const;
     static bool Knows(const std::string& what);
 
@@ -116,13 +128,14 @@ public:
     ScreenLoader loader;
     UiSystem::UiManager* ui = nullptr;
     std::set<std::string> missingArchives;
-    int openComic = -1;        // catalogue comic open in the reader
-    unsigned positions = 6;    // reading positions of an open comic
+    MediaItem resumeItem;    // the last read comic
+    int openComic = -1;      // catalogue comic open in the reader
+    unsigned positions = 6;  // reading positions of an open comic
     int mediaTypes = 4;
     std::vector<std::pair<TexturePtr, int>> coverTextures;
 
-    // The catalogue for the set-up read so far.
-    void MakeCatalogue() { library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures)); }
+    // The catalogue for the set-up read so far; every comic's archive has a cover.
+    void MakeCatalogue();
     void Focus(const char* gadget);
 
 private:

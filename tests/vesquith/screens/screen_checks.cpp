@@ -2,6 +2,7 @@
 #include "screen_checks.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "UiSystem/source/DataBag.h"
 #include "UiSystem/source/UiManager.h"
@@ -46,20 +47,20 @@ bool IsCheck(const std::vector<std::string>& words, std::string& error) {
     const std::string what = words.empty() ? "" : words[0];
     const size_t n = words.size();
     if ((what == "focus" && n == 2) || (what == "state" && n == 2) ||
-        (what == "socket" && n == 3) ||
+        (what == "option" && n == 4) || (what == "socket" && n == 3) ||
         (what == "visible" && n == 3 && (words[2] == "yes" || words[2] == "no")))
         return true;
-    if ((what == "calls" || what == "nocalls") && n == 3) {
+    if ((what == "calls" || what == "nocalls") && n >= 3) {
         if (ScreenApplication::Knows(words[1])) return true;
         error = "no record \"" + words[1] + "\"";
         return false;
     }
-    error = "expected: check focus|visible|socket|state|calls|nocalls ...";
+    error = "expected: check focus|visible|socket|option|state|calls|nocalls ...";
     return false;
 }
 
 bool HoldsCheck(const std::vector<std::string>& words, UiSystem::UiManager& ui,
-                const ScreenApplication& app, std::string& found) {
+                ScreenApplication& app, std::string& found) {
     const std::string& what = words[0];
     if (what == "focus") {
         UiSystem::GadgetBase* focus = UiSystem::UiManager::GetPrimaryFocusGadget();
@@ -83,12 +84,26 @@ bool HoldsCheck(const std::vector<std::string>& words, UiSystem::UiManager& ui,
         if (!present) found = "no socket";
         return present && found == words[2];
     }
+    if (what == "option") {
+        OptionsSource* options = app.frontend.FrontendManager::GetOptionsSource();
+        FrontendOption* option =
+            options ? options->GetOption(std::atoi(words[1].c_str()), words[2].c_str()) : nullptr;
+        int value = 0;
+        if (!option || !option->GetValue(value)) {
+            found = "no value";
+            return false;
+        }
+        found = std::to_string(value);
+        return found == words[3];
+    }
     if (what == "state") {
         found = std::to_string(app.viewer.GetState());
         return found == words[1];
     }
+    std::string text = words[2];
+    for (size_t i = 3; i < words.size(); ++i) text += " " + words[i];
     found = app.Calls(words[1]);
-    const bool holds = found.find(words[2]) != std::string::npos;
+    const bool holds = found.find(text) != std::string::npos;
     return what == "calls" ? holds : !holds;
 }
 

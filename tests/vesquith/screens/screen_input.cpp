@@ -1,6 +1,9 @@
 // Buttons and gestures to the comic or to UI actions, as the program routes them.
 #include "screen_input.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "App/Viewer.h"
 #include "Comic/TouchRegionAnywhere.h"
 #include "Input/Input.h"
@@ -10,7 +13,7 @@
 namespace screens {
 namespace {
 
-constexpr int kSelect = 0, kStart = 1, kCircle = 9;
+constexpr int kSelect = 0, kStart = 1, kTriangle = 8, kCircle = 9;
 
 // The UI's gestures: the action slot each one fills and the kind it is recognised as.
 struct GestureSlot {
@@ -28,7 +31,8 @@ bool InputRouter::Initialise() {
     m_started = m_gestures.Initialise();
     for (int32_t& slot : m_slots) slot = -1;
     for (const GestureSlot& gesture : kGestureSlots)
-        m_slots[gesture.slot] = m_gestures.RegisterGesture(gesture.kind, new TouchRegionAnywhere(0));
+        m_slots[gesture.slot] =
+            m_gestures.RegisterGesture(gesture.kind, new TouchRegionAnywhere(0));
     return m_started;
 }
 
@@ -45,8 +49,7 @@ void InputRouter::Route(ScreenApplication& app, UiSystem::UiContext* mainContext
     // The comic may have left its state above (the reader menu, the end-of-comic panel).
     const int now = app.viewer.GetState();
     if (now == FrontendViewer::STATE_FRONTEND_UI || now == FrontendViewer::STATE_COMIC_END ||
-        now == FrontendViewer::STATE_COMIC_UI ||
-        now == FrontendViewer::STATE_COMIC_UI_FULLSCREEN ||
+        now == FrontendViewer::STATE_COMIC_UI || now == FrontendViewer::STATE_COMIC_UI_FULLSCREEN ||
         UiSystem::UiManager::ms_currentContext != mainContext)
         ToUi(app, mainContext, shortcutContext);
 }
@@ -141,6 +144,12 @@ void InputRouter::ToUi(ScreenApplication& app, UiSystem::UiContext* mainContext,
                 break;
         }
     }
+    // Triangle gives the tertiary action (the bookmarks' sort) by the action table; a check list
+    // that does not poll it leaves that action unreachable, so it is polled here then, pressed.
+    const bool polled = std::any_of(std::begin(Viewer::kCheckList), std::end(Viewer::kCheckList),
+                                    [](const Viewer::ButtonCheck& c) { return c.id == kTriangle; });
+    if (!polled && input && input->IsPressed(kTriangle))
+        push(Viewer::ConvertInputIdToAction(kTriangle), 1.0f);
     if (actions.Empty() || !ui) return;
     ui->SetControlModel(gestureWaiting ? UiSystem::kControlModelPointer
                                        : UiSystem::kControlModelFocus);

@@ -131,8 +131,7 @@ bool ScreenModule::SetupUi() {
     unsigned size = 0;
     m_description = static_cast<char*>(
         ArchiveManager::ms_pSingleton->LoadFile(m_archiveId, "frontend/frontend.xml", &size));
-    const int parsed =
-        m_description ? ui->Parse(m_description, size, &m_renderers, nullptr) : -1;
+    const int parsed = m_description ? ui->Parse(m_description, size, &m_renderers, nullptr) : -1;
     m_uiUp = true;
     if (parsed < 0) {
         char code[16];
@@ -231,8 +230,10 @@ void ScreenModule::Init() {
 bool ScreenModule::RunSetups(int frame, bool beforeUi) {
     for (const uirender::RunLine& line : m_lines) {
         if (line.verb != "setup" || line.frame != frame) continue;
-        // Opening a comic needs the UI; the library and the stores are made before it.
-        const bool needsUi = !line.words.empty() && line.words[0] == "comic";
+        // Opening a comic and the UI's own steps need the UI; the library and the stores are
+        // made before it.
+        const std::string what = line.words.empty() ? "" : line.words[0];
+        const bool needsUi = what == "comic" || what == "focus" || what == "activity";
         if (frame == 0 && needsUi == beforeUi) continue;
         std::string error;
         if (!m_app->Setup(line.words, error)) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "App/BannersDataSource.h"
 #include "Frontend/ComicLaunchListener.h"
 #include "Frontend/CoverDataSources.h"
 #include "Frontend/MenuAnimationListener.h"
 #include "Frontend/ReaderMenuListener.h"
 #include "Frontend/TapRedirectionListener.h"
-#include "App/BannersDataSource.h"
 #include "Kernel/AppModule.h"
 #include "Ui/GadgetRendererFactory.h"
 #include "Ui/ResourceFactory.h"

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     for (const uirender::RunLine& line : script.runLines) {
         std::string error;
         if (line.verb == "check" && !screens::IsCheck(line.words, error)) {
-            std::fprintf(stderr, "vesquith_frontend_run: %s line %d: %s\n",
-                         options.script.c_str(), line.number, error.c_str());
+            std::fprintf(stderr, "vesquith_frontend_run: %s line %d: %s\n", options.script.c_str(),
+                         line.number, error.c_str());
             return 1;
         }
     }
