@@ -4,8 +4,6 @@
 #include <kiv/testing.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "Archive/ArchiveManager.h"
 #include "Fp/FwMem.h"
@@ -25,6 +23,7 @@
 #include "Kernel/AppKernel.h"
 #include "Memory/MemManager.h"
 #include "screen_checks.h"
+#include "ui_archive.h"
 
 namespace screens {
 namespace {
@@ -70,19 +69,10 @@ void ScreenModule::Fail(const std::string& reason) {
 }
 
 bool ScreenModule::RegisterArchive() {
-    std::ifstream in(m_archivePath, std::ios::binary);
-    m_archiveImage.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) m_archiveImage.clear();
-    if (m_archiveImage.empty()) {
-        Fail("cannot read the archive " + m_archivePath);
-        return false;
-    }
-    ArchiveRegisterRequest request;
-    request.Initialise("ui.lodex", nullptr);  // the name tells the archive kind
-    request.LoadFromMemory(m_archiveImage.data(), unsigned(m_archiveImage.size()));
-    m_archiveId = ArchiveManager::ms_pSingleton->Register(request, true);
-    if (!ArchiveManager::IsValidArchiveId(m_archiveId)) {
-        Fail("the archive " + m_archivePath + " does not open");
+    std::string error;
+    m_archiveId = uirender::RegisterUiArchive(m_archivePath, m_archiveImage, error);
+    if (m_archiveId < 0) {
+        Fail(error);
         return false;
     }
     m_app->frontend.SetUiArchiveId(m_archiveId);
