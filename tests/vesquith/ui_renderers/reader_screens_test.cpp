@@ -9,6 +9,7 @@
 
 #include "Frontend/FrontendBookmarks.h"
 #include "Frontend/FrontendGadgets.h"
+#include "Frontend/ScrollbarGadgets.h"
 #include "ui_renderer_fixture.h"
 
 namespace ui_render_test {
@@ -237,11 +238,16 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
         Frame(1.0f / 60, false);
         EXPECT_TRUE(Playing(step.first));
         EXPECT_EQ(Selected(), before) << "the selection waits for the slide";
+        // The row's bar glides from the selected comic, not from an item of an earlier slide.
+        auto* bar = dynamic_cast<ScrollbarGadget*>(G("bmscrollbar"));
+        ASSERT_NE(bar, nullptr);
+        if (!step.second) EXPECT_EQ(bar->GetCurrentItem(), before);
         Run(0.25f);
         EXPECT_FALSE(Playing(step.first));
         if (step.second) EXPECT_TRUE(Playing(step.second));
         Run(0.25f);
         EXPECT_EQ(Selected(), step.selected);
+        EXPECT_EQ(bar->GetCurrentItem(), step.selected);
         EXPECT_FALSE(step.second && Playing(step.second));
     }
 }
