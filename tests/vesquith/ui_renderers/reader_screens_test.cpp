@@ -248,6 +248,12 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
         Run(0.25f);
         EXPECT_EQ(Selected(), step.selected);
         EXPECT_EQ(bar->GetCurrentItem(), step.selected);
+        // Every cover is back in its own place and colour, whichever way it went.
+        auto* middle = dynamic_cast<PictureGadgetRenderer*>(G("bmselector")->Renderers()[4]);
+        ASSERT_NE(middle, nullptr);
+        EXPECT_FLOAT_EQ(middle->GetX(), 240);
+        EXPECT_FLOAT_EQ(middle->GetY(), 160);
+        EXPECT_EQ(middle->GetColour(), 0xFFFFFFFFu);
         EXPECT_FALSE(step.second && Playing(step.second));
     }
 }
