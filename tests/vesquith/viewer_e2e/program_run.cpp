@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "App/BookmarkManager.h"
-#include "App/MediaManager.h"
 #include "Archive/ArchiveManager.h"
 #include "Comic/Reader.h"
 #include "Os/Thread.h"
@@ -20,37 +19,11 @@
 #include "UiSystem/source/UiManager.h"
 #include "Vesquith/VesquithProgram.h"
 #include "run_root.h"
-
-extern unsigned char* kUiLodex;
-extern unsigned int kUiLodexSize;
-// The leak checker, when the program is built with it.
-extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
+#include "vesquith/viewer_hooks/fresh_ui_archive.h"
 
 namespace e2e {
 
 namespace {
-
-// The archive as the process started with it.
-const std::vector<uint8_t>& OriginalUiArchive() {
-    static const std::vector<uint8_t> original(kUiLodex, kUiLodex + kUiLodexSize);
-    return original;
-}
-const bool kArchiveKept = !OriginalUiArchive().empty();
-
-void GiveFreshUiArchive() {
-    // The media manager a program leaves to its end stays from the run before.
-    if (__lsan_ignore_object && MediaManager::ms_pSingleton)
-        __lsan_ignore_object(MediaManager::ms_pSingleton);
-    MediaManager::ms_pSingleton = nullptr;
-    const std::vector<uint8_t>& original = OriginalUiArchive();
-    if (kUiLodex && kUiLodexSize == original.size()) return;  // the first run's own
-    auto* copy = new unsigned char[original.size()];
-    // The heap keeps it as an arena of its own for the rest of the process.
-    if (__lsan_ignore_object) __lsan_ignore_object(copy);
-    std::copy(original.begin(), original.end(), copy);
-    kUiLodex = copy;
-    kUiLodexSize = unsigned(original.size());
-}
 
 // The gadgets whose focus the runs look at.
 constexpr const char* kWatchedFocus[] = {"menu1",
@@ -174,12 +147,12 @@ std::string ProgramRun::Timeline() const {
 ProgramRun RunProgram(const std::string& script,
                       const std::function<void(Viewer&, uint64_t)>& everyFrame) {
     ProgramRun run;
-    EXPECT_TRUE(kArchiveKept);
+    EXPECT_TRUE(viewer_runs::kArchiveKept);
     const std::filesystem::path input = RunRoot() / "input.txt";
     std::ofstream(input) << script;
     setenv("KIV_INPUT", input.c_str(), 1);
     kivTestReset();
-    GiveFreshUiArchive();
+    viewer_runs::GiveFreshUiArchive();
     RunVesquith(new RecordingViewer(run, everyFrame), [](Viewer* viewer) { delete viewer; });
     return run;
 }
