@@ -267,8 +267,7 @@ bool FrontendScreen::Start() {
         selector->SetUiManager(&ui);
         selector->SetViewer(&p.viewer);
     }
-    p.context = ui.CreateContext("CoreView", nullptr);
-    return p.context != nullptr;
+    return true;
 }
 
 void FrontendScreen::Stop() {
@@ -308,10 +307,27 @@ BenchViewer& FrontendScreen::Viewer() {
 
 void FrontendScreen::Open(const char* focus, std::vector<const char*> const& shown) {
     UiSystem::UiManager& ui = Ui();
-    ui.SwitchContext(m_parts->context);
+    UiSystem::UiContext*& context = m_parts->context;
+    if (context) ui.DropContext(context);
+    context = ui.CreateContext("CoreView", focus);
+    // The root is shown on its own: showing it as an event would show every screen below it.
+    if (UiSystem::GadgetBase* root = Find("CoreView")) *root->GetState() |= UiSystem::kStateVisible;
+    ui.SwitchContext(context);  // shows and focuses the focus gadget
     for (const char* id : shown)
         if (UiSystem::GadgetBase* gadget = Find(id)) gadget->HandoffEvent(nullptr, UiSystem::kShow);
-    if (UiSystem::GadgetBase* gadget = Find(focus)) gadget->HandoffEvent(nullptr, UiSystem::kFocus);
+    // Focusing activates the whole tree (activation climbs to the parent, which hands it to
+    // every child): the screens not open stop again, or the reader's timed notices would run
+    // out and take the focus.
+    UiSystem::GadgetBase* root = Find("CoreView");
+    UiSystem::GadgetBase* focused = Find(focus);
+    for (auto* entry : ui.GetParser().GetGadgetTable().Entries()) {
+        UiSystem::GadgetBase* screen = entry->gadget;
+        if (!screen || screen->GetParent() != root) continue;
+        bool open = false;
+        for (const char* id : shown) open = open || Find(id) == screen;
+        for (UiSystem::GadgetBase* g = focused; g; g = g->GetParent()) open = open || g == screen;
+        if (!open) screen->HandoffEvent(nullptr, UiSystem::kDeactivate);
+    }
 }
 
 void FrontendScreen::Press(int action) {

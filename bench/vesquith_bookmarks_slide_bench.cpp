@@ -18,7 +18,7 @@ BookmarkSelectorGadget* Selector(FrontendScreen& screen) {
 frontend_bench::Motion Slide() {
     frontend_bench::Motion motion;
     motion.open = [](FrontendScreen& screen) {
-        screen.Open("bmselector", {"CoreView", "menuFurniture", "screenBookmarks", "bmselector"});
+        screen.Open("bmselector", {"menuFurniture", "screenBookmarks"});
         if (BookmarkSelectorGadget* selector = Selector(screen))
             selector->HandoffEvent(selector, UiSystem::kPostFocus);
     };
