@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "App/NetworkImageLoader.h"
 #include "Archive/ArchiveManager.h"
 #include "Fonts/FontManager.h"
 #include "Frontend/BookmarkSelectorGadget.h"
@@ -168,6 +169,7 @@ struct FrontendScreen::Parts {
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<FontManager> fontManager;
+    std::unique_ptr<NetworkImageLoader> imageLoader;  // the banner pictures' loader
     int archiveId = -1;
     FrontendManager frontend;
     ResourceFactory resources;
@@ -215,6 +217,7 @@ bool FrontendScreen::Start() {
     p.resourceManager = std::make_unique<ResourceManager>();
     p.textureManager = std::make_unique<TextureManager>();
     p.fontManager = std::make_unique<FontManager>();
+    p.imageLoader = std::make_unique<NetworkImageLoader>();
     ArchiveRegisterRequest request;
     request.Initialise("ui.lodex", nullptr);
     request.LoadFromMemory(const_cast<char*>(reinterpret_cast<char const*>(g_vesquithUiArchive)),
@@ -280,6 +283,7 @@ void FrontendScreen::Stop() {
     p.storeItemCovers.Shutdown();
     GraphicsGlyphCanvas::Uninstall();
     p.bookmarkCovers.reset();
+    p.imageLoader.reset();
     p.fontManager.reset();
     p.textureManager.reset();
     p.resourceManager.reset();
