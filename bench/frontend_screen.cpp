@@ -383,20 +383,29 @@ struct Round {
 
 constexpr int kKicks = 2;
 constexpr int kMostFramesAKick = 240;
+constexpr int kFewestFramesAKick = 4;
 bool g_allocations = false;
 
 void Record(FrontendScreen& screen, Motion const& motion, Round& round) {
     motion.open(screen);
     for (int i = 0; i < 10; ++i) screen.Frame();  // covers in, opening animations over
-    for (int kick = 0; kick < kKicks; ++kick) {
-        motion.kick(screen, kick);
-        int frames = 0;
-        do {
-            round.kickBefore.push_back(frames == 0 ? kick : -1);
-            round.frames.push_back(std::make_unique<DrawRecorder>());
-            screen.Frame(round.frames.back().get());
-        } while (motion.moving(screen) && ++frames < kMostFramesAKick);
-    }
+    // A first round unrecorded: what a round writes (texts grow their sockets' copies to the
+    // longest they hold) is in place before the frames are measured.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int kick = 0; kick < kKicks; ++kick) {
+            motion.kick(screen, kick);
+            int frames = 0;
+            do {
+                DrawRecorder* log = nullptr;
+                if (pass == 1) {
+                    round.kickBefore.push_back(frames == 0 ? kick : -1);
+                    round.frames.push_back(std::make_unique<DrawRecorder>());
+                    log = round.frames.back().get();
+                }
+                screen.Frame(log);
+            } while (motion.moving(screen) && ++frames < kMostFramesAKick);
+            if (frames < kFewestFramesAKick) return;  // the press moved nothing
+        }
     round.recorded = true;
 }
 
@@ -406,7 +415,11 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
         state.SkipWithError("the reader's UI does not start");
         return;
     }
-    if (!round.recorded) Record(*screen, motion, round);
+    if (!round.recorded && round.frames.empty()) Record(*screen, motion, round);
+    if (!round.recorded) {
+        state.SkipWithError("the screen does not move when pressed");
+        return;
+    }
     unsigned long long allocations = 0, frames = 0;
     const unsigned long long poolBefore = screen->UiPoolAllocations();
     size_t draws = 0;
@@ -433,6 +446,8 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
     allocations += screen->UiPoolAllocations() - poolBefore;
     state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["allocs"] = double(allocations);
+    state.counters["round"] = double(round.frames.size());
     if (allocations) g_allocations = true;
 }
 
