@@ -18,6 +18,7 @@
 #include "Kernel/AppKernel.h"
 #include "Memory/MemManager.h"
 #include "app_doubles.h"
+#include "ui_archive.h"
 
 namespace uirender {
 namespace {
@@ -71,16 +72,10 @@ void RenderModule::Fail(const std::string& reason) {
 
 bool RenderModule::RegisterArchive() {
     if (m_options.archive.empty()) return true;
-    if (!ReadFile(m_options.archive, &m_archiveImage) || m_archiveImage.empty()) {
-        Fail("cannot read the archive " + m_options.archive);
-        return false;
-    }
-    ArchiveRegisterRequest request;
-    request.Initialise("ui.lodex", nullptr);  // the name tells the archive kind
-    request.LoadFromMemory(m_archiveImage.data(), unsigned(m_archiveImage.size()));
-    m_archiveId = ArchiveManager::ms_pSingleton->Register(request, true);
-    if (!ArchiveManager::IsValidArchiveId(m_archiveId)) {
-        Fail("the archive " + m_options.archive + " does not open");
+    std::string error;
+    m_archiveId = RegisterUiArchive(m_options.archive, m_archiveImage, error);
+    if (m_archiveId < 0) {
+        Fail(error);
         return false;
     }
     m_frontend.SetUiArchiveId(m_archiveId);
