@@ -92,27 +92,7 @@ protected:
 TEST_F(LibraryScreensTest, EveryRendererIsBuiltOnADeclaredGadgetAndSockets) {
     const std::string library = LibraryRenderers(xml);
     ASSERT_FALSE(library.empty());
-    const std::regex renderer(R"#(<renderer id="([^"]+)" type="([^"]+)" gadgetid="([^"]+)")#");
-    int count = 0;
-    for (std::sregex_iterator it(library.begin(), library.end(), renderer), end; it != end;
-         ++it, ++count) {
-        const std::string id = (*it)[1], type = (*it)[2], gadgetId = (*it)[3];
-        SCOPED_TRACE(id);
-        EXPECT_NE(factory.GetCodeFromTypeId(type.c_str()), 0) << type;
-        UiSystem::GadgetBase* gadget = G(gadgetId.c_str());
-        ASSERT_NE(gadget, nullptr) << gadgetId;
-        bool built = false;
-        for (UiSystem::IGadgetRenderer* made : gadget->Renderers())
-            if (auto* base = dynamic_cast<UiSystem::GadgetRendererBase*>(made))
-                built = built || id == base->GetId();
-        EXPECT_TRUE(built) << "not built on " << gadgetId;
-    }
-    EXPECT_GT(count, 100);
-    const std::regex plug(R"#(<plug socket="([^"]+)")#");
-    for (std::sregex_iterator it(library.begin(), library.end(), plug), end; it != end; ++it) {
-        SCOPED_TRACE((*it)[1].str());
-        EXPECT_NE(ui.GetDataBag().Find((*it)[1].str().c_str()), nullptr);
-    }
+    EXPECT_GT(ExpectRenderersBuilt(library), 100);
 }
 
 TEST_F(LibraryScreensTest, EachScreenDrawsOnceItsMenuHasTheFocus) {
