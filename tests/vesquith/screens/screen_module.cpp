@@ -168,7 +168,7 @@ void ScreenModule::BindGadgets() {
     if (auto* selector = Find<BookmarkSelectorGadget>(ui, "bmselector")) {
         selector->SetUiManager(ui);
         selector->SetViewer(viewer);
-        selector->OnMediaStateChange(1);
+        selector->OnMediaStateChange(IMediaStateAwareness::kInserted);
     }
     for (const char* id : {"menu2", "criteriagroup", "tertiarygroup"})
         if (auto* menu = Find<LibraryMenuGadget>(ui, id)) {

@@ -241,8 +241,9 @@ TEST_F(UiArchiveNamesTest, EveryDialogListsItsTextPlugsInTheOrderItsRendererRead
         EXPECT_EQ(sockets[1], (*it)[3]);
         EXPECT_EQ(sockets[2], (*it)[4]);
     }
-    // Every dialog element was read (none has another attribute order).
-    const std::regex anyDialog(R"#(type="(?:password)?dialog")#");
+    // Every dialog gadget was read (none has another attribute order); renderers of the same
+    // type names do not count.
+    const std::regex anyDialog(R"#(<gadget id="[^"]+" type="(?:password)?dialog")#");
     EXPECT_EQ(dialogs,
               std::distance(std::sregex_iterator(description.begin(), description.end(), anyDialog),
                             std::sregex_iterator()));

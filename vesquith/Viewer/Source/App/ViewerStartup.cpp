@@ -257,6 +257,7 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     if (auto* selector = Find<BookmarkSelectorGadget>(ui, "bmselector")) {
         selector->SetUiManager(ui);
         selector->SetViewer(this);
+        selector->SetMediaState(&m_mediaState);
     }
     for (const char* name : {"menu2", "tertiarygroup"})
         if (auto* menu = Find<CarouselBaseGadget>(ui, name)) {

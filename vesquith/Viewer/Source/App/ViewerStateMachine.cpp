@@ -380,6 +380,8 @@ void Viewer::ChannelInputToUiSystem() {
 }
 
 void Viewer::JumpToTopMenu(bool updateTopMenu) {
+    // A save-data question left open would hold its request and the screen.
+    if (m_sduHandler) m_sduHandler->CancelDialog();
     SetState(STATE_FRONTEND_UI);
     if (m_library) m_library->ClearFilter(false);
     if (FrontendManager* frontend = FrontendManager::ms_pSingleton)
