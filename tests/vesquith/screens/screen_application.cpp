@@ -154,6 +154,7 @@ ScreenApplication::ScreenApplication() {
 void ScreenApplication::MakeCatalogue() {
     library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures));
     loader.covers.clear();
+    loader.coverPicture = coverTextures.empty() ? TexturePtr() : coverTextures[0].first;
     for (const auto& comic : library.Catalogue())
         loader.covers[std::string(viewer.GetMediaDir()) + "/" + comic.metadata.archive] = true;
 }
