@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "App/NetworkImageLoader.h"
 #include "Archive/ArchiveManager.h"
 #include "Fonts/FontManager.h"
 #include "Frontend/BookmarkSelectorGadget.h"
@@ -168,6 +169,7 @@ struct FrontendScreen::Parts {
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<FontManager> fontManager;
+    std::unique_ptr<NetworkImageLoader> imageLoader;  // the banner pictures' loader
     int archiveId = -1;
     FrontendManager frontend;
     ResourceFactory resources;
@@ -215,6 +217,7 @@ bool FrontendScreen::Start() {
     p.resourceManager = std::make_unique<ResourceManager>();
     p.textureManager = std::make_unique<TextureManager>();
     p.fontManager = std::make_unique<FontManager>();
+    p.imageLoader = std::make_unique<NetworkImageLoader>();
     ArchiveRegisterRequest request;
     request.Initialise("ui.lodex", nullptr);
     request.LoadFromMemory(const_cast<char*>(reinterpret_cast<char const*>(g_vesquithUiArchive)),
@@ -267,8 +270,7 @@ bool FrontendScreen::Start() {
         selector->SetUiManager(&ui);
         selector->SetViewer(&p.viewer);
     }
-    p.context = ui.CreateContext("CoreView", nullptr);
-    return p.context != nullptr;
+    return true;
 }
 
 void FrontendScreen::Stop() {
@@ -281,6 +283,7 @@ void FrontendScreen::Stop() {
     p.storeItemCovers.Shutdown();
     GraphicsGlyphCanvas::Uninstall();
     p.bookmarkCovers.reset();
+    p.imageLoader.reset();
     p.fontManager.reset();
     p.textureManager.reset();
     p.resourceManager.reset();
@@ -308,10 +311,27 @@ BenchViewer& FrontendScreen::Viewer() {
 
 void FrontendScreen::Open(const char* focus, std::vector<const char*> const& shown) {
     UiSystem::UiManager& ui = Ui();
-    ui.SwitchContext(m_parts->context);
+    UiSystem::UiContext*& context = m_parts->context;
+    if (context) ui.DropContext(context);
+    context = ui.CreateContext("CoreView", focus);
+    // The root is shown on its own: showing it as an event would show every screen below it.
+    if (UiSystem::GadgetBase* root = Find("CoreView")) *root->GetState() |= UiSystem::kStateVisible;
+    ui.SwitchContext(context);  // shows and focuses the focus gadget
     for (const char* id : shown)
         if (UiSystem::GadgetBase* gadget = Find(id)) gadget->HandoffEvent(nullptr, UiSystem::kShow);
-    if (UiSystem::GadgetBase* gadget = Find(focus)) gadget->HandoffEvent(nullptr, UiSystem::kFocus);
+    // Focusing activates the whole tree (activation climbs to the parent, which hands it to
+    // every child): the screens not open stop again, or the reader's timed notices would run
+    // out and take the focus.
+    UiSystem::GadgetBase* root = Find("CoreView");
+    UiSystem::GadgetBase* focused = Find(focus);
+    for (auto* entry : ui.GetParser().GetGadgetTable().Entries()) {
+        UiSystem::GadgetBase* screen = entry->gadget;
+        if (!screen || screen->GetParent() != root) continue;
+        bool open = false;
+        for (const char* id : shown) open = open || Find(id) == screen;
+        for (UiSystem::GadgetBase* g = focused; g; g = g->GetParent()) open = open || g == screen;
+        if (!open) screen->HandoffEvent(nullptr, UiSystem::kDeactivate);
+    }
 }
 
 void FrontendScreen::Press(int action) {
@@ -363,20 +383,29 @@ struct Round {
 
 constexpr int kKicks = 2;
 constexpr int kMostFramesAKick = 240;
+constexpr int kFewestFramesAKick = 4;
 bool g_allocations = false;
 
 void Record(FrontendScreen& screen, Motion const& motion, Round& round) {
     motion.open(screen);
     for (int i = 0; i < 10; ++i) screen.Frame();  // covers in, opening animations over
-    for (int kick = 0; kick < kKicks; ++kick) {
-        motion.kick(screen, kick);
-        int frames = 0;
-        do {
-            round.kickBefore.push_back(frames == 0 ? kick : -1);
-            round.frames.push_back(std::make_unique<DrawRecorder>());
-            screen.Frame(round.frames.back().get());
-        } while (motion.moving(screen) && ++frames < kMostFramesAKick);
-    }
+    // A first round unrecorded: what a round writes (texts grow their sockets' copies to the
+    // longest they hold) is in place before the frames are measured.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int kick = 0; kick < kKicks; ++kick) {
+            motion.kick(screen, kick);
+            int frames = 0;
+            do {
+                DrawRecorder* log = nullptr;
+                if (pass == 1) {
+                    round.kickBefore.push_back(frames == 0 ? kick : -1);
+                    round.frames.push_back(std::make_unique<DrawRecorder>());
+                    log = round.frames.back().get();
+                }
+                screen.Frame(log);
+            } while (motion.moving(screen) && ++frames < kMostFramesAKick);
+            if (frames < kFewestFramesAKick) return;  // the press moved nothing
+        }
     round.recorded = true;
 }
 
@@ -386,7 +415,11 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
         state.SkipWithError("the reader's UI does not start");
         return;
     }
-    if (!round.recorded) Record(*screen, motion, round);
+    if (!round.recorded && round.frames.empty()) Record(*screen, motion, round);
+    if (!round.recorded) {
+        state.SkipWithError("the screen does not move when pressed");
+        return;
+    }
     unsigned long long allocations = 0, frames = 0;
     const unsigned long long poolBefore = screen->UiPoolAllocations();
     size_t draws = 0;
@@ -413,6 +446,8 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
     allocations += screen->UiPoolAllocations() - poolBefore;
     state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["allocs"] = double(allocations);
+    state.counters["round"] = double(round.frames.size());
     if (allocations) g_allocations = true;
 }
 

@@ -127,7 +127,8 @@ public:
 
     UiSystem::UiManager& Ui();
     UiSystem::GadgetBase* Find(const char* id);
-    // The screen's root context switched to with `focus` focused, and `shown` shown.
+    // The root context switched to with `focus` focused, as the program opens a screen, and
+    // the screens `shown` shown.
     void Open(const char* focus, std::vector<const char*> const& shown);
     // One action through the UI's input routing, as a pad press gives it.
     void Press(int action);

@@ -18,9 +18,13 @@ BookmarkSelectorGadget* Selector(FrontendScreen& screen) {
 frontend_bench::Motion Slide() {
     frontend_bench::Motion motion;
     motion.open = [](FrontendScreen& screen) {
-        screen.Open("bmselector", {"CoreView", "menuFurniture", "screenBookmarks", "bmselector"});
-        if (BookmarkSelectorGadget* selector = Selector(screen))
-            selector->HandoffEvent(selector, UiSystem::kPostFocus);
+        screen.Open("bmselector", {"menuFurniture", "screenBookmarks"});
+        BookmarkSelectorGadget* selector = Selector(screen);
+        if (!selector) return;
+        selector->HandoffEvent(selector, UiSystem::kPostFocus);
+        // The covers slide out as the screen opens; presses wait for that.
+        for (int i = 0; i < 240 && selector->IsAnimActiveInRenderers("slideout"); ++i)
+            screen.Frame();
     };
     // Right to the next comic, then back left.
     motion.kick = [](FrontendScreen& screen, int n) {

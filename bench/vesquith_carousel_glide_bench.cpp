@@ -20,8 +20,7 @@ MediaItemCarouselGadget* Carousel(FrontendScreen& screen) {
 frontend_bench::Motion Glide() {
     frontend_bench::Motion motion;
     motion.open = [](FrontendScreen& screen) {
-        screen.Open("browserCarousel",
-                    {"CoreView", "menuFurniture", "screenMainCarousel", "browserCarousel"});
+        screen.Open("browserCarousel", {"menuFurniture", "screenMainCarousel"});
         if (MediaItemCarouselGadget* carousel = Carousel(screen)) {
             carousel->Reset();
             carousel->OnFocusChange(kStartRow);

@@ -11,6 +11,7 @@
 #include "Archive/ArchiveManager.h"
 #include "Fp/FwBaseAssert.h"
 #include "Frontend/FrontendGadgets.h"
+#include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
@@ -141,6 +142,10 @@ void RenderModule::Init() {
     m_frontend.ui = &m_ui;
     m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
     RegisterFrontendGadgets(m_ui.GetFactory(), m_pool);
+    m_covers.Init();
+    m_storeCovers.Init(10);
+    m_ui.GetParser().RegisterDataSource("dsMediaItemCovers", &m_covers);
+    m_ui.GetParser().RegisterDataSource("dsStoreItemCovers", &m_storeCovers);
     m_renderers.Initialise(m_pool);
     if (!RegisterArchive() || !ParseDescription()) return;
     UiSystem::UiParser::GadgetTable const& gadgets = m_ui.GetParser().GetGadgetTable();
@@ -150,6 +155,12 @@ void RenderModule::Init() {
         Fail("no gadget \"" + m_options.focus + "\" to focus");
         return;
     }
+    // The comic carousels browse the sample library, as the program's browse its loaded set.
+    for (const char* name : {"browserCarousel", "recentlyAddedCarousel"})
+        if (auto* carousel = dynamic_cast<MediaItemCarouselGadget*>(m_ui.FindGadget(name))) {
+            carousel->SetDatasource(&m_library);
+            carousel->Reset();
+        }
     m_context = m_ui.CreateContext(gadgets.Entries()[0]->id, focus);
     m_ui.SwitchContext(m_context);
     if (Touch* touch = Touch::ms_pSingleton) touch->EnableSensor(Touch::kFront);
@@ -214,6 +225,8 @@ void RenderModule::HandleInput() {
 void RenderModule::Run() {
     ++m_frame;
     SetLibraryFrame(m_frame);
+    // The gadgets' timers and glides step by the kernel's frame time, as in the program.
+    m_frontend.SetFrameTimeMs(AppKernel::ms_pSingleton->GetFrameTime());
     if (m_ok) {
         HandleInput();
         m_ui.Update(nullptr);
@@ -226,6 +239,8 @@ void RenderModule::Shutdown() {
     if (m_context) m_ui.DropContext(m_context);
     m_renderers.Shutdown();
     m_ui.Shutdown();
+    m_covers.ReleaseRows();
+    m_storeCovers.Shutdown();
     CloseSampleLibrary();
     CloseStringTable();
     if (ArchiveManager::IsValidArchiveId(m_archiveId))

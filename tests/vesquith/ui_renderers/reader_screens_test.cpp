@@ -5,8 +5,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Frontend/FrontendBookmarks.h"
 #include "Frontend/FrontendGadgets.h"
+#include "Frontend/ScrollbarGadgets.h"
 #include "ui_renderer_fixture.h"
 
 namespace ui_render_test {
@@ -40,9 +43,13 @@ protected:
             else
                 AddFont((*it)[2], 16);
         }
+        frontend.SetFrameTimeMs(50);  // the timed gadgets' step, as Run's frames
         RegisterFrontendGadgets(ui.GetFactory(), pool);
         ASSERT_EQ(Parse(m_xml), 0);
-        m_context = ui.CreateContext("CoreView", nullptr);
+        Prepare();
+        // The context's focus gadget gets the focus as the program's would; a focus on the root
+        // would reach every gadget below it.
+        m_context = ui.CreateContext("CoreView", FirstFocus());
         ASSERT_NE(m_context, nullptr);
         ASSERT_TRUE(ui.SwitchContext(m_context));
     }
@@ -50,6 +57,12 @@ protected:
         if (m_context) ui.DropContext(m_context);
         RendererTest::TearDown();
     }
+    virtual void Prepare() {}
+    // Undrawn frames of a twentieth of a second (animations and timed gadgets step by it).
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) Frame(0.05f, false);
+    }
+    virtual const char* FirstFocus() const { return "emptyFocuser"; }
     // Everything hidden, then the gadget shown (with its children and its parents), two frames
     // (a dialog lays itself out after its first print): true when the second drew anything.
     bool DrawsWhenShown(char const* id) {
@@ -59,7 +72,7 @@ protected:
         G(id)->HandoffEvent(nullptr, UiSystem::kShow);
         for (UiSystem::GadgetBase* up = G(id)->GetParent(); up; up = up->GetParent())
             *up->GetState() |= UiSystem::kStateVisible;
-        Frame(1.0f / 60);
+        Frame(1.0f / 60, false);
         Frame(1.0f / 60);
         return !Draws().empty() || !canvas.draws.empty();
     }
@@ -132,7 +145,7 @@ TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
                            "kxActivityIndicator",
                            "ViewerSpreadBusy"};
     G("CoreView")->HandoffEvent(nullptr, UiSystem::kHide);
-    Frame(1.0f / 60);
+    Frame(1.0f / 60, false);
     Frame(1.0f / 60);
     EXPECT_TRUE(Draws().empty() && canvas.draws.empty()) << "a hidden UI drew";
     for (const char* id : shown) {
@@ -140,6 +153,141 @@ TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
         ASSERT_NE(G(id), nullptr);
         EXPECT_TRUE(DrawsWhenShown(id));
     }
+}
+
+// Bookmark groups as the screens ask for them: `counts[g]` bookmarks in group g.
+class GroupedBookmarks : public FrontendBookmarks {
+public:
+    int TrawlBookmarks(int n) const override {
+        if (n < 0) return int(counts.size());
+        int first = 0;
+        for (int g = 0; g < n && g < int(counts.size()); ++g) first += counts[size_t(g)];
+        return n < int(counts.size()) ? first : -1;
+    }
+    int GetNumBookmarksForMediaItem(int group) const override {
+        return group >= 0 && group < int(counts.size()) ? counts[size_t(group)] : 0;
+    }
+    FrontendBookmark* GetBookmark(int group, int index) override {
+        return index >= 0 && index < GetNumBookmarksForMediaItem(group) ? &m_bookmark : nullptr;
+    }
+    bool RemoveBookmark(int, int) override { return false; }
+    int GetLastAccessed(int* index) const override {
+        if (index) *index = 0;
+        return counts.empty() ? -1 : 0;
+    }
+    void Save(bool) override {}
+    bool IsSaveComplete() const override { return true; }
+    void RegisterLoadCb(LoadCallback, void*) override {}
+    int GetCount() const override { return TrawlBookmarks(int(counts.size())); }
+    bool IsOrderedByPage() const override { return false; }
+    void SetOrderedByPage(bool) override {}
+    FrontendBookmark& GetResumeBookmark() override { return m_bookmark; }
+
+    std::vector<int> counts;
+
+private:
+    FrontendBookmark m_bookmark;
+};
+
+// The bookmarks screen over three bookmarked comics, opened on the first: the covers' slides
+// move the selection when they end, the ends wrap through an exit and an entry, and cancel
+// slides the screen away and hands the focus back.
+class BookmarkSlidesTest : public ReaderScreensTest {
+protected:
+    static constexpr UiSystem::Action kCancel = 7;
+    GroupedBookmarks m_groups;
+
+    void Prepare() override { m_groups.counts = {1, 2, 1}; }
+    const char* FirstFocus() const override { return "bmselector"; }
+    void SetUp() override {
+        ReaderScreensTest::SetUp();
+        Run(0.5f);
+    }
+    void Press(UiSystem::Action action) {
+        UiSystem::InputAction pressed;
+        pressed.action = action;
+        pressed.value = 1.0f;
+        UiSystem::InputActions actions;
+        actions.PushBack(&pressed);
+        ui.HandleInput(actions);
+    }
+    int Selected() { return UiSystem::SocketValue<int>(ui.GetDataBag().Find("bmselectorindex")); }
+    // The middle cover's renderer.
+    bool Playing(const char* anim) {
+        return R("bmselector", 4)->IsAnimating(const_cast<char*>(anim));
+    }
+};
+
+TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
+    ASSERT_EQ(Selected(), 0);
+    EXPECT_FALSE(Playing("slideout")) << "the opening slide has ended";
+    const struct {
+        UiSystem::Action action;
+        const char* first;   // the slide the covers play first
+        const char* second;  // what follows when the row wraps (or null)
+        int selected;
+    } steps[] = {{UiSystem::kActionCodeNavigateRight, "slideleft", nullptr, 1},
+                 {UiSystem::kActionCodeNavigateRight, "slideleft", nullptr, 2},
+                 {UiSystem::kActionCodeNavigateRight, "exitleft", "enterright", 0},
+                 {UiSystem::kActionCodeNavigateLeft, "exitright", "enterleft", 2},
+                 {UiSystem::kActionCodeNavigateLeft, "slideright", nullptr, 1}};
+    for (auto const& step : steps) {
+        SCOPED_TRACE(step.first);
+        const int before = Selected();
+        Press(step.action);
+        Frame(1.0f / 60, false);
+        EXPECT_TRUE(Playing(step.first));
+        EXPECT_EQ(Selected(), before) << "the selection waits for the slide";
+        // The row's bar glides from the selected comic, not from an item of an earlier slide.
+        auto* bar = dynamic_cast<ScrollbarGadget*>(G("bmscrollbar"));
+        ASSERT_NE(bar, nullptr);
+        if (!step.second) EXPECT_EQ(bar->GetCurrentItem(), before);
+        Run(0.25f);
+        EXPECT_FALSE(Playing(step.first));
+        if (step.second) EXPECT_TRUE(Playing(step.second));
+        Run(0.25f);
+        EXPECT_EQ(Selected(), step.selected);
+        EXPECT_EQ(bar->GetCurrentItem(), step.selected);
+        // Every cover is back in its own place and colour, whichever way it went.
+        auto* middle = dynamic_cast<PictureGadgetRenderer*>(G("bmselector")->Renderers()[4]);
+        ASSERT_NE(middle, nullptr);
+        EXPECT_FLOAT_EQ(middle->GetX(), 240);
+        EXPECT_FLOAT_EQ(middle->GetY(), 160);
+        EXPECT_EQ(middle->GetColour(), 0xFFFFFFFFu);
+        EXPECT_FALSE(step.second && Playing(step.second));
+    }
+}
+
+TEST_F(BookmarkSlidesTest, CancelSlidesTheScreenAwayAndHidesIt) {
+    Press(kCancel);
+    Frame(1.0f / 60, false);
+    EXPECT_TRUE(Playing("slidein"));
+    EXPECT_TRUE(G("screenBookmarks")->IsVisible());
+    Run(0.4f);
+    EXPECT_FALSE(G("bmselector")->IsFocused());
+    EXPECT_FALSE(G("screenBookmarks")->IsVisible());
+}
+
+TEST_F(ReaderScreensTest, ANoticeCountsFromItsOwnFocusAndHandsTheFocusBackOnce) {
+    // Focus elsewhere passes activations down to the notices: they must not count from them.
+    G("vwmenu1")->HandoffEvent(nullptr, UiSystem::kFocus);
+    Run(3.0f);
+    EXPECT_TRUE(G("vwmenu1")->IsFocused());
+    EXPECT_FALSE(G("inputViewerFacilitator")->IsFocused());
+
+    G("atstartTimed")->HandoffEvent(nullptr, UiSystem::kFocus);
+    Run(0.1f);
+    EXPECT_TRUE(G("atstartTimed")->IsVisible());
+    EXPECT_FALSE(G("vwmenu1")->IsVisible()) << "the reader menu hides when the focus leaves it";
+    Run(2.0f);
+    EXPECT_TRUE(G("inputViewerFacilitator")->IsFocused());
+    EXPECT_FALSE(G("atstartTimed")->IsActive());
+    Run(0.6f);
+    EXPECT_FALSE(G("atstartTimed")->IsVisible()) << "hidden once its fade has run";
+    // The focus stays where the notice handed it.
+    G("vwmenu1")->HandoffEvent(nullptr, UiSystem::kFocus);
+    Run(0.5f);
+    EXPECT_TRUE(G("vwmenu1")->IsFocused());
 }
 
 }  // namespace

@@ -345,6 +345,9 @@ void Viewer::Shutdown() {
         DrainSaves();
     }
 
+    // The carousels' cover rows hold covers whose data the resource allocator owns.
+    m_mediaItemCovers.ReleaseRows();
+    m_storeItemCovers.Shutdown();
     ReleaseAllocators();
     if (m_pushedFileServer) FileServerStack::ms_pSingleton->PopFileServerType();
     m_pushedFileServer = false;

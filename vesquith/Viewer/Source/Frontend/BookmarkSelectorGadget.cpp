@@ -215,7 +215,8 @@ void BookmarkSelectorGadget::KickAnims() {
             Write(m_targetIndex, m_slideState == kNext ? next : previous);
             SendAnimToRenderers(m_slideState == kNext ? "slideleft" : "slideright");
             SendAnimToRenderers("fadeout");
-            if (m_scrollbar) m_scrollbar->TriggerSlideAnim(m_slideState == kNext);
+            // The bar slides from the selected group to the target, not from a stale item.
+            if (m_scrollbar) m_scrollbar->SlideTo(m_slideState == kNext ? next : previous);
             m_settled = false;
             break;
         case kWrapForward:

@@ -75,16 +75,18 @@ bool ScrollbarGadget::HandoffEvent(IGadget* source, EventType event) {
     if (!up && !down) return GadgetBase::HandoffEvent(source, event);
     if (IsSliding()) return false;
     const int current = Current();
-    if (up && current > 0) {
-        m_shownItem = current;
-        m_targetItem = current - 1;
-        TriggerSlideAnim(false);
-    } else if (down && current + GetVisibleItems() < GetMaxItems()) {
-        m_shownItem = current;
-        m_targetItem = current + 1;
-        TriggerSlideAnim(true);
-    }
+    if (up && current > 0)
+        SlideTo(current - 1);
+    else if (down && current + GetVisibleItems() < GetMaxItems())
+        SlideTo(current + 1);
     return true;
+}
+
+bool ScrollbarGadget::SlideTo(int target) {
+    const int current = Current();
+    m_shownItem = current;
+    m_targetItem = target;
+    return TriggerSlideAnim(target > current);
 }
 
 bool ScrollbarGadget::TriggerSlideAnim(bool forward) {

@@ -27,6 +27,9 @@ public:
     // Follows the last wrapped print: its shown lines and its total lines.
     void Refresh() const override;
     bool TriggerSlideAnim(bool forward);
+    // Slides from the current item to `target` (forward when it lies after it): the bar shows
+    // the current item until the slide ends. False when no renderer slides (it steps at once).
+    bool SlideTo(int target);
     void PostSlideForwardBack();
     bool IsSliding() const;
     // Three plugs bound; a bar with fewer stays inert.
