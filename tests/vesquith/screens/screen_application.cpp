@@ -6,6 +6,7 @@
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
+#include "Frontend/PlugText.h"
 
 namespace screens {
 namespace {
@@ -69,6 +70,11 @@ int ScreenViewer::InitReader(const char* archive, unsigned launchId,
         const std::string next = std::string(GetMediaDir()) + "/" + m_app.ArchiveOf(comic + 1);
         end->SetHasNextIssue(hasNext ? next.c_str() : nullptr, unsigned(comic + 2));
     }
+    // The reader menu's title: the comic's series and issue, as the program writes it.
+    const ui_fakes::FakeMetadata& opened = catalogue[size_t(comic)].metadata;
+    PlugText::WriteSocket("vwmenu1hdg", (opened.elements.at(MetadataInfo::kElementSeries) + " #" +
+                                         std::to_string(opened.issue))
+                                            .c_str());
     m_app.Focus("inputViewerFacilitator");
     return 0;
 }
@@ -154,6 +160,7 @@ ScreenApplication::ScreenApplication() {
 void ScreenApplication::MakeCatalogue() {
     library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures));
     loader.covers.clear();
+    loader.coverPicture = coverTextures.empty() ? TexturePtr() : coverTextures[0].first;
     for (const auto& comic : library.Catalogue())
         loader.covers[std::string(viewer.GetMediaDir()) + "/" + comic.metadata.archive] = true;
 }
@@ -173,6 +180,11 @@ int ScreenApplication::ComicOf(const std::string& archive) const {
     for (size_t i = 0; i < catalogue.size(); ++i)
         if (catalogue[i].metadata.archive == name) return int(i);
     return -1;
+}
+
+void ScreenApplication::DropContexts() {
+    for (UiSystem::UiContext* context : dialogContexts) ui->DropContext(context);
+    dialogContexts.clear();
 }
 
 void ScreenApplication::Focus(const char* gadget) {
@@ -247,8 +259,15 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         reader.cover = number == 0;
     } else if (what == "scheme" && ReadNumber(arg, number) && (number == 0 || number == 1)) {
         controller.scheme = number;
-    } else if (what == "focus" && ui && ui->FindGadget(arg.c_str())) {
-        Focus(arg.c_str());
+    } else if (what == "dialog" && ui && ui->FindGadget(arg.c_str())) {
+        // The application shows a dialog of its own in a context of its own.
+        UiSystem::UiContext* context = ui->CreateContext(arg.c_str(), arg.c_str());
+        if (!context || !ui->SwitchContext(context)) {
+            if (context) ui->DropContext(context);
+            error = "the dialog does not open";
+            return false;
+        }
+        dialogContexts.push_back(context);
     } else if (what == "activity" && (arg == "on" || arg == "off")) {
         if (arg == "on")
             frontend.ShowActivityIcon();

@@ -98,7 +98,7 @@ public:
     //   missing ARCHIVE             the archive is not on the card
     //   resume N                    catalogue comic N was read last (position 3)
     //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
-    //   focus ID                    the application hands a gadget the focus
+    //   dialog ID                   the application shows a dialog in a context of its own
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
     bool Setup(const std::vector<std::string>& words, std::string& error);
@@ -128,17 +128,19 @@ public:
     ScreenLoader loader;
     UiSystem::UiManager* ui = nullptr;
     std::set<std::string> missingArchives;
-    MediaItem resumeItem;    // the last read comic
-    int openComic = -1;      // catalogue comic open in the reader
-    unsigned positions = 6;  // reading positions of an open comic
+    MediaItem resumeItem;                              // the last read comic
+    std::vector<UiSystem::UiContext*> dialogContexts;  // shown by set-up lines
+    int openComic = -1;                                // catalogue comic open in the reader
+    unsigned positions = 6;                            // reading positions of an open comic
     int mediaTypes = 4;
     std::vector<std::pair<TexturePtr, int>> coverTextures;
 
     // The catalogue for the set-up read so far; every comic's archive has a cover.
     void MakeCatalogue();
     void Focus(const char* gadget);
-
-private:
+    // Drops the contexts of the dialogs the set-up showed (before the UI shuts down).
+    void DropContexts();
+    // The bookmark store of a set-up kind ("three", "full", "none"), with the covers loaded.
     void MakeBookmarks(const std::string& kind);
 };
 
