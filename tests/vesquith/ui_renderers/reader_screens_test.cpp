@@ -155,6 +155,19 @@ TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
     }
 }
 
+TEST_F(ReaderScreensTest, BusyMarksFadeOutBeforeTheyHide) {
+    for (const char* id : {"kxActivityIndicator", "ViewerSpreadBusy"}) {
+        SCOPED_TRACE(id);
+        G(id)->HandoffEvent(nullptr, UiSystem::kShow);
+        Run(0.1f);
+        G(id)->HandoffEvent(nullptr, UiSystem::kHide);
+        Run(0.1f);
+        EXPECT_TRUE(G(id)->IsVisible()) << "still fading";
+        Run(0.25f);
+        EXPECT_FALSE(G(id)->IsVisible());
+    }
+}
+
 // Bookmark groups as the screens ask for them: `counts[g]` bookmarks in group g.
 class GroupedBookmarks : public FrontendBookmarks {
 public:
