@@ -1,6 +1,7 @@
-// One frame of the Viewer on the library screen (the frame machine, the card and deferred-work
-// checks, input routing and the UI's update and draw) against the UI manager's own update and
-// draw of that frame with the pad read: what the module adds to a library frame.
+// One frame of the Viewer (the frame machine, the card and deferred-work checks, input routing
+// and the UI's update and draw) against the work of that frame done directly: on the library
+// screen the UI manager's update and draw with the pad read; on an open spread also the
+// reader's update with the pad, its draw and its details. The ratio is what the module adds.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,11 +11,26 @@
 #include "App/FrontendManager.h"
 #include "App/Viewer.h"
 #include "App/ViewerLibrary.h"
+#include "Archive/ArchiveManager.h"
+#include "Comic/Prefetcher.h"
+#include "Comic/QOMAReader.h"
+#include "Comic/Reader.h"
+#include "Comic/TileCache.h"
 #include "Fp/FwMem.h"
+#include "Fs/FileManager.h"
+#include "Fs/FileServerStack.h"
+#include "Graphics/Graphics.h"
 #include "Input/Input.h"
 #include "Memory/MemManager.h"
+#include "Os/Fs.h"
 #include "Os/Thread.h"
+#include "Resources/AsyncLoader.h"
+#include "Resources/ResourceManager.h"
+#include "Resources/SyncLoader.h"
 #include "System/CallbackMgr.h"
+#include "Textures/TextureCache.h"
+#include "Textures/TextureDecoder.h"
+#include "Textures/TextureManager.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/Renderer.h"
 #include "UiSystem/source/UiManager.h"
@@ -32,6 +48,7 @@ struct HeadlessDisplay {
     HeadlessDisplay() {
         setenv("KIV_VBLANK", "virtual", 0);
         setenv("KIV_DISPLAY", "headless", 0);
+        setenv("KIV_ROOT", KIV_BENCH_RUN_ROOT, 0);
     }
 } g_headlessDisplay;
 
@@ -80,10 +97,11 @@ public:
 };
 
 // A library screen's size: eight menus of twelve items under the main context, beside the
-// shortcut menu and the entry help.
+// shortcut menu and the entry help; the reader's input holder.
 std::string LibraryUi() {
     std::string text = R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>)"
-                       R"(<gadget id="CoreView" type="group">)";
+                       R"(<gadget id="CoreView" type="group">)"
+                       R"(<gadget id="inputViewerFacilitator" type="button"/>)";
     for (int menu = 1; menu <= 8; ++menu) {
         text += "<gadget id=\"menu" + std::to_string(menu) + "\" type=\"group\">";
         for (int item = 0; item < 12; ++item)
@@ -134,6 +152,66 @@ LibraryFrame& Frame() {
     return frame;
 }
 
+// The engine services a reader stands on, in the kernel's order, with the graphics started
+// and the sample comics' folder as the media's file server.
+struct ReaderEngine {
+    ReaderEngine() {
+        Fs::InitialiseEnvironment();
+        ok = graphics.Initialise() && decoder.Initialise();
+        servers.PushFileServerType(0);  // host0:
+    }
+    ~ReaderEngine() { graphics.Terminate(); }
+    TextureCache cache;
+    Graphics graphics;
+    FileServerStack servers;
+    FileManager files;
+    SyncLoader sync;
+    AsyncLoader async{&sync};
+    ArchiveManager archives;
+    ResourceManager resources;
+    TextureDecoder decoder;
+    TextureManager textures;
+    bool ok = false;
+};
+
+// The library frame's Viewer with "ltr.lodex" open on its first spread (state 12), its tile
+// cache filled by the prefetcher; the comic is left when the case ends.
+struct OpenSpread {
+    explicit OpenSpread(benchmark::State& state) : frame(Frame()) {
+        if (!engine.ok) {
+            state.SkipWithError("the graphics cannot start");
+            return;
+        }
+        if (frame.viewer->InitReader("ltr.lodex", 0, static_cast<const MediaPosition*>(nullptr)) !=
+            ArchiveResult::kAllOk) {
+            state.SkipWithError("ltr.lodex does not open");
+            return;
+        }
+        reader = frame.viewer->GetReader();
+        Comic* comic = static_cast<QOMAReader*>(reader)->GetComic();
+        auto* prefetcher = static_cast<Prefetcher*>(comic->GetPrefetcher());
+        for (int i = 0; i < 5000; ++i) {
+            Step([&] { frame.viewer->Run(); });
+            if ((prefetcher->GetLevel() == Prefetcher::kFinished || prefetcher->IsCacheFull()) &&
+                comic->GetTileCache()->CountPendingLoads() == 0 && !comic->IsWaitingForSpread())
+                return;
+            Thread::Delay(200);
+        }
+        reader = nullptr;
+        state.SkipWithError("the prefetcher does not settle");
+    }
+    ~OpenSpread() { frame.viewer->DropReader(false, false); }
+    template <typename Work>
+    void Step(Work work) {
+        engine.graphics.BeginFrame();
+        work();
+        engine.graphics.EndFrame();
+    }
+    LibraryFrame& frame;  // first: the engine stands on its memory manager
+    ReaderEngine engine;
+    Reader* reader = nullptr;
+};
+
 void BM_LibraryFrame_Ours(benchmark::State& state) {
     LibraryFrame& frame = Frame();
     for (auto _ : state) frame.viewer->Run();
@@ -150,6 +228,31 @@ void BM_LibraryFrame_Reference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibraryFrame_Reference)->Name("ViewerFrame/library/reference");
+
+void BM_SpreadFrame_Ours(benchmark::State& state) {
+    OpenSpread open(state);
+    if (!open.reader) return;
+    for (auto _ : state) open.Step([&] { open.frame.viewer->Run(); });
+    state.counters["state"] = open.frame.viewer->GetState();
+}
+BENCHMARK(BM_SpreadFrame_Ours)->Name("ViewerFrame/spread/ours");
+
+void BM_SpreadFrame_Reference(benchmark::State& state) {
+    OpenSpread open(state);
+    if (!open.reader) return;
+    UiSystem::UiManager* ui = open.frame.frontend->GetUiManager();
+    Input& input = open.frame.input;
+    for (auto _ : state)
+        open.Step([&] {
+            input.Update();
+            open.reader->Update(&input);
+            open.reader->Render(true);
+            open.reader->ShowDetails();
+            ui->Update(nullptr);
+            ui->Render();
+        });
+}
+BENCHMARK(BM_SpreadFrame_Reference)->Name("ViewerFrame/spread/reference");
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/metadata_records.h"
 #include "App/MediaItem.h"
 #include "App/MediaLoadedSet.h"
 #include "Fp/FwMem.h"
@@ -25,7 +26,6 @@
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsSource.h"
 #include "Frontend/RendererAnimations.h"
-#include "../common/metadata_records.h"
 #include "ui_fakes.h"
 
 namespace ui_fakes {
@@ -120,14 +120,17 @@ struct FakeMetadata {
         : extras(e), chapters(ch), ready(r) {}
     int sdWidth = 180;  // the "cover_sd" thumbnail's width; "cover_hd" is 512 wide
     TexturePtr cover;
-    // List elements (14 chapters, 18 extras): title key and launch data. A list the comic has
-    // but the test leaves empty gets one entry.
+    // List elements (14 chapters, 15 credits, 18 extras): title (or role) key and launch data
+    // (or name). A chapter or extra list the comic has but the test leaves empty gets one entry.
     std::map<int, std::vector<std::pair<std::string, std::string>>> lists;
     bool extras, chapters, ready;
     bool version = true;
-    std::map<int, std::string> elements;  // 8 the series name ("Comic" when not given)
-    int issue = -1;                       // shown after the series as " #n"
-    int loadingFrames = 0;                // GetItem answers "loading" this many more times
+    // 8 the series name ("Comic" when not given); 3 publisher, 4 media type tag, 7 genre tag,
+    // 13 summary key.
+    std::map<int, std::string> elements;
+    int issue = -1;         // shown after the series as " #n"
+    int loadingFrames = 0;  // GetItem answers "loading" this many more times
+    std::string archive;    // the archive name; "comic<row>.mnb" when empty
 };
 
 // Fills a media item's record from a description; the comic's own launch data is "main".
@@ -143,13 +146,27 @@ inline void FillMediaItem(MediaItem& item, const FakeMetadata& comic, const std:
         m, series == comic.elements.end() ? "Comic" : series->second.c_str(), comic.issue);
     metadata_records::AddThumb(m, "cover_sd.dxt3", unsigned(comic.sdWidth));
     metadata_records::AddThumb(m, "cover_hd.dxt3", 512);
+    // Publisher (3), media type (4), genre (7) and summary (13) when the comic names them.
+    auto text = [&comic](int element) {
+        auto found = comic.elements.find(element);
+        return found == comic.elements.end() ? nullptr : found->second.c_str();
+    };
+    if (const char* publisher = text(3))
+        std::snprintf(m.m_publisher, sizeof m.m_publisher, "%s", publisher);
+    if (const char* type = text(4)) std::snprintf(m.m_typeTag, sizeof m.m_typeTag, "%s", type);
+    if (const char* genre = text(7))
+        if (MetadataInfo::Genre* node = metadata_records::AppendNode(m.m_genres))
+            std::snprintf(node->tag, sizeof node->tag, "%s", genre);
+    if (const char* summary = text(13))
+        std::snprintf(m.m_summaryTag, sizeof m.m_summaryTag, "%s", summary);
     const struct {
         MetadataInfo::Element element;
         bool has;
         MetadataInfo::IterableElement*& head;
         const char* first[2];
     } lists[] = {{MetadataInfo::kElementChapter, comic.chapters, m.m_chapters, {"ch", "chapter1"}},
-                 {MetadataInfo::kElementExtra, comic.extras, m.m_extras, {"ex", "extra1"}}};
+                 {MetadataInfo::kElementExtra, comic.extras, m.m_extras, {"ex", "extra1"}},
+                 {MetadataInfo::kElementCredit, false, m.m_credits, {"", ""}}};
     for (const auto& list : lists) {
         auto found = comic.lists.find(list.element);
         std::vector<std::pair<std::string, std::string>> entries;
@@ -193,11 +210,15 @@ public:
         *item = &Built(index);
         return 2;
     }
-    // The row's media item, made again from its description ("comic<row>.mnb").
+    // The row's media item, made again from its description (archive "comic<row>.mnb" unless
+    // the description names one).
     MediaItem& Built(int index) {
         std::unique_ptr<MediaItem>& item = built[index];
         if (!item) item = std::make_unique<MediaItem>();
-        FillMediaItem(*item, items[index], "comic" + std::to_string(index) + ".mnb");
+        const FakeMetadata& comic = items[index];
+        FillMediaItem(
+            *item, comic,
+            comic.archive.empty() ? "comic" + std::to_string(index) + ".mnb" : comic.archive);
         return *item;
     }
     int NormaliseIndex(int index) const override {

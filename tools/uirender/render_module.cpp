@@ -11,12 +11,14 @@
 #include "Archive/ArchiveManager.h"
 #include "Fp/FwBaseAssert.h"
 #include "Frontend/FrontendGadgets.h"
+#include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/ScrollbarGadgets.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
 #include "Kernel/AppKernel.h"
 #include "Memory/MemManager.h"
 #include "app_doubles.h"
+#include "ui_archive.h"
 
 namespace uirender {
 namespace {
@@ -70,16 +72,10 @@ void RenderModule::Fail(const std::string& reason) {
 
 bool RenderModule::RegisterArchive() {
     if (m_options.archive.empty()) return true;
-    if (!ReadFile(m_options.archive, &m_archiveImage) || m_archiveImage.empty()) {
-        Fail("cannot read the archive " + m_options.archive);
-        return false;
-    }
-    ArchiveRegisterRequest request;
-    request.Initialise("ui.lodex", nullptr);  // the name tells the archive kind
-    request.LoadFromMemory(m_archiveImage.data(), unsigned(m_archiveImage.size()));
-    m_archiveId = ArchiveManager::ms_pSingleton->Register(request, true);
-    if (!ArchiveManager::IsValidArchiveId(m_archiveId)) {
-        Fail("the archive " + m_options.archive + " does not open");
+    std::string error;
+    m_archiveId = RegisterUiArchive(m_options.archive, m_archiveImage, error);
+    if (m_archiveId < 0) {
+        Fail(error);
         return false;
     }
     m_frontend.SetUiArchiveId(m_archiveId);
@@ -146,6 +142,10 @@ void RenderModule::Init() {
     m_frontend.ui = &m_ui;
     m_ui.Initialise(m_pool, &m_resources, UiSystem::kControlModelFocus);
     RegisterFrontendGadgets(m_ui.GetFactory(), m_pool);
+    m_covers.Init();
+    m_storeCovers.Init(10);
+    m_ui.GetParser().RegisterDataSource("dsMediaItemCovers", &m_covers);
+    m_ui.GetParser().RegisterDataSource("dsStoreItemCovers", &m_storeCovers);
     m_renderers.Initialise(m_pool);
     if (!RegisterArchive() || !ParseDescription()) return;
     UiSystem::UiParser::GadgetTable const& gadgets = m_ui.GetParser().GetGadgetTable();
@@ -155,6 +155,12 @@ void RenderModule::Init() {
         Fail("no gadget \"" + m_options.focus + "\" to focus");
         return;
     }
+    // The comic carousels browse the sample library, as the program's browse its loaded set.
+    for (const char* name : {"browserCarousel", "recentlyAddedCarousel"})
+        if (auto* carousel = dynamic_cast<MediaItemCarouselGadget*>(m_ui.FindGadget(name))) {
+            carousel->SetDatasource(&m_library);
+            carousel->Reset();
+        }
     m_context = m_ui.CreateContext(gadgets.Entries()[0]->id, focus);
     m_ui.SwitchContext(m_context);
     if (Touch* touch = Touch::ms_pSingleton) touch->EnableSensor(Touch::kFront);
@@ -219,6 +225,8 @@ void RenderModule::HandleInput() {
 void RenderModule::Run() {
     ++m_frame;
     SetLibraryFrame(m_frame);
+    // The gadgets' timers and glides step by the kernel's frame time, as in the program.
+    m_frontend.SetFrameTimeMs(AppKernel::ms_pSingleton->GetFrameTime());
     if (m_ok) {
         HandleInput();
         m_ui.Update(nullptr);
@@ -231,6 +239,8 @@ void RenderModule::Shutdown() {
     if (m_context) m_ui.DropContext(m_context);
     m_renderers.Shutdown();
     m_ui.Shutdown();
+    m_covers.ReleaseRows();
+    m_storeCovers.Shutdown();
     CloseSampleLibrary();
     CloseStringTable();
     if (ArchiveManager::IsValidArchiveId(m_archiveId))

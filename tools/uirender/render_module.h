@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Frontend/CoverDataSources.h"
 #include "Kernel/AppModule.h"
 #include "Ui/FrontendServices.h"
 #include "Ui/GadgetRendererFactory.h"
@@ -56,6 +57,9 @@ private:
     bool m_touching = false;
     RenderFrontend m_frontend;
     uirender::SampleLibrary m_library;
+    // The carousels' cover rows, from the sample library and an empty store.
+    MediaItemCoverDataSource m_covers;
+    StoreItemCoverDataSource m_storeCovers;
     NetworkImageLoader m_images;
 };
 

@@ -1,8 +1,10 @@
-// The script's frame span and captures, and the captures checked against golden frames.
+// The script's frame span, captures and run lines, and the captures checked against golden
+// frames.
 #include "run_script.h"
 
 #include <png.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,17 +29,57 @@ bool ReadRgb(const std::string& path, Rgb* image) {
     return png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr) != 0;
 }
 
+std::string g_name = "uirender";
+
+// Words split at white space; a double-quoted text is one word without its quotes.
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size()) break;
+        std::string word;
+        if (text[i] == '"') {
+            const size_t end = text.find('"', i + 1);
+            word = text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
+                word += text[i++];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
 }  // namespace
 
-ScriptSummary SummariseScript(const std::string& text) {
+void SetReportName(const std::string& name) {
+    g_name = name;
+}
+
+ScriptSummary SummariseScript(const std::string& text, const std::set<std::string>& runVerbs) {
     ScriptSummary summary;
     std::istringstream lines(text);
     std::string line;
+    int number = 0;
     while (std::getline(lines, line)) {
+        ++number;
         std::istringstream words(line);
         long frame;
         std::string what, name;
-        if (line.empty() || line[0] == '#' || !(words >> frame >> what)) continue;
+        const bool event = !line.empty() && line[0] != '#' && words >> frame >> what;
+        if (event && frame >= 0 && frame < (1L << 30) && runVerbs.count(what)) {
+            std::string rest;
+            std::getline(words, rest);
+            summary.runLines.push_back({int(frame), number, what, SplitWords(rest)});
+            if (frame > summary.lastFrame) summary.lastFrame = int(frame);
+            summary.hostText += "\n";
+            continue;
+        }
+        // The host numbers lines too: a run line leaves an empty line in its place.
+        summary.hostText += line + "\n";
+        if (!event) continue;
         if (frame > summary.lastFrame && frame < (1L << 30)) summary.lastFrame = int(frame);
         if (what == "capture" && words >> name) summary.captures.push_back(name);
     }
@@ -49,30 +91,30 @@ bool CapturesWritten(const std::vector<std::string>& captures, const std::string
     std::error_code code;
     for (const std::string& name : captures)
         if (!std::filesystem::is_regular_file(captureDir + "/" + name, code)) {
-            std::fprintf(stderr, "uirender: %s was not captured\n", name.c_str());
+            std::fprintf(stderr, "%s: %s was not captured\n", g_name.c_str(), name.c_str());
             all = false;
         }
     return all;
 }
 
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
-                       const std::string& goldenDir, int tolerance) {
+                       const std::string& goldenDir, int tolerance, const std::string& writeHint) {
     bool all = true;
     for (const std::string& name : captures) {
         Rgb frame, golden;
         if (!ReadRgb(captureDir + "/" + name, &frame)) {
-            std::fprintf(stderr, "uirender: %s cannot be read\n", name.c_str());
+            std::fprintf(stderr, "%s: %s cannot be read\n", g_name.c_str(), name.c_str());
             all = false;
             continue;
         }
         if (!ReadRgb(goldenDir + "/" + name, &golden)) {
-            std::fprintf(stderr, "uirender: no golden %s/%s (make it with --update-golden)\n",
-                         goldenDir.c_str(), name.c_str());
+            std::fprintf(stderr, "%s: no golden %s/%s (make it with %s)\n", g_name.c_str(),
+                         goldenDir.c_str(), name.c_str(), writeHint.c_str());
             all = false;
             continue;
         }
         if (frame.width != golden.width || frame.height != golden.height) {
-            std::fprintf(stderr, "uirender: %s is %u x %u, its golden frame %u x %u\n",
+            std::fprintf(stderr, "%s: %s is %u x %u, its golden frame %u x %u\n", g_name.c_str(),
                          name.c_str(), frame.width, frame.height, golden.width, golden.height);
             all = false;
             continue;
@@ -84,8 +126,9 @@ bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::stri
             if (difference > worst) worst = difference, worstAt = i / 3;
         }
         if (worst > tolerance) {
-            std::fprintf(stderr, "uirender: %s differs from its golden frame by %d at (%zu, %zu)\n",
-                         name.c_str(), worst, worstAt % frame.width, worstAt / frame.width);
+            std::fprintf(stderr, "%s: %s differs from its golden frame by %d at (%zu, %zu)\n",
+                         g_name.c_str(), name.c_str(), worst, worstAt % frame.width,
+                         worstAt / frame.width);
             all = false;
         }
     }
@@ -101,11 +144,11 @@ bool UpdateGoldenFrames(const std::vector<std::string>& captures, const std::str
         fs::copy_file(captureDir + "/" + name, goldenDir + "/" + name,
                       fs::copy_options::overwrite_existing, code);
         if (code) {
-            std::fprintf(stderr, "uirender: cannot write the golden %s: %s\n", name.c_str(),
-                         code.message().c_str());
+            std::fprintf(stderr, "%s: cannot write the golden %s: %s\n", g_name.c_str(),
+                         name.c_str(), code.message().c_str());
             return false;
         }
-        std::printf("uirender: golden %s/%s written\n", goldenDir.c_str(), name.c_str());
+        std::printf("%s: golden %s/%s written\n", g_name.c_str(), goldenDir.c_str(), name.c_str());
     }
     return true;
 }

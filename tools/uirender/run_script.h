@@ -1,28 +1,45 @@
-// What uirender reads of the host input script itself: how many frames it spans and which
-// frames it captures.
+// What a headless UI run reads of its host input script itself: how many frames it spans,
+// which frames it captures and the lines meant for the run rather than the host; and the
+// captures checked against (or written as) golden frames.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace uirender {
 
+// A line the run handles itself ("<frame> <verb> <words...>"), kept out of the host's script.
+struct RunLine {
+    int frame = 0;
+    int number = 0;  // the line's number in the script, for messages
+    std::string verb;
+    std::vector<std::string> words;  // after the verb; "quoted text" is one word
+};
+
 struct ScriptSummary {
     int lastFrame = 0;                  // the highest frame number of a line
     std::vector<std::string> captures;  // the names of its "capture NAME.png" lines
+    std::vector<RunLine> runLines;      // lines whose verb is one of the run's own
+    std::string hostText;               // the script without those lines
 };
 
 // Lines "<frame> <what> ..."; empty lines and lines starting with '#' are skipped. The host
-// reads (and rejects) the script itself; this only looks at frame numbers and captures.
-ScriptSummary SummariseScript(const std::string& text);
+// reads (and rejects) the host lines itself; this looks at frame numbers and captures and takes
+// out the lines whose verb is in `runVerbs`. An unterminated quote ends its word at the line end.
+ScriptSummary SummariseScript(const std::string& text, const std::set<std::string>& runVerbs = {});
+
+// The name that starts every message ("uirender: ...").
+void SetReportName(const std::string& name);
 
 // False, naming them, when captures of the script are missing from the folder.
 bool CapturesWritten(const std::vector<std::string>& captures, const std::string& captureDir);
 
 // Each capture compared with its golden frame: every channel within `tolerance`. False with
-// the reasons printed when a frame is missing or differs.
+// the reasons printed when a frame is missing or differs; `writeHint` says how goldens are made.
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
-                       const std::string& goldenDir, int tolerance);
+                       const std::string& goldenDir, int tolerance,
+                       const std::string& writeHint = "--update-golden");
 
 // The captures copied over the golden frames; false when one cannot be written.
 bool UpdateGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,

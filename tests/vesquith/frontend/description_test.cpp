@@ -27,6 +27,9 @@ protected:
         FrontendFixture::SetUp();
         const std::string xml = ReadDescription();
         ASSERT_FALSE(xml.empty());
+        // The carousels' cover rows come from the application's sources, by name.
+        ui.GetParser().RegisterDataSource("dsMediaItemCovers", &covers);
+        ui.GetParser().RegisterDataSource("dsStoreItemCovers", &storeCovers);
         ASSERT_EQ(Parse(xml), 0);
         for (const char* id : {"menu2", "tertiarygroup"}) {
             As<FilterMenuGadget>(id)->SetViewer(&viewer);
@@ -42,6 +45,8 @@ protected:
     }
 
     FakeViewer viewer;
+    ui_fakes::FakeRows covers{0};
+    ui_fakes::FakeRows storeCovers{0};
     std::unique_ptr<SearchListener> search = std::make_unique<SearchListener>();
     std::unique_ptr<MenuAnimationListener> slides = std::make_unique<MenuAnimationListener>();
 };

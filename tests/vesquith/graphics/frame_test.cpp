@@ -105,6 +105,38 @@ TEST_F(GraphicsFrameTest, TheScissorClipsFromOneRowAboveItsTopAndClampsNegativeC
     ExpectRectangle(10, 19, 109, 68, {255, 0, 0, 255}, {0, 0, 255, 255});
 }
 
+TEST_F(GraphicsFrameTest, ASwitchToTheClipInForceStartsNoScene) {
+    // Every scene ends with the surface written back, so a label that turns an unused clip
+    // off must not cost one.
+    m_graphics.BeginFrame();
+    struct Row {
+        const char* what;
+        int x;
+        bool on;
+        int scenes;
+    };
+    const Row rows[] = {{"off while off", 10, false, 0},
+                        {"on", 10, true, 1},
+                        {"on again, same region", 10, true, 0},
+                        {"on, another region", 30, true, 1},
+                        {"off", 30, false, 1},
+                        {"off again", 30, false, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = Recorder::Get().Count("kivGxmEndScene");
+        m_graphics.SetScissorRegion(row.x, 20, 100, 50, false);
+        m_graphics.SetScissorTest(row.on);
+        EXPECT_EQ(Recorder::Get().Count("kivGxmEndScene") - before, row.scenes);
+    }
+    m_graphics.SetScissorTest(true);
+    m_graphics.EndFrame();
+    m_graphics.BeginFrame();
+    const int before = Recorder::Get().Count("kivGxmEndScene");
+    m_graphics.SetScissorTest(true);  // a new frame begins unclipped
+    EXPECT_EQ(Recorder::Get().Count("kivGxmEndScene") - before, 1);
+    m_graphics.EndFrame();
+}
+
 TEST_F(GraphicsFrameTest, StencilFunctionsMapToThePlatformsComparisons) {
     static uint32_t front = 0;
     GraphicsPlatform table = GraphicsPlatform::Get();

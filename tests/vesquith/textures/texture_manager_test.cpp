@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "Resources/AsyncLoader.h"
 #include "Resources/SyncLoader.h"
@@ -292,6 +293,42 @@ TEST_F(TextureManagerTest, TexturesComeFromTheTopOfItsAllocatorStack) {
     EXPECT_EQ(counting.count, 1);
     TexturePtr other(m_manager->CreateTexture(Texture::kPng), false);
     EXPECT_EQ(counting.count, 1);
+}
+
+// A load completes on the loader's thread while the requesting thread has made its own
+// allocators current for a request of its own: the completion's conversion must not take its
+// blocks from them (they may be pools sized for that other request). A suite of its own, which
+// the thread sanitizer's run takes.
+class TextureLoaderThreadTest : public TextureManagerTest {};
+
+TEST_F(TextureLoaderThreadTest, ACompletionDoesNotUseTheAllocatorsAnotherThreadMadeCurrent) {
+    struct Counting : Allocator {
+        void* Alloc(int size, int alignment) override {
+            ++count;
+            return Allocator::Alloc(size, alignment);
+        }
+        std::atomic<int> count{0};
+    } counting;
+    Resource** holder = nullptr;
+    TexturePtr texture = m_manager->CreateForLoad(Texture::kDxt1, holder, nullptr, 0);
+    ASSERT_TRUE(texture);
+    Bytes file = SolidDxt1(4, 4, 0x07E0);
+    auto* data =
+        static_cast<char*>(FwMem::CallAllocCallback(unsigned(file.size()), 16, nullptr, 0));
+    std::memcpy(data, file.data(), file.size());
+    m_resources.RecordAllocators().Push(&counting);
+    m_resources.DataAllocators().Push(&counting);
+    m_manager->Push(&counting);
+    std::thread loader([&] {
+        ResourceManager::LoadArcMgrCallback(1, false, data, unsigned(file.size()), holder);
+    });
+    loader.join();
+    m_manager->Pop();
+    m_resources.DataAllocators().Pop();
+    m_resources.RecordAllocators().Pop();
+    ASSERT_TRUE(texture->IsReady());
+    EXPECT_EQ(PixelAt(*texture, 3, 3), kOpaqueGreen);
+    EXPECT_EQ(counting.count.load(), 0);
 }
 
 }  // namespace

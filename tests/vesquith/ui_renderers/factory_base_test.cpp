@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Frontend/CoverDataSources.h"
 #include "Frontend/FrontendGadgets.h"
 #include "ui_renderer_fixture.h"
 
@@ -158,6 +159,11 @@ TEST_F(RendererTest, TheReadersDescriptionFrameParsesIntoTheFullCanvasCoreView) 
     std::fclose(file);
     // The description may hold the reader's screens: their gadget types are the front end's.
     RegisterFrontendGadgets(ui.GetFactory(), pool);
+    // The carousels name the application's cover sources (they outlive the UI of the test).
+    static MediaItemCoverDataSource covers;
+    static StoreItemCoverDataSource storeCovers;
+    ui.GetParser().RegisterDataSource("dsMediaItemCovers", &covers);
+    ui.GetParser().RegisterDataSource("dsStoreItemCovers", &storeCovers);
     ASSERT_EQ(Parse(xml), 0);
     auto* core = R<ViewGadgetRenderer>("CoreView");
     ASSERT_NE(core, nullptr);

@@ -20,6 +20,10 @@ std::string UiDescriptionTest::s_description;
 
 TEST_F(UiDescriptionTest, ParsesAndHoldsTheRootOfEveryContext) {
     ASSERT_FALSE(s_description.empty());
+    // The carousels name the application's cover sources (they outlive the UI of the test).
+    static ui_fakes::FakeRows covers(0), storeCovers(0);
+    ui.GetParser().RegisterDataSource("dsMediaItemCovers", &covers);
+    ui.GetParser().RegisterDataSource("dsStoreItemCovers", &storeCovers);
     ASSERT_EQ(Parse(s_description), 0);
     const struct {
         const char* root;

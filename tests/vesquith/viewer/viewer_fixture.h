@@ -18,6 +18,7 @@
 #include "App/ViewerLibrary.h"
 #include "Comic/Comic.h"
 #include "Fp/FwMem.h"
+#include "Frontend/FrontendGadgets.h"
 #include "Input/Input.h"
 #include "System/CallbackMgr.h"
 #include "Textures/TextureCache.h"
@@ -145,7 +146,8 @@ protected:
         // Under the engine's memory manager the UI lives in its UI pool.
         ASSERT_TRUE(pool.SetPool(MemManager::ms_pSingleton->GetUiPool()));
         ASSERT_EQ(ui->Initialise(pool, &resources, UiSystem::kControlModelFocus), 0);
-        std::string text = kViewerUi;
+        RegisterFrontendGadgets(ui->GetFactory(), pool);
+        std::string text = Description();
         ASSERT_EQ(ui->Parse(text.data(), unsigned(text.size()), &renderers, nullptr), 0);
         for (const char* id : kWatched) {
             listeners.emplace_back(new ui_test::RecordingListener(id));
@@ -176,6 +178,8 @@ protected:
         FwMem::Initialise(nullptr, true);
         kivTestReset();
     }
+    // The UI the Viewer runs over; a test may give a larger one.
+    virtual std::string Description() const { return kViewerUi; }
     static Comic* MakeRecordingComic(ReaderHelper*, Memory::MemoryPool* pool) {
         void* memory = pool->MemoryAllocate(sizeof(comic_test::RecordingComic));
         return memory ? new (memory) comic_test::RecordingComic : nullptr;

@@ -18,45 +18,18 @@
 #include "Archive/ArchiveManager.h"
 #include "Kernel/AppKernel.h"
 #include "UiSystem/source/GadgetAbilities.h"
+#include "fresh_ui_archive.h"
 #include "lodex_writer.h"
 #include "ui_fakes.h"
 
-extern unsigned char* kUiLodex;
-extern unsigned int kUiLodexSize;
-// The leak checker, when the program is built with it.
 extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program's archive as the process started with it: every start-up gives the archive it
-// ran on to the heap, so each run here gets a copy of its own (which the heap keeps).
-const std::vector<uint8_t>& OriginalUiArchive() {
-    static const std::vector<uint8_t> original(kUiLodex, kUiLodex + kUiLodexSize);
-    return original;
-}
-const bool kArchiveKept = !OriginalUiArchive().empty();
-
-// Each run here is a program of its own: the media manager a program leaves to its end
-// is left behind by the run before (never destroyed, as at process end).
-void ForgetEarlierRun() {
-    if (__lsan_ignore_object && MediaManager::ms_pSingleton)
-        __lsan_ignore_object(MediaManager::ms_pSingleton);
-    MediaManager::ms_pSingleton = nullptr;
-}
-
-void GiveFreshUiArchive() {
-    ForgetEarlierRun();
-    const std::vector<uint8_t>& original = OriginalUiArchive();
-    auto* copy = new unsigned char[original.size()];
-    // The heap keeps it as an arena of its own for the rest of the process.
-    if (__lsan_ignore_object) __lsan_ignore_object(copy);
-    std::copy(original.begin(), original.end(), copy);
-    kUiLodex = copy;
-    kUiLodexSize = unsigned(original.size());
-}
+using viewer_runs::ForgetEarlierRun;
+using viewer_runs::GiveFreshUiArchive;
+using viewer_runs::kArchiveKept;
 
 // Runs a number of frames and records what start-up left.
 class HeadlessViewer : public Viewer {

@@ -6,6 +6,7 @@
 #include "Fp/FwSingleton.h"
 #include "Resources/IntrusivePtr.h"
 
+class DrawRecorder;
 class GraphicsImpl;
 class Texture;
 class TextureMetaData;
@@ -142,8 +143,14 @@ public:
     // The back end, null outside Initialise .. Terminate.
     GraphicsImpl* GetImpl() const { return m_impl; }
 
+    // While a recorder is set, every draw and the state it is drawn under are also logged to
+    // it (Graphics/DrawRecorder.h); null, the default, logs nothing.
+    void SetDrawRecorder(DrawRecorder* recorder) { m_recorder = recorder; }
+    DrawRecorder* GetDrawRecorder() const { return m_recorder; }
+
 private:
     GraphicsImpl* m_impl = nullptr;
+    DrawRecorder* m_recorder = nullptr;
 };
 
 static_assert(sizeof(Graphics::Vertex) == 24, "the GPU reads 24-byte vertices");

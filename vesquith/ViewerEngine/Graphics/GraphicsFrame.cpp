@@ -233,6 +233,7 @@ void GraphicsImpl::BeginFrame() {
     DisplayBufferInfo& back = GetBackBuffer();
     back.vertexPool.Reset();
     back.indexPool.Reset();
+    m_clipping = false;
     BeginScene(nullptr);
     SetDefaultShader();
     BeginMatrices();
@@ -316,13 +317,24 @@ void GraphicsImpl::SetScissorRegion(int x, int y, int width, int height) {
 }
 
 void GraphicsImpl::SetScissorTest(bool on) {
+    // A clip is a scene of its own, and every scene ends with the surface written back: the
+    // clip already in force (or none again) starts no new one.
+    const bool sameRegion = m_clipMin.X() == m_scissorMin.X() &&
+                            m_clipMin.Y() == m_scissorMin.Y() &&
+                            m_clipMax.X() == m_scissorMax.X() && m_clipMax.Y() == m_scissorMax.Y();
+    if (on == m_clipping && (!on || sameRegion)) return;
     EndScene();
+    m_clipping = false;
+    // Without its surface the clip is dropped, and drawing goes on unclipped in a new scene.
+    if (on && !InitialiseColourSurface(&m_scissorSurface, GetBackBuffer().colourMemory)) on = false;
     if (on) {
-        if (!InitialiseColourSurface(&m_scissorSurface, GetBackBuffer().colourMemory)) return;
         P().kivGxmColorSurfaceSetClip(&m_scissorSurface, ClipCoordinate(m_scissorMin.X()),
                                       ClipCoordinate(m_scissorMin.Y() - 1),
                                       ClipCoordinate(m_scissorMax.X()),
                                       ClipCoordinate(m_scissorMax.Y() - 1));
+        m_clipping = true;
+        m_clipMin = m_scissorMin;
+        m_clipMax = m_scissorMax;
     }
     BeginScene(on ? &m_scissorSurface : nullptr);
     SetDefaultShader();

@@ -19,12 +19,37 @@ Graphics::Vertex* AsGraphics(GlyphVertex* vertices) {
 
 }  // namespace
 
+GraphicsGlyphCanvas::~GraphicsGlyphCanvas() {
+    Release();
+}
+
 GlyphVertex* GraphicsGlyphCanvas::AllocVertices(unsigned count) {
-    return reinterpret_cast<GlyphVertex*>(Graphics::AllocVertices(count));
+    if (m_inUse) return reinterpret_cast<GlyphVertex*>(Graphics::AllocVertices(count));
+    if (count > m_capacity) {
+        // Grown to at least twice the old size, so a rising print length reallocates rarely.
+        const unsigned grown = m_capacity > count / 2 ? 2 * m_capacity : count;
+        GlyphVertex* block = reinterpret_cast<GlyphVertex*>(Graphics::AllocVertices(grown));
+        if (!block) return nullptr;
+        Release();
+        m_kept = block;
+        m_capacity = grown;
+    }
+    m_inUse = true;
+    return m_kept;
 }
 
 void GraphicsGlyphCanvas::FreeVertices(GlyphVertex* vertices) {
-    Graphics::FreeVertices(AsGraphics(vertices));
+    if (vertices && vertices == m_kept)
+        m_inUse = false;
+    else
+        Graphics::FreeVertices(AsGraphics(vertices));
+}
+
+void GraphicsGlyphCanvas::Release() {
+    Graphics::FreeVertices(AsGraphics(m_kept));
+    m_kept = nullptr;
+    m_capacity = 0;
+    m_inUse = false;
 }
 
 void GraphicsGlyphCanvas::DrawGlyphs(Texture* sheet, GlyphVertex* vertices, unsigned count) {
@@ -36,11 +61,21 @@ void GraphicsGlyphCanvas::DrawGlyphs(Texture* sheet, GlyphVertex* vertices, unsi
     graphics->SetAlphaBlendState(false);
 }
 
+namespace {
+
+// Never destroyed: its block goes back in Uninstall, while the engine's allocator is still up.
+GraphicsGlyphCanvas& TheCanvas() {
+    static GraphicsGlyphCanvas* const canvas = new GraphicsGlyphCanvas;
+    return *canvas;
+}
+
+}  // namespace
+
 void GraphicsGlyphCanvas::Install() {
-    static GraphicsGlyphCanvas canvas;
-    GlyphCanvas::ms_current = &canvas;
+    GlyphCanvas::ms_current = &TheCanvas();
 }
 
 void GraphicsGlyphCanvas::Uninstall() {
-    GlyphCanvas::ms_current = nullptr;
+    if (GlyphCanvas::ms_current == &TheCanvas()) GlyphCanvas::ms_current = nullptr;
+    TheCanvas().Release();
 }

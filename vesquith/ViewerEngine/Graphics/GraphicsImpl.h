@@ -259,4 +259,8 @@ private:
     FwPoint m_scissorMin;
     FwPoint m_scissorMax;
     KivGxmColorSurface m_scissorSurface{};
+    // The scene in progress clips to the region it began with.
+    bool m_clipping = false;
+    FwPoint m_clipMin;
+    FwPoint m_clipMax;
 };

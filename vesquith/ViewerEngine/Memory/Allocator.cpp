@@ -1,7 +1,7 @@
-// Allocators over a pool or FwMem, and the allocator stack.
+// Allocators over a pool or FwMem, and the per-thread allocator stacks.
 #include "Memory/Allocator.h"
 
-#include <cstdint>
+#include <atomic>
 #include <cstdio>
 
 #include "Fp/FwMem.h"
@@ -27,24 +27,66 @@ void Allocator::Free(void* pointer) {
     EngineFree(m_pool, pointer);
 }
 
-AllocatorStack::AllocatorStack() : m_default("AllocatorStackDefaultAllocator") {
-    for (Allocator*& slot : m_slots) slot = reinterpret_cast<Allocator*>(~uintptr_t(0) >> 32);
-    Push(&m_default);
+namespace {
+
+// One thread's pushes on one stack; serial 0 marks a free record. Plain data, so that the
+// thread-local table needs no construction or destruction when threads come and go.
+struct PushedAllocators {
+    unsigned long long serial;
+    int count;
+    Allocator* slots[AllocatorStack::kSlots - 1];
+};
+
+thread_local PushedAllocators t_pushed[AllocatorStack::kStacksPerThread];
+
+std::atomic<unsigned long long> g_nextSerial{1};
+
+PushedAllocators* FindPushed(unsigned long long serial) {
+    for (PushedAllocators& record : t_pushed)
+        if (record.serial == serial) return &record;
+    return nullptr;
+}
+
+}  // namespace
+
+AllocatorStack::AllocatorStack()
+    : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)),
+      m_default("AllocatorStackDefaultAllocator") {}
+
+AllocatorStack::~AllocatorStack() {
+    // Pushes the destroying thread left unpopped would hold one of its records for good.
+    if (PushedAllocators* record = FindPushed(m_serial)) record->serial = 0;
 }
 
 void AllocatorStack::Push(Allocator* allocator) {
-    if (m_top + 1 >= kSlots) {
+    PushedAllocators* record = FindPushed(m_serial);
+    if (!record) {
+        record = FindPushed(0);
+        if (record) *record = PushedAllocators{m_serial, 0, {}};
+    }
+    if (!record || record->count >= kSlots - 1) {
         std::printf("AllocatorStack: push of %s refused, the stack is full.\n",
                     allocator && allocator->GetName() ? allocator->GetName() : "");
         return;
     }
-    m_slots[++m_top] = allocator;
+    record->slots[record->count++] = allocator;
 }
 
 void AllocatorStack::Pop() {
-    if (m_top <= 0) {
+    PushedAllocators* record = FindPushed(m_serial);
+    if (!record) {
         std::printf("AllocatorStack: pop refused, the default allocator stays.\n");
         return;
     }
-    --m_top;
+    if (--record->count == 0) record->serial = 0;
+}
+
+Allocator* AllocatorStack::Get() const {
+    const PushedAllocators* record = FindPushed(m_serial);
+    return record ? record->slots[record->count - 1] : &m_default;
+}
+
+int AllocatorStack::Depth() const {
+    const PushedAllocators* record = FindPushed(m_serial);
+    return 1 + (record ? record->count : 0);
 }

@@ -1,5 +1,5 @@
 // Allocator: allocation through one pool of the memory manager, or through FwMem; and
-// AllocatorStack, a short stack whose top is the current allocator.
+// AllocatorStack, a short per-thread stack whose top is the current allocator.
 #pragma once
 
 #include "memory/memory_pool.h"
@@ -24,23 +24,32 @@ protected:
     Memory::MemoryPool* m_pool;
 };
 
+// Every thread has a stack of its own over the shared default allocator: what one thread pushes
+// directs only the objects that thread creates next. Loaders and completions run on other
+// threads than the requests they serve, and must not allocate from an allocator that some other
+// thread has made current for the moment (nor move its top while that thread pushes and pops).
 class AllocatorStack {
 public:
     static constexpr int kSlots = 5;
+    // Stacks a thread may hold pushes on at one time (the engine's managers have three).
+    static constexpr int kStacksPerThread = 8;
 
     AllocatorStack();
-    ~AllocatorStack() {}
+    ~AllocatorStack();
     AllocatorStack(const AllocatorStack&) = delete;
     AllocatorStack& operator=(const AllocatorStack&) = delete;
 
     // A push past the five slots and a pop of the default allocator are refused with a warning.
     void Push(Allocator* allocator);
     void Pop();
-    Allocator* Get() const { return m_slots[m_top]; }
-    int Depth() const { return m_top + 1; }
+    // The calling thread's current allocator and depth.
+    Allocator* Get() const;
+    int Depth() const;
 
 private:
-    Allocator* m_slots[kSlots];
-    int m_top = -1;
-    Allocator m_default;
+    // The serial names the stack in the threads' records; it is never reused, so a record that
+    // another thread left on a stack that is gone cannot be taken for a later one at the same
+    // address.
+    const unsigned long long m_serial;
+    mutable Allocator m_default;
 };

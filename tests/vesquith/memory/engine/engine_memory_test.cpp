@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <semaphore>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -203,6 +205,73 @@ TEST_F(EngineMemoryTest, AllocatorStackPushPopAndBounds) {
     text = Capture([&] { stack.Pop(); });
     EXPECT_EQ(stack.Depth(), 1) << "the default allocator stays";
     EXPECT_NE(text.find("refused"), std::string::npos);
+}
+
+// Every thread has its own stack: what another thread pushes neither shows here nor moves this
+// thread's top, in whatever order the two push and pop.
+TEST_F(EngineMemoryTest, EachThreadPushesAndPopsOnlyItsOwnAllocators) {
+    AllocatorStack stack;
+    Allocator* const fallback = stack.Get();
+    Allocator mine("Mine"), theirs("Theirs");
+    stack.Push(&mine);
+    std::binary_semaphore pushed{0}, popped{0};
+    Allocator* seenAtStart = nullptr;
+    Allocator* seenAfterOurPop = nullptr;
+    int depthAtStart = 0;
+    std::thread other([&] {
+        seenAtStart = stack.Get();
+        depthAtStart = stack.Depth();
+        stack.Push(&theirs);
+        pushed.release();
+        popped.acquire();
+        seenAfterOurPop = stack.Get();
+        stack.Pop();
+    });
+    pushed.acquire();
+    EXPECT_EQ(stack.Get(), &mine);
+    EXPECT_EQ(stack.Depth(), 2);
+    stack.Pop();
+    EXPECT_EQ(stack.Get(), fallback);
+    popped.release();
+    other.join();
+    EXPECT_EQ(seenAtStart, fallback);
+    EXPECT_EQ(depthAtStart, 1);
+    EXPECT_EQ(seenAfterOurPop, &theirs);
+    EXPECT_EQ(stack.Get(), fallback);
+}
+
+// A thread keeps a record per stack it has pushes on: a stack that went with a push left on it
+// leaves nothing to a later stack (even at the same address), and pushes on more stacks than
+// the records hold are refused like pushes on a full stack.
+TEST_F(EngineMemoryTest, AThreadsRecordsBelongToOneStackEach) {
+    Allocator a("A");
+    std::vector<std::unique_ptr<AllocatorStack>> stacks;
+    std::string refused;
+    std::thread fresh([&] {  // a thread of its own: no record is taken yet
+        auto gone = std::make_unique<AllocatorStack>();
+        gone->Push(&a);
+        std::thread([&] { gone->Push(&a); }).join();  // another thread's push, left too
+        gone.reset();
+        auto later = std::make_unique<AllocatorStack>();
+        EXPECT_EQ(later->Depth(), 1);
+        EXPECT_STREQ(later->Get()->GetName(), "AllocatorStackDefaultAllocator");
+        later.reset();
+        for (int i = 0; i <= AllocatorStack::kStacksPerThread; ++i) {
+            stacks.push_back(std::make_unique<AllocatorStack>());
+            if (i < AllocatorStack::kStacksPerThread)
+                stacks.back()->Push(&a);
+            else
+                refused = Capture([&] { stacks.back()->Push(&a); });
+        }
+        EXPECT_EQ(stacks.front()->Get(), &a);
+        EXPECT_EQ(stacks[AllocatorStack::kStacksPerThread - 1]->Depth(), 2);
+        EXPECT_EQ(stacks.back()->Depth(), 1);
+        EXPECT_NE(refused.find("refused"), std::string::npos);
+        stacks.front()->Pop();
+        stacks.back()->Push(&a);  // a freed record is taken again
+        EXPECT_EQ(stacks.back()->Get(), &a);
+    });
+    fresh.join();
 }
 
 TEST_F(EngineMemoryTest, PoolAllocatorHandsOutItemsLastInFirstOut) {

@@ -258,6 +258,14 @@ void SduHandler::Update() {
     if (m_mode == kModeIdle) FinishRequest();
 }
 
+bool SduHandler::CancelDialog() {
+    if (!HasClient() || !IsDialogAwaitingAnswer()) return false;
+    unsigned none = kAnswerNone;
+    m_modality.answer.compare_exchange_strong(none, kAnswerCancel);
+    m_modality.Cancel();
+    return true;
+}
+
 void SduHandler::FinishRequest() {
     HideBusyIcon();
     m_mode = kModeNone;

@@ -111,6 +111,10 @@ public:
     unsigned LastCalcSizeOnStickInKB() const;
     bool IsSaveEnabled() const { return m_saveEnabled; }
     bool IsConfirmPending() const { return m_confirmPending; }
+    // Answers the dialog that waits for its answer with cancel and closes it (main thread);
+    // false when none waits. A dialog that offers no cancel is answered cancel all the same,
+    // so that the request behind it ends instead of waiting for an answer no one can give.
+    bool CancelDialog();
     // A dialog is shown and waits for its answer.
     bool IsDialogAwaitingAnswer() const {
         return m_modality.active && !m_dialogPending && m_modality.answer == kAnswerNone;

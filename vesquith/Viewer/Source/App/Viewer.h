@@ -29,6 +29,7 @@
 
 class Allocator;
 class Bank;
+class ComicController;
 class EntryHelpListener;
 class Reader;
 class SearchListener;
@@ -275,6 +276,8 @@ private:
     // "%s/%s" of the media folder and a name; false when it does not fit.
     static bool BuildMediaPath(char* out, unsigned size, const char* name);
     void TellNextIssue(bool hasNext, const char* nextPath);
+    // The open comic's controller (null: none) for the front end and the end-of-comic panel.
+    void LinkComicController(ComicController* controller);
     void PushAction(UiSystem::InputAction* records, int& used, int action, float value);
     void StartScriptedPage(int page);
 
@@ -346,6 +349,7 @@ private:
     ISduClient m_sduClient;
     ViewerLibrary* m_library = nullptr;
     ViewerFrontendReader m_frontendReader;
+    ViewerComicControllerLink m_comicControllerLink;
     ViewerReaderFrontend m_readerFrontend;
     // The last-read media as the screens were last handed it.
     MediaItem m_lastReadItem;

@@ -1,11 +1,14 @@
-// ViewerLinks: reading positions between the screens and the reader, and the front end's busy
-// icon, jump bars and notice sound for the reader helper.
+// ViewerLinks: reading positions between the screens and the reader, the comic controller for
+// the end-of-comic panel, and the front end's busy icon, jump bars and notice sound for the
+// reader helper.
 #include "App/ViewerLinks.h"
 
 #include "App/FrontendManager.h"
+#include "Comic/ComicController.h"
 #include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
 #include "Frontend/ScrollbarGadgets.h"
+#include "Input/Input.h"
 
 namespace {
 
@@ -61,6 +64,20 @@ int ViewerFrontendReader::CountCurrentCoverIndex() const {
 bool ViewerFrontendReader::ShowBackCover(bool show) {
     auto* comic = dynamic_cast<QOMAReader*>(m_reader);
     return comic && comic->GetComic() ? comic->GetComic()->ShowBackCover(show) : false;
+}
+
+int ViewerComicControllerLink::GetControlInput(int controlInput) const {
+    if (!m_controller) return Input::kNone;
+    return m_controller->GetControlInput(ComicController::ControlInput(controlInput));
+}
+
+void ViewerComicControllerLink::FeedGoPrevPageInput() {
+    if (m_controller) m_controller->FeedGoPrevPageInput();
+}
+
+int ViewerComicControllerLink::GetReadingDirection() const {
+    const Comic* comic = m_controller ? m_controller->GetComic() : nullptr;
+    return comic && comic->GetNavigationMode() == 1 ? 1 : 0;
 }
 
 void ViewerReaderFrontend::ShowActivityIcon() {

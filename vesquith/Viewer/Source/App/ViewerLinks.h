@@ -1,10 +1,13 @@
-// ViewerLinks: the open comic's reader as the front-end screens move it, and the front end as
-// the application's reader helper reaches it (busy icon, page jump bars, notice sound).
+// ViewerLinks: the open comic's reader and its controller as the front-end screens move them,
+// and the front end as the application's reader helper reaches it (busy icon, page jump bars,
+// notice sound).
 #pragma once
 
 #include "Comic/ReaderFrontend.h"
+#include "Frontend/EndOfComicGadget.h"
 #include "Frontend/FrontendReader.h"
 
+class ComicController;
 class Reader;
 
 // A screen position is the reading position's spread, with its kind and panel kept aside.
@@ -25,6 +28,21 @@ public:
 
 private:
     Reader* m_reader = nullptr;
+};
+
+// The open comic's controller as the end-of-comic panel reads and feeds it; without one it
+// names no input and turns nothing.
+class ViewerComicControllerLink : public FrontendComicController {
+public:
+    void SetController(ComicController* controller) { m_controller = controller; }
+    ComicController* GetController() const { return m_controller; }
+
+    int GetControlInput(int controlInput) const override;
+    void FeedGoPrevPageInput() override;
+    int GetReadingDirection() const override;
+
+private:
+    ComicController* m_controller = nullptr;
 };
 
 class ViewerReaderFrontend : public ReaderFrontend {

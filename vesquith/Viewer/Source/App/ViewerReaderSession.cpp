@@ -52,6 +52,15 @@ bool Viewer::BuildMediaPath(char* out, unsigned size, const char* name) {
     return written > 0 && unsigned(written) < size;
 }
 
+void Viewer::LinkComicController(ComicController* controller) {
+    if (FrontendManager* frontend = FrontendManager::ms_pSingleton)
+        frontend->SetComicController(controller);
+    // The controller ends with its reader: the panel must not keep it past the session.
+    m_comicControllerLink.SetController(controller);
+    if (auto* end = dynamic_cast<EndOfComicGadget*>(FindGadget("endOfComicHandler")))
+        end->SetComicController(controller ? &m_comicControllerLink : nullptr);
+}
+
 void Viewer::TellNextIssue(bool hasNext, const char* nextPath) {
     if (auto* end = dynamic_cast<EndOfComicGadget*>(FindGadget("endOfComicHandler")))
         end->SetHasNextIssue(hasNext ? nextPath : nullptr,
@@ -120,7 +129,7 @@ int Viewer::InitReader(const char* mediaName, unsigned launchDataId, const Media
     if (frontend) frontend->SetReader(&m_frontendReader);
     if (m_mediaItem.GetArchiveInfo().m_format == ArchiveInfo::kFormatComic) {
         auto* comic = dynamic_cast<QOMAReader*>(m_reader);
-        if (frontend && comic) frontend->SetComicController(&comic->GetController());
+        if (comic) LinkComicController(&comic->GetController());
         HandOff("inputViewerFacilitator", UiSystem::kFocus);
         if (OptionValue(1, "options_help") == 0) SwitchContext(m_entryHelpContext);
     }
@@ -157,10 +166,8 @@ void Viewer::DropReader(bool toTopMenu, bool saveDb) {
         ReaderFactory::Delete(m_reader);
     }
     m_frontendReader.SetReader(nullptr);
-    if (FrontendManager* frontend = FrontendManager::ms_pSingleton) {
-        frontend->SetReader(nullptr);
-        frontend->SetComicController(nullptr);
-    }
+    if (FrontendManager* frontend = FrontendManager::ms_pSingleton) frontend->SetReader(nullptr);
+    LinkComicController(nullptr);
     m_nextMediaItem.Reset();
     m_mediaItem.Reset();
     SetMediaTitle(" ");

@@ -257,6 +257,7 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     if (auto* selector = Find<BookmarkSelectorGadget>(ui, "bmselector")) {
         selector->SetUiManager(ui);
         selector->SetViewer(this);
+        selector->SetMediaState(&m_mediaState);
     }
     for (const char* name : {"menu2", "tertiarygroup"})
         if (auto* menu = Find<CarouselBaseGadget>(ui, name)) {
@@ -344,6 +345,9 @@ void Viewer::Shutdown() {
         DrainSaves();
     }
 
+    // The carousels' cover rows hold covers whose data the resource allocator owns.
+    m_mediaItemCovers.ReleaseRows();
+    m_storeItemCovers.Shutdown();
     ReleaseAllocators();
     if (m_pushedFileServer) FileServerStack::ms_pSingleton->PopFileServerType();
     m_pushedFileServer = false;

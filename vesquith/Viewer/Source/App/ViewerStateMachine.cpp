@@ -12,6 +12,7 @@
 #include "Fp/FwCrc.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/MediaitemGadget.h"
+#include "Frontend/RendererAnimations.h"
 #include "Graphics/Graphics.h"
 #include "Input/Input.h"
 #include "System/CallbackMgr.h"
@@ -380,6 +381,8 @@ void Viewer::ChannelInputToUiSystem() {
 }
 
 void Viewer::JumpToTopMenu(bool updateTopMenu) {
+    // A save-data question left open would hold its request and the screen.
+    if (m_sduHandler) m_sduHandler->CancelDialog();
     SetState(STATE_FRONTEND_UI);
     if (m_library) m_library->ClearFilter(false);
     if (FrontendManager* frontend = FrontendManager::ms_pSingleton)
@@ -407,7 +410,9 @@ char* Name(const char* text) {
 void Viewer::ResetTopMenuAnimations() {
     UiSystem::IGadgetRenderer* renderer = FirstRenderer(FindGadget("screenTop"));
     if (!renderer) return;
-    // Cancelling puts each slide back to its start (their directions are the description's).
+    // Left forward and right reversed: cancelling then leaves the screen where it rests.
+    RendererAnim::SetReversed(renderer, "SlideAnimLeft", false);
+    RendererAnim::SetReversed(renderer, "SlideAnimRight", true);
     renderer->CancelAnimation(Name("SlideAnimLeft"));
     renderer->CancelAnimation(Name("SlideAnimRight"));
 }

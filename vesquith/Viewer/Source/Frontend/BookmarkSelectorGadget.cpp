@@ -46,6 +46,7 @@ BookmarkSelectorGadget::BookmarkSelectorGadget()
                  {HashedString("exit"), &m_exit}} {}
 
 BookmarkSelectorGadget::~BookmarkSelectorGadget() {
+    if (m_mediaState) m_mediaState->UnregisterMediaStateAwareness(this);
     if (m_arcMissingContext && m_uiManager) m_uiManager->DropContext(m_arcMissingContext);
     for (DataPlugHelper* plug : {m_returnPlug, m_promptPlug})
         if (plug) ReleaseDataPlugHelper(plug);
@@ -124,8 +125,14 @@ void BookmarkSelectorGadget::OnBkmkLoadCb(unsigned count, void* gadget) {
     PlugText::WriteSocketInt("numbookmarks", static_cast<int>(count));
 }
 
-void BookmarkSelectorGadget::OnMediaStateChange(int state) {
-    if (state == 0) PostSlideIn();
+void BookmarkSelectorGadget::SetMediaState(MediaState* state) {
+    if (m_mediaState) m_mediaState->UnregisterMediaStateAwareness(this);
+    m_mediaState = state;
+    if (state) state->RegisterMediaStateAwareness(this);
+}
+
+void BookmarkSelectorGadget::OnMediaStateChange(IMediaStateAwareness::State state) {
+    if (state == kEjected) PostSlideIn();
 }
 
 void BookmarkSelectorGadget::ShowBkmkArcMissingDialog() const {

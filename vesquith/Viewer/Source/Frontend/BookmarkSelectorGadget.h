@@ -4,6 +4,7 @@
 // dialogs and closes the screen back to the menu it was opened from.
 #pragma once
 
+#include "App/MediaState.h"
 #include "Frontend/CancelContextListener.h"
 #include "Frontend/FrontendBookmarks.h"
 #include "Frontend/Functor.h"
@@ -13,7 +14,9 @@
 class BookmarksMenuGadget;
 class ScrollbarGadget;
 
-class BookmarkSelectorGadget : public UiSystem::GadgetBase, public IBookmarkSelectorView {
+class BookmarkSelectorGadget : public UiSystem::GadgetBase,
+                               public IMediaStateAwareness,
+                               public IBookmarkSelectorView {
 public:
     enum DialogState {
         kNoDialog = 0,
@@ -43,11 +46,14 @@ public:
     void HandleInput(UiSystem::InputActions& actions) override;
     bool PostParse() override;
     bool Update() override;
-    // A memory card change: 0 the card went.
-    void OnMediaStateChange(int state);
+    // A memory card change: the screen closes when the card went.
+    void OnMediaStateChange(IMediaStateAwareness::State state) override;
 
     void SetViewer(FrontendViewer* viewer);
     void SetUiManager(UiSystem::UiManager* manager);
+    // Hears the card's changes from now on (told the current state at once) until the gadget
+    // ends.
+    void SetMediaState(MediaState* state);
     void ResetMenuLink();
     // The gadget the screen hands the focus to when it closes, once; without one the screen
     // returns to "menu1" when it was opened from the front end, else to "vwmenu1".
@@ -134,6 +140,7 @@ private:
 
     BookmarkCoverSource* m_dataSource = BookmarkCoverSource::ms_pSingleton;
     FrontendViewer* m_viewer = nullptr;
+    MediaState* m_mediaState = nullptr;
     UiSystem::UiManager* m_uiManager = nullptr;
     UiSystem::IGadget* m_refocusMenu = nullptr;
     UiSystem::IGadget* m_returnGadget = nullptr;

@@ -17,10 +17,11 @@ public:
     // Fills the shared row for `row` and returns it; the next request overwrites it.
     void* GetRowDataVoid(int row) override;
     void* GetNullRowVoid() override { return &m_nullRow; }
-
-private:
+    // Lets go of the rows and the cover the shared row holds. The application calls it at
+    // shutdown while the allocator that holds the cover's data still exists.
     void ReleaseRows();
 
+private:
     int m_rowCount = 0;
     CoverDataRow m_nullRow;
     UiSystem::Vector<CoverDataRow*> m_rows;

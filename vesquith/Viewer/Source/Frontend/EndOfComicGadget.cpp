@@ -16,11 +16,21 @@ GadgetBase* EndOfComicGadget::Find(const char* id) const {
     return ui ? ui->FindGadget(id) : nullptr;
 }
 
-bool EndOfComicGadget::PostParse() {
+void EndOfComicGadget::FindParts() {
     m_noIssueGadget = Find("endOfComicNoIssue");
     m_thumbGadget = dynamic_cast<MediaitemGadget*>(Find("endOfComicThumb"));
     m_arrowLeftGadget = Find("endOfComicArrowL");
     m_arrowRightGadget = Find("endOfComicArrowR");
+}
+
+void EndOfComicGadget::SetViewer(FrontendViewer* viewer) {
+    m_viewer = viewer;
+    // The panel's parts follow it in the description, so they were not there at its parse.
+    FindParts();
+}
+
+bool EndOfComicGadget::PostParse() {
+    FindParts();
     m_choicePlug = PlugText::Create("text_endOfComic_choice", this);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     bool IsListening() const override { return false; }
     void OnAlert(const UiSystem::DataHeader*, bool) override {}
 
-    void SetViewer(FrontendViewer* viewer) { m_viewer = viewer; }
+    // Called once the whole description is built.
+    void SetViewer(FrontendViewer* viewer);
     void SetComicController(FrontendComicController* controller) { m_controller = controller; }
     void SetHasNextIssue(const char* archivePath, unsigned number);
     void UpdateAlternativePlug(const char* text);
@@ -37,6 +38,7 @@ public:
 
 private:
     UiSystem::GadgetBase* Find(const char* id) const;
+    void FindParts();
     void Leave();
 
     FrontendViewer* m_viewer = nullptr;

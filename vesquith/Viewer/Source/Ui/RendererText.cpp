@@ -30,8 +30,18 @@ bool LookUpText(char const* key, char* dst, size_t size) {
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     LocaleManager* locale = frontend ? frontend->GetLocaleManager() : nullptr;
     if (!locale || !key || !key[0] || size == 0) return false;
-    std::vector<char> found(size + 4, 0);
-    String out(found.data(), unsigned(size));
+    // The text is looked up into zeroed scratch first, on the stack for the sizes renderers
+    // use: a lookup is made every frame.
+    char local[1024 + 4];
+    std::vector<char> large;
+    char* found = local;
+    if (size + 4 > sizeof local) {
+        large.assign(size + 4, 0);
+        found = large.data();
+    } else {
+        std::memset(local, 0, size + 4);
+    }
+    String out(found, unsigned(size));
     if (!locale->Lookup(FwHashedString(key), out, nullptr, kLanguageNone) || !out.Begin())
         return false;
     CopyText(dst, size, out.Begin());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Fp/FwMath.h"
+#include "Frontend/RendererAnimations.h"
 #include "Ui/Animation.h"
 #include "UiSystem/source/Renderer.h"
 
@@ -32,7 +33,7 @@ inline Colour WithAlpha(Colour colour, float alpha) {
 // The hexadecimal colour of the current attribute; false when the text does not convert.
 bool ReadColourAttribute(UiSystem::UiAttributeParser* parser, Colour& out);
 
-class ViewerGadgetRendererBase : public UiSystem::GadgetRendererBase {
+class ViewerGadgetRendererBase : public UiSystem::GadgetRendererBase, public IAnimationDirection {
 public:
     struct DynamicVerts {
         FwVector4* corner[4] = {};  // top left, top right, bottom left, bottom right
@@ -63,6 +64,11 @@ public:
 
     virtual void ParseAnim(UiSystem::UiAttributeParser* parser);
     virtual void SetAnimationMode(void* name, AnimationHandler::eMode mode);
+    // The screens' slides run backwards when going back: the direction of a name, tree-wide.
+    void SetAnimationReversed(const char* name, bool reversed) override {
+        SetAnimationModeTree(name,
+                             reversed ? AnimationHandler::kReverse : AnimationHandler::kForward);
+    }
     virtual void SetAnimActiveList(AnimationList* running) { m_animations.SetActiveList(running); }
     virtual void OnAnimationSignal(AnimationHandler* handler, unsigned int signal);
     virtual void SetModification(float) {}

@@ -1,17 +1,13 @@
-// The comic reader program: the engine's process hooks around main, the Viewer module run by
-// the engine kernel over the media library, the renderers and the UI resources.
+// The comic reader program: the engine's process hooks around main, and the Viewer module
+// made on the engine's heap and run by the engine kernel.
 #include <kiv/types.h>
 
 #include <new>
 
 #include "App/Viewer.h"
-#include "App/ViewerMediaLibrary.h"
 #include "Fp/FwMem.h"
-#include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
-#include "Memory/MemManager.h"
-#include "Ui/GadgetRendererFactory.h"
-#include "Ui/ResourceFactory.h"
+#include "Vesquith/VesquithProgram.h"
 
 // The heap the engine's memory manager takes at start-up.
 extern "C" KivUInt32 kivLibcHeapSize;
@@ -21,24 +17,18 @@ KivUInt32 kivLibcHeapSize = 0x8000000;
 // before main; their end after it.
 AppMain g_appMain __attribute__((init_priority(101)));
 
-int main(int argc, char** argv) {
-    Memory::MemoryPoolID uiPool;
-    if (MemManager* memory = MemManager::ms_pSingleton) uiPool.SetPool(memory->GetUiPool());
-    GadgetRendererFactory renderers;
-    renderers.Initialise(uiPool);
-    ResourceFactory resources;
-    ViewerMediaLibrary library;
+namespace {
 
-    void* memory = FwMem::CallAllocCallback(sizeof(Viewer), 16, __FILE__, __LINE__);
-    if (!memory) return 0;
-    Viewer* viewer = new (memory) Viewer(argc, argv);
-    viewer->SetLibrary(&library);
-    viewer->SetUiFactories(&renderers, &resources);
-    // The kernel starts the engine, runs Init, the frames and Shutdown, all while it is made.
-    auto* kernel = new AppKernel(viewer);
+void DestroyViewer(Viewer* viewer) {
     viewer->~Viewer();
     FwMem::CallFreeCallback(viewer);
-    delete kernel;
-    renderers.Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    void* memory = FwMem::CallAllocCallback(sizeof(Viewer), 16, __FILE__, __LINE__);
+    if (!memory) return 0;
+    RunVesquith(new (memory) Viewer(argc, argv), DestroyViewer);
     return 0;
 }

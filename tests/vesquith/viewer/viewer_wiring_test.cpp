@@ -1,0 +1,129 @@
+// What the Viewer hands the front-end screens: the open comic's controller to the end-of-comic
+// panel (and nothing once the comic is left), and the top menu's jump answering a save-data
+// question that is still open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "App/SduHandler.h"
+#include "Comic/QOMAReader.h"
+#include "Frontend/EndOfComicGadget.h"
+#include "Os/Thread.h"
+#include "UiSystem/source/GadgetAbilities.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using viewer_test::ViewerFixture;
+
+// The fixture's UI with the end-of-comic panel and the save-data dialog.
+class ViewerWiringTest : public ViewerFixture {
+protected:
+    std::string Description() const override {
+        std::string text = viewer_test::kViewerUi;
+        const std::string more =
+            R"(<gadget id="screenEndOfComic" type="group">
+    <gadget id="endOfComicHandler" type="endofcomic"/>
+    <gadget id="endOfComicArrowL" type="deco"/><gadget id="endOfComicArrowR" type="deco"/>
+  </gadget>
+  <gadget id="modalDialogSduH" type="group"><gadget id="modalDialogSduHFocus" type="button"/></gadget>
+</gadgets>)";
+        text.replace(text.find("</gadgets>"), std::string("</gadgets>").size(), more);
+        return text;
+    }
+    EndOfComicGadget* Panel() const {
+        return dynamic_cast<EndOfComicGadget*>(
+            frontend->GetUiManager()->FindGadget("endOfComicHandler"));
+    }
+    bool Visible(const char* id) const {
+        UiSystem::GadgetBase* gadget = frontend->GetUiManager()->FindGadget(id);
+        const auto* showable = gadget ? gadget->Find<UiSystem::IShowableAbility>() : nullptr;
+        return showable && showable->IsVisible();
+    }
+    comic_test::RecordingComic* Comic() const {
+        auto* reader = dynamic_cast<QOMAReader*>(viewer->GetReader());
+        return reader ? static_cast<comic_test::RecordingComic*>(reader->GetComic()) : nullptr;
+    }
+};
+
+TEST_F(ViewerWiringTest, TheEndOfComicPanelTurnsBackThroughTheOpenComicsController) {
+    const struct {
+        const char* comic;
+        UiSystem::Action backPanel, forwardPanel;
+        const char* keptArrow;
+        const char* hiddenArrow;
+    } rows[] = {
+        {"ltr.lodex", UiSystem::kActionCodeNavigateLeft, UiSystem::kActionCodeNavigateRight,
+         "endOfComicArrowL", "endOfComicArrowR"},
+        {"rtl.lodex", UiSystem::kActionCodeNavigateRight, UiSystem::kActionCodeNavigateLeft,
+         "endOfComicArrowR", "endOfComicArrowL"},
+    };
+    EndOfComicGadget* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    panel->SetViewer(viewer.get());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.comic);
+        for (const char* arrow : {row.keptArrow, row.hiddenArrow})
+            frontend->GetUiManager()->FindGadget(arrow)->HandoffEvent(nullptr, UiSystem::kShow);
+        MediaPosition third;
+        third.ClearData();
+        third.kind = MediaPosition::kSpreadOnly;
+        third.spreadIndex = 2;
+        ASSERT_EQ(viewer->InitReader(row.comic, 0, &third), ArchiveResult::kAllOk);
+        EXPECT_TRUE(panel->IsBackPageAction(row.backPanel));
+        EXPECT_FALSE(panel->IsBackPageAction(row.forwardPanel));
+        EXPECT_FALSE(panel->IsBackPageAction(UiSystem::kActionCodeAxisX));  // no button
+
+        panel->HandoffEvent(nullptr, UiSystem::kPostShow);
+        EXPECT_EQ(viewer->GetState(), Viewer::STATE_COMIC_END);
+        EXPECT_TRUE(Visible(row.keptArrow));
+        EXPECT_FALSE(Visible(row.hiddenArrow));
+
+        // Turning back reaches the open comic and returns to reading.
+        ASSERT_NE(Comic(), nullptr);
+        Comic()->log.clear();
+        UiSystem::InputAction back(row.backPanel, 1.0f);
+        UiSystem::InputActions actions;
+        actions.PushBack(&back);
+        panel->HandleInput(actions);
+        EXPECT_EQ(viewer->GetState(), Viewer::STATE_VIEW_COMIC);
+        EXPECT_FALSE(Comic()->log.empty());
+
+        // The controller ends with the comic: the panel keeps none of it.
+        viewer->DropReader(false, false);
+        EXPECT_FALSE(panel->IsBackPageAction(row.backPanel));
+        EXPECT_EQ(frontend->GetComicController(), nullptr);
+    }
+}
+
+TEST_F(ViewerWiringTest, TheJumpToTheTopMenuAnswersAnOpenSaveDataQuestion) {
+    SduHandler handler;
+    handler.Init(&viewer->GetMediaState(), frontend->GetUiManager(), nullptr);
+    viewer->SetSduHandler(&handler);
+    // The explanation of automatic saving offers no cancel; its request must end all the same.
+    ISduClient describe;
+    describe.userId = "SYSM";
+    ASSERT_TRUE(handler.Describe(&describe));
+    for (int frame = 0; frame < 500 && !handler.IsDialogAwaitingAnswer(); ++frame) {
+        handler.Update();
+        Thread::Delay(1000);
+    }
+    ASSERT_TRUE(handler.IsDialogAwaitingAnswer());
+    viewer->SetState(Viewer::STATE_INTRO_DESCRIBE_AUTOSAVE);
+
+    viewer->JumpToTopMenu(false);
+    EXPECT_EQ(viewer->GetState(), Viewer::STATE_FRONTEND_UI);
+    EXPECT_FALSE(handler.IsDialogAwaitingAnswer());
+    UiSystem::GadgetBase* dialog = frontend->GetUiManager()->FindGadget("modalDialogSduH");
+    EXPECT_TRUE(!Current() || Current()->GetRoot() != dialog);
+    for (int frame = 0; frame < 500 && !describe.done; ++frame) {
+        handler.Update();
+        Thread::Delay(1000);
+    }
+    EXPECT_TRUE(describe.done);
+    EXPECT_FALSE(handler.HasClient());
+    EXPECT_FALSE(handler.CancelDialog());  // nothing waits now
+    viewer->SetSduHandler(nullptr);
+}
+
+}  // namespace

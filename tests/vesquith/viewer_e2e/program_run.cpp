@@ -1,0 +1,160 @@
+// The program's run in this process: a fresh copy of the packed UI archive for every run (a
+// run gives the one it read to its heap), the input script through the host's settings, and a
+// Viewer that records each frame.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+#include <kiv/testing.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "App/BookmarkManager.h"
+#include "Archive/ArchiveManager.h"
+#include "Comic/Reader.h"
+#include "Os/Thread.h"
+#include "Resources/AsyncLoader.h"
+#include "Task/TaskManager.h"
+#include "UiSystem/source/UiManager.h"
+#include "Vesquith/VesquithProgram.h"
+#include "run_root.h"
+#include "vesquith/viewer_hooks/fresh_ui_archive.h"
+
+namespace e2e {
+
+namespace {
+
+// The gadgets whose focus the runs look at.
+constexpr const char* kWatchedFocus[] = {"menu1",
+                                         "menu1opt1",
+                                         "menu1opt2",
+                                         "menu1opt3",
+                                         "menu1opt4",
+                                         "menu1opt5",
+                                         "criteriagroup",
+                                         "crit_label1",
+                                         "browserCarousel",
+                                         "tabs",
+                                         "bmselector",
+                                         "bmmenu",
+                                         "bmmenuopt1",
+                                         "vwmenu1",
+                                         "vwmenu1opt1",
+                                         "vwmenu1opt2",
+                                         "vwmenu1opt3",
+                                         "alertInputhandlerLeave",
+                                         "menuOptions",
+                                         "menuOptionsB",
+                                         "inputViewerFacilitator",
+                                         "focusHolderEntryHelp",
+                                         "emptyFocuser",
+                                         "endOfComicHandler"};
+
+std::string FocusName() {
+    UiSystem::GadgetBase* focus = UiSystem::UiManager::GetPrimaryFocusGadget();
+    for (const char* id : kWatchedFocus)
+        if (focus && focus->HasId(id)) return id;
+    return "";
+}
+
+int SpreadOf(const Reader* reader) {
+    MediaPosition position;
+    return reader && reader->GetCurrentPosition(position) ? int(position.spreadIndex) : -1;
+}
+
+// Waits until the worker threads have done what the last frame gave them (the task worker's
+// item loads and database tasks, archive and texture loads), so that a frame's content follows
+// the script and not the machine's speed: the frames run unpaced while those threads run in
+// real time. (The save-data worker waits for the main thread's updates, so it is not waited
+// for; the scripts leave its requests a few frames.)
+void SettleBackgroundWork() {
+    const auto busy = [] {
+        return (TaskManager::ms_pSingleton && TaskManager::ms_pSingleton->IsWorkerBusy()) ||
+               (ArchiveManager::ms_pSingleton && ArchiveManager::ms_pSingleton->IsBusy()) ||
+               (AsyncLoader::ms_pSingleton && AsyncLoader::ms_pSingleton->IsBusy());
+    };
+    constexpr int kQuietPolls = 3;
+    constexpr unsigned kPollMicros = 200;
+    constexpr int kMaxPolls = 25000;  // 5 s: a stuck worker fails the run's checks instead
+    for (int quiet = 0, polls = 0; quiet < kQuietPolls && polls < kMaxPolls; ++polls) {
+        quiet = busy() ? 0 : quiet + 1;
+        Thread::Delay(kPollMicros);
+    }
+}
+
+class RecordingViewer : public Viewer {
+public:
+    RecordingViewer(ProgramRun& run, const std::function<void(Viewer&, uint64_t)>& everyFrame)
+        : Viewer(0, nullptr), m_run(run), m_everyFrame(everyFrame) {}
+
+    void Run() override {
+        SettleBackgroundWork();
+        Viewer::Run();
+        FrameRecord frame;
+        frame.vblank = kivTestVblankCount();
+        frame.state = GetState();
+        const UiSystem::UiContext* current = UiSystem::UiManager::ms_currentContext;
+        frame.saveDataDialogUp =
+            current && current->GetRoot() && current->GetRoot()->HasId(SduHandler::kDialogRoot);
+        frame.readerPathHash = GetReaderPathHash();
+        frame.spread = SpreadOf(GetReader());
+        frame.focus = FocusName();
+        m_run.frames.push_back(frame);
+        if (m_everyFrame) m_everyFrame(*this, frame.vblank);
+    }
+    void Shutdown() override {
+        m_run.end.state = GetState();
+        m_run.end.readerPathHash = GetReaderPathHash();
+        m_run.end.spread = SpreadOf(GetReader());
+        if (BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton)
+            m_run.end.bookmarkCount = bookmarks->GetCount();
+        Viewer::Shutdown();
+    }
+
+private:
+    ProgramRun& m_run;
+    const std::function<void(Viewer&, uint64_t)>& m_everyFrame;
+};
+
+}  // namespace
+
+const FrameRecord* ProgramRun::At(uint64_t vblank) const {
+    for (const FrameRecord& frame : frames)
+        if (frame.vblank >= vblank) return &frame;
+    return nullptr;
+}
+
+bool ProgramRun::AnyFrame(const std::function<bool(const FrameRecord&)>& test) const {
+    return std::any_of(frames.begin(), frames.end(), test);
+}
+
+std::string ProgramRun::Timeline() const {
+    std::string text;
+    const FrameRecord* last = nullptr;
+    for (const FrameRecord& frame : frames) {
+        if (last && last->state == frame.state && last->focus == frame.focus &&
+            last->spread == frame.spread && last->saveDataDialogUp == frame.saveDataDialogUp)
+            continue;
+        text += "frame " + std::to_string(frame.vblank) + ": state " + std::to_string(frame.state) +
+                ", focus \"" + frame.focus + "\", spread " + std::to_string(frame.spread) +
+                (frame.saveDataDialogUp ? ", save-data dialog" : "") + "\n";
+        last = &frame;
+    }
+    return text;
+}
+
+ProgramRun RunProgram(const std::string& script,
+                      const std::function<void(Viewer&, uint64_t)>& everyFrame) {
+    ProgramRun run;
+    EXPECT_TRUE(viewer_runs::kArchiveKept);
+    const std::filesystem::path input = RunRoot() / "input.txt";
+    std::ofstream(input) << script;
+    setenv("KIV_INPUT", input.c_str(), 1);
+    kivTestReset();
+    viewer_runs::GiveFreshUiArchive();
+    RunVesquith(new RecordingViewer(run, everyFrame), [](Viewer* viewer) { delete viewer; });
+    return run;
+}
+
+}  // namespace e2e

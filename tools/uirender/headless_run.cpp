@@ -1,0 +1,76 @@
+// The headless kernel run shared by the UI tools, and the golden frames at its end.
+#include "headless_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Graphics/GraphicsPlatform.h"
+#include "Kernel/AppKernel.h"
+#include "Kernel/AppMain.h"
+#include "run_script.h"
+
+namespace uirender {
+namespace {
+
+// Each flip is shown before the next frame begins: the display queue is drained after every
+// entry, so a captured frame is always the frame drawn for that vertical blank and the frame
+// time is one virtual blank.
+const GraphicsPlatform* g_host = nullptr;
+
+int AddAndShow(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldBuffer, KivGxmSyncObject* newBuffer,
+               const void* data) {
+    const int result = g_host->kivGxmDisplayQueueAddEntry(queue, oldBuffer, newBuffer, data);
+    if (result == 0) g_host->kivGxmDisplayQueueFinish(queue);
+    return result;
+}
+
+GraphicsPlatform ShowEachFrame() {
+    GraphicsPlatform table = GraphicsPlatform::kHost;
+    table.kivGxmDisplayQueueAddEntry = AddAndShow;
+    return table;
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(const std::string& captureDir, const std::string& inputPath,
+                                 const std::vector<std::string>& captures) {
+    std::error_code code;
+    std::filesystem::create_directories(captureDir, code);
+    for (const std::string& name : captures) std::filesystem::remove(captureDir + "/" + name, code);
+    // The host reads these when its session starts, at the first device call.
+    setenv("KIV_DISPLAY", "headless", 1);
+    setenv("KIV_VBLANK", "virtual", 1);
+    setenv("KIV_CLOCK", "virtual", 1);
+    setenv("KIV_CAPTURE_DIR", captureDir.c_str(), 1);
+    if (!inputPath.empty())
+        setenv("KIV_INPUT", inputPath.c_str(), 1);
+    else
+        unsetenv("KIV_INPUT");
+    unsetenv("KIV_FRAMES");
+    g_host = &GraphicsPlatform::kHost;
+    static const GraphicsPlatform table = ShowEachFrame();
+    GraphicsPlatform::Set(&table);
+    AppMain::PreMain();
+}
+
+HeadlessSession::~HeadlessSession() {
+    AppMain::PostMain();
+    GraphicsPlatform::Set(nullptr);
+}
+
+void HeadlessSession::Run(AppModule& module) {
+    AppKernel kernel(&module);
+}
+
+int FinishCaptures(const std::vector<std::string>& captures, const std::string& captureDir,
+                   const std::string& goldenDir, bool update, int tolerance,
+                   const std::string& writeHint) {
+    if (!CapturesWritten(captures, captureDir)) return 1;
+    if (update) return UpdateGoldenFrames(captures, captureDir, goldenDir) ? 0 : 1;
+    if (!goldenDir.empty() &&
+        !MatchGoldenFrames(captures, captureDir, goldenDir, tolerance, writeHint))
+        return 1;
+    return 0;
+}
+
+}  // namespace uirender

@@ -1,0 +1,27 @@
+// The comic reader program's run: the Viewer module over the media library, with the
+// program's renderers and UI resources, inside the engine kernel.
+#include "Vesquith/VesquithProgram.h"
+
+#include "App/Viewer.h"
+#include "App/ViewerMediaLibrary.h"
+#include "Kernel/AppKernel.h"
+#include "Memory/MemManager.h"
+#include "Ui/GadgetRendererFactory.h"
+#include "Ui/ResourceFactory.h"
+
+void RunVesquith(Viewer* viewer, void (*destroy)(Viewer*)) {
+    Memory::MemoryPoolID uiPool;
+    if (MemManager* memory = MemManager::ms_pSingleton) uiPool.SetPool(memory->GetUiPool());
+    GadgetRendererFactory renderers;
+    renderers.Initialise(uiPool);
+    ResourceFactory resources;
+    ViewerMediaLibrary library;
+
+    viewer->SetLibrary(&library);
+    viewer->SetUiFactories(&renderers, &resources);
+    // The kernel starts the engine, runs Init, the frames and Shutdown, all while it is made.
+    auto* kernel = new AppKernel(viewer);
+    destroy(viewer);
+    delete kernel;
+    renderers.Shutdown();
+}
