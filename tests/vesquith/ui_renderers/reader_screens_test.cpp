@@ -271,6 +271,26 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
     }
 }
 
+// The row's renderers answer taps for the selector: one on the title bar (above y 240) closes
+// the screen, one just below it does not (it would choose a comic whose cover is ready).
+TEST_F(BookmarkSlidesTest, ATapOnTheTitleBarClosesTheScreen) {
+    const struct {
+        float y;
+        bool closes;
+    } taps[] = {{240, false}, {241, true}};
+    for (auto const& tap : taps) {
+        SCOPED_TRACE(tap.y);
+        ui.GetPointer().SetPosition(240, tap.y, 0);
+        ui.SetControlModel(UiSystem::kControlModelPointer);
+        Press(0);
+        ui.SetControlModel(UiSystem::kControlModelFocus);
+        Frame(1.0f / 60, false);
+        EXPECT_EQ(Playing("slidein"), tap.closes);
+        Run(0.4f);
+        EXPECT_EQ(G("screenBookmarks")->IsVisible(), !tap.closes);
+    }
+}
+
 TEST_F(BookmarkSlidesTest, CancelSlidesTheScreenAwayAndHidesIt) {
     Press(kCancel);
     Frame(1.0f / 60, false);
