@@ -130,6 +130,19 @@ TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
     }
 }
 
+TEST_F(ReaderScreensTest, BusyMarksFadeOutBeforeTheyHide) {
+    for (const char* id : {"kxActivityIndicator", "ViewerSpreadBusy"}) {
+        SCOPED_TRACE(id);
+        G(id)->HandoffEvent(nullptr, UiSystem::kShow);
+        Run(0.1f);
+        G(id)->HandoffEvent(nullptr, UiSystem::kHide);
+        Run(0.1f);
+        EXPECT_TRUE(G(id)->IsVisible()) << "still fading";
+        Run(0.25f);
+        EXPECT_FALSE(G(id)->IsVisible());
+    }
+}
+
 // Bookmark groups as the screens ask for them: `counts[g]` bookmarks in group g.
 class GroupedBookmarks : public FrontendBookmarks {
 public:
@@ -230,6 +243,26 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
         EXPECT_FLOAT_EQ(middle->GetY(), 160);
         EXPECT_EQ(middle->GetColour(), 0xFFFFFFFFu);
         EXPECT_FALSE(step.second && Playing(step.second));
+    }
+}
+
+// The row's renderers answer taps for the selector: one on the title bar (above y 240) closes
+// the screen, one just below it does not (it would choose a comic whose cover is ready).
+TEST_F(BookmarkSlidesTest, ATapOnTheTitleBarClosesTheScreen) {
+    const struct {
+        float y;
+        bool closes;
+    } taps[] = {{240, false}, {241, true}};
+    for (auto const& tap : taps) {
+        SCOPED_TRACE(tap.y);
+        ui.GetPointer().SetPosition(240, tap.y, 0);
+        ui.SetControlModel(UiSystem::kControlModelPointer);
+        Press(0);
+        ui.SetControlModel(UiSystem::kControlModelFocus);
+        Frame(1.0f / 60, false);
+        EXPECT_EQ(Playing("slidein"), tap.closes);
+        Run(0.4f);
+        EXPECT_EQ(G("screenBookmarks")->IsVisible(), !tap.closes);
     }
 }
 
