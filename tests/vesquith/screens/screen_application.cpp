@@ -1,6 +1,7 @@
 // The screen runs' application: set-up lines, the open comic, and the requests of the screens.
 #include "screen_application.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "App/Viewer.h"
@@ -37,6 +38,29 @@ int ScreenController::GetControlInput(int controlInput) const {
     if (controlInput < 0 || controlInput > 3) return 22;
     if (rightToLeft && controlInput >= 2) controlInput = 5 - controlInput;
     return kSchemes[scheme & 1][controlInput];
+}
+
+const ui_fakes::FakeMetadata* ScreenDisplayItem::Comic() const {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const auto& comic : m_library.Catalogue())
+        if (comic.metadata.archive == name) return &comic.metadata;
+    return nullptr;
+}
+
+bool ScreenDisplayItem::GetDisplayName(char* out, unsigned size) const {
+    const ui_fakes::FakeMetadata* comic = Comic();
+    if (!comic) return FakeDisplayItem::GetDisplayName(out, size);
+    std::snprintf(out, size, "%s #%d", comic->elements.at(MetadataInfo::kElementSeries).c_str(),
+                  comic->issue);
+    return true;
+}
+
+bool ScreenDisplayItem::GetPublisherName(char* out, unsigned size) const {
+    const ui_fakes::FakeMetadata* comic = Comic();
+    if (!comic || !comic->elements.count(MetadataInfo::kElementPublisher))
+        return FakeDisplayItem::GetPublisherName(out, size);
+    std::snprintf(out, size, "%s", comic->elements.at(MetadataInfo::kElementPublisher).c_str());
+    return true;
 }
 
 int ScreenViewer::InitReader(const char* archive, unsigned launchId,

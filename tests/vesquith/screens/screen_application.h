@@ -50,14 +50,36 @@ public:
     std::vector<std::string> calls;
 };
 
+// A media item of the catalogue: its archive's comic gives the name and the publisher.
+class ScreenDisplayItem : public ui_fakes::FakeDisplayItem {
+public:
+    ScreenDisplayItem(std::map<std::string, bool>* covers, const TexturePtr* picture,
+                      const ui_fakes::BrowseLibrary& library)
+        : FakeDisplayItem(covers, picture), m_library(library) {}
+    bool GetDisplayName(char* out, unsigned size) const override;
+    bool GetPublisherName(char* out, unsigned size) const override;
+
+private:
+    const ui_fakes::FakeMetadata* Comic() const;
+    const ui_fakes::BrowseLibrary& m_library;
+};
+
 // Media item loads that complete on the frame after they were issued.
 class ScreenLoader : public ui_fakes::FakeLoader {
 public:
+    explicit ScreenLoader(const ui_fakes::BrowseLibrary& library) : m_library(library) {}
+    DisplayMediaItem* CreateItem() override {
+        ++live;
+        return new ScreenDisplayItem(&covers, &coverPicture, m_library);
+    }
     void CompleteIssued() {
         std::vector<unsigned> ids;
         for (const auto& [id, load] : loads) ids.push_back(id);
         for (unsigned id : ids) Complete(id);
     }
+
+private:
+    const ui_fakes::BrowseLibrary& m_library;
 };
 
 class ScreenApplication;
@@ -125,7 +147,7 @@ public:
     ScreenController controller;
     ui_fakes::FakeBookmarks bookmarks;
     ui_fakes::FakeCoverSource covers;
-    ScreenLoader loader;
+    ScreenLoader loader{library};
     UiSystem::UiManager* ui = nullptr;
     std::set<std::string> missingArchives;
     MediaItem resumeItem;                              // the last read comic

@@ -16,6 +16,7 @@
 #include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
+#include "Frontend/RendererAnimations.h"
 #include "Frontend/SearchListener.h"
 #include "Frontend/ShortcutsListener.h"
 #include "Input/Input.h"
@@ -192,6 +193,9 @@ void ScreenModule::ShowResume() {
     if (!thumb || !m_app->viewer.hasLastRead || m_app->frontend.lastPositions.empty()) return;
     const std::string path =
         std::string(kMediaDir) + "/" + m_app->frontend.lastPositions.begin()->first;
+    // The home menu moves aside for the thumbnail.
+    if (UiSystem::IGadgetRenderer* top = RendererAnim::First(ui->FindGadget("screenTop")))
+        RendererAnim::Trigger(top, "OffsetLeft");
     thumb->SetArchive(path.c_str(), 0);
     thumb->HandoffEvent(nullptr, UiSystem::kShow);
 }
