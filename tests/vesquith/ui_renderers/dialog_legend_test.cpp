@@ -141,6 +141,25 @@ TEST_F(DialogTest, TheLayoutFollowsOneUpdateAfterThePrintThatCountsTheLines) {
     EXPECT_FLOAT_EQ(dialog->Legend().AbsoluteX(), 240 - 28);
     EXPECT_FLOAT_EQ(dialog->Legend().AbsoluteY(), 76);
     EXPECT_FLOAT_EQ(gadget->progressBarY, 96) << "the legend line plus its font's height";
+    // Printed in the order heading, legend, body lines (glyphs in screen rows, y downwards):
+    // the body hangs from its first line, between the heading and the legend.
+    SetText("hdg", "Heading");
+    Frame();
+    ASSERT_EQ(canvas.draws.size(), 5u);
+    auto rows = [&](size_t print) {
+        float top = 1e9f, bottom = -1e9f;
+        for (GlyphVertex const& g : canvas.draws[print]) {
+            top = std::min(top, g.y);
+            bottom = std::max(bottom, g.y);
+        }
+        return std::pair(top, bottom);
+    };
+    for (size_t line = 2; line < 5; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_GE(rows(line).first, rows(0).second) << "below the heading";
+        EXPECT_LE(rows(line).second, rows(1).first) << "above the legend";
+        if (line > 2) EXPECT_GT(rows(line).first, rows(line - 1).second) << "each under the last";
+    }
 }
 
 TEST_F(DialogTest, AOneLineBodyAndTheProgressPlaceWithoutALegendFont) {

@@ -84,32 +84,7 @@ protected:
 TEST_F(ReaderScreensTest, EveryRendererIsBuiltOnADeclaredGadgetAndSockets) {
     const std::string renderers = ReaderRenderers(m_xml);
     ASSERT_FALSE(renderers.empty());
-    const std::regex element(R"#(<renderer id="([^"]+)" type="([^"]+)" gadgetid="([^"]+)")#");
-    int count = 0;
-    for (std::sregex_iterator it(renderers.begin(), renderers.end(), element), end; it != end;
-         ++it, ++count) {
-        const std::string id = (*it)[1], type = (*it)[2], gadgetId = (*it)[3];
-        SCOPED_TRACE(id);
-        EXPECT_NE(factory.GetCodeFromTypeId(type.c_str()), 0) << type;
-        UiSystem::GadgetBase* gadget = G(gadgetId.c_str());
-        ASSERT_NE(gadget, nullptr) << gadgetId;
-        bool built = false;
-        for (unsigned i = 0; i < gadget->Renderers().Size(); ++i)
-            built |=
-                id == static_cast<UiSystem::GadgetRendererBase*>(gadget->Renderers()[i])->GetId();
-        EXPECT_TRUE(built);
-    }
-    EXPECT_GT(count, 0);
-    // Plug sockets and the legends' socket items.
-    const std::regex plug(R"#(<(?:plug|item action="[^"]+") socket="([^"]+)")#");
-    std::set<std::string> sockets;
-    for (std::sregex_iterator it(renderers.begin(), renderers.end(), plug), end; it != end; ++it)
-        sockets.insert((*it)[1]);
-    EXPECT_GT(sockets.size(), 0u);
-    for (std::string const& socket : sockets) {
-        SCOPED_TRACE(socket);
-        EXPECT_NE(ui.GetDataBag().Find(socket.c_str()), nullptr);
-    }
+    EXPECT_GT(ExpectRenderersBuilt(renderers), 0);
 }
 
 TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
@@ -152,6 +127,19 @@ TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {
         SCOPED_TRACE(id);
         ASSERT_NE(G(id), nullptr);
         EXPECT_TRUE(DrawsWhenShown(id));
+    }
+}
+
+TEST_F(ReaderScreensTest, BusyMarksFadeOutBeforeTheyHide) {
+    for (const char* id : {"kxActivityIndicator", "ViewerSpreadBusy"}) {
+        SCOPED_TRACE(id);
+        G(id)->HandoffEvent(nullptr, UiSystem::kShow);
+        Run(0.1f);
+        G(id)->HandoffEvent(nullptr, UiSystem::kHide);
+        Run(0.1f);
+        EXPECT_TRUE(G(id)->IsVisible()) << "still fading";
+        Run(0.25f);
+        EXPECT_FALSE(G(id)->IsVisible());
     }
 }
 
@@ -255,6 +243,26 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
         EXPECT_FLOAT_EQ(middle->GetY(), 160);
         EXPECT_EQ(middle->GetColour(), 0xFFFFFFFFu);
         EXPECT_FALSE(step.second && Playing(step.second));
+    }
+}
+
+// The row's renderers answer taps for the selector: one on the title bar (above y 240) closes
+// the screen, one just below it does not (it would choose a comic whose cover is ready).
+TEST_F(BookmarkSlidesTest, ATapOnTheTitleBarClosesTheScreen) {
+    const struct {
+        float y;
+        bool closes;
+    } taps[] = {{240, false}, {241, true}};
+    for (auto const& tap : taps) {
+        SCOPED_TRACE(tap.y);
+        ui.GetPointer().SetPosition(240, tap.y, 0);
+        ui.SetControlModel(UiSystem::kControlModelPointer);
+        Press(0);
+        ui.SetControlModel(UiSystem::kControlModelFocus);
+        Frame(1.0f / 60, false);
+        EXPECT_EQ(Playing("slidein"), tap.closes);
+        Run(0.4f);
+        EXPECT_EQ(G("screenBookmarks")->IsVisible(), !tap.closes);
     }
 }
 

@@ -34,6 +34,10 @@ bool DialogRenderer::Parse(UiSystem::UiAttributeParser* p) {
     m_relayout = true;
     m_bodyLines = -1;
     m_x -= float(m_field / 2);
+    // The layout places the body's first line under the heading and the legend under its last:
+    // the block hangs down from y (standing on y, a body of two lines or more rose into the
+    // heading).
+    m_wrapValign = FontDef::kTopUnchanged;
     return true;
 }
 

@@ -138,7 +138,7 @@ bool LabelGadgetRenderer::Render() const {
         m_font->GetExtent(text, extent);
         const float left = m_align == FontDef::kCentre ? m_x - extent.x / 2 : m_x;
         m_font->PrintWrappedAt(int(left), int(m_y), m_field, 0, kWrappedLines, m_fontColour, text,
-                               FontDef::kLeft, FontDef::kTop, nullptr);
+                               FontDef::kLeft, m_wrapValign, nullptr);
         m_font->SetLineSpacingPerc(1.0f);
     }
     if (g) g->SetAlphaBlendState(false);

@@ -56,6 +56,8 @@ protected:
     float m_lineSpacing = 1.0f;
     FontDef::HAlign m_align = FontDef::kLeft;
     FontDef::VAlign m_valign = FontDef::kTop;
+    // Where a wrapped block stands: its foot on y; a dialog's body hangs from its first line.
+    FontDef::VAlign m_wrapValign = FontDef::kTop;
     int m_field = 0;
     bool m_preloc = false;
     char m_text[kTextSize];
