@@ -122,6 +122,7 @@ TEST_F(ViewerWiringTest, TheBookmarksScreenClosesWhenTheCardGoes) {
         EXPECT_EQ(UiSystem::UiManager::GetPrimaryFocusGadget() == selector, !heard);
     }
     Card(true);
+    selector->SetMediaState(nullptr);  // the fixture's Viewer (and its card) ends before the UI
 }
 
 TEST_F(ViewerWiringTest, TheJumpToTheTopMenuAnswersAnOpenSaveDataQuestion) {
