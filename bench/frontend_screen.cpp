@@ -3,6 +3,7 @@
 // bookmark screens, and the measuring loop.
 #include "frontend_screen.h"
 
+#include <kiv/testing.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -45,6 +46,9 @@ struct VirtualDisplay {
     VirtualDisplay() {
         setenv("KIV_VBLANK", "virtual", 0);
         setenv("KIV_DISPLAY", "headless", 0);
+        // The host's software rasteriser draws on the calling thread: a frame's time is then
+        // the main thread's work, not how its worker threads are scheduled on a shared machine.
+        setenv("LP_NUM_THREADS", "0", 0);
     }
 } g_virtualDisplay;
 
@@ -422,6 +426,7 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
     }
     unsigned long long allocations = 0, frames = 0;
     const unsigned long long poolBefore = screen->UiPoolAllocations();
+    kivTestResetGxmCounters();
     size_t draws = 0;
     for (auto _ : state) {
         size_t& at = ours ? round.screenAt : round.replayAt;
@@ -448,6 +453,10 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["allocs"] = double(allocations);
     state.counters["round"] = double(round.frames.size());
+    KivTestGxmCounters gpu;
+    kivTestGetGxmCounters(&gpu);
+    // Each scene ends with the surface written back: the GPU work besides the draws.
+    state.counters["scenes"] = frames ? double(gpu.scenesEnded) / double(frames) : 0.0;
     if (allocations) g_allocations = true;
 }
 

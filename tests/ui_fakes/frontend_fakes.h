@@ -662,7 +662,9 @@ public:
 // A media item whose archive loads when its path names no missing file.
 class FakeDisplayItem : public DisplayMediaItem {
 public:
-    explicit FakeDisplayItem(std::map<std::string, bool>* covers) : m_covers(covers) {}
+    explicit FakeDisplayItem(std::map<std::string, bool>* covers,
+                             const TexturePtr* picture = nullptr)
+        : m_covers(covers), m_picture(picture) {}
     bool Initialise(const char* p) override {
         path = p;
         return true;
@@ -679,7 +681,7 @@ public:
     }
     void ReleaseCover() override { cover = false; }
     bool HasCover() const override { return cover; }
-    TexturePtr GetCover() const override { return TexturePtr(); }
+    TexturePtr GetCover() const override { return cover && m_picture ? *m_picture : TexturePtr(); }
     const char* GetPath() const override { return path.c_str(); }
     bool GetDisplayName(char* out, unsigned size) const override {
         std::snprintf(out, size, "%s", path.c_str());
@@ -699,6 +701,7 @@ public:
 
 private:
     std::map<std::string, bool>* m_covers;
+    const TexturePtr* m_picture;  // the cover of every archive that has one; none when null
 };
 
 // Loads queued until started; completions delivered when told, as the task manager would.
@@ -713,7 +716,7 @@ public:
     ~FakeLoader() override { EXPECT_EQ(live, 0) << "media items left"; }
     DisplayMediaItem* CreateItem() override {
         ++live;
-        return new FakeDisplayItem(&covers);
+        return new FakeDisplayItem(&covers, &coverPicture);
     }
     void DestroyItem(DisplayMediaItem* item) override {
         for (auto& [id, load] : loads)
@@ -757,6 +760,7 @@ public:
 
     std::map<unsigned, Load> loads;
     std::map<std::string, bool> covers;  // path: has a cover
+    TexturePtr coverPicture;             // what those covers show (none when empty)
     std::set<std::string> missing;
     std::vector<int> loadTypes;
     unsigned next = 0;

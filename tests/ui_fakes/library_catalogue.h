@@ -1,9 +1,12 @@
 // A library of comics browsed as the loaded set browses it: a stack of filters over a catalogue
 // (media type, genre, publisher, series), rows grouped by the top filter's element when it has
-// no value, covers and rows that are ready, loading or never load by frame; and the twelve-comic
-// catalogue of the screen runs with its one- and no-type variants.
+// no value, observers told of each recomputed level, covers and rows that are ready, loading or
+// never load by frame; and the twelve-comic catalogue of the screen runs with its one- and no-type
+// variants.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,20 +35,34 @@ public:
     // The frame number rows compare with their ready frame.
     void SetFrame(int frame) { m_frame = frame; }
 
+    // Stepping into a series names it by its row ("3") while the rows are series.
     void PushFilter(MetadataInfo::Element element, const char* tag, bool noRefresh) override {
-        FakeLoadedSet::PushFilter(element, tag ? tag : "", noRefresh);
-        m_filters.emplace_back(int(element), tag ? tag : "");
+        std::string value = tag ? tag : "";
+        FakeLoadedSet::PushFilter(element, value.c_str(), noRefresh);
+        if (element == MetadataInfo::kElementSeries && IsFilteredBySeries() && !value.empty() &&
+            value.find_first_not_of("0123456789") == std::string::npos) {
+            const int row = CatalogueIndex(std::atoi(value.c_str()));
+            value = row < 0 ? "" : Value(m_catalogue[size_t(row)], MetadataInfo::kElementSeries);
+        }
+        m_filters.emplace_back(int(element), value);
         Rebuild();
+        if (!noRefresh) Refreshed(true);
     }
     void PopFilter(bool noRefresh) override {
         if (!m_filters.empty()) m_filters.pop_back();
         Rebuild();
         FakeLoadedSet::PopFilter(noRefresh);
+        if (!noRefresh) Refreshed(true);
     }
     void ClearFilter(bool refresh) override {
         FakeLoadedSet::ClearFilter(refresh);
         m_filters.clear();
         Rebuild();
+        if (refresh) Refreshed(true);
+    }
+    void Refresh(MediaState state, bool notify, bool retrieveTags) override {
+        FakeLoadedSet::Refresh(state, notify, retrieveTags);
+        Refreshed(notify);
     }
     int GetFilterType() const override {
         if (m_filters.empty()) return 0;
@@ -122,6 +139,13 @@ public:
     }
 
 private:
+    // As the loaded set tells its observers after recomputing (a non-null argument: reset).
+    void Refreshed(bool notify) {
+        for (MediaLoadedSetObserver* observer : std::vector<MediaLoadedSetObserver*>(observers))
+            observer->OnDatabaseStatusUpdate(
+                MediaLoadedSetObserver::kEventRefreshed,
+                notify ? reinterpret_cast<void*>(uintptr_t(1)) : nullptr);
+    }
     static std::string Value(const Comic& comic, int element) {
         auto found = comic.metadata.elements.find(element);
         return found == comic.metadata.elements.end() ? "" : found->second;

@@ -11,8 +11,10 @@ namespace kivcomic {
 namespace {
 
 constexpr int kSdx1Rows = 4;  // 4 x 4 sub-images a tile
-constexpr uint32_t kCoverWidth = 120;
-constexpr uint32_t kCoverHeight = 168;
+// The standard cover thumbnail: a 256 x 256 texture holding the first page 180 wide, centred,
+// as the library's cover renderers crop it.
+constexpr uint32_t kCoverSide = 256;
+constexpr uint32_t kCoverImageWidth = 180;
 
 void Fill(texcodec::Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1,
           const uint8_t rgba[4]) {
@@ -46,6 +48,17 @@ texcodec::Image Scaled(const texcodec::Image& image, uint32_t w, uint32_t h) {
             std::copy_n(p, 4, &out.rgba[(size_t(y) * w + x) * 4]);
         }
     return out;
+}
+
+texcodec::Image Cover(const texcodec::Image& page) {
+    const texcodec::Image image = Scaled(page, kCoverImageWidth, kCoverSide);
+    texcodec::Image cover{kCoverSide, kCoverSide,
+                          std::vector<uint8_t>(size_t(kCoverSide) * kCoverSide * 4, 0)};
+    const uint32_t left = (kCoverSide - kCoverImageWidth) / 2;
+    for (uint32_t y = 0; y < kCoverSide; ++y)
+        std::copy_n(&image.rgba[size_t(y) * kCoverImageWidth * 4], size_t(kCoverImageWidth) * 4,
+                    &cover.rgba[(size_t(y) * kCoverSide + left) * 4]);
+    return cover;
 }
 
 }  // namespace
@@ -104,8 +117,7 @@ bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pa
             kivtex::Options cover;
             cover.container = kivtex::Container::kDxt3;
             kivlodex::Bytes bytes;
-            if (!kivtex::Write(Scaled(level, kCoverWidth, kCoverHeight), cover, &bytes, error))
-                return false;
+            if (!kivtex::Write(Cover(level), cover, &bytes, error)) return false;
             files->push_back({"cover_sd.dxt3", bytes, false});
         }
         for (size_t m = 0; m < spread.mips.size(); ++m) {

@@ -67,17 +67,15 @@ const std::vector<std::string>& SampleNames() {
 
 std::string ComicMetadata(const ComicDesc& comic, const std::string& name, const std::string& title,
                           const std::string& binary) {
-    const MipDesc& page = comic.spreads.at(0).mips.at(0);
     const std::string series = "series_" + name, titleKey = "title_" + name;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n<iteminfo>\n"
            "<internal version=\"0.21\" sdkversion=\"1.0\"/>\n"
            "<launch data=\"comic:" +
            name + ".lodex/" + binary +
            "\"/>\n"
-           "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"" +
-           std::to_string(comic.tileWidth) + "\" tile_height=\"" +
-           std::to_string(comic.tileHeight) + "\" img_width=\"" + std::to_string(page.width) +
-           "\"/></thumb>\n"
+           // The cover thumbnail: 256 x 256, holding the first page 180 wide.
+           "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"256\" "
+           "tile_height=\"256\" img_width=\"180\"/></thumb>\n"
            "<item typetag=\"type_comic\" displaytag=\"" +
            title +
            "\"/>\n"

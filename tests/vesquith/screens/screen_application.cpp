@@ -1,11 +1,13 @@
 // The screen runs' application: set-up lines, the open comic, and the requests of the screens.
 #include "screen_application.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
+#include "Frontend/PlugText.h"
 
 namespace screens {
 namespace {
@@ -36,6 +38,29 @@ int ScreenController::GetControlInput(int controlInput) const {
     if (controlInput < 0 || controlInput > 3) return 22;
     if (rightToLeft && controlInput >= 2) controlInput = 5 - controlInput;
     return kSchemes[scheme & 1][controlInput];
+}
+
+const ui_fakes::FakeMetadata* ScreenDisplayItem::Comic() const {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const auto& comic : m_library.Catalogue())
+        if (comic.metadata.archive == name) return &comic.metadata;
+    return nullptr;
+}
+
+bool ScreenDisplayItem::GetDisplayName(char* out, unsigned size) const {
+    const ui_fakes::FakeMetadata* comic = Comic();
+    if (!comic) return FakeDisplayItem::GetDisplayName(out, size);
+    std::snprintf(out, size, "%s #%d", comic->elements.at(MetadataInfo::kElementSeries).c_str(),
+                  comic->issue);
+    return true;
+}
+
+bool ScreenDisplayItem::GetPublisherName(char* out, unsigned size) const {
+    const ui_fakes::FakeMetadata* comic = Comic();
+    if (!comic || !comic->elements.count(MetadataInfo::kElementPublisher))
+        return FakeDisplayItem::GetPublisherName(out, size);
+    std::snprintf(out, size, "%s", comic->elements.at(MetadataInfo::kElementPublisher).c_str());
+    return true;
 }
 
 int ScreenViewer::InitReader(const char* archive, unsigned launchId,
@@ -69,6 +94,11 @@ int ScreenViewer::InitReader(const char* archive, unsigned launchId,
         const std::string next = std::string(GetMediaDir()) + "/" + m_app.ArchiveOf(comic + 1);
         end->SetHasNextIssue(hasNext ? next.c_str() : nullptr, unsigned(comic + 2));
     }
+    // The reader menu's title: the comic's series and issue, as the program writes it.
+    const ui_fakes::FakeMetadata& opened = catalogue[size_t(comic)].metadata;
+    PlugText::WriteSocket("vwmenu1hdg", (opened.elements.at(MetadataInfo::kElementSeries) + " #" +
+                                         std::to_string(opened.issue))
+                                            .c_str());
     m_app.Focus("inputViewerFacilitator");
     return 0;
 }
@@ -154,6 +184,7 @@ ScreenApplication::ScreenApplication() {
 void ScreenApplication::MakeCatalogue() {
     library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures));
     loader.covers.clear();
+    loader.coverPicture = coverTextures.empty() ? TexturePtr() : coverTextures[0].first;
     for (const auto& comic : library.Catalogue())
         loader.covers[std::string(viewer.GetMediaDir()) + "/" + comic.metadata.archive] = true;
 }
@@ -173,6 +204,11 @@ int ScreenApplication::ComicOf(const std::string& archive) const {
     for (size_t i = 0; i < catalogue.size(); ++i)
         if (catalogue[i].metadata.archive == name) return int(i);
     return -1;
+}
+
+void ScreenApplication::DropContexts() {
+    for (UiSystem::UiContext* context : dialogContexts) ui->DropContext(context);
+    dialogContexts.clear();
 }
 
 void ScreenApplication::Focus(const char* gadget) {
@@ -247,8 +283,15 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         reader.cover = number == 0;
     } else if (what == "scheme" && ReadNumber(arg, number) && (number == 0 || number == 1)) {
         controller.scheme = number;
-    } else if (what == "focus" && ui && ui->FindGadget(arg.c_str())) {
-        Focus(arg.c_str());
+    } else if (what == "dialog" && ui && ui->FindGadget(arg.c_str())) {
+        // The application shows a dialog of its own in a context of its own.
+        UiSystem::UiContext* context = ui->CreateContext(arg.c_str(), arg.c_str());
+        if (!context || !ui->SwitchContext(context)) {
+            if (context) ui->DropContext(context);
+            error = "the dialog does not open";
+            return false;
+        }
+        dialogContexts.push_back(context);
     } else if (what == "activity" && (arg == "on" || arg == "off")) {
         if (arg == "on")
             frontend.ShowActivityIcon();

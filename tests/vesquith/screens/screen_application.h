@@ -50,14 +50,36 @@ public:
     std::vector<std::string> calls;
 };
 
+// A media item of the catalogue: its archive's comic gives the name and the publisher.
+class ScreenDisplayItem : public ui_fakes::FakeDisplayItem {
+public:
+    ScreenDisplayItem(std::map<std::string, bool>* covers, const TexturePtr* picture,
+                      const ui_fakes::BrowseLibrary& library)
+        : FakeDisplayItem(covers, picture), m_library(library) {}
+    bool GetDisplayName(char* out, unsigned size) const override;
+    bool GetPublisherName(char* out, unsigned size) const override;
+
+private:
+    const ui_fakes::FakeMetadata* Comic() const;
+    const ui_fakes::BrowseLibrary& m_library;
+};
+
 // Media item loads that complete on the frame after they were issued.
 class ScreenLoader : public ui_fakes::FakeLoader {
 public:
+    explicit ScreenLoader(const ui_fakes::BrowseLibrary& library) : m_library(library) {}
+    DisplayMediaItem* CreateItem() override {
+        ++live;
+        return new ScreenDisplayItem(&covers, &coverPicture, m_library);
+    }
     void CompleteIssued() {
         std::vector<unsigned> ids;
         for (const auto& [id, load] : loads) ids.push_back(id);
         for (unsigned id : ids) Complete(id);
     }
+
+private:
+    const ui_fakes::BrowseLibrary& m_library;
 };
 
 class ScreenApplication;
@@ -98,7 +120,7 @@ public:
     //   missing ARCHIVE             the archive is not on the card
     //   resume N                    catalogue comic N was read last (position 3)
     //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
-    //   focus ID                    the application hands a gadget the focus
+    //   dialog ID                   the application shows a dialog in a context of its own
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
     bool Setup(const std::vector<std::string>& words, std::string& error);
@@ -125,20 +147,22 @@ public:
     ScreenController controller;
     ui_fakes::FakeBookmarks bookmarks;
     ui_fakes::FakeCoverSource covers;
-    ScreenLoader loader;
+    ScreenLoader loader{library};
     UiSystem::UiManager* ui = nullptr;
     std::set<std::string> missingArchives;
-    MediaItem resumeItem;    // the last read comic
-    int openComic = -1;      // catalogue comic open in the reader
-    unsigned positions = 6;  // reading positions of an open comic
+    MediaItem resumeItem;                              // the last read comic
+    std::vector<UiSystem::UiContext*> dialogContexts;  // shown by set-up lines
+    int openComic = -1;                                // catalogue comic open in the reader
+    unsigned positions = 6;                            // reading positions of an open comic
     int mediaTypes = 4;
     std::vector<std::pair<TexturePtr, int>> coverTextures;
 
     // The catalogue for the set-up read so far; every comic's archive has a cover.
     void MakeCatalogue();
     void Focus(const char* gadget);
-
-private:
+    // Drops the contexts of the dialogs the set-up showed (before the UI shuts down).
+    void DropContexts();
+    // The bookmark store of a set-up kind ("three", "full", "none"), with the covers loaded.
     void MakeBookmarks(const std::string& kind);
 };
 

@@ -55,7 +55,7 @@ void InputRouter::Route(ScreenApplication& app, UiSystem::UiContext* mainContext
 }
 
 void InputRouter::ToReader(ScreenApplication& app) {
-    // Gestures go to the reader's own handling; a rear-panel long press opens the menu.
+    // The comic takes the gestures itself; a long press opens the reader menu.
     TouchGestureSys::GestureParams params;
     for (int32_t id = m_gestures.GetFirstGesture(params); id != -1;
          id = m_gestures.GetNextGesture(params))

@@ -16,6 +16,7 @@
 #include "Frontend/MediaItemCarouselGadget.h"
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/OptionsGroupGadget.h"
+#include "Frontend/RendererAnimations.h"
 #include "Frontend/SearchListener.h"
 #include "Frontend/ShortcutsListener.h"
 #include "Input/Input.h"
@@ -192,6 +193,9 @@ void ScreenModule::ShowResume() {
     if (!thumb || !m_app->viewer.hasLastRead || m_app->frontend.lastPositions.empty()) return;
     const std::string path =
         std::string(kMediaDir) + "/" + m_app->frontend.lastPositions.begin()->first;
+    // The home menu moves aside for the thumbnail.
+    if (UiSystem::IGadgetRenderer* top = RendererAnim::First(ui->FindGadget("screenTop")))
+        RendererAnim::Trigger(top, "OffsetLeft");
     thumb->SetArchive(path.c_str(), 0);
     thumb->HandoffEvent(nullptr, UiSystem::kShow);
 }
@@ -204,6 +208,7 @@ void ScreenModule::Init() {
     if (!RegisterArchive() || !ReadAppFiles()) return;
     LoadCovers();
     m_app->MakeCatalogue();
+    m_app->MakeBookmarks("three");
     if (!RunSetups(0, true) || !SetupUi()) return;
     m_app->library.SetFrame(0);
     if (Touch* touch = Touch::ms_pSingleton) touch->EnableSensor(Touch::kFront);
@@ -223,7 +228,7 @@ bool ScreenModule::RunSetups(int frame, bool beforeUi) {
         // Opening a comic and the UI's own steps need the UI; the library and the stores are
         // made before it.
         const std::string what = line.words.empty() ? "" : line.words[0];
-        const bool needsUi = what == "comic" || what == "focus" || what == "activity";
+        const bool needsUi = what == "comic" || what == "dialog" || what == "activity";
         if (frame == 0 && needsUi == beforeUi) continue;
         std::string error;
         if (!m_app->Setup(line.words, error)) {
@@ -264,6 +269,7 @@ void ScreenModule::Shutdown() {
     m_input.Terminate();
     UiSystem::UiManager* ui = m_app->ui;
     if (m_uiUp) {
+        m_app->DropContexts();
         for (UiSystem::UiContext* context : {m_entryHelpContext, m_shortcutContext, m_mainContext})
             if (context) ui->DropContext(context);
         // These listeners let go of their gadgets when they end, so they end before the UI; the

@@ -250,6 +250,7 @@ TEST_F(ContainerTest, ATextureWithoutDataEndsCreatedAndFailed) {
     Dxt1Texture* texture = Dxt1Texture::Create(&m_allocator);
     FwStd::IntrusivePtr<Texture> held(texture, false);
     static std::atomic<unsigned> calls{0};
+    calls = 0;
     texture->SetCallback([](unsigned user) { calls += user; }, 5);
     texture->CompleteCreation(ResourcePtr());
     EXPECT_TRUE(texture->HasLoadFailed());
@@ -263,7 +264,7 @@ TEST_F(ContainerTest, ReleasingATextureStillLoadingWaitsForCreation) {
     Dxt1Texture* texture = Dxt1Texture::Create(&m_allocator);
     texture->SetCallback([](unsigned) { created = true; }, 0);
     ResourcePtr data = MakeResource(BlockFile("DXT1", 4, 4, 8));
-    texture->Data() = data;  // bound before its load completes, as the texture manager does
+    texture->BindForLoad(data);  // before its load completes, as the texture manager does
     std::thread loader([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         texture->CompleteCreation(data);

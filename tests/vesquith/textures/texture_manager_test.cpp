@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -329,6 +330,29 @@ TEST_F(TextureLoaderThreadTest, ACompletionDoesNotUseTheAllocatorsAnotherThreadM
     ASSERT_TRUE(texture->IsReady());
     EXPECT_EQ(PixelAt(*texture, 3, 3), kOpaqueGreen);
     EXPECT_EQ(counting.count.load(), 0);
+}
+
+// Whoever's wait has returned may bind the texture at once, so its cache id must be there by
+// then. A completion callback that takes its time holds the loading thread right after the
+// created flag, the moment a waiter wakes.
+TEST_F(TextureLoaderThreadTest, TheCacheIdIsThereAsSoonAsTheWaitReturns) {
+    m_files.Add("cover.dxt1", SolidDxt1(4, 4, 0x001F));
+    StartLoader();
+    auto slowCallback = [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    for (int load = 0; load < 50; ++load) {
+        SCOPED_TRACE(load);
+        TexturePtr texture = m_manager->Request("cover.dxt1", 1, slowCallback, 0);
+        ASSERT_TRUE(texture);
+        texture->WaitForLoad();
+        ASSERT_TRUE(texture->IsReady());
+        unsigned id = texture->GetMetaData().cacheId;
+        ASSERT_GE(id, 2u);
+        bool found = false;
+        m_cache.Lookup(id, found);
+        EXPECT_TRUE(found);
+        texture.Reset();
+        m_cache.Update(nullptr, nullptr);  // the id is free again
+    }
 }
 
 }  // namespace

@@ -84,32 +84,7 @@ protected:
 TEST_F(ReaderScreensTest, EveryRendererIsBuiltOnADeclaredGadgetAndSockets) {
     const std::string renderers = ReaderRenderers(m_xml);
     ASSERT_FALSE(renderers.empty());
-    const std::regex element(R"#(<renderer id="([^"]+)" type="([^"]+)" gadgetid="([^"]+)")#");
-    int count = 0;
-    for (std::sregex_iterator it(renderers.begin(), renderers.end(), element), end; it != end;
-         ++it, ++count) {
-        const std::string id = (*it)[1], type = (*it)[2], gadgetId = (*it)[3];
-        SCOPED_TRACE(id);
-        EXPECT_NE(factory.GetCodeFromTypeId(type.c_str()), 0) << type;
-        UiSystem::GadgetBase* gadget = G(gadgetId.c_str());
-        ASSERT_NE(gadget, nullptr) << gadgetId;
-        bool built = false;
-        for (unsigned i = 0; i < gadget->Renderers().Size(); ++i)
-            built |=
-                id == static_cast<UiSystem::GadgetRendererBase*>(gadget->Renderers()[i])->GetId();
-        EXPECT_TRUE(built);
-    }
-    EXPECT_GT(count, 0);
-    // Plug sockets and the legends' socket items.
-    const std::regex plug(R"#(<(?:plug|item action="[^"]+") socket="([^"]+)")#");
-    std::set<std::string> sockets;
-    for (std::sregex_iterator it(renderers.begin(), renderers.end(), plug), end; it != end; ++it)
-        sockets.insert((*it)[1]);
-    EXPECT_GT(sockets.size(), 0u);
-    for (std::string const& socket : sockets) {
-        SCOPED_TRACE(socket);
-        EXPECT_NE(ui.GetDataBag().Find(socket.c_str()), nullptr);
-    }
+    EXPECT_GT(ExpectRenderersBuilt(renderers), 0);
 }
 
 TEST_F(ReaderScreensTest, EachScreenAndDialogDrawsWhenShown) {

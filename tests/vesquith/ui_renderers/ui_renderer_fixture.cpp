@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
+#include <set>
 
 #include "Memory/MemManager.h"
 #include "texture_files.h"
@@ -268,6 +270,37 @@ void RendererTest::AddBookmark(std::string const& title) {
     Bookmark bookmark;
     bookmark.Init(title.c_str(), "bookmarked.lodex", 0, 0, 0, MediaPosition{}, false, 1, 1);
     ASSERT_GE(bookmarks.Add(bookmark), 0);
+}
+
+int RendererTest::ExpectRenderersBuilt(std::string const& part) {
+    const std::regex element(R"#(<renderer id="([^"]+)" type="([^"]+)" gadgetid="([^"]+)")#");
+    int count = 0;
+    for (std::sregex_iterator it(part.begin(), part.end(), element), end; it != end;
+         ++it, ++count) {
+        const std::string id = (*it)[1], type = (*it)[2], gadgetId = (*it)[3];
+        SCOPED_TRACE(id);
+        EXPECT_NE(factory.GetCodeFromTypeId(type.c_str()), 0) << type;
+        UiSystem::GadgetBase* gadget = G(gadgetId.c_str());
+        if (!gadget) {
+            ADD_FAILURE() << "no gadget " << gadgetId;
+            continue;
+        }
+        bool built = false;
+        for (UiSystem::IGadgetRenderer* made : gadget->Renderers())
+            if (auto* base = dynamic_cast<UiSystem::GadgetRendererBase*>(made))
+                built = built || id == base->GetId();
+        EXPECT_TRUE(built) << "not built on " << gadgetId;
+    }
+    // Plug sockets and the legends' socket items.
+    const std::regex plug(R"#(<(?:plug|item action="[^"]+") socket="([^"]+)")#");
+    std::set<std::string> sockets;
+    for (std::sregex_iterator it(part.begin(), part.end(), plug), end; it != end; ++it)
+        sockets.insert((*it)[1]);
+    for (std::string const& socket : sockets) {
+        SCOPED_TRACE(socket);
+        EXPECT_NE(ui.GetDataBag().Find(socket.c_str()), nullptr);
+    }
+    return count;
 }
 
 unsigned RendererTest::AddBanner(int width, int height) {

@@ -208,6 +208,10 @@ protected:
     void AddBookmark(std::string const& title);
     // A banner picture of the size, downloaded: its image id.
     unsigned AddBanner(int width, int height);
+    // Checks a part of a parsed description: each renderer element's type is known and the
+    // renderer was built on its gadget, and every socket its plugs and legend items name exists.
+    // Returns the number of renderer elements.
+    int ExpectRenderersBuilt(std::string const& part);
 
     Memory::MemoryPoolID pool{0xFFFFFFFDu};
     TableResources resources;

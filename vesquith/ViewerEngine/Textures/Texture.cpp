@@ -73,11 +73,11 @@ void Texture::CompleteCreation(ResourcePtr data) {
     // Without data nothing is converted, but the texture still ends created (and failed), so
     // that waiting for it ends.
     int dropData = ok ? FinishCreate() : 0;
-    SetCreated();
-    if (m_callback) m_callback(m_callbackUser);
     if (IsOk())
         if (TextureCache* cache = TextureCache::ms_pSingleton) cache->Register(this);
     if (dropData) m_data.Reset();
+    SetCreated();
+    if (m_callback) m_callback(m_callbackUser);
     m_completing.store(false, std::memory_order_release);
 }
 
@@ -111,10 +111,10 @@ bool Texture::ReplaceData(char* block, unsigned size) {
 
 void Texture::Release() {
     if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // A texture bound to its data waits for its creation; an empty one that was never given
-    // data has none to wait for.
-    if (!IsCreated() && m_data) WaitForLoad();
-    // The steps after the created flag (callback, cache) finish before the texture goes.
+    // A texture bound for a load waits for its creation; one that was never bound has nothing
+    // to wait for. The data pointer itself is not looked at: the completion replaces it.
+    if (!IsCreated() && m_boundForLoad.load(std::memory_order_acquire)) WaitForLoad();
+    // The callback after the created flag finishes before the texture goes.
     while (m_completing.load(std::memory_order_acquire)) Thread::Delay(kPollMicroseconds);
     Allocator* allocator = m_allocator;
     this->~Texture();

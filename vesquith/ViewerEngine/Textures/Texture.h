@@ -51,14 +51,22 @@ public:
     TextureMetaData const& GetMetaData() const { return m_metaData; }
     TextureMetaData& MetaData() { return m_metaData; }
     ResourcePtr& Data() { return m_data; }
+    // Binds the resource a load will fill, before the load starts: the last release then waits
+    // for the texture's creation.
+    void BindForLoad(ResourcePtr data) {
+        m_data = data;
+        m_boundForLoad.store(true, std::memory_order_release);
+    }
     void SetCallback(Callback callback, unsigned int user) {
         m_callback = callback;
         m_callbackUser = user;
     }
 
     // The creation steps once the data has come (null: none came): ok = data present, the
-    // decoder for JPEG and PNG, FinishCreate, created, the completion callback, for a texture
-    // still ok its id from the texture cache, and the data dropped when FinishCreate asks.
+    // decoder for JPEG and PNG, FinishCreate, for a texture still ok its id from the texture
+    // cache, the data dropped when FinishCreate asks, created, and the completion callback.
+    // The created flag is published after everything else, so that a thread that sees it
+    // (WaitForLoad) sees the pixels, the metadata and the cache id too.
     void CompleteCreation(ResourcePtr data);
 
     // The 32-bit word under which a load completion finds this texture (entered on first use).
@@ -68,7 +76,7 @@ public:
     static Texture* FindByLoadKey(unsigned key);
 
     void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
-    // The last release waits for the creation of a texture bound to data, destroys the
+    // The last release waits for the creation of a texture bound for a load, destroys the
     // texture and returns its memory.
     void Release();
 
@@ -92,6 +100,9 @@ private:
     std::atomic<bool> m_created{false};
     std::atomic<bool> m_ok{false};
     std::atomic<bool> m_completing{false};  // inside CompleteCreation
+    // Set before the load starts; unlike m_data, which the completion replaces on the loading
+    // thread, it can be read while the load runs.
+    std::atomic<bool> m_boundForLoad{false};
     ContainerType m_containerType;
     TextureMetaData m_metaData;
     Callback m_callback = nullptr;

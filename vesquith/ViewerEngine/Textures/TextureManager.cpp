@@ -102,7 +102,7 @@ TexturePtr TextureManager::Request(char const* path, int priority, Texture::Call
         texture->CompleteCreation(ResourcePtr());  // no record: created and failed
         return texture;
     }
-    texture->Data() = ResourcePtr(*holder);
+    texture->BindForLoad(ResourcePtr(*holder));
     resources->StartLoad(holder, path, priority);
     return texture;
 }
@@ -116,7 +116,7 @@ TexturePtr TextureManager::CreateForLoad(Texture::ContainerType type, Resource**
     texture->SetCallback(callback, user);
     if (resources) resource = resources->CreateForLoad(LoadedCallBack, LoadKeyWord(*texture));
     if (resource)
-        texture->Data() = ResourcePtr(*resource);
+        texture->BindForLoad(ResourcePtr(*resource));
     else
         texture->CompleteCreation(ResourcePtr());
     return texture;
@@ -156,11 +156,10 @@ TexturePtr TextureManager::DuplicateTexture(TexturePtr source) {
     TexturePtr texture(CreateTexture(source->GetContainerType()), false);
     if (!texture) return texture;
     texture->Data() = copy;
-    bool adopted = texture->AdoptFinishedState(*source);
-    texture->SetCreated();
-    if (!adopted) return TexturePtr();
+    if (!texture->AdoptFinishedState(*source)) return TexturePtr();
     TextureCache* cache = TextureCache::ms_pSingleton;
     if (texture->IsOk() && cache) cache->Register(texture.Get());
+    texture->SetCreated();
     return texture;
 }
 
