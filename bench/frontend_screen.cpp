@@ -339,7 +339,7 @@ void FrontendScreen::Open(const char* focus, std::vector<const char*> const& sho
 }
 
 void FrontendScreen::Press(int action) {
-    UiSystem::InputAction pressed(action, 1.0f);
+    UiSystem::InputAction pressed(action, 0.5f);  // the value of a first pulse, not a repeat
     UiSystem::InputActions actions;
     actions.PushBack(&pressed);
     Ui().SetControlModel(UiSystem::kControlModelFocus);
