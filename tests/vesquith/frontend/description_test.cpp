@@ -7,6 +7,7 @@
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/LibraryMenuGadgets.h"
 #include "Frontend/MenuAnimationListener.h"
+#include "Frontend/PlugText.h"
 #include "Frontend/SearchListener.h"
 #include "frontend_fakes.h"
 
@@ -140,6 +141,14 @@ TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
     Input(G("menu2"), {{0, 1}});
     EXPECT_TRUE(G("criteriagroup")->IsFocused());
     EXPECT_EQ(manager.breadcrumbs.GetNumItems(), 2) << "collection, then the type";
+    // The "all" row's crumb is the text the code wrote into "crit1", not the row's own value.
+    PlugText::WriteSocket("crit1", "All Comics");
+    Input(G("criteriagroup"), {{0, 1}});
+    EXPECT_STREQ(manager.breadcrumbs.GetTop(), "All Comics");
+    EXPECT_STREQ(SocketValue<String>(ui.GetDataBag().Find("breadcrumb")).Begin(), "All Comics")
+        << "the heading shows the crumb";
+    manager.breadcrumbs.Pop();
+    G("criteriagroup")->HandoffEvent(nullptr, kFocus);
     Input(G("criteriagroup"), {{kActionCodeNavigateDown, 1}});
     Input(G("criteriagroup"), {{kActionCodeNavigateDown, 1}});
     Input(G("criteriagroup"), {{0, 1}});

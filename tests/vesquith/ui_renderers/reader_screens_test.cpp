@@ -143,6 +143,21 @@ TEST_F(ReaderScreensTest, BusyMarksFadeOutBeforeTheyHide) {
     }
 }
 
+// The rebuild popup closes even when the save-data dialog came up over it meanwhile (a context
+// below the front one hears no hide of its own).
+TEST_F(ReaderScreensTest, TheRebuildPopupClosesUnderAnotherDialog) {
+    UiSystem::UiContext* popup = ui.CreateContext("dialogDbRebuild", nullptr);
+    UiSystem::UiContext* saveData = ui.CreateContext("modalDialogSduH", nullptr);
+    ASSERT_TRUE(popup && saveData);
+    ASSERT_TRUE(ui.SwitchContext(popup));
+    ASSERT_TRUE(ui.SwitchContext(saveData));
+    EXPECT_TRUE(G("screenDbRebuild")->IsVisible());
+    ASSERT_TRUE(ui.CancelContext(popup));
+    EXPECT_FALSE(G("screenDbRebuild")->IsVisible());
+    ui.DropContext(saveData);
+    ui.DropContext(popup);
+}
+
 // Bookmark groups as the screens ask for them: `counts[g]` bookmarks in group g.
 class GroupedBookmarks : public FrontendBookmarks {
 public:

@@ -144,6 +144,9 @@ public:
     static int ConvertInputIdToAction(int id);
     int ConvertActionToInputId(int action) const override { return ActionToInputId(action); }
     static int ActionToInputId(int action);
+    // The value a held button's pulse carries to the UI: the first pulse of a press moves a
+    // carousel one row, its key repeats push harder.
+    static float PulseValue(bool firstPulse);
     int ConvertGestureIdToAction(unsigned gestureId) const;
     bool CanTakeInput() const;
     // The per-frame parts of Run, in their order there.

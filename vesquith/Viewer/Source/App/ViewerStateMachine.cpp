@@ -11,6 +11,7 @@
 #include "Comic/TouchRegionAnywhere.h"
 #include "Fp/FwCrc.h"
 #include "Frontend/BookmarkSelectorGadget.h"
+#include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/RendererAnimations.h"
 #include "Graphics/Graphics.h"
@@ -78,6 +79,10 @@ int Viewer::ConvertInputIdToAction(int id) {
 
 int Viewer::ActionToInputId(int action) {
     return action >= 0 && action < 20 ? kActionToButton[action] : kNoButton;
+}
+
+float Viewer::PulseValue(bool firstPulse) {
+    return firstPulse ? 0.5f : CarouselBaseGadget::kRepeatPulseValue;
 }
 
 int Viewer::ConvertGestureIdToAction(unsigned gestureId) const {
@@ -345,7 +350,7 @@ void Viewer::ChannelInputToUiSystem() {
             case kCheckPulseRepeat: {
                 bool firstPulse = true;
                 if (input->HasPulsed(check.id, &firstPulse))
-                    PushAction(records, used, action, firstPulse ? 1.0f : 0.5f);
+                    PushAction(records, used, action, PulseValue(firstPulse));
                 break;
             }
             case kCheckPressed:

@@ -288,7 +288,7 @@ CarouselBaseGadget::ActionOutcome CarouselBaseGadget::HandleAction(const InputAc
             case kActionCodeNavigateLeft:
             case kActionCodeNavigateRight: {
                 const bool left = action.action == kActionCodeNavigateLeft;
-                const bool repeat = action.value == 1.0f;
+                const bool repeat = action.value == kRepeatPulseValue;
                 m_fastPulse = m_fastScroll = repeat;
                 const float step = left ? -1.0f : 1.0f;
                 m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(m_scroll.GetValue() + step) *

@@ -17,6 +17,9 @@ public:
     static constexpr int kNoElement = -2;
     static constexpr float kViewportWidth = 480.0f;
     static constexpr float kViewportHeight = 272.0f;
+    // A navigation action of this value is a held button's key repeat: it pushes four times
+    // harder than a first press.
+    static constexpr float kRepeatPulseValue = 1.0f;
 
     struct Slot {
         ICarouselCover* cover = nullptr;

@@ -117,6 +117,8 @@ void ListItemGadget::HandleInput(InputActions& actions) {
                 const char* chars = entry->GetValue().Begin();
                 if (FrontendManager* manager = FrontendManager::ms_pSingleton)
                     manager->GetBreadcrumbStack().Push(chars ? chars : "");
+                // The shown crumb is the one pushed (the "all" row's is the text of "crit1").
+                if (entry != text) text->SetValue(entry->GetValue());
                 text->Commit();
             }
         } else if (code == 7) {
