@@ -35,6 +35,8 @@ class Reader;
 class SearchListener;
 class ShortcutsListener;
 class ViewerLibrary;
+class ViewerBookmarkCovers;
+class ViewerBookmarks;
 class ViewerReaderHelper;
 namespace UiResources {
 class IFactory;
@@ -356,4 +358,8 @@ private:
     ViewerReaderFrontend m_readerFrontend;
     // The last-read media as the screens were last handed it.
     MediaItem m_lastReadItem;
+    // The bookmark screens' store and covers: made before the UI description is parsed (its
+    // gadgets take them when they are built), ended after the UI.
+    ViewerBookmarks* m_frontendBookmarks = nullptr;
+    ViewerBookmarkCovers* m_bookmarkCovers = nullptr;
 };
