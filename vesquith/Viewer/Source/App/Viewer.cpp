@@ -11,6 +11,8 @@
 #include "App/Locale.h"
 #include "App/LocaleManager.h"
 #include "App/OptionsManager.h"
+#include "App/ViewerBookmarkCovers.h"
+#include "App/ViewerBookmarks.h"
 #include "App/ViewerLibrary.h"
 #include "Comic/Reader.h"
 #include "Fp/FpXml/FpXmlParser.h"
@@ -57,6 +59,9 @@ Viewer::Viewer(int, char**) {
 Viewer::~Viewer() {
     if (g_viewer == this) g_viewer = nullptr;
     UnloadSimpleMediaConfigs();
+    // A module ended without Shutdown lets go of the bookmark screens' view before its store.
+    delete m_bookmarkCovers;
+    delete m_frontendBookmarks;
     delete BookmarkManager::ms_pSingleton;
 }
 

@@ -35,6 +35,8 @@ class Reader;
 class SearchListener;
 class ShortcutsListener;
 class ViewerLibrary;
+class ViewerBookmarkCovers;
+class ViewerBookmarks;
 class ViewerReaderHelper;
 namespace UiResources {
 class IFactory;
@@ -86,7 +88,9 @@ public:
         int id;
         CheckMode mode;
     };
-    static constexpr int kNumButtonToChecks = 11;
+    // The buttons polled for the UI each frame; triangle among them, or the screens' tertiary
+    // answers (resuming the last comic, sorting the bookmarks) could never be given.
+    static constexpr int kNumButtonToChecks = 12;
     static const ButtonCheck kCheckList[kNumButtonToChecks];
     static constexpr int kGestureSlots = 23;
     static constexpr int kMaxActionsPerFrame = 16;
@@ -356,4 +360,8 @@ private:
     ViewerReaderFrontend m_readerFrontend;
     // The last-read media as the screens were last handed it.
     MediaItem m_lastReadItem;
+    // The bookmark screens' store and covers: made before the UI description is parsed (its
+    // gadgets take them when they are built), ended after the UI.
+    ViewerBookmarks* m_frontendBookmarks = nullptr;
+    ViewerBookmarkCovers* m_bookmarkCovers = nullptr;
 };

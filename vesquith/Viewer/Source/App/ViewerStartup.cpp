@@ -14,6 +14,8 @@
 #include "App/SecureFileId.h"
 #include "App/ServerComms.h"
 #include "App/Viewer.h"
+#include "App/ViewerBookmarkCovers.h"
+#include "App/ViewerBookmarks.h"
 #include "App/ViewerLibrary.h"
 #include "Archive/ArchiveManager.h"
 #include "Audio/SoundManager.h"
@@ -209,6 +211,10 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     ui->GetParser().RegisterDataSource("dsMediaItemCovers", &m_mediaItemCovers);
     ui->GetParser().RegisterDataSource("dsStoreItemCovers", &m_storeItemCovers);
     ui->GetParser().RegisterDataSource("dsBanners", &m_bannersDataSource);
+    // The bookmark screens' gadgets find the bookmarks and their covers when they are built.
+    if (!m_frontendBookmarks)
+        m_frontendBookmarks = new ViewerBookmarks(BookmarkManager::ms_pSingleton);
+    if (!m_bookmarkCovers) m_bookmarkCovers = new ViewerBookmarkCovers();
 
     ArchiveManager* archives = ArchiveManager::ms_pSingleton;
     unsigned size = 0;
@@ -351,6 +357,8 @@ void Viewer::Shutdown() {
     ReleaseAllocators();
     if (m_pushedFileServer) FileServerStack::ms_pSingleton->PopFileServerType();
     m_pushedFileServer = false;
+    // The covers' worker loads from archives: it is stopped before their requests are flushed.
+    if (m_bookmarkCovers) m_bookmarkCovers->CancelAllRequests(true);
     if (ArchiveManager* archives = ArchiveManager::ms_pSingleton)
         archives->CancelAndFlushAllRequests();
     if (AsyncLoader* loader = AsyncLoader::ms_pSingleton) loader->CancelAndFlushAllLoads();
@@ -359,6 +367,12 @@ void Viewer::Shutdown() {
     if (m_library) m_library->Close();
     m_dialogs.Terminate();
     ShutdownUiSystem();
+    // The bookmark screens are gone: the covers' worker ends, then the view of the bookmark
+    // store (the store itself goes with the module).
+    delete m_bookmarkCovers;
+    m_bookmarkCovers = nullptr;
+    delete m_frontendBookmarks;
+    m_frontendBookmarks = nullptr;
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     if (frontend && m_mainLocale) frontend->GetLocaleManager()->Remove(m_mainLocale);
     m_mainLocale = nullptr;
