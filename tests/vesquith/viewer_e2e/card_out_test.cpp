@@ -15,10 +15,7 @@ using e2e::FrameRecord;
 using e2e::ProgramRun;
 
 // The bookmarks screen hears the card: taking it out closes the screen back to the menu.
-// Not run by CI yet: under load the top menu can miss a press while the save-data worker, which
-// runs in real time beside the unpaced frames, is still busy. Run with
-// --gtest_also_run_disabled_tests.
-TEST(VesquithEndToEnd, DISABLED_TakingTheCardOutClosesTheBookmarksScreen) {
+TEST(VesquithEndToEnd, TakingTheCardOutClosesTheBookmarksScreen) {
     e2e::ResetRunRoot({"ltr.lodex"});
     const std::string script = e2e::ReadTestData("e2e_card_out.txt");
     ASSERT_FALSE(script.empty());

@@ -67,9 +67,9 @@ void ExpectCaptures(const ProgramRun& run, const std::string& script,
 // frame, and at which angle, differs between runs. Its corner is left out.
 const std::vector<e2e::FrameArea> kActivityIcon = {{440, 222, 40, 40}};
 
-// Not run by CI yet: the program sometimes crashes when it leaves the comic (a cover texture
-// of the carousel is released through an allocator that is gone), and under load the frames
-// the save-data worker needs vary. Run with --gtest_also_run_disabled_tests.
+// Not run by CI yet: the program crashes when it leaves the comic (a cover texture of the
+// carousel is released through an allocator that is gone). Run with
+// --gtest_also_run_disabled_tests.
 TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
     e2e::ResetRunRoot({kComic});
     const std::string first = e2e::ReadTestData("e2e_first_run.txt");

@@ -115,6 +115,12 @@ public:
     // false when none waits. A dialog that offers no cancel is answered cancel all the same,
     // so that the request behind it ends instead of waiting for an answer no one can give.
     bool CancelDialog();
+    // The worker is carrying out a request that goes on without the main thread's part of the
+    // handler (no dialog is asked for or waits for its answer, the request is not yet handed
+    // back); the save-data manager's completions it waits for come through its own update.
+    bool IsRequestRunning() const {
+        return HasClient() && m_mode != kModeIdle && !m_dialogPending && !IsDialogAwaitingAnswer();
+    }
     // A dialog is shown and waits for its answer.
     bool IsDialogAwaitingAnswer() const {
         return m_modality.active && !m_dialogPending && m_modality.answer == kAnswerNone;

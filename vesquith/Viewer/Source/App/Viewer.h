@@ -125,6 +125,7 @@ public:
     void SetLibrary(ViewerLibrary* library) { m_library = library; }
     ViewerLibrary* GetLibrary() const { return m_library; }
     void SetSduHandler(SduHandler* handler) { m_sduHandler = handler; }
+    SduHandler* GetSduHandler() const { return m_sduHandler; }
     // The renderers and UI resources the UI description is built with (the program's own,
     // started on the UI pool before Init).
     void SetUiFactories(const UiSystem::IGadgetRendererFactory* renderers,
