@@ -161,7 +161,7 @@ int BenchBookmarkCovers::GetItem(int group, Entry** entry) {
 
 // ---- the program ----
 
-struct FrontendScreen::Parts {
+struct FrontendScreen::Program {
     MemManager memory;
     TextureCache cache;
     Graphics graphics;
@@ -208,8 +208,8 @@ void FrontendScreen::End() {
 }
 
 bool FrontendScreen::Start() {
-    m_parts = std::make_unique<Parts>();
-    Parts& p = *m_parts;
+    m_program = std::make_unique<Program>();
+    Program& p = *m_program;
     if (!p.graphics.Initialise()) {
         std::fprintf(stderr, "the graphics do not start\n");
         return false;
@@ -278,8 +278,8 @@ bool FrontendScreen::Start() {
 }
 
 void FrontendScreen::Stop() {
-    if (!m_parts) return;
-    Parts& p = *m_parts;
+    if (!m_program) return;
+    Program& p = *m_program;
     UiSystem::UiManager& ui = *p.frontend.GetUiManager();
     if (p.context) ui.DropContext(p.context);
     p.renderers.Shutdown();
@@ -294,11 +294,11 @@ void FrontendScreen::Stop() {
     if (ArchiveManager::IsValidArchiveId(p.archiveId)) p.archives->Unregister(p.archiveId);
     p.archives.reset();
     if (p.graphicsUp) p.graphics.Terminate();
-    m_parts.reset();
+    m_program.reset();
 }
 
 UiSystem::UiManager& FrontendScreen::Ui() {
-    return *m_parts->frontend.GetUiManager();
+    return *m_program->frontend.GetUiManager();
 }
 
 UiSystem::GadgetBase* FrontendScreen::Find(const char* id) {
@@ -306,16 +306,16 @@ UiSystem::GadgetBase* FrontendScreen::Find(const char* id) {
 }
 
 BenchLibrary& FrontendScreen::Library() {
-    return m_parts->library;
+    return m_program->library;
 }
 
 BenchViewer& FrontendScreen::Viewer() {
-    return m_parts->viewer;
+    return m_program->viewer;
 }
 
 void FrontendScreen::Open(const char* focus, std::vector<const char*> const& shown) {
     UiSystem::UiManager& ui = Ui();
-    UiSystem::UiContext*& context = m_parts->context;
+    UiSystem::UiContext*& context = m_program->context;
     if (context) ui.DropContext(context);
     context = ui.CreateContext("CoreView", focus);
     // The root is shown on its own: showing it as an event would show every screen below it.
@@ -339,7 +339,7 @@ void FrontendScreen::Open(const char* focus, std::vector<const char*> const& sho
 }
 
 void FrontendScreen::Press(int action) {
-    UiSystem::InputAction pressed(action, 1.0f);
+    UiSystem::InputAction pressed(action, 0.5f);  // the value of a first pulse, not a repeat
     UiSystem::InputActions actions;
     actions.PushBack(&pressed);
     Ui().SetControlModel(UiSystem::kControlModelFocus);
@@ -348,7 +348,7 @@ void FrontendScreen::Press(int action) {
 }
 
 void FrontendScreen::Frame(DrawRecorder* log, unsigned long long* allocations) {
-    Graphics& g = m_parts->graphics;
+    Graphics& g = m_program->graphics;
     g.BeginFrame();
     g.SetDrawRecorder(log);
     if (allocations) kiv_bench::AllocationCounter::Start();
@@ -360,7 +360,7 @@ void FrontendScreen::Frame(DrawRecorder* log, unsigned long long* allocations) {
 }
 
 void FrontendScreen::Replay(DrawRecorder const& log, unsigned long long* allocations) {
-    Graphics& g = m_parts->graphics;
+    Graphics& g = m_program->graphics;
     g.BeginFrame();
     if (allocations) kiv_bench::AllocationCounter::Start();
     log.Replay(g);
@@ -369,7 +369,7 @@ void FrontendScreen::Replay(DrawRecorder const& log, unsigned long long* allocat
 }
 
 unsigned long long FrontendScreen::UiPoolAllocations() {
-    return m_parts->pool.GetPool()->GetAllocatedCount();
+    return m_program->pool.GetPool()->GetAllocatedCount();
 }
 
 // ---- the measuring loop ----

@@ -145,11 +145,11 @@ public:
     BenchViewer& Viewer();
 
 private:
-    struct Parts;
+    struct Program;
     FrontendScreen() = default;
     bool Start();
     void Stop();
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<Program> m_program;
 };
 
 // A motion of a screen: `open` shows it, `kick` starts the n-th motion (they alternate in

@@ -119,7 +119,8 @@ void InputRouter::ToUi(ScreenApplication& app, UiSystem::UiContext* mainContext,
                 break;
             case Viewer::kCheckPulseRepeat: {
                 bool firstPulse = true;
-                if (input->HasPulsed(check.id, &firstPulse)) push(action, firstPulse ? 1.0f : 0.5f);
+                if (input->HasPulsed(check.id, &firstPulse))
+                    push(action, Viewer::PulseValue(firstPulse));
                 break;
             }
             case Viewer::kCheckPressed:

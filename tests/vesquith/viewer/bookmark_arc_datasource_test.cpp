@@ -190,8 +190,12 @@ TEST_F(BookmarkArcDatasourceTest, PreviewsLoadOnceAndASupersededOneIsInvalidated
     EXPECT_EQ(source->GetPreviewMedia(), 0);
     EXPECT_FALSE(source->FetchPreview(0, 0, 1));  // the page already shown
 
+    // The worker's opening of the other comic waits on the archive lock held here, so the
+    // second request surely comes while the first is still loading.
+    manager->Acquire();
     ASSERT_TRUE(source->FetchPreview(1, 0, 0));
     EXPECT_FALSE(source->FetchPreview(0, 0, 1));  // while the first loads: it is superseded
+    manager->Release();
     WaitForWorker();
     EXPECT_EQ(source->GetPreviewMedia(), -1);
     EXPECT_TRUE(previewer->IsInvalid());

@@ -24,8 +24,8 @@ TEST(ViewerTablesTest, ButtonsAndActionsConvertBothWays) {
         EXPECT_EQ(Viewer::ActionToInputId(row.from), row.button);
     }
     // The buttons polled each frame, in order, with their check.
-    const int ids[] = {0, 1, 2, 4, 5, 3, 6, 7, 10, 9, 11};
-    const int modes[] = {3, 3, 0, 0, 1, 1, 0, 0, 2, 2, 2};
+    const int ids[] = {0, 1, 2, 4, 5, 3, 6, 7, 10, 9, 11, 8};
+    const int modes[] = {3, 3, 0, 0, 1, 1, 0, 0, 2, 2, 2, 2};
     for (int row = 0; row < Viewer::kNumButtonToChecks; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Viewer::kCheckList[row].id, ids[row]);
@@ -47,6 +47,7 @@ TEST_F(ViewerFixture, ButtonsReachTheUiAsActions) {
     const Row rows[] = {
         {"cross in the library", 6, "cross", "m1a:kActionPrimary", false, false},
         {"circle in the reader menu", 14, "circle", "m1a:kActionCancel", false, false},
+        {"triangle in the library", 6, "triangle", "m1a:kActionTertiary", false, false},
         {"start on the library's main context", 6, "start", "", true, false},
         {"start in the reader menu", 14, "start", "m1a:kActionQuaternary", false, false},
         {"select", 6, "select", "", false, true},

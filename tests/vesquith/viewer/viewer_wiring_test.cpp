@@ -1,12 +1,13 @@
 // What the Viewer hands the front-end screens: the open comic's controller to the end-of-comic
-// panel (and nothing once the comic is left), and the top menu's jump answering a save-data
-// question that is still open.
+// panel (and nothing once the comic is left), the card to the bookmarks screen, and the top
+// menu's jump answering a save-data question that is still open.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "App/SduHandler.h"
 #include "Comic/QOMAReader.h"
+#include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
 #include "Os/Thread.h"
 #include "UiSystem/source/GadgetAbilities.h"
@@ -29,6 +30,11 @@ protected:
   <gadget id="modalDialogSduH" type="group"><gadget id="modalDialogSduHFocus" type="button"/></gadget>
 </gadgets>)";
         text.replace(text.find("</gadgets>"), std::string("</gadgets>").size(), more);
+        // The bookmarks screen in the library's main context.
+        const std::string resume = R"(<gadget id="thumbResume" type="button"/>)";
+        text.replace(text.find(resume), resume.size(),
+                     resume + R"(<gadget id="screenBookmarks" type="group">)"
+                              R"(<gadget id="bmselector" type="bookmarkselector"/></gadget>)");
         return text;
     }
     EndOfComicGadget* Panel() const {
@@ -94,6 +100,28 @@ TEST_F(ViewerWiringTest, TheEndOfComicPanelTurnsBackThroughTheOpenComicsControll
         EXPECT_FALSE(panel->IsBackPageAction(row.backPanel));
         EXPECT_EQ(frontend->GetComicController(), nullptr);
     }
+}
+
+// The bookmarks screen hears the card it is given: taking the card out closes it back to the
+// top menu; a screen that is not given the card keeps its focus.
+TEST_F(ViewerWiringTest, TheBookmarksScreenClosesWhenTheCardGoes) {
+    UiSystem::UiManager* ui = frontend->GetUiManager();
+    auto* selector = dynamic_cast<BookmarkSelectorGadget*>(ui->FindGadget("bmselector"));
+    ASSERT_NE(selector, nullptr);
+    selector->SetUiManager(ui);
+    selector->SetViewer(viewer.get());
+    viewer->SetState(Viewer::STATE_FRONTEND_UI);
+    BackToCoreView();
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "given the card" : "not given the card");
+        if (heard) selector->SetMediaState(&viewer->GetMediaState());
+        Card(true);
+        selector->HandoffEvent(nullptr, UiSystem::kFocus);
+        ASSERT_EQ(UiSystem::UiManager::GetPrimaryFocusGadget(), selector);
+        Card(false);
+        EXPECT_EQ(UiSystem::UiManager::GetPrimaryFocusGadget() == selector, !heard);
+    }
+    Card(true);
 }
 
 TEST_F(ViewerWiringTest, TheJumpToTheTopMenuAnswersAnOpenSaveDataQuestion) {

@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "App/BookmarkManager.h"
 #include "Archive/ArchiveManager.h"
+#include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
+#include "Comic/TileCache.h"
 #include "Os/Thread.h"
 #include "Resources/AsyncLoader.h"
+#include "System/CallbackMgr.h"
 #include "Task/TaskManager.h"
 #include "UiSystem/source/UiManager.h"
 #include "Vesquith/VesquithProgram.h"
@@ -24,6 +28,16 @@
 namespace e2e {
 
 namespace {
+
+// The callback manager is made before main and lives to the process's end: a run's exit
+// request and the exit callbacks of its Viewer would end the next run at once. Each run starts
+// with one made afresh in its place, as a program of its own would.
+void StartCallbacksAfresh() {
+    CallbackMgr* callbacks = CallbackMgr::ms_pSingleton;
+    if (!callbacks) return;
+    callbacks->~CallbackMgr();
+    new (callbacks) CallbackMgr;
+}
 
 // The gadgets whose focus the runs look at.
 constexpr const char* kWatchedFocus[] = {"menu1",
@@ -64,13 +78,16 @@ int SpreadOf(const Reader* reader) {
 }
 
 // Waits until the worker threads have done what the last frame gave them (the task worker's
-// item loads and database tasks, archive and texture loads), so that a frame's content follows
-// the script and not the machine's speed: the frames run unpaced while those threads run in
-// real time. (The save-data worker waits for the main thread's updates, so it is not waited
-// for; the scripts leave its requests a few frames.)
-void SettleBackgroundWork() {
-    const auto busy = [] {
-        return (TaskManager::ms_pSingleton && TaskManager::ms_pSingleton->IsWorkerBusy()) ||
+// item loads and database tasks, archive, texture and the open comic's tile loads), so that a
+// frame's content follows the script and not the machine's speed: the frames run unpaced while
+// those threads run in real time. (The save-data worker waits for the main thread's updates, so it
+// is not waited for; the scripts leave its requests a few frames.)
+void SettleBackgroundWork(const Viewer& viewer) {
+    const auto* reader = dynamic_cast<const QOMAReader*>(viewer.GetReader());
+    const Comic* comic = reader ? reader->GetComic() : nullptr;
+    const auto busy = [&] {
+        return (comic && comic->GetTileCache() && comic->GetTileCache()->CountPendingLoads()) ||
+               (TaskManager::ms_pSingleton && TaskManager::ms_pSingleton->IsWorkerBusy()) ||
                (ArchiveManager::ms_pSingleton && ArchiveManager::ms_pSingleton->IsBusy()) ||
                (AsyncLoader::ms_pSingleton && AsyncLoader::ms_pSingleton->IsBusy());
     };
@@ -89,7 +106,7 @@ public:
         : Viewer(0, nullptr), m_run(run), m_everyFrame(everyFrame) {}
 
     void Run() override {
-        SettleBackgroundWork();
+        SettleBackgroundWork(*this);
         Viewer::Run();
         FrameRecord frame;
         frame.vblank = kivTestVblankCount();
@@ -153,6 +170,7 @@ ProgramRun RunProgram(const std::string& script,
     setenv("KIV_INPUT", input.c_str(), 1);
     kivTestReset();
     viewer_runs::GiveFreshUiArchive();
+    StartCallbacksAfresh();
     RunVesquith(new RecordingViewer(run, everyFrame), [](Viewer* viewer) { delete viewer; });
     return run;
 }

@@ -1,7 +1,7 @@
 // The engine's process hooks around main, as the program has them, on a run root of this
 // test process's own: the host reads its settings once, at the first device call the hooks
 // make, so the root, the virtual vertical blank and clock and the capture folder are set
-// before them. The root holds a copy of the build's sample comics and nothing else.
+// before them. Its media folder holds copies of the build's sample comics that a test asks for.
 #include <kiv/types.h>
 #include <unistd.h>
 
@@ -54,12 +54,15 @@ const fs::path& RunRoot() {
     return g_runRoot.m_root;
 }
 
-void ResetRunRoot() {
+void ResetRunRoot(const std::vector<std::string>& comics) {
     for (const char* device : {"host0", "savedata0", "captures"}) {
         fs::remove_all(RunRoot() / device);
         fs::create_directories(RunRoot() / device);
     }
-    fs::copy(g_runRoot.m_sampleComics, RunRoot() / "host0" / "comics", fs::copy_options::recursive);
+    const fs::path media = RunRoot() / "host0" / "comics";
+    fs::create_directories(media);
+    for (const std::string& comic : comics)
+        fs::copy_file(g_runRoot.m_sampleComics / comic, media / comic);
 }
 
 }  // namespace e2e

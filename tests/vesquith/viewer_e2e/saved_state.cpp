@@ -1,6 +1,7 @@
 // Reads the runs' save files and compares their captured frames with the goldens.
 #include "saved_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -82,7 +83,8 @@ std::string ReadTestData(const std::string& name) {
     return ReadFile(fs::path(KIV_E2E_DATA) / name);
 }
 
-::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance) {
+::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance,
+                                                const std::vector<FrameArea>& ignored) {
     for (const Capture& capture : Captures(script)) {
         const std::string& name = capture.name;
         const fs::path captured = RunRoot() / "captures" / name;
@@ -104,6 +106,10 @@ std::string ReadTestData(const std::string& name) {
                    << name << " is " << frame.width << " x " << frame.height << ", its golden "
                    << expected.width << " x " << expected.height;
         for (size_t i = 0; i < frame.rgb.size(); ++i) {
+            const uint32_t px = uint32_t(i / 3 % frame.width), py = uint32_t(i / 3 / frame.width);
+            if (std::any_of(ignored.begin(), ignored.end(),
+                            [&](const FrameArea& area) { return area.Holds(px, py); }))
+                continue;
             const int difference = std::abs(int(frame.rgb[i]) - int(expected.rgb[i]));
             if (difference > tolerance)
                 return ::testing::AssertionFailure()

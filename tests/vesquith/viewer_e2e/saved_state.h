@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,8 +37,18 @@ uint64_t CaptureFrame(const std::string& script, const std::string& name);
 // A file of the test data folder (scripts, goldens).
 std::string ReadTestData(const std::string& name);
 
+// A part of a frame left out of the comparison (pixels of the 480 x 272 frame, y downwards).
+struct FrameArea {
+    uint32_t x, y, width, height;
+    bool Holds(uint32_t px, uint32_t py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
 // Each captured frame of the script against the golden picture of its name within
-// `tolerance` per channel; with KIV_UPDATE_GOLDEN=1 the captures become the goldens.
-::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance = 8);
+// `tolerance` per channel, outside `ignored`; with KIV_UPDATE_GOLDEN=1 the captures become the
+// goldens.
+::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance = 8,
+                                                const std::vector<FrameArea>& ignored = {});
 
 }  // namespace e2e

@@ -88,7 +88,9 @@ public:
         int id;
         CheckMode mode;
     };
-    static constexpr int kNumButtonToChecks = 11;
+    // The buttons polled for the UI each frame; triangle among them, or the screens' tertiary
+    // answers (resuming the last comic, sorting the bookmarks) could never be given.
+    static constexpr int kNumButtonToChecks = 12;
     static const ButtonCheck kCheckList[kNumButtonToChecks];
     static constexpr int kGestureSlots = 23;
     static constexpr int kMaxActionsPerFrame = 16;

@@ -44,9 +44,9 @@ const int Viewer::kButtonToAction[16] = {5, 3, 12, 15, 13, 14, 18, 19, 2, 7, 0, 
 const int Viewer::kActionToButton[20] = {10, 11, 8, 1, 22, 0, 22, 9,  22, 22,
                                          22, 22, 2, 4, 5,  3, 22, 22, 6,  7};
 const Viewer::ButtonCheck Viewer::kCheckList[kNumButtonToChecks] = {
-    {0, kCheckSpecial},     {1, kCheckSpecial},     {2, kCheckPulse},   {4, kCheckPulse},
-    {5, kCheckPulseRepeat}, {3, kCheckPulseRepeat}, {6, kCheckPulse},   {7, kCheckPulse},
-    {10, kCheckPressed},    {9, kCheckPressed},     {11, kCheckPressed}};
+    {0, kCheckSpecial},     {1, kCheckSpecial},     {2, kCheckPulse},    {4, kCheckPulse},
+    {5, kCheckPulseRepeat}, {3, kCheckPulseRepeat}, {6, kCheckPulse},    {7, kCheckPulse},
+    {10, kCheckPressed},    {9, kCheckPressed},     {11, kCheckPressed}, {8, kCheckPressed}};
 
 namespace {
 
