@@ -2,6 +2,10 @@
 // each stored record converted to the screens' form.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "App/BookmarkManager.h"
 #include "Frontend/FrontendBookmarks.h"
 
