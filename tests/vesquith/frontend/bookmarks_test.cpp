@@ -314,6 +314,51 @@ TEST_F(BookmarksTest, AddModeRefusesSlidesAndCancelTakesTheNewBookmarkBack) {
     EXPECT_TRUE(G("vwmenu1")->IsFocused()) << "opened from the reader";
 }
 
+// Add mode hides the selector but leaves it the focus: the UI manager must still hand it the
+// frame's actions, the confirm saving the new bookmark and the cancel taking it back.
+TEST_F(BookmarksTest, TheHiddenAddModeSelectorAnswersThroughTheUiManager) {
+    const struct {
+        const char* name;
+        int action;
+        int saves;
+        int bookmarksLeft;
+    } cases[] = {{"confirm keeps and saves the new bookmark", 0, 1, 2},
+                 {"cancel takes it back", 7, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // The reader menu has the focus when its entry opens the screen.
+        UiSystem::UiContext* context = ui.CreateContext("screenBookmarks", "vwmenu1");
+        ASSERT_NE(context, nullptr);
+        ui.SwitchContext(context);
+        viewer.currentGroup = 1;
+        viewer.state = FrontendViewer::STATE_COMIC_UI_FULLSCREEN;
+        bookmarks.saveFrames = 2;
+        const int savesBefore = bookmarks.saves;
+        // As the reader menu's "Add bookmark" does it.
+        selector->SetAddMode(true);
+        selector->HandoffEvent(G("vwmenu1opt3"), kFocus);
+        slides->Finish("slideout");
+        EXPECT_FALSE(selector->IsVisible());
+        EXPECT_EQ(UiSystem::UiManager::GetPrimaryFocusGadget(), selector);
+
+        UiSystem::InputAction pressed(c.action, 1);
+        UiSystem::InputActions actions;
+        actions.PushBack(&pressed);
+        ui.HandleInput(actions);
+        EXPECT_TRUE(actions.Empty()) << "the selector took the action";
+        actions.Free();
+        // The screen leaves once the save is done, through its exit animation.
+        for (int frame = 0; frame < 4; ++frame) selector->Update();
+        slides->Finish("exit");
+        EXPECT_EQ(bookmarks.saves - savesBefore, c.saves);
+        EXPECT_EQ(bookmarks.GetNumBookmarksForMediaItem(1), c.bookmarksLeft);
+        EXPECT_TRUE(G("vwmenu1")->IsFocused());
+        ui.DropContext(context);
+        ui.Shutdown();
+    }
+}
+
 TEST_F(BookmarksTest, AFullStoreAsksEvenWhileTheSelectorIsHidden) {
     viewer.currentGroup = 3;  // the open comic has no bookmarks yet
     bookmarks.groups.resize(4);

@@ -9,6 +9,8 @@
 #include "App/LanguageHandler.h"
 #include "App/LocaleManager.h"
 #include "App/MediaItem.h"
+#include "Memory/Allocator.h"
+#include "Resources/Resource.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureManager.h"
 #include "vesquith/archive_manager/archive_fixture.h"
@@ -147,6 +149,50 @@ TEST_F(MediaItemTest, ResetEmptiesTheItemButKeepsItsShowLanguageFlag) {
     EXPECT_STREQ(item->GetArchiveName(), "a.lodex");
     item->Initialise("a.lodex", nullptr);
     EXPECT_STREQ(item->GetArchiveName(), "a.lodex");
+}
+
+// Covers are shared: a carousel row or the resume thumbnail keeps its copy while the item is
+// filled with another comic or goes. The copy's data and record still go back through the
+// allocator they came from (a freed one would be a use after free here).
+TEST_F(MediaItemTest, ACoverOutlivesTheReuseAndTheEndOfItsItem) {
+    struct Row {
+        const char* what;
+        void (*letGo)(std::unique_ptr<MediaItem>& item, const std::string& comic);
+    };
+    const Row rows[] = {
+        {"filled again",
+         [](std::unique_ptr<MediaItem>& item, const std::string& comic) {
+             item->Initialise(comic.c_str(), nullptr);
+         }},
+        {"reset and filled again",
+         [](std::unique_ptr<MediaItem>& item, const std::string& comic) {
+             item->Reset();
+             item->Initialise(comic.c_str(), nullptr);
+         }},
+        {"destroyed", [](std::unique_ptr<MediaItem>& item, const std::string&) { item.reset(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        item = std::make_unique<MediaItem>();
+        item->Initialise(comic.c_str(), nullptr);
+        ASSERT_TRUE(item->Load());
+        TexturePtr kept = item->GetCover();
+        ASSERT_TRUE(kept && kept->IsReady() && kept->Data());
+        Allocator* allocator = kept->Data()->GetDataAllocator();
+        ASSERT_NE(allocator, nullptr);
+        row.letGo(item, comic);
+        // The allocator is still the one the item loaded with, and still answers.
+        EXPECT_STREQ(allocator->GetName(), "MediaItemLoadDefaultAlloc");
+        EXPECT_EQ(kept->GetMetaData().width, 16u);
+        // A new load while the copy is held cannot be given the same allocator: a freed one's
+        // place would be taken by the next.
+        if (!item) item = std::make_unique<MediaItem>();
+        item->Reset();
+        item->Initialise(comic.c_str(), nullptr);
+        ASSERT_TRUE(item->Load());
+        EXPECT_NE(item->GetCover()->Data()->GetDataAllocator(), allocator);
+        kept.Reset();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Viewer run by the engine kernel over the program's packed UI archive, headless: start-up
-// ends in the first state with the main context hidden and the archive given to the heap;
-// a UI description that does not parse ends the program during start-up.
+// ends in the first state with the main context hidden, the archive given to the heap and the
+// bookmark screens served; a UI description that does not parse ends the program during start-up.
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
@@ -16,6 +16,7 @@
 #include "App/Viewer.h"
 #include "App/ViewerMediaLibrary.h"
 #include "Archive/ArchiveManager.h"
+#include "Frontend/FrontendBookmarks.h"
 #include "Kernel/AppKernel.h"
 #include "UiSystem/source/GadgetAbilities.h"
 #include "fresh_ui_archive.h"
@@ -45,6 +46,8 @@ public:
         const auto* showable = core ? core->Find<UiSystem::IShowableAbility>() : nullptr;
         coreViewHidden = showable && !showable->IsVisible();
         uiReady = IsUiReady();
+        bookmarksAfterInit = bool(FrontendBookmarks::ms_pSingleton);
+        coversAfterInit = bool(BookmarkCoverSource::ms_pSingleton);
     }
     void Run() override {
         Viewer::Run();
@@ -54,6 +57,8 @@ public:
     void Shutdown() override {
         Viewer::Shutdown();
         shutDown = true;
+        bookmarksAfterShutdown = bool(FrontendBookmarks::ms_pSingleton);
+        coversAfterShutdown = bool(BookmarkCoverSource::ms_pSingleton);
     }
 
     int stateAfterInit = -1;
@@ -62,6 +67,8 @@ public:
     bool coreViewHidden = false;
     bool uiReady = false;
     bool shutDown = false;
+    bool bookmarksAfterInit = false, coversAfterInit = false;
+    bool bookmarksAfterShutdown = true, coversAfterShutdown = true;
     std::vector<int> states;
 
 private:
@@ -95,6 +102,11 @@ TEST(ViewerRunTest, StartUpEndsInTheFirstStateWithTheArchiveGivenToTheHeap) {
     EXPECT_STREQ(viewer.GetDatabaseDir(), "ZORB\\SAVEDATA\\QZXW40417DTBS");
     ASSERT_EQ(viewer.states.size(), 3u);
     EXPECT_TRUE(viewer.shutDown);
+    // The bookmark screens' store and covers live from start-up to shutdown.
+    EXPECT_TRUE(viewer.bookmarksAfterInit);
+    EXPECT_TRUE(viewer.coversAfterInit);
+    EXPECT_FALSE(viewer.bookmarksAfterShutdown);
+    EXPECT_FALSE(viewer.coversAfterShutdown);
 }
 
 // The program's own archive with a broken description in place of the real one.

@@ -17,7 +17,6 @@
 #include "Fs/FileServerStack.h"
 #include "Memory/Allocator.h"
 #include "Memory/MemManager.h"
-#include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
 #include "Textures/TextureManager.h"
 
@@ -67,36 +66,38 @@ private:
     TextureManager* m_textures = nullptr;
 };
 
-// The item's load allocator counts the blocks it has handed out: a loader thread frees a
-// resource record through it just after the item's wait for that load has ended, so the
-// allocator must not go before that (bounded: the loader is at its last step by then).
-class CountingAllocator : public Allocator {
+// The item's load allocator: the records and data of the item's metadata and cover come from
+// it. Covers are shared (the carousels' rows and the resume thumbnail keep copies) and a loader
+// thread frees a record through it just after the item's wait for that load has ended, so it
+// cannot go when the item lets it go: it counts the item and every block it handed out, and
+// goes with the last of them.
+class LoadAllocator : public Allocator {
 public:
     using Allocator::Allocator;
     void* Alloc(int size, int alignment) override {
+        m_holds.fetch_add(1, std::memory_order_relaxed);
         void* block = Allocator::Alloc(size, alignment);
-        if (block) m_live.fetch_add(1, std::memory_order_relaxed);
+        if (!block) Drop();
         return block;
     }
     void Free(void* pointer) override {
         if (!pointer) return;
         Allocator::Free(pointer);
-        m_live.fetch_sub(1, std::memory_order_release);
+        Drop();
     }
-    bool HasLiveBlocks() const { return m_live.load(std::memory_order_acquire) != 0; }
+    // The item lets go; the allocator lives on while any of its blocks does.
+    static void Retire(Allocator* allocator) {
+        if (allocator) static_cast<LoadAllocator*>(allocator)->Drop();
+    }
 
 private:
-    std::atomic<int> m_live{0};
+    ~LoadAllocator() override = default;
+    void Drop() {
+        if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+    std::atomic<int> m_holds{1};  // the item's hold and one per live block
 };
-
-constexpr int kLoaderDrainMs = 20;
-
-void DeleteLoadAllocator(Allocator* allocator) {
-    auto* counting = static_cast<CountingAllocator*>(allocator);
-    for (int waited = 0; counting && counting->HasLiveBlocks() && waited < kLoaderDrainMs; ++waited)
-        Thread::Delay(1000);
-    delete counting;
-}
 
 }  // namespace
 
@@ -107,12 +108,12 @@ MediaItem::MediaItem() {
 MediaItem::~MediaItem() {
     Reset();
     m_cover.Reset();
-    DeleteLoadAllocator(m_loadAllocator);
+    LoadAllocator::Retire(m_loadAllocator);
 }
 
 void MediaItem::ReplaceAllocator(const char* name) {
-    DeleteLoadAllocator(m_loadAllocator);
-    m_loadAllocator = new CountingAllocator(name, m_pool);
+    LoadAllocator::Retire(m_loadAllocator);
+    m_loadAllocator = new LoadAllocator(name, m_pool);
 }
 
 void MediaItem::Initialise(const char* path, Memory::MemoryPool* pool) {
