@@ -81,10 +81,11 @@ int SpreadOf(const Reader* reader) {
 
 // Waits until the worker threads have done what the last frame gave them (the task worker's
 // item loads and database tasks, archive, texture and the open comic's tile loads, and a
-// save-data request that goes on by itself), so that a frame's content follows the script and
-// not the machine's speed: the frames run unpaced while those threads run in real time. The
-// save-data manager's completions, which the kernel hands over at the end of each frame, are
-// handed over while the wait lasts, as a frame that took that long would have.
+// save-data request that goes on by itself), so that a frame's
+// content follows the script and not the machine's speed: the frames run unpaced while those
+// threads run in real time. The save-data manager's completions, which the kernel hands over at the
+// end of each frame, are handed over while the wait lasts, as a frame that took that long would
+// have.
 void SettleBackgroundWork(const Viewer& viewer) {
     const auto* reader = dynamic_cast<const QOMAReader*>(viewer.GetReader());
     const Comic* comic = reader ? reader->GetComic() : nullptr;
