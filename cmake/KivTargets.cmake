@@ -23,10 +23,12 @@ function(kiv_library name)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
 endfunction()
 
-# kiv_test(NAME DIR dir [LIBS target...])
-# One GoogleTest executable of every .cpp in the folder; each test case is a CTest test.
+# kiv_test(NAME DIR dir [LIBS target...] [SERIAL])
+# One GoogleTest executable of every .cpp in the folder; each test case is a CTest test. SERIAL
+# runs its cases alone: a whole program run whose frames wait on its own threads, which a
+# loaded machine stretches past the input script's timing.
 function(kiv_test name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "DIR" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -36,7 +38,8 @@ function(kiv_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "KIV_ROOT=${KIV_RUN_ROOT};KIV_VBLANK=virtual;KIV_DISPLAY=headless")
+        PROPERTIES ENVIRONMENT "KIV_ROOT=${KIV_RUN_ROOT};KIV_VBLANK=virtual;KIV_DISPLAY=headless"
+                   RUN_SERIAL ${ARG_SERIAL})
 endfunction()
 
 # kiv_bench(NAME SOURCES file... [LIBS target...])

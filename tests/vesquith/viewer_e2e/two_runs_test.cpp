@@ -7,6 +7,7 @@
 // states) is checked besides, so that the runs catch faults the frames do not show.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,15 @@ void ExpectCaptures(const ProgramRun& run, const std::string& script,
 // save-data worker, which runs in real time beside the unpaced frames: whether it shows in a
 // frame, and at which angle, differs between runs. Its corner is left out.
 const std::vector<e2e::FrameArea> kActivityIcon = {{440, 222, 40, 40}};
+// The bookmark screen's arrows pulse, and where in its pulse a capture meets them moves by a
+// frame between runs: colours are compared within this much per channel.
+constexpr int kTolerance = 24;
+// The second run shows the bookmark's date, the wall clock's at the first run; that line of the
+// bookmark card is left out too.
+const std::vector<e2e::FrameArea> kActivityIconAndBookmarkDate = {{440, 222, 40, 40},
+                                                                  {20, 205, 180, 25}};
 
-// Not run by CI yet: the program crashes when it leaves the comic (a cover texture of the
-// carousel is released through an allocator that is gone). Run with
-// --gtest_also_run_disabled_tests.
-TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
+TEST(VesquithEndToEnd, AComicReadInTheFirstRunIsOfferedInTheSecond) {
     e2e::ResetRunRoot({kComic});
     const std::string first = e2e::ReadTestData("e2e_first_run.txt");
     const std::string second = e2e::ReadTestData("e2e_second_run.txt");
@@ -92,14 +97,21 @@ TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
                 {"leave.png", Viewer::STATE_COMIC_UI, "alertInputhandlerLeave", kLeftSpread},
                 {"menu.png", Viewer::STATE_COMIC_UI, "vwmenu1", kLeftSpread},
                 {"bookmark.png", Viewer::STATE_COMIC_UI_FULLSCREEN, "bmselector", kLeftSpread},
+                {"saved.png", Viewer::STATE_COMIC_UI, "vwmenu1", kLeftSpread},
             });
-        // The bookmark screen's add mode has stored the spread as a bookmark; the exit request
-        // leaves the comic, saving its position, and goes back to the top menu.
+        // The bookmark screen's add mode has kept the spread as a bookmark and saved it; the
+        // exit request leaves the comic, saving its position, and goes back to the top menu.
         EXPECT_EQ(one.end.bookmarkCount, 1);
         EXPECT_EQ(one.end.state, Viewer::STATE_FRONTEND_UI);
         EXPECT_EQ(one.end.readerPathHash, 0u);
-        EXPECT_TRUE(e2e::CapturesMatchGoldens(first, 8, kActivityIcon));
+        EXPECT_TRUE(e2e::CapturesMatchGoldens(first, kTolerance, kActivityIcon));
     }
+    std::vector<Bookmark> bookmarks;
+    ASSERT_TRUE(e2e::ReadBookmarks(&bookmarks));
+    ASSERT_EQ(bookmarks.size(), 1u);
+    const Bookmark& kept = bookmarks[0];
+    EXPECT_EQ(std::string(kept.archiveName, strnlen(kept.archiveName, sizeof kept.archiveName)),
+              kComic);
     // The database records the comic as read last, at the spread it was left on.
     DatabaseEntry entry;
     ASSERT_TRUE(e2e::ReadDatabaseEntry(kComic, &entry));
@@ -119,9 +131,10 @@ TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
         ExpectCaptures(two, second,
                        {
                            {"top.png", Viewer::STATE_FRONTEND_UI, "menu1", -1},
+                           {"bookmarks.png", Viewer::STATE_FRONTEND_UI, "bmselector", -1},
                            {"credits.png", Viewer::STATE_RUN_SMV, "emptyFocuser", -1},
                        });
-        EXPECT_TRUE(e2e::CapturesMatchGoldens(second, 8, kActivityIcon));
+        EXPECT_TRUE(e2e::CapturesMatchGoldens(second, kTolerance, kActivityIconAndBookmarkDate));
     }
 }
 
