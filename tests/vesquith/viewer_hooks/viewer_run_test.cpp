@@ -17,6 +17,7 @@
 #include "App/ViewerMediaLibrary.h"
 #include "Archive/ArchiveManager.h"
 #include "Frontend/FrontendBookmarks.h"
+#include "Frontend/MediaitemGadget.h"
 #include "Kernel/AppKernel.h"
 #include "UiSystem/source/GadgetAbilities.h"
 #include "fresh_ui_archive.h"
@@ -48,6 +49,7 @@ public:
         uiReady = IsUiReady();
         bookmarksAfterInit = bool(FrontendBookmarks::ms_pSingleton);
         coversAfterInit = bool(BookmarkCoverSource::ms_pSingleton);
+        itemLoaderAfterInit = bool(MediaItemLoader::ms_pSingleton);
     }
     void Run() override {
         Viewer::Run();
@@ -59,6 +61,7 @@ public:
         shutDown = true;
         bookmarksAfterShutdown = bool(FrontendBookmarks::ms_pSingleton);
         coversAfterShutdown = bool(BookmarkCoverSource::ms_pSingleton);
+        itemLoaderAfterShutdown = bool(MediaItemLoader::ms_pSingleton);
     }
 
     int stateAfterInit = -1;
@@ -69,6 +72,7 @@ public:
     bool shutDown = false;
     bool bookmarksAfterInit = false, coversAfterInit = false;
     bool bookmarksAfterShutdown = true, coversAfterShutdown = true;
+    bool itemLoaderAfterInit = false, itemLoaderAfterShutdown = true;
     std::vector<int> states;
 
 private:
@@ -107,6 +111,9 @@ TEST(ViewerRunTest, StartUpEndsInTheFirstStateWithTheArchiveGivenToTheHeap) {
     EXPECT_TRUE(viewer.coversAfterInit);
     EXPECT_FALSE(viewer.bookmarksAfterShutdown);
     EXPECT_FALSE(viewer.coversAfterShutdown);
+    // So do the thumbnails' item loader.
+    EXPECT_TRUE(viewer.itemLoaderAfterInit);
+    EXPECT_FALSE(viewer.itemLoaderAfterShutdown);
 }
 
 // The program's own archive with a broken description in place of the real one.

@@ -13,6 +13,7 @@
 #include "App/OptionsManager.h"
 #include "App/ViewerBookmarkCovers.h"
 #include "App/ViewerBookmarks.h"
+#include "App/ViewerMediaItemLoader.h"
 #include "App/ViewerLibrary.h"
 #include "Comic/Reader.h"
 #include "Fp/FpXml/FpXmlParser.h"
@@ -62,6 +63,7 @@ Viewer::~Viewer() {
     // A module ended without Shutdown lets go of the bookmark screens' view before its store.
     delete m_bookmarkCovers;
     delete m_frontendBookmarks;
+    delete m_mediaItemLoader;
     delete BookmarkManager::ms_pSingleton;
 }
 

@@ -36,6 +36,7 @@ class SearchListener;
 class ShortcutsListener;
 class ViewerLibrary;
 class ViewerBookmarkCovers;
+class ViewerMediaItemLoader;
 class ViewerBookmarks;
 class ViewerReaderHelper;
 namespace UiResources {
@@ -365,4 +366,5 @@ private:
     // gadgets take them when they are built), ended after the UI.
     ViewerBookmarks* m_frontendBookmarks = nullptr;
     ViewerBookmarkCovers* m_bookmarkCovers = nullptr;
+    ViewerMediaItemLoader* m_mediaItemLoader = nullptr;
 };

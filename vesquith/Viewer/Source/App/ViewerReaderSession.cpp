@@ -21,6 +21,7 @@
 #include "Memory/MemManager.h"
 #include "Os/Thread.h"
 #include "System/CallbackMgr.h"
+#include "Task/TaskManager.h"
 #include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/UiManager.h"
 
@@ -285,9 +286,12 @@ int Viewer::AddBookmark(int a, int b) {
 void Viewer::CancelLoadedSetTasks() {
     if (m_library) m_library->CancelLoadTasks();
     auto* resume = dynamic_cast<MediaitemGadget*>(FindGadget("thumbResume"));
-    while (resume && resume->GetMediaState() == 2) {
+    // The thumbnail's load ends with its completion, which the task manager's update delivers.
+    TaskManager* tasks = TaskManager::ms_pSingleton;
+    while (tasks && resume && resume->GetMediaState() == 2) {
+        tasks->Update();
         resume->Update();
-        Thread::Delay(100);
+        if (resume->GetMediaState() == 2) Thread::Delay(100);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "App/ServerComms.h"
 #include "App/Viewer.h"
 #include "App/ViewerBookmarkCovers.h"
+#include "App/ViewerMediaItemLoader.h"
 #include "App/ViewerBookmarks.h"
 #include "App/ViewerLibrary.h"
 #include "Archive/ArchiveManager.h"
@@ -215,6 +216,8 @@ void Viewer::SetupUiSystem(int uiArchiveId, Allocator* loadAllocator) {
     if (!m_frontendBookmarks)
         m_frontendBookmarks = new ViewerBookmarks(BookmarkManager::ms_pSingleton);
     if (!m_bookmarkCovers) m_bookmarkCovers = new ViewerBookmarkCovers();
+    // The thumbnails outside the carousels make and load their items through it.
+    if (!m_mediaItemLoader) m_mediaItemLoader = new ViewerMediaItemLoader();
 
     ArchiveManager* archives = ArchiveManager::ms_pSingleton;
     unsigned size = 0;
@@ -373,6 +376,9 @@ void Viewer::Shutdown() {
     m_bookmarkCovers = nullptr;
     delete m_frontendBookmarks;
     m_frontendBookmarks = nullptr;
+    // The thumbnails have let go of their items: their loads end before the task worker does.
+    delete m_mediaItemLoader;
+    m_mediaItemLoader = nullptr;
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     if (frontend && m_mainLocale) frontend->GetLocaleManager()->Remove(m_mainLocale);
     m_mainLocale = nullptr;
