@@ -122,6 +122,9 @@ TEST_F(ViewerWiringTest, TheBookmarksScreenClosesWhenTheCardGoes) {
         EXPECT_EQ(UiSystem::UiManager::GetPrimaryFocusGadget() == selector, !heard);
     }
     Card(true);
+    // The fixture ends the Viewer, and its media state, before the screens (the program shuts
+    // the screens down first).
+    selector->SetMediaState(nullptr);
 }
 
 TEST_F(ViewerWiringTest, TheJumpToTheTopMenuAnswersAnOpenSaveDataQuestion) {
