@@ -14,6 +14,7 @@
 #include "App/MediaManager.h"
 #include "App/TagOrderTable.h"
 #include "App/TaskMediaItemLoad.h"
+#include "App/ViewerMediaLibrary.h"
 #include "Textures/TextureDecoder.h"
 #include "library_run_fixture.h"
 
@@ -235,13 +236,16 @@ TEST_F(MediaManagerTest, PositionsNeedTheLaunchTextOfTheItemTheyWereStoredFor) {
 }
 
 // The screens reach stored positions through the front-end manager (opening a comic from the
-// library goes on where it was left): it answers from the media manager, under the same launch
-// text rules, and with none while the database is not available.
+// library goes on where it was left): it answers from the program's library, under the media
+// manager's launch text rules, and with none while the database is not available or no library
+// is given.
 TEST_F(MediaManagerTest, TheFrontEndManagerAnswersTheStoredPositionsOfTheLibrary) {
     FrontendManager frontend;
+    ViewerMediaLibrary library;
     MediaItem night;
     const char* asked = nullptr;
     FrontendReader::Position out;
+    frontend.SetLibrary(&library);
     EXPECT_FALSE(frontend.GetLastPositionInfo(night, asked, out));  // no database yet
 
     Load("DBID.DAT");
@@ -275,6 +279,9 @@ TEST_F(MediaManagerTest, TheFrontEndManagerAnswersTheStoredPositionsOfTheLibrary
         EXPECT_EQ(out.detail[0], unsigned(MediaPosition::kSpreadOnly));
         EXPECT_EQ(out.detail[1], 3u);
     }
+    frontend.SetLibrary(nullptr);
+    asked = launch;
+    EXPECT_FALSE(frontend.GetLastPositionInfo(night, asked, out));
 }
 
 TEST_F(MediaManagerTest, ClearingTheLastReadMarkAloneIsNotSaved) {

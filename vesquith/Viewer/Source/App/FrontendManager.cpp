@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "App/FrontendPositions.h"
-#include "App/MediaManager.h"
+#include "App/ViewerLibrary.h"
 #include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Os/Thread.h"
@@ -133,10 +133,8 @@ bool FrontendManager::LookupText(const char* key, char* out, unsigned size) cons
 
 bool FrontendManager::GetLastPositionInfo(const MediaItem& item, const char*& launchText,
                                           FrontendReader::Position& position) const {
-    MediaManager* media = MediaManager::ms_pSingleton;
     MediaPosition stored;
-    if (!media || !media->IsDbAvailable() || !media->GetLastPositionInfo(item, launchText, stored))
-        return false;
+    if (!m_library || !m_library->GetLastPositionInfo(item, launchText, stored)) return false;
     position = ToFrontendPosition(stored);
     return true;
 }
