@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "App/FrontendManager.h"
 #include "App/MediaItem.h"
 #include "App/MediaManager.h"
 #include "App/TagOrderTable.h"
 #include "App/TaskMediaItemLoad.h"
+#include "App/ViewerMediaLibrary.h"
 #include "Textures/TextureDecoder.h"
 #include "library_run_fixture.h"
 
@@ -231,6 +233,55 @@ TEST_F(MediaManagerTest, PositionsNeedTheLaunchTextOfTheItemTheyWereStoredFor) {
     MediaItem last;
     ASSERT_TRUE(media->GetLastReadMedia(last, nullptr));
     EXPECT_STREQ(last.GetArchivePath(), "comics/night_01.lodex");
+}
+
+// The screens reach stored positions through the front-end manager (opening a comic from the
+// library goes on where it was left): it answers from the program's library, under the media
+// manager's launch text rules, and with none while the database is not available or no library
+// is given.
+TEST_F(MediaManagerTest, TheFrontEndManagerAnswersTheStoredPositionsOfTheLibrary) {
+    FrontendManager frontend;
+    ViewerMediaLibrary library;
+    MediaItem night;
+    const char* asked = nullptr;
+    FrontendReader::Position out;
+    frontend.SetLibrary(&library);
+    EXPECT_FALSE(frontend.GetLastPositionInfo(night, asked, out));  // no database yet
+
+    Load("DBID.DAT");
+    ASSERT_TRUE(media->GetMedia(1, night, nullptr));
+    ASSERT_TRUE(night.LoadMetadata());
+    const char* launch = night.GetMetadata().m_launchData;
+    EXPECT_FALSE(frontend.GetLastPositionInfo(night, launch, out));  // nothing stored yet
+    MediaPosition stored;
+    stored.ClearData();
+    stored.kind = MediaPosition::kSpreadOnly;
+    stored.spreadIndex = 1;
+    stored.animIndex = 3;
+    media->SetLastPositionInfo(night, launch, stored);
+
+    struct Row {
+        const char* what;
+        const char* launch;
+        bool found;
+    };
+    const Row rows[] = {{"the item's own launch text", launch, true},
+                        {"no launch text: the stored one", nullptr, true},
+                        {"another chapter", "comic:night_01.lodex/other.bin", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        asked = row.launch;
+        out = FrontendReader::Position();
+        ASSERT_EQ(frontend.GetLastPositionInfo(night, asked, out), row.found);
+        if (!row.found) continue;
+        EXPECT_STREQ(asked, launch);
+        EXPECT_EQ(out.index, 1u);
+        EXPECT_EQ(out.detail[0], unsigned(MediaPosition::kSpreadOnly));
+        EXPECT_EQ(out.detail[1], 3u);
+    }
+    frontend.SetLibrary(nullptr);
+    asked = launch;
+    EXPECT_FALSE(frontend.GetLastPositionInfo(night, asked, out));
 }
 
 TEST_F(MediaManagerTest, ClearingTheLastReadMarkAloneIsNotSaved) {

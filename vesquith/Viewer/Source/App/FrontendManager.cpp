@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "App/FrontendPositions.h"
+#include "App/ViewerLibrary.h"
 #include "Audio/SoundManager.h"
 #include "Fp/FwMem.h"
 #include "Os/Thread.h"
@@ -129,9 +131,12 @@ bool FrontendManager::LookupText(const char* key, char* out, unsigned size) cons
     return m_localeManager.Lookup(FwHashedString(key), text, nullptr, kLanguageNone);
 }
 
-bool FrontendManager::GetLastPositionInfo(const MediaItem&, const char*&,
-                                          FrontendReader::Position&) const {
-    return false;
+bool FrontendManager::GetLastPositionInfo(const MediaItem& item, const char*& launchText,
+                                          FrontendReader::Position& position) const {
+    MediaPosition stored;
+    if (!m_library || !m_library->GetLastPositionInfo(item, launchText, stored)) return false;
+    position = ToFrontendPosition(stored);
+    return true;
 }
 
 void FrontendManager::Delay(unsigned microseconds) {

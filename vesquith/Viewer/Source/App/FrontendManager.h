@@ -19,6 +19,7 @@ class Bank;
 class ComicController;
 class ComicLaunchListener;
 class MediaItem;
+class ViewerLibrary;
 
 // Sets the master volume from the option "options_sfx": index / 10.
 class SfxVolOptionAwareness : public IOptionsAwareness {
@@ -87,7 +88,9 @@ public:
     virtual float GetFrameTimeMs() const { return m_frameTimeMs; }
     // The comic's stored last position, when it belongs to the launch data of `launchText`;
     // with a null `launchText` the stored launch text is taken and handed back there. The
-    // module that keeps the last positions answers; without it there is none.
+    // library that keeps the last positions answers (the Viewer gives it); without it there is
+    // none.
+    void SetLibrary(ViewerLibrary* library) { m_library = library; }
     virtual bool GetLastPositionInfo(const MediaItem& item, const char*& launchText,
                                      FrontendReader::Position& position) const;
     // Suspends the calling (main) thread so that the library's loading tasks can go on.
@@ -122,6 +125,7 @@ private:
     ComicController* m_comicController = nullptr;
     FrontendReader* m_reader = nullptr;
     ComicLaunchListener* m_launchListener = nullptr;
+    ViewerLibrary* m_library = nullptr;  // the Viewer's, not owned
     UiSystem::IGadget* m_readerReturnGadget = nullptr;
     float m_frameTimeMs = 1000.0f / 60.0f;
     BreadcrumbStack m_breadcrumbs[2];

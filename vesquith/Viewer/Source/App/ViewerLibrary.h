@@ -44,6 +44,12 @@ public:
     virtual void SetLastPositionInfo(MediaItem& item, const char* launchData,
                                      const MediaPosition& position) = 0;
     virtual void ClearLastPositionInfo(MediaItem& item) = 0;
+    // The stored position of the launch data of `launchData` (with a null one, the stored launch
+    // text is handed back there); false while the database is not available. A library that
+    // keeps no positions has none.
+    virtual bool GetLastPositionInfo(const MediaItem&, const char*&, MediaPosition&) {
+        return false;
+    }
     virtual void ClearLastReadMedia() = 0;
     virtual bool GetLastReadMedia(MediaItem& item, Memory::MemoryPool* pool) = 0;
     virtual bool HasNextIssue(const MediaItem& item, MediaItem& next, Memory::MemoryPool* pool) = 0;

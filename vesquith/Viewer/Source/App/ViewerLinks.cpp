@@ -4,6 +4,7 @@
 #include "App/ViewerLinks.h"
 
 #include "App/FrontendManager.h"
+#include "App/FrontendPositions.h"
 #include "Comic/ComicController.h"
 #include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
@@ -27,10 +28,7 @@ ComicPageJumpbarGadget* Jumpbar(const char* name) {
 bool ViewerFrontendReader::GetCurrentPosition(Position& out) const {
     MediaPosition position;
     if (!m_reader || !m_reader->GetCurrentPosition(position)) return false;
-    out.index = position.spreadIndex;
-    out.detail[0] = position.kind;
-    out.detail[1] = unsigned(position.animIndex);
-    out.detail[2] = unsigned(position.animMode);
+    out = ToFrontendPosition(position);
     return true;
 }
 

@@ -71,6 +71,13 @@ void ViewerMediaLibrary::ClearLastPositionInfo(MediaItem& item) {
     if (MediaManager* manager = Manager()) manager->ClearLastPositionInfo(item);
 }
 
+bool ViewerMediaLibrary::GetLastPositionInfo(const MediaItem& item, const char*& launchData,
+                                             MediaPosition& position) {
+    MediaManager* manager = Manager();
+    return manager && manager->IsDbAvailable() &&
+           manager->GetLastPositionInfo(item, launchData, position);
+}
+
 void ViewerMediaLibrary::ClearLastReadMedia() {
     if (MediaManager* manager = Manager()) manager->ClearLastReadMedia();
 }

@@ -26,6 +26,8 @@ public:
     void SetLastPositionInfo(MediaItem& item, const char* launchData,
                              const MediaPosition& position) override;
     void ClearLastPositionInfo(MediaItem& item) override;
+    bool GetLastPositionInfo(const MediaItem& item, const char*& launchData,
+                             MediaPosition& position) override;
     void ClearLastReadMedia() override;
     bool GetLastReadMedia(MediaItem& item, Memory::MemoryPool* pool) override;
     bool HasNextIssue(const MediaItem& item, MediaItem& next, Memory::MemoryPool* pool) override;

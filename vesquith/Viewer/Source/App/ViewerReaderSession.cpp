@@ -6,6 +6,7 @@
 
 #include "App/BookmarkManager.h"
 #include "App/FrontendManager.h"
+#include "App/FrontendPositions.h"
 #include "App/OptionsManager.h"
 #include "App/Viewer.h"
 #include "App/ViewerLibrary.h"
@@ -143,12 +144,7 @@ int Viewer::InitReader(const char* archive, unsigned launchDataId,
                        const FrontendReader::Position* position) {
     if (!position)
         return InitReader(archive, launchDataId, static_cast<const MediaPosition*>(nullptr));
-    MediaPosition start;
-    start.ClearData();
-    start.kind = position->detail[0];
-    start.spreadIndex = position->index;
-    start.animIndex = int32_t(position->detail[1]);
-    start.animMode = int32_t(position->detail[2]);
+    const MediaPosition start = ToMediaPosition(*position);
     return InitReader(archive, launchDataId, &start);
 }
 

@@ -89,6 +89,8 @@ void Viewer::Init() {
         m_pushedFileServer = servers->PushFileServerType(m_mediaFileServerType);
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     if (!frontend) frontend = new FrontendManager();
+    // The screens reach the stored reading positions through the manager.
+    frontend->SetLibrary(m_library);
     m_languageHandler.RegisterOnChange(OnLanguageChange, this);
 
     ArchiveManager* archives = ArchiveManager::ms_pSingleton;
