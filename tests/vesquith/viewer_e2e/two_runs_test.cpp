@@ -75,7 +75,10 @@ constexpr int kTolerance = 24;
 const std::vector<e2e::FrameArea> kActivityIconAndBookmarkDate = {{440, 222, 40, 40},
                                                                   {20, 205, 180, 25}};
 
-TEST(VesquithEndToEnd, AComicReadInTheFirstRunIsOfferedInTheSecond) {
+// Not run by CI: about one run in three the second run's walk to the credits page loses a
+// press (it stays on the options), so its frames and states are not yet repeatable. Run with
+// --gtest_also_run_disabled_tests.
+TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
     e2e::ResetRunRoot({kComic});
     const std::string first = e2e::ReadTestData("e2e_first_run.txt");
     const std::string second = e2e::ReadTestData("e2e_second_run.txt");
