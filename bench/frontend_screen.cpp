@@ -32,6 +32,7 @@
 #include "Ui/ResourceFactory.h"
 #include "allocation_counter.h"
 #include "metadata_records.h"
+#include "ratio_reporter.h"
 
 extern "C" KivUInt32 kivLibcHeapSize;
 KivUInt32 kivLibcHeapSize = 0x8000000;
@@ -462,6 +463,13 @@ void Measure(benchmark::State& state, Motion const& motion, Round& round, bool o
 
 }  // namespace
 
+void PressRightThenLeft(FrontendScreen& screen, int n) {
+    screen.Press(n % 2 == 0 ? UiSystem::kActionCodeNavigateRight
+                            : UiSystem::kActionCodeNavigateLeft);
+}
+
+namespace {
+
 void RegisterScreenBenchmark(const char* name, Motion motion) {
     auto shared = std::make_shared<Motion>(std::move(motion));
     auto round = std::make_shared<Round>();
@@ -475,8 +483,17 @@ void RegisterScreenBenchmark(const char* name, Motion motion) {
         ->Unit(benchmark::kMicrosecond);
 }
 
-bool AllocationsFound() {
-    return g_allocations;
+}  // namespace
+
+int RunScreenBenchmark(int argc, char** argv, const char* name, Motion motion) {
+    RegisterScreenBenchmark(name, std::move(motion));
+    const int result = kiv_bench::RunWithRatios(argc, argv);
+    FrontendScreen::End();
+    if (g_allocations) {
+        std::fprintf(stderr, "FAILED: a measured frame allocated from the heap\n");
+        return 1;
+    }
+    return result;
 }
 
 }  // namespace frontend_bench

@@ -160,11 +160,13 @@ struct Motion {
     std::function<bool(FrontendScreen&)> moving;
 };
 
+// The kick of a motion that goes right on even and left on odd kicks.
+void PressRightThenLeft(FrontendScreen& screen, int n);
+
 // Runs the motion as the named pair "<name>/ours" (Update and Render) and "<name>/reference"
 // (each frame's draws replayed), the frames of both counted for heap allocations (reported
-// per frame; any fails the program, see AllocationsFound).
-void RegisterScreenBenchmark(const char* name, Motion motion);
-// Whether a measured frame allocated; printed once per benchmark.
-bool AllocationsFound();
+// per frame), prints the ratio and ends the screen; the program's exit status: 1 when a
+// measured frame allocated from the heap.
+int RunScreenBenchmark(int argc, char** argv, const char* name, Motion motion);
 
 }  // namespace frontend_bench

@@ -1,11 +1,8 @@
 // The bookmarks screen sliding from one bookmarked comic to the next and back: each frame's
 // Update and Render of the reader's own screen, against replaying the draws that frame made
 // straight through the graphics.
-#include <cstdio>
-
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "frontend_screen.h"
-#include "ratio_reporter.h"
 
 namespace {
 
@@ -27,10 +24,7 @@ frontend_bench::Motion Slide() {
             screen.Frame();
     };
     // Right to the next comic, then back left.
-    motion.kick = [](FrontendScreen& screen, int n) {
-        screen.Press(n % 2 == 0 ? UiSystem::kActionCodeNavigateRight
-                                : UiSystem::kActionCodeNavigateLeft);
-    };
+    motion.kick = frontend_bench::PressRightThenLeft;
     motion.moving = [](FrontendScreen& screen) {
         BookmarkSelectorGadget* selector = Selector(screen);
         return selector &&
@@ -43,12 +37,5 @@ frontend_bench::Motion Slide() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    frontend_bench::RegisterScreenBenchmark("bookmarks_slide", Slide());
-    const int result = kiv_bench::RunWithRatios(argc, argv);
-    FrontendScreen::End();
-    if (frontend_bench::AllocationsFound()) {
-        std::fprintf(stderr, "FAILED: a measured frame allocated from the heap\n");
-        return 1;
-    }
-    return result;
+    return frontend_bench::RunScreenBenchmark(argc, argv, "bookmarks_slide", Slide());
 }
