@@ -10,27 +10,6 @@
 #include "run_script.h"
 
 namespace uirender {
-namespace {
-
-// Each flip is shown before the next frame begins: the display queue is drained after every
-// entry, so a captured frame is always the frame drawn for that vertical blank and the frame
-// time is one virtual blank.
-const GraphicsPlatform* g_host = nullptr;
-
-int AddAndShow(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldBuffer, KivGxmSyncObject* newBuffer,
-               const void* data) {
-    const int result = g_host->kivGxmDisplayQueueAddEntry(queue, oldBuffer, newBuffer, data);
-    if (result == 0) g_host->kivGxmDisplayQueueFinish(queue);
-    return result;
-}
-
-GraphicsPlatform ShowEachFrame() {
-    GraphicsPlatform table = GraphicsPlatform::kHost;
-    table.kivGxmDisplayQueueAddEntry = AddAndShow;
-    return table;
-}
-
-}  // namespace
 
 HeadlessSession::HeadlessSession(const std::string& captureDir, const std::string& inputPath,
                                  const std::vector<std::string>& captures) {
@@ -47,9 +26,7 @@ HeadlessSession::HeadlessSession(const std::string& captureDir, const std::strin
     else
         unsetenv("KIV_INPUT");
     unsetenv("KIV_FRAMES");
-    g_host = &GraphicsPlatform::kHost;
-    static const GraphicsPlatform table = ShowEachFrame();
-    GraphicsPlatform::Set(&table);
+    GraphicsPlatform::Set(&GraphicsPlatform::kHostShowingEachFlip);
     AppMain::PreMain();
 }
 

@@ -1,5 +1,6 @@
 // The program's run in this process: a fresh copy of the packed UI archive for every run (a
-// run gives the one it read to its heap), the input script through the host's settings, and a
+// run gives the one it read to its heap), the input script through the host's settings, every
+// flip shown before the next frame (so that each frame reads its own blank's input), and a
 // Viewer that records each frame.
 #include "program_run.h"
 
@@ -17,6 +18,7 @@
 #include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
 #include "Comic/TileCache.h"
+#include "Graphics/GraphicsPlatform.h"
 #include "Os/Thread.h"
 #include "Resources/AsyncLoader.h"
 #include "SaveData/SaveDataMgr.h"
@@ -178,7 +180,9 @@ ProgramRun RunProgram(const std::string& script,
     kivTestReset();
     viewer_runs::GiveFreshUiArchive();
     StartCallbacksAfresh();
+    GraphicsPlatform::Set(&GraphicsPlatform::kHostShowingEachFlip);
     RunVesquith(new RecordingViewer(run, everyFrame), [](Viewer* viewer) { delete viewer; });
+    GraphicsPlatform::Set(nullptr);
     return run;
 }
 

@@ -2,7 +2,8 @@
 // first run answers the notice about automatic saving, opens the library's comic, turns a page
 // with the pad, drags across the front panel, opens and leaves the leave prompt, opens the
 // reader menu and its bookmark entry, and is asked to end; the second run on the same root
-// shows no notice, offers the comic read last and plays the credits page. Captured frames are
+// shows no notice, offers the comic read last and reopens it at the spread it was left on,
+// lists the bookmark and plays the credits page. Captured frames are
 // checked against goldens, and what the runs must leave (the database file, the Viewer's
 // states) is checked besides, so that the runs catch faults the frames do not show.
 #include <gtest/gtest.h>
@@ -75,10 +76,7 @@ constexpr int kTolerance = 24;
 const std::vector<e2e::FrameArea> kActivityIconAndBookmarkDate = {{440, 222, 40, 40},
                                                                   {20, 205, 180, 25}};
 
-// Not run by CI: about one run in three the second run's walk to the credits page loses a
-// press (it stays on the options), so its frames and states are not yet repeatable. Run with
-// --gtest_also_run_disabled_tests.
-TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
+TEST(VesquithEndToEnd, AComicReadInTheFirstRunIsOfferedInTheSecond) {
     e2e::ResetRunRoot({kComic});
     const std::string first = e2e::ReadTestData("e2e_first_run.txt");
     const std::string second = e2e::ReadTestData("e2e_second_run.txt");
@@ -131,12 +129,14 @@ TEST(VesquithEndToEnd, DISABLED_AComicReadInTheFirstRunIsOfferedInTheSecond) {
         SCOPED_TRACE("second run:\n" + two.Timeline());
         EXPECT_FALSE(NoticeShown(two));
         EXPECT_TRUE(offered);
-        ExpectCaptures(two, second,
-                       {
-                           {"top.png", Viewer::STATE_FRONTEND_UI, "menu1", -1},
-                           {"bookmarks.png", Viewer::STATE_FRONTEND_UI, "bmselector", -1},
-                           {"credits.png", Viewer::STATE_RUN_SMV, "emptyFocuser", -1},
-                       });
+        ExpectCaptures(
+            two, second,
+            {
+                {"top.png", Viewer::STATE_FRONTEND_UI, "menu1", -1},
+                {"resumed.png", Viewer::STATE_VIEW_COMIC, "focusHolderEntryHelp", kLeftSpread},
+                {"bookmarks.png", Viewer::STATE_FRONTEND_UI, "bmselector", -1},
+                {"credits.png", Viewer::STATE_RUN_SMV, "emptyFocuser", -1},
+            });
         EXPECT_TRUE(e2e::CapturesMatchGoldens(second, kTolerance, kActivityIconAndBookmarkDate));
     }
 }

@@ -312,7 +312,9 @@ bool Viewer::HasLastReadMedia() const {
 bool Viewer::GetLastReadMedia(const MediaItem** item) {
     if (item) *item = nullptr;
     m_lastReadItem.Reset();
-    if (!m_library || !m_library->GetLastReadMedia(m_lastReadItem, nullptr)) return false;
+    if (!m_library || !m_library->GetLastReadMedia(m_lastReadItem, nullptr) ||
+        !m_lastReadItem.LoadMetadata())
+        return false;
     if (item) *item = &m_lastReadItem;
     return true;
 }
