@@ -340,6 +340,7 @@ void Viewer::Shutdown() {
     DropReader(true, true);
     m_mediaItem.Reset();
     m_nextMediaItem.Reset();
+    m_lastReadItem.Reset();  // its metadata's locale goes back to the locale manager
 
     // A database, option or bookmark save the handler is still busy with at exit is pumped to
     // its end (for at most five seconds), and what is still unsaved then is saved at once.
