@@ -1,26 +1,20 @@
-// The allocation counter: the program's operator new taken over (forwarding to the C library),
-// and the engine's allocation callbacks wrapped once counting starts.
+// The allocation counter: the calling thread's operator new calls, counted by the program's
+// counting operators (tests/common/counting_new.cpp), and the engine's allocation callbacks
+// wrapped once counting starts.
 #include "allocation_counter.h"
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include "Fp/FwMem.h"
+#include "counting_new.h"
 
 namespace {
 
 thread_local bool t_counting = false;
-thread_local unsigned long long t_count = 0;
-
-void Note() {
-    if (t_counting) ++t_count;
-}
+thread_local unsigned long long t_engineBlocks = 0;
 
 FwMemConfig g_engine = {nullptr, nullptr};
 
 void* CountedEngineAlloc(unsigned size, unsigned alignment, const char* file, short line) {
-    Note();
+    if (t_counting) ++t_engineBlocks;
     return g_engine.m_allocCallback(size, alignment, file, line);
 }
 
@@ -35,71 +29,18 @@ void WrapEngineCallbacks() {
 // The program's own allocations go through operator new (the engine's through FwMem); the
 // host's GPU library below the graphics allocates with malloc for its own work, which is not
 // the program's and is not counted.
-void* operator new(std::size_t size) {
-    Note();
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    Note();
-    const std::size_t a = std::size_t(alignment);
-    if (void* block = std::aligned_alloc(a, (size + a - 1) / a * a)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    Note();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    Note();
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-
 namespace kiv_bench {
 
 void AllocationCounter::Start() {
     WrapEngineCallbacks();
-    t_count = 0;
+    t_engineBlocks = 0;
     t_counting = true;
+    kivtest::StartCountingThreadNews();
 }
 
 unsigned long long AllocationCounter::Stop() {
     t_counting = false;
-    return t_count;
-}
-
-unsigned long long AllocationCounter::Count() {
-    return t_count;
+    return kivtest::StopCountingThreadNews() + t_engineBlocks;
 }
 
 }  // namespace kiv_bench

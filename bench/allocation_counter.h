@@ -10,7 +10,6 @@ public:
     static void Start();
     // Stops counting and returns what was counted since Start.
     static unsigned long long Stop();
-    static unsigned long long Count();
 };
 
 }  // namespace kiv_bench

@@ -12,32 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "Archive/ArchiveManager.h"
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/QOMAReader.h"
 #include "Comic/ReaderFactory.h"
 #include "Comic/ReaderHelper.h"
 #include "Comic/TileCache.h"
-#include "Fs/FileManager.h"
-#include "Fs/FileServerStack.h"
-#include "Graphics/Graphics.h"
 #include "Memory/MemManager.h"
-#include "Os/Fs.h"
 #include "Os/Thread.h"
-#include "Resources/AsyncLoader.h"
-#include "Resources/ResourceManager.h"
-#include "Resources/SyncLoader.h"
-#include "Textures/TextureCache.h"
-#include "Textures/TextureDecoder.h"
-#include "Textures/TextureManager.h"
 #include "gles_scene.h"
 #include "ratio_reporter.h"
+#include "reader_engine.h"
 
 extern "C" KivUInt32 kivLibcHeapSize;
 KivUInt32 kivLibcHeapSize = 0x8000000;
 
 namespace {
+
+using kiv_bench::ReaderEngine;
 
 constexpr float kFrameMs = 1000.0f / 60.0f;
 
@@ -53,29 +45,6 @@ struct BusyHelper : ReaderHelper {
     void ShowBusy() override { busy = true; }
     void HideBusy() override { busy = false; }
     bool busy = false;
-};
-
-// The engine services a reader stands on, in the kernel's order, with the graphics started.
-struct Engine {
-    Engine() {
-        Thread::InitialiseEnvironment();
-        Fs::InitialiseEnvironment();
-        ok = graphics.Initialise() && decoder.Initialise();
-        servers.PushFileServerType(0);  // host0:
-    }
-    ~Engine() { graphics.Terminate(); }
-    MemManager memory;
-    TextureCache cache;
-    Graphics graphics;
-    FileServerStack servers;
-    FileManager files;
-    SyncLoader sync;
-    AsyncLoader async{&sync};
-    ArchiveManager archives;
-    ResourceManager resources;
-    TextureDecoder decoder;
-    TextureManager textures;
-    bool ok = false;
 };
 
 Reader* OpenComic(BusyHelper& helper) {
@@ -97,7 +66,7 @@ Comic* ComicOf(Reader* reader) {
     return static_cast<QOMAReader*>(reader)->GetComic();
 }
 
-void Frame(Engine& engine, Comic* comic) {
+void Frame(ReaderEngine& engine, Comic* comic) {
     engine.graphics.BeginFrame();
     comic->Update(kFrameMs);
     engine.graphics.EndFrame();
@@ -105,7 +74,7 @@ void Frame(Engine& engine, Comic* comic) {
 
 // Frames until the prefetcher has filled the cache (the neighbouring spreads first, then what
 // fits of the others) and every load has arrived.
-bool Warm(Engine& engine, Comic* comic) {
+bool Warm(ReaderEngine& engine, Comic* comic) {
     auto* prefetcher = static_cast<Prefetcher*>(comic->GetPrefetcher());
     for (int i = 0; i < 5000; ++i) {
         Frame(engine, comic);
@@ -118,7 +87,7 @@ bool Warm(Engine& engine, Comic* comic) {
 }
 
 void BM_OpenOurs(benchmark::State& state) {
-    Engine engine;
+    ReaderEngine engine;
     if (!engine.ok) return state.SkipWithError("the graphics cannot start");
     BusyHelper helper;
     for (auto _ : state) {
@@ -150,7 +119,7 @@ struct WarmedComic {
         }
     }
     ~WarmedComic() { ReaderFactory::Delete(reader); }
-    Engine engine;
+    ReaderEngine engine;
     BusyHelper helper;
     Reader* reader = nullptr;
     Comic* comic = nullptr;

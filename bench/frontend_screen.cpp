@@ -183,7 +183,7 @@ struct FrontendScreen::Program {
     BenchLibrary library;
     BenchBookmarks bookmarks;
     std::unique_ptr<BenchBookmarkCovers> bookmarkCovers;
-    BenchViewer viewer;
+    ui_fakes::QuietViewer viewer;
     MediaItemCoverDataSource mediaItemCovers;
     StoreItemCoverDataSource storeItemCovers;
     std::vector<char> description;
@@ -310,7 +310,7 @@ BenchLibrary& FrontendScreen::Library() {
     return m_program->library;
 }
 
-BenchViewer& FrontendScreen::Viewer() {
+ui_fakes::QuietViewer& FrontendScreen::Viewer() {
     return m_program->viewer;
 }
 

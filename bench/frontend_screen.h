@@ -14,10 +14,10 @@
 
 #include "App/MediaLoadedSet.h"
 #include "Frontend/FrontendBookmarks.h"
-#include "Frontend/FrontendViewer.h"
 #include "Graphics/DrawRecorder.h"
 #include "Memory/MemManager.h"
 #include "UiSystem/source/UiManager.h"
+#include "quiet_viewer.h"
 
 namespace frontend_bench {
 
@@ -85,36 +85,6 @@ private:
     Entry m_entries[4];
 };
 
-// The application module as the library and bookmark screens see it in the front end.
-class BenchViewer : public FrontendViewer {
-public:
-    int GetState() const override { return STATE_FRONTEND_UI; }
-    void SetState(int) override {}
-    bool IsComicOpen() const override { return false; }
-    bool CloseReader() override { return true; }
-    void DropReader(bool, bool) override {}
-    void CancelLoadedSetTasks() override {}
-    void JumpToTopMenu(bool) override {}
-    void ResetMusicScreen() override {}
-    void ResetTopMenuAnimations() override {}
-    void SetClosedForLanguageChange() override {}
-    void ShowDialog(int, const char*, const char*) override {}
-    int InitReader(const char*, unsigned, const FrontendReader::Position*) override { return -1; }
-    bool OpenReader() override { return true; }
-    int GetNumMediaTypes() const override { return 1; }
-    const char* GetSingleMediaTypeTag() const override { return "metadata_doctype_Comics"; }
-    bool HasPendingMediaInsertion() const override { return false; }
-    void RequestRebuildDb() override {}
-    void RequestDropToTopMenu() override {}
-    void RequestNextIssue() override {}
-    int AddBookmark(int, int) override { return -1; }
-    bool BookmarkExists(int*) const override { return false; }
-    int ConvertActionToInputId(int action) const override { return action; }
-    const char* GetMediaDir() const override { return "comics"; }
-    bool HasLastReadMedia() const override { return false; }
-    bool GetLastReadMedia(const MediaItem**) override { return false; }
-};
-
 // The engine, graphics, UI archive and description, up for the whole benchmark program.
 class FrontendScreen {
 public:
@@ -142,7 +112,7 @@ public:
     unsigned long long UiPoolAllocations();
 
     BenchLibrary& Library();
-    BenchViewer& Viewer();
+    ui_fakes::QuietViewer& Viewer();
 
 private:
     struct Program;

@@ -11,31 +11,21 @@
 #include "App/FrontendManager.h"
 #include "App/Viewer.h"
 #include "App/ViewerLibrary.h"
-#include "Archive/ArchiveManager.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
 #include "Comic/TileCache.h"
 #include "Fp/FwMem.h"
-#include "Fs/FileManager.h"
-#include "Fs/FileServerStack.h"
-#include "Graphics/Graphics.h"
 #include "Input/Input.h"
 #include "Memory/MemManager.h"
-#include "Os/Fs.h"
 #include "Os/Thread.h"
-#include "Resources/AsyncLoader.h"
-#include "Resources/ResourceManager.h"
-#include "Resources/SyncLoader.h"
 #include "System/CallbackMgr.h"
-#include "Textures/TextureCache.h"
-#include "Textures/TextureDecoder.h"
-#include "Textures/TextureManager.h"
 #include "UiSystem/source/BuiltinGadgets.h"
 #include "UiSystem/source/Renderer.h"
 #include "UiSystem/source/UiManager.h"
 #include "UiSystem/source/UiResources.h"
 #include "ratio_reporter.h"
+#include "reader_engine.h"
 
 extern "C" KivUInt32 kivLibcHeapSize;
 KivUInt32 kivLibcHeapSize = 0x8000000;
@@ -152,28 +142,6 @@ LibraryFrame& Frame() {
     return frame;
 }
 
-// The engine services a reader stands on, in the kernel's order, with the graphics started
-// and the sample comics' folder as the media's file server.
-struct ReaderEngine {
-    ReaderEngine() {
-        Fs::InitialiseEnvironment();
-        ok = graphics.Initialise() && decoder.Initialise();
-        servers.PushFileServerType(0);  // host0:
-    }
-    ~ReaderEngine() { graphics.Terminate(); }
-    TextureCache cache;
-    Graphics graphics;
-    FileServerStack servers;
-    FileManager files;
-    SyncLoader sync;
-    AsyncLoader async{&sync};
-    ArchiveManager archives;
-    ResourceManager resources;
-    TextureDecoder decoder;
-    TextureManager textures;
-    bool ok = false;
-};
-
 // The library frame's Viewer with "ltr.lodex" open on its first spread (state 12), its tile
 // cache filled by the prefetcher; the comic is left when the case ends.
 struct OpenSpread {
@@ -207,8 +175,8 @@ struct OpenSpread {
         work();
         engine.graphics.EndFrame();
     }
-    LibraryFrame& frame;  // first: the engine stands on its memory manager
-    ReaderEngine engine;
+    LibraryFrame& frame;  // first: the engine stands on its memory manager and thread table
+    kiv_bench::ReaderEngine engine{{.ownMemoryManager = false, .initialiseThreads = false}};
     Reader* reader = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../ui_fakes/quiet_viewer.h"
 #include "Fp/FwMem.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/BookmarksMenuGadget.h"
@@ -154,19 +155,9 @@ public:
 };
 
 // The application module: opening a comic checks the name it is handed.
-class FuzzViewer : public FrontendViewer {
+class FuzzViewer : public ui_fakes::QuietViewer {
 public:
-    int GetState() const override { return state; }
-    void SetState(int s) override { state = s; }
-    bool IsComicOpen() const override { return false; }
-    bool CloseReader() override { return true; }
-    void DropReader(bool, bool) override {}
-    void CancelLoadedSetTasks() override {}
-    void JumpToTopMenu(bool) override {}
-    void ResetMusicScreen() override {}
-    void ResetTopMenuAnimations() override {}
-    void SetClosedForLanguageChange() override {}
-    void ShowDialog(int, const char*, const char*) override {}
+    FuzzViewer() { mediaTypes = 4; }
     int InitReader(const char* archive, unsigned, const FrontendReader::Position*) override {
         if (std::strlen(archive) > FrontendBookmark::kTextSize || archive[0] == '/' ||
             std::strstr(archive, "..") == archive || std::strstr(archive, "/../") ||
@@ -174,20 +165,6 @@ public:
             std::abort();
         return 0;
     }
-    bool OpenReader() override { return true; }
-    int GetNumMediaTypes() const override { return 4; }
-    const char* GetSingleMediaTypeTag() const override { return "metadata_doctype_Comics"; }
-    bool HasPendingMediaInsertion() const override { return false; }
-    void RequestRebuildDb() override {}
-    void RequestDropToTopMenu() override {}
-    void RequestNextIssue() override {}
-    int AddBookmark(int, int) override { return -1; }
-    bool BookmarkExists(int*) const override { return false; }
-    int ConvertActionToInputId(int action) const override { return action < 23 ? action : 22; }
-    const char* GetMediaDir() const override { return "comics"; }
-    bool HasLastReadMedia() const override { return false; }
-    bool GetLastReadMedia(const MediaItem**) override { return false; }
-    int state = STATE_FRONTEND_UI;
 };
 
 // Bookmarks whose records are raw bytes of the input: texts need not end in a zero byte.

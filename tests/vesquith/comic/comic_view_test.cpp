@@ -9,7 +9,7 @@
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/ReaderHelper.h"
-#include "counting_new.h"
+#include "common/counting_new.h"
 #include "recording_canvas.h"
 #include "tile_fixture.h"
 
@@ -331,12 +331,12 @@ TEST_F(ComicViewTest, AFrameOfAShownSpreadAllocatesNothing) {
     ComicCanvas::Install(nullptr);  // the recording canvas allocates; the real one does not
     Memory::MemoryPool* pool = MemManager::ms_pSingleton->GetMediaCachePool();
     unsigned poolBytes = manager->GetAllocatedSize(pool);
-    long calls = comic_test::g_newCalls.load();
+    long calls = kivtest::NewCalls();
     for (int i = 0; i < 50; ++i) {
         view->GetViewFrame().SetFromPosAndHeight(0.3f + 0.002f * float(i), 0.4f, 0.45f);
         view->Update(kFrameMs);
     }
-    EXPECT_EQ(comic_test::g_newCalls.load(), calls);
+    EXPECT_EQ(kivtest::NewCalls(), calls);
     EXPECT_EQ(manager->GetAllocatedSize(pool), poolBytes);
     ComicCanvas::Install(&canvas);
 }
