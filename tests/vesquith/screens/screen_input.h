@@ -2,6 +2,7 @@
 // read, else to the UI manager as UI actions by the application's button and gesture tables.
 #pragma once
 
+#include "App/Viewer.h"
 #include "Input/TouchGestureSys.h"
 #include "UiSystem/source/UiManager.h"
 
@@ -25,7 +26,7 @@ private:
               UiSystem::UiContext* shortcutContext);
 
     TouchGestureSys m_gestures;
-    int32_t m_slots[23] = {};  // registration id of each action slot's gesture, -1 none
+    int m_slots[Viewer::kGestureSlots] = {};  // registration id of each slot's gesture, -1 none
     bool m_started = false;
 };
 

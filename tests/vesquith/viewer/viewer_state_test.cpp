@@ -2,7 +2,12 @@
 // the gesture slots, the start-up states, the card modal and card changes, the reader rule.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "Comic/Reader.h"
+#include "Input/Touch.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -71,6 +76,115 @@ TEST_F(ViewerFixture, ButtonsReachTheUiAsActions) {
         EXPECT_EQ(frontend->GetUiManager()->GetControlModel(), UiSystem::kControlModelFocus);
         EXPECT_EQ(viewer->GetQueuedActionCount(), 0u);
     }
+}
+
+// The UI's poll on its own, as the screen runner uses it: the UI's gestures over the panel, and
+// a caller that notes the start and select presses it is told of and answers as set.
+class UiPollTest : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        ASSERT_TRUE(touch.Initialise());
+        ASSERT_TRUE(gestures.Initialise());
+        Viewer::RegisterUiGestures(gestures, slots);
+    }
+    void TearDown() override {
+        gestures.Terminate(true);
+        actions.Free();  // its storage is the UI pool's, which the fixture ends
+        ViewerFixture::TearDown();
+    }
+    // Polls this frame into `actions` and describes them, "action:value " each.
+    std::string Poll(bool expectGesture) {
+        const Viewer::SpecialButtonCb onSpecialButton = [](int id, void* user) {
+            UiPollTest& test = *static_cast<UiPollTest*>(user);
+            test.told += std::to_string(id) + ";";
+            return test.passesSpecial;
+        };
+        EXPECT_EQ(Viewer::PollUiActions(gestures, slots, onSpecialButton, this, records, actions),
+                  expectGesture);
+        std::ostringstream text;
+        for (const UiSystem::InputAction* action : actions)
+            text << action->action << ":" << action->value << " ";
+        return text.str();
+    }
+    // One frame with `held` pressed the frame before it and `pressed` on it.
+    void Frame(const std::vector<std::string>& held, const std::vector<std::string>& pressed) {
+        for (const std::string& button : held) Pad("press " + button);
+        for (const std::string& button : pressed)
+            ASSERT_EQ(kivTestInput(("press " + button).c_str()), 0) << button;
+        kivTestStepVblanks(1);
+        ASSERT_TRUE(touch.Update());
+        input.Update();
+    }
+
+    Touch touch;
+    TouchGestureSys gestures;
+    int slots[Viewer::kGestureSlots];
+    UiSystem::InputAction records[Viewer::kMaxActionsPerFrame];
+    UiSystem::InputActions actions;
+    bool passesSpecial = false;
+    std::string told;
+};
+
+// A frame's buttons become actions in the check list's order (pulses of buttons held since the
+// frame before, presses of this frame); a pressed start or select goes to the caller, whose
+// answer decides whether it reaches the UI as well.
+TEST_F(UiPollTest, AFramesButtonsBecomeActionsInCheckListOrder) {
+    const struct {
+        const char* what;
+        std::vector<std::string> held, pressed;
+        bool passes;
+        const char* told;
+        const char* actions;
+    } rows[] = {
+        {"cross", {}, {"cross"}, false, "", "0:1 "},
+        {"every pulsed and pressed button",
+         {"r", "l", "right", "left", "down", "up"},
+         {"triangle", "square", "circle", "cross"},
+         false,
+         "",
+         "12:1 13:1 14:0.5 15:0.5 18:1 19:1 0:1 7:1 1:1 2:1 "},
+        {"a held cross is no press", {"cross"}, {}, false, "", ""},
+        {"start the caller takes", {}, {"cross", "start"}, false, "1;", "0:1 "},
+        {"start the caller passes on", {}, {"cross", "start"}, true, "1;", "3:1 0:1 "},
+        {"select the caller takes", {}, {"select"}, false, "0;", ""},
+        {"select and start passed on", {}, {"start", "select"}, true, "0;1;", "5:1 3:1 "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Frame(row.held, row.pressed);
+        passesSpecial = row.passes;
+        told.clear();
+        actions.Clear();
+        EXPECT_EQ(Poll(false), row.actions);
+        EXPECT_EQ(told, row.told);
+        for (const auto* buttons : {&row.held, &row.pressed})
+            for (const std::string& button : *buttons) Pad("release " + button);
+        Pad("release cross");  // a frame without the row's buttons
+    }
+
+    // Left held past the repeat delay: the first pulse moves one row, the repeat harder.
+    Frame({"left"}, {"up"});
+    actions.Clear();
+    EXPECT_EQ(Poll(false), "14:0.5 ");
+    kivTestStepVblanks(1);
+    input.Update(0.45f);
+    actions.Clear();
+    EXPECT_EQ(Poll(false), "12:1 14:1 ");
+}
+
+// A finger down and a press in one frame: the touch's actions come before the button's, and
+// the UI takes them all in one call under the pointer model.
+TEST_F(UiPollTest, ATouchAndAPressInOneFrameReachTheUiTogetherUnderThePointer) {
+    ASSERT_EQ(kivTestInput("touch 0 down 1 800 272"), 0);
+    Frame({}, {"cross"});
+    // Touch space halves the sensor units and counts y from the bottom.
+    EXPECT_EQ(Poll(true), "9:400 10:136 21:1 0:1 ");
+    Viewer::HandUiActions(frontend->GetUiManager(), actions, true);
+    EXPECT_EQ(frontend->GetUiManager()->GetControlModel(), UiSystem::kControlModelPointer);
+    EXPECT_TRUE(actions.Empty());
+    ASSERT_EQ(kivTestInput("touch 0 up 1"), 0);
+    Pad("release cross");
 }
 
 // Each recognised gesture becomes one action: HandleGesture queues it, and the caller only

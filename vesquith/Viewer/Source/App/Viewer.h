@@ -147,6 +147,30 @@ public:
     void ChannelInputToUiSystem();
     bool HandleGesture(UiSystem::InputAction* record, unsigned gestureId,
                        const TouchGestureSys::GestureParams& params);
+    // The UI's input poll without the module's state, for this module and for whatever drives
+    // the screens without it. A pressed button of a kCheckSpecial row (start, select) goes to
+    // the caller, which answers whether the button's action is pushed as well.
+    using SpecialButtonCb = bool (*)(int id, void* user);
+    // This frame's recognised gestures, then the kCheckList buttons, as UI actions: filled into
+    // `records` and pushed onto `actions` in that order. Returns whether a gesture was waiting,
+    // the control model the UI is then handed the actions in.
+    static bool PollUiActions(TouchGestureSys& gestures, const int* gestureSlots,
+                              SpecialButtonCb onSpecialButton, void* user,
+                              UiSystem::InputAction (&records)[kMaxActionsPerFrame],
+                              UiSystem::InputActions& actions);
+    // Hands a frame's actions to `ui` (pointer model after a gesture, else focus) and empties
+    // them; a frame without actions leaves the UI alone.
+    static void HandUiActions(UiSystem::UiManager* ui, UiSystem::InputActions& actions,
+                              bool gestureWaiting);
+    // Start in `state` with `focus` primary opens the shortcut menu when the main context
+    // `mainContext` is current, and is no UI action then.
+    static bool StartOpensShortcutMenu(int state, const UiSystem::GadgetBase* focus,
+                                       const UiSystem::UiContext* mainContext);
+    // Registers the UI's gestures; each of the kGestureSlots `slots` gets its registration id,
+    // -1 where no gesture gives that slot's action.
+    static void RegisterUiGestures(TouchGestureSys& gestures, int* slots);
+    // The first of the kGestureSlots `slots` holding `gestureId`, or kNoAction.
+    static int FindGestureSlot(const int* slots, unsigned gestureId);
     static int ConvertInputIdToAction(int id);
     int ConvertActionToInputId(int action) const override { return ActionToInputId(action); }
     static int ActionToInputId(int action);
@@ -287,7 +311,7 @@ private:
     void TellNextIssue(bool hasNext, const char* nextPath);
     // The open comic's controller (null: none) for the front end and the end-of-comic panel.
     void LinkComicController(ComicController* controller);
-    void PushAction(UiSystem::InputAction* records, int& used, int action, float value);
+    static bool OnSpecialButton(int id, void* viewer);
     void StartScriptedPage(int page);
 
     int m_mediaFileServerType = 1;

@@ -62,6 +62,36 @@ struct GestureSlot {
 };
 constexpr GestureSlot kGestureRegistrations[] = {{9, 4}, {10, 4}, {21, 4}, {0, 0}, {1, 2}, {20, 8}};
 
+// The action a gesture recognised for `slot` gives, into `record`; false for a slot that gives
+// none (no gesture of its own, or none found).
+bool GestureAction(int slot, const TouchGestureSys::GestureParams& params,
+                   UiSystem::InputAction* record) {
+    float value = 0.0f;
+    switch (slot) {
+        case 0:
+        case 1:
+            value = 0.5f;
+            break;
+        case 9:
+            value = params.position.X();
+            break;
+        case 10:
+            value = params.position.Y();
+            break;
+        case 20:
+            value = params.value[0].f;
+            break;
+        case 21:
+            value = 1.0f;
+            break;
+        default:
+            return false;
+    }
+    record->action = slot;
+    record->value = value;
+    return true;
+}
+
 }  // namespace
 
 void Viewer::SetState(int state) {
@@ -85,17 +115,25 @@ float Viewer::PulseValue(bool firstPulse) {
     return firstPulse ? 0.5f : CarouselBaseGadget::kRepeatPulseValue;
 }
 
-int Viewer::ConvertGestureIdToAction(unsigned gestureId) const {
+int Viewer::FindGestureSlot(const int* slots, unsigned gestureId) {
     for (int slot = 0; slot < kGestureSlots; ++slot)
-        if (m_gestureSlots[slot] != -1 && unsigned(m_gestureSlots[slot]) == gestureId) return slot;
+        if (slots[slot] != -1 && unsigned(slots[slot]) == gestureId) return slot;
     return kNoAction;
 }
 
-void Viewer::RegisterGestures() {
-    for (int& slot : m_gestureSlots) slot = -1;
+int Viewer::ConvertGestureIdToAction(unsigned gestureId) const {
+    return FindGestureSlot(m_gestureSlots, gestureId);
+}
+
+void Viewer::RegisterUiGestures(TouchGestureSys& gestures, int* slots) {
+    for (int slot = 0; slot < kGestureSlots; ++slot) slots[slot] = -1;
     for (const GestureSlot& registration : kGestureRegistrations)
-        m_gestureSlots[registration.slot] =
-            m_gestures.RegisterGesture(registration.kind, new TouchRegionAnywhere(0));
+        slots[registration.slot] =
+            gestures.RegisterGesture(registration.kind, new TouchRegionAnywhere(0));
+}
+
+void Viewer::RegisterGestures() {
+    RegisterUiGestures(m_gestures, m_gestureSlots);
 }
 
 bool Viewer::CanTakeInput() const {
@@ -290,99 +328,98 @@ void Viewer::HandleInputForMediaView() {
     }
 }
 
-void Viewer::PushAction(UiSystem::InputAction* records, int& used, int action, float value) {
-    if (used >= kMaxActionsPerFrame) return;
-    UiSystem::InputAction& record = records[used++];
-    record.action = action;
-    record.value = value;
-    m_inputActions.PushBack(&record);
-}
-
 bool Viewer::HandleGesture(UiSystem::InputAction* record, unsigned gestureId,
                            const TouchGestureSys::GestureParams& params) {
-    const int slot = ConvertGestureIdToAction(gestureId);
-    float value = 0.0f;
-    switch (slot) {
-        case 0:
-        case 1:
-            value = 0.5f;
-            break;
-        case 9:
-            value = params.position.X();
-            break;
-        case 10:
-            value = params.position.Y();
-            break;
-        case 20:
-            value = params.value[0].f;
-            break;
-        case 21:
-            value = 1.0f;
-            break;
-        default:
-            return false;
-    }
-    record->action = slot;
-    record->value = value;
+    if (!GestureAction(FindGestureSlot(m_gestureSlots, gestureId), params, record)) return false;
     m_inputActions.PushBack(record);
     return true;
 }
 
-void Viewer::ChannelInputToUiSystem() {
-    UiSystem::InputAction records[kMaxActionsPerFrame];
+bool Viewer::PollUiActions(TouchGestureSys& gestures, const int* gestureSlots,
+                           SpecialButtonCb onSpecialButton, void* user,
+                           UiSystem::InputAction (&records)[kMaxActionsPerFrame],
+                           UiSystem::InputActions& actions) {
     int used = 0;
-    const bool gestureWaiting = m_gestures.PeekFirstGesture() != -1;
+    auto push = [&](int action, float value) {
+        if (used >= kMaxActionsPerFrame) return;
+        UiSystem::InputAction& record = records[used++];
+        record.action = action;
+        record.value = value;
+        actions.PushBack(&record);
+    };
+    const bool gestureWaiting = gestures.PeekFirstGesture() != -1;
     TouchGestureSys::GestureParams params;
-    // HandleGesture pushes the record itself; here it is only used up.
-    for (int32_t id = m_gestures.GetFirstGesture(params); id != -1 && used < kMaxActionsPerFrame;
-         id = m_gestures.GetNextGesture(params))
-        if (HandleGesture(&records[used], unsigned(id), params)) ++used;
+    for (int32_t id = gestures.GetFirstGesture(params); id != -1 && used < kMaxActionsPerFrame;
+         id = gestures.GetNextGesture(params))
+        if (GestureAction(FindGestureSlot(gestureSlots, unsigned(id)), params, &records[used]))
+            actions.PushBack(&records[used++]);
 
     Input* input = Input::ms_pSingleton;
-    UiSystem::UiManager* ui = Ui();
+    if (!input) return gestureWaiting;
     for (const ButtonCheck& check : kCheckList) {
-        if (!input) break;
         const int action = ConvertInputIdToAction(check.id);
         switch (check.mode) {
             case kCheckPulse:
-                if (input->HasPulsed(check.id, nullptr)) PushAction(records, used, action, 1.0f);
+                if (input->HasPulsed(check.id, nullptr)) push(action, 1.0f);
                 break;
             case kCheckPulseRepeat: {
                 bool firstPulse = true;
-                if (input->HasPulsed(check.id, &firstPulse))
-                    PushAction(records, used, action, PulseValue(firstPulse));
+                if (input->HasPulsed(check.id, &firstPulse)) push(action, PulseValue(firstPulse));
                 break;
             }
             case kCheckPressed:
-                if (input->IsPressed(check.id)) PushAction(records, used, action, 1.0f);
+                if (input->IsPressed(check.id)) push(action, 1.0f);
                 break;
             case kCheckSpecial:
-                if (check.id == kStart && input->IsPressed(kStart)) {
-                    UiSystem::GadgetBase* focus = ui ? ui->GetPrimaryFocusGadget() : nullptr;
-                    const uint32_t focusKey = focus ? focus->GetIdKey() : 0;
-                    if (m_state == STATE_FRONTEND_UI &&
-                        focusKey != UiSystem::HashedString::KeyOf("musicselector") &&
-                        focusKey != UiSystem::HashedString::KeyOf("shtctmenu") &&
-                        IsCurrentContext(m_coreViewContext)) {
-                        FrontendManager::PlaySound("Start");
-                        SwitchContext(m_shortcutMenuContext);
-                    } else {
-                        PushAction(records, used, action, 1.0f);
-                    }
-                } else if (check.id == kSelect && input->IsPressed(kSelect)) {
-                    if (CallbackMgr* callbacks = CallbackMgr::ms_pSingleton) callbacks->ExitGame();
-                }
+                if (input->IsPressed(check.id) && onSpecialButton(check.id, user))
+                    push(action, 1.0f);
                 break;
         }
     }
+    return gestureWaiting;
+}
 
-    if (m_inputActions.Empty()) return;
+void Viewer::HandUiActions(UiSystem::UiManager* ui, UiSystem::InputActions& actions,
+                           bool gestureWaiting) {
+    if (actions.Empty()) return;
     if (ui) {
         ui->SetControlModel(gestureWaiting ? UiSystem::kControlModelPointer
                                            : UiSystem::kControlModelFocus);
-        ui->HandleInput(m_inputActions);
+        ui->HandleInput(actions);
     }
-    m_inputActions.Clear();
+    actions.Clear();
+}
+
+bool Viewer::StartOpensShortcutMenu(int state, const UiSystem::GadgetBase* focus,
+                                    const UiSystem::UiContext* mainContext) {
+    const uint32_t focusKey = focus ? focus->GetIdKey() : 0;
+    return state == STATE_FRONTEND_UI &&
+           focusKey != UiSystem::HashedString::KeyOf("musicselector") &&
+           focusKey != UiSystem::HashedString::KeyOf("shtctmenu") && mainContext &&
+           UiSystem::UiManager::ms_currentContext == mainContext;
+}
+
+bool Viewer::OnSpecialButton(int id, void* user) {
+    Viewer& viewer = *static_cast<Viewer*>(user);
+    if (id == kStart) {
+        UiSystem::UiManager* ui = viewer.Ui();
+        if (!StartOpensShortcutMenu(viewer.m_state, ui ? ui->GetPrimaryFocusGadget() : nullptr,
+                                    viewer.m_coreViewContext))
+            return true;
+        FrontendManager::PlaySound("Start");
+        viewer.SwitchContext(viewer.m_shortcutMenuContext);
+    } else if (id == kSelect) {
+        // The program ends after this frame.
+        if (CallbackMgr* callbacks = CallbackMgr::ms_pSingleton) callbacks->ExitGame();
+    }
+    return false;
+}
+
+void Viewer::ChannelInputToUiSystem() {
+    UiSystem::InputAction records[kMaxActionsPerFrame];
+    const bool gestureWaiting = PollUiActions(m_gestures, m_gestureSlots, &Viewer::OnSpecialButton,
+                                              this, records, m_inputActions);
+    HandUiActions(Ui(), m_inputActions, gestureWaiting);
 }
 
 void Viewer::JumpToTopMenu(bool updateTopMenu) {
