@@ -9,24 +9,13 @@
 
 namespace {
 
-constexpr char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kSheetWidth = 256, kSheetHeight = 128;
 
 class PadButtonFontTest : public fonttest::FontFixture {
 protected:
     std::unique_ptr<Font> Build(char const* ranges, bool padButtons) {
-        kivfont::Options options;
-        options.fontPath = kFace;
-        options.pixelSize = 14;
-        options.lineHeight = 18;
-        options.exponent = 1;
-        options.sheetWidth = kSheetWidth;
-        options.sheetHeight = kSheetHeight;
-        options.padButtons = padButtons;
-        EXPECT_TRUE(kivfont::ParseRanges(ranges, &options.codePoints));
-        kivfont::Font built;
-        std::string error;
-        EXPECT_TRUE(kivfont::Build(options, &built, &error)) << error;
+        kivfont::Font built =
+            fonttest::RenderedBoldFont(ranges, padButtons, 1, kSheetWidth, kSheetHeight);
         std::unique_ptr<Font> font(m_fonts->Request(Loaded(built.config), Loaded(built.sheet)));
         EXPECT_TRUE(font->IsReady());
         return font;
@@ -36,20 +25,27 @@ protected:
     struct Ink {
         std::vector<int> alpha;
         int width = 0, height = 0;
-        // Ink-weighted centre minus the centre of the inked box, in pixels (y downward).
-        double Offcentre(int axis) const {
+        // Ink-weighted centre along the x (0) or y (1) axis, in pixels from the box's edge.
+        double Centroid(int axis) const {
             double sum = 0, weighted = 0;
-            int low = INT32_MAX, high = -1;
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
-                    int a = alpha[size_t(y) * width + x], at = axis == 0 ? x : y;
-                    if (a == 0) continue;
+                    int a = alpha[size_t(y) * width + x];
                     sum += a;
-                    weighted += a * (at + 0.5);
-                    low = std::min(low, at);
-                    high = std::max(high, at);
+                    weighted += a * ((axis == 0 ? x : y) + 0.5);
                 }
-            return sum ? weighted / sum - (low + high + 1) / 2.0 : 0;
+            return sum ? weighted / sum : 0;
+        }
+        // Ink-weighted centre minus the centre of the inked box, in pixels (y downward).
+        double Offcentre(int axis) const {
+            int low = INT32_MAX, high = -1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (alpha[size_t(y) * width + x]) {
+                        low = std::min(low, axis == 0 ? x : y);
+                        high = std::max(high, axis == 0 ? x : y);
+                    }
+            return high < 0 ? 0 : Centroid(axis) - (low + high + 1) / 2.0;
         }
         // The ink of the first (side -1) or last (side 1) inked column (axis 0) or row (1).
         int EndInk(int axis, int side) const {
@@ -62,16 +58,6 @@ protected:
                 if (sum) return sum;
             }
             return 0;
-        }
-        double Centroid(int axis) const {
-            double sum = 0, weighted = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    int a = alpha[size_t(y) * width + x];
-                    sum += a;
-                    weighted += a * ((axis == 0 ? x : y) + 0.5);
-                }
-            return sum ? weighted / sum : 0;
         }
     };
     static Ink InkOf(Font& font, Font::Character const& c, int phase) {

@@ -168,15 +168,7 @@ TEST_F(LabelTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST_F(LabelTest, PadButtonBytesDrawAsTheirPicturesInAWrappedLabel) {
-    kivfont::Options options;
-    options.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    options.pixelSize = 14;
-    options.lineHeight = 18;
-    options.padButtons = true;
-    ASSERT_TRUE(kivfont::ParseRanges("32-126", &options.codePoints));
-    kivfont::Font built;
-    std::string error;
-    ASSERT_TRUE(kivfont::Build(options, &built, &error)) << error;
+    kivfont::Font built = fonttest::RenderedBoldFont("32-126", true, 0, 256, 256);
     Font* font = AddFont("body", built.config, built.sheet);
     Load(R"(x="28" y="84" field="424" wrap="yes")");
     std::string const text = "\x12 \x13 Turn the page   \x14 Reader menu   \x16 Controls";
