@@ -141,9 +141,20 @@ std::vector<Point> Arrow(int quarterTurns, Point centre, double half) {
     return up;
 }
 
-bool Draw(FT_Face face, double capRatio, uint32_t codePoint, int height, int phase, int phases,
+// The face's measures at the pixel size: capital height to pixel size, the pictures' height
+// (the capitals', whole pixels) and the width of their lines (the face's stems, a little
+// lighter, so that a bold face gets bold buttons).
+struct Measures {
+    double capRatio;
+    int height;
+    double stroke;
+};
+
+bool Draw(FT_Face face, Measures const& measures, uint32_t codePoint, int phase, int phases,
           Coverage* out, int* advance) {
-    double const h = height, stroke = std::max(1.0, h * 0.13);
+    double const capRatio = measures.capRatio, stroke = measures.stroke;
+    int const height = measures.height;
+    double const h = height;
     // Whole shapes keep a tenth of a pixel off the picture's edges.
     double const half = h / 2 - 0.1, mid = half - stroke / 2;
     int const button = int(codePoint - kFirstPadButton);
@@ -222,8 +233,12 @@ bool DrawPadButton(FT_Face face, int pixelSize, uint32_t codePoint, int phase, i
         return false;
     double const capHeight = face->glyph->metrics.horiBearingY / 64.0;
     if (capHeight <= 0) return false;
-    bool drawn = Draw(face, capHeight / pixelSize, codePoint,
-                      std::max(3, int(std::lround(capHeight))), phase, phases, out, advance);
+    Measures measures{capHeight / pixelSize, std::max(3, int(std::lround(capHeight))), 0};
+    double stem = measures.height * 0.13;
+    if (FT_Get_Char_Index(face, 'I') && FT_Load_Char(face, 'I', kLoadFlags) == 0)
+        stem = face->glyph->metrics.width / 64.0;
+    measures.stroke = std::clamp(stem * 0.85, 1.0, measures.height * 0.2);
+    bool drawn = Draw(face, measures, codePoint, phase, phases, out, advance);
     return FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0 && drawn;
 }
 
