@@ -1,6 +1,8 @@
-// Bitmap font building with FreeType: shifted outlines per phase, shelf packing, kerning.
+// Bitmap font building with FreeType: shifted outlines (or pad button pictures) per phase,
+// shelf packing, kerning.
 #include "font_builder.h"
 
+#include "button_pictures.h"
 #include "texture_files.h"
 
 #include <ft2build.h>
@@ -59,6 +61,26 @@ private:
     int m_width, m_height, m_x = 0, m_y = 0, m_row = 0;
 };
 
+// One phase of an outline glyph shifted right by phase / phases of a pixel, with its advance
+// in 1/phases pixel; false when it has no picture (the advance is still given when known).
+bool RenderOutline(FT_Face face, FT_UInt index, int phase, int phases, Coverage* out,
+                   int32_t* advance) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
+    FT_GlyphSlot slot = face->glyph;
+    *advance = int32_t(std::lround(slot->advance.x * phases / 64.0));
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline_Translate(&slot->outline, FT_Pos(64 * phase / phases), 0);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return false;
+    FT_Bitmap const& bitmap = slot->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0) return false;
+    *out = {slot->bitmap_left, slot->bitmap_top, int(bitmap.width), int(bitmap.rows),
+            Bytes(size_t(bitmap.width) * bitmap.rows)};
+    for (unsigned row = 0; row < bitmap.rows; ++row)
+        std::memcpy(&out->pixels[row * bitmap.width], bitmap.buffer + row * bitmap.pitch,
+                    bitmap.width);
+    return true;
+}
+
 }  // namespace
 
 std::string SheetName(std::string const& configName) {
@@ -107,36 +129,39 @@ bool Build(Options const& options, Font* font, std::string* error) {
     Bytes alpha(size_t(W) * H, 0);
     Shelves shelves(W, H);
     std::vector<Glyph> glyphs;
-    bool fits = true;
-    for (uint32_t codePoint : options.codePoints) {
-        FT_UInt index = FT_Get_Char_Index(face, codePoint);
-        if (index == 0 && codePoint != 0) continue;  // the font has no such character
+    std::vector<uint32_t> codePoints = options.codePoints;
+    if (options.padButtons)
+        for (uint32_t c = kFirstPadButton; c < kFirstPadButton + kPadButtonCount; ++c)
+            if (std::find(codePoints.begin(), codePoints.end(), c) == codePoints.end())
+                codePoints.push_back(c);
+    bool fits = true, drawn = true;
+    for (uint32_t codePoint : codePoints) {
+        bool const button = options.padButtons && IsPadButton(codePoint);
+        FT_UInt index = button ? 0 : FT_Get_Char_Index(face, codePoint);
+        if (!button && index == 0 && codePoint != 0) continue;  // the font has no such character
         Glyph glyph{codePoint, 0, false, {}};
         // Every phase shares one box: the union of the phases' bitmaps.
-        struct Rendered {
-            int left, top, width, height;
-            Bytes pixels;
-        };
-        std::vector<Rendered> rendered;
+        std::vector<Coverage> rendered;
         for (int p = 0; p < phases; ++p) {
-            if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) break;
-            FT_GlyphSlot slot = face->glyph;
-            if (p == 0) glyph.advance = int32_t(std::lround(slot->advance.x * phases / 64.0));
-            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) break;
-            FT_Outline_Translate(&slot->outline, FT_Pos(64 * p / phases), 0);
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) break;
-            FT_Bitmap const& bitmap = slot->bitmap;
-            if (bitmap.width == 0 || bitmap.rows == 0) break;
-            Rendered r{slot->bitmap_left, slot->bitmap_top, int(bitmap.width), int(bitmap.rows),
-                       Bytes(size_t(bitmap.width) * bitmap.rows)};
-            for (unsigned row = 0; row < bitmap.rows; ++row)
-                std::memcpy(&r.pixels[row * bitmap.width], bitmap.buffer + row * bitmap.pitch,
-                            bitmap.width);
+            Coverage r;
+            int32_t advance = 0;
+            bool pictured;
+            if (button) {
+                int pixels = 0;
+                pictured = drawn =
+                    DrawPadButton(face, options.pixelSize, codePoint, p, phases, &r, &pixels);
+                advance = pixels * phases;
+            } else {
+                pictured = RenderOutline(face, index, p, phases, &r, &advance);
+            }
+            if (p == 0) glyph.advance = advance;
+            if (!pictured) break;
             rendered.push_back(std::move(r));
         }
+        if (!drawn) break;
         if (int(rendered.size()) == phases) {
             int left = rendered[0].left, top = rendered[0].top, right = left, bottom = top;
-            for (Rendered const& r : rendered) {
+            for (Coverage const& r : rendered) {
                 left = std::min(left, r.left);
                 top = std::max(top, r.top);
                 right = std::max(right, r.left + r.width);
@@ -149,7 +174,7 @@ bool Build(Options const& options, Font* font, std::string* error) {
                     fits = false;
                     break;
                 }
-                Rendered const& r = rendered[p];
+                Coverage const& r = rendered[p];
                 for (int row = 0; row < r.height; ++row)
                     std::memcpy(&alpha[size_t(placed.y + (top - r.top) + row) * W + placed.x +
                                        (r.left - left)],
@@ -165,6 +190,9 @@ bool Build(Options const& options, Font* font, std::string* error) {
     if (options.fontKerning && FT_HAS_KERNING(face))
         for (Glyph const& a : glyphs)
             for (Glyph const& b : glyphs) {
+                // The pad buttons are none of the font's characters.
+                if (options.padButtons && (IsPadButton(a.codePoint) || IsPadButton(b.codePoint)))
+                    continue;
                 FT_Vector delta;
                 if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.codePoint),
                                    FT_Get_Char_Index(face, b.codePoint), FT_KERNING_UNFITTED,
@@ -175,6 +203,10 @@ bool Build(Options const& options, Font* font, std::string* error) {
             }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (!drawn)
+        return fail(
+            "the font cannot draw the pad buttons (it needs H, L, R and the letters of SELECT "
+            "and START)");
     if (!fits)
         return fail("the glyphs do not fit a " + std::to_string(W) + " x " + std::to_string(H) +
                     " sheet");

@@ -23,6 +23,7 @@ struct Options {
     int sheetWidth = 256;
     int sheetHeight = 128;
     std::vector<uint32_t> codePoints;
+    bool padButtons = false;  // pictures of the pad's twelve buttons at 0x10-0x1B
     bool fontKerning = true;
     std::vector<KerningPair> kerning;  // given pairs, overriding the font's
     std::string pictureName;           // written after the trailer word

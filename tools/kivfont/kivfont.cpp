@@ -1,8 +1,10 @@
 // kivfont: builds a bitmap font (character configuration and 32-bit DDS glyph sheet).
 //   kivfont FONT.ttf -o NAME.fnt [--size PX] [--line-height PX] [--exponent S]
 //           [--sheet WxH] [--chars 32-126,160-255] [--kern FIRST,SECOND,ADVANCE]...
-//           [--no-font-kerning]
+//           [--no-font-kerning] [--pad-buttons]
 //     writes NAME.fnt and its sheet NAME_b.dds (the name without its last four characters)
+//     --pad-buttons adds pictures of the pad's buttons at 0x10-0x1B (up, down, left, right,
+//     circle, cross, square, triangle, select, start, L, R), the bytes texts write them with
 //   kivfont ... -o OUT.cpp --source NAMESPACE
 //     writes both files as C++ arrays kConfig/kConfigSize and kSheet/kSheetSize instead
 #include <cstdio>
@@ -18,7 +20,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: kivfont FONT.ttf -o OUT [--size PX] [--line-height PX] [--exponent S]"
                  " [--sheet WxH] [--chars RANGES] [--kern A,B,ADVANCE]... [--no-font-kerning]"
-                 " [--source NAMESPACE]\n";
+                 " [--pad-buttons] [--source NAMESPACE]\n";
     return 2;
 }
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
             options.kerning.push_back(pair);
         } else if (arg == "--no-font-kerning") {
             options.fontKerning = false;
+        } else if (arg == "--pad-buttons") {
+            options.padButtons = true;
         } else if (arg == "--source") {
             sourceNamespace = value();
         } else if (!arg.empty() && arg[0] != '-' && options.fontPath.empty()) {

@@ -37,13 +37,14 @@ if(COVERS)
     textures(covers covers)
 endif()
 
-# name, outline font, pixel size, line height, sheet, characters
+# name, outline font, pixel size, line height, sheet, characters, and "buttons" where the
+# pad's buttons are drawn at the bytes 0x10-0x1B that texts show them with ("plain" if not)
 set(ui_fonts
-    "fontHeading1|DejaVuSans-Bold.ttf|20|24|512x256|32-126,160-255,8364"
-    "fontHeading2|DejaVuSans-Bold.ttf|16|20|512x256|32-126,160-255,8364"
-    "fontHeading3|DejaVuSans-Bold.ttf|14|18|256x256|32-126,160-255,8364"
-    "fontBody|DejaVuSans.ttf|12|16|256x256|32-126,160-255,8364"
-    "fontbignums|DejaVuSans-Bold.ttf|32|36|512x128|32-64")
+    "fontHeading1|DejaVuSans-Bold.ttf|20|24|512x256|32-126,160-255,8364|buttons"
+    "fontHeading2|DejaVuSans-Bold.ttf|16|20|512x256|32-126,160-255,8364|buttons"
+    "fontHeading3|DejaVuSans-Bold.ttf|14|18|256x256|32-126,160-255,8364|buttons"
+    "fontBody|DejaVuSans.ttf|12|16|256x256|32-126,160-255,8364|buttons"
+    "fontbignums|DejaVuSans-Bold.ttf|32|36|512x128|32-64|plain")
 foreach(font ${ui_fonts})
     string(REPLACE "|" ";" fields "${font}")
     list(GET fields 0 name)
@@ -52,8 +53,13 @@ foreach(font ${ui_fonts})
     list(GET fields 3 line)
     list(GET fields 4 sheet)
     list(GET fields 5 chars)
+    list(GET fields 6 kind)
+    set(buttons)
+    if(kind STREQUAL "buttons")
+        set(buttons --pad-buttons)
+    endif()
     run(${KIVFONT} ${FONTS}/${outline} -o ${STAGE}/fonts/${name}.fnt --size ${size}
-        --line-height ${line} --exponent 0 --sheet ${sheet} --chars ${chars})
+        --line-height ${line} --exponent 0 --sheet ${sheet} --chars ${chars} ${buttons})
 endforeach()
 
 run(${KIVLODEX} ${STAGE} -o ${OUT})

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Fonts/FontManager.h"
@@ -82,6 +83,25 @@ private:
 // An opaque white 32-bit DDS sheet.
 inline Bytes Sheet(int width, int height) {
     return kivtex::Dds32(width, height, Bytes(size_t(width) * height * 4, 0xFF));
+}
+
+// A font kivfont renders from DejaVu Sans Bold at 14 pixels on 18-pixel lines: the characters
+// of `ranges` and, when asked, the pad's buttons at 0x10-0x1B.
+inline kivfont::Font RenderedBoldFont(char const* ranges, bool padButtons, int exponent,
+                                      int sheetWidth, int sheetHeight) {
+    kivfont::Options options;
+    options.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    options.pixelSize = 14;
+    options.lineHeight = 18;
+    options.exponent = exponent;
+    options.sheetWidth = sheetWidth;
+    options.sheetHeight = sheetHeight;
+    options.padButtons = padButtons;
+    EXPECT_TRUE(kivfont::ParseRanges(ranges, &options.codePoints)) << ranges;
+    kivfont::Font built;
+    std::string error;
+    EXPECT_TRUE(kivfont::Build(options, &built, &error)) << error;
+    return built;
 }
 
 // Records the glyph rectangles prints hand to the graphics layer.

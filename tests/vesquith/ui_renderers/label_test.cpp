@@ -1,6 +1,7 @@
 // Labels and their scrolling text field: looked-up and pre-localised texts, fitting and
-// overflowing lines, the 6.5 s scroll cycle, relative owners, UTF-8 cuts, wrapped blocks and
-// missing fonts; prints recorded from fixed-metric fonts (8 units a character).
+// overflowing lines, the 6.5 s scroll cycle, relative owners, UTF-8 cuts, wrapped blocks,
+// missing fonts and the pad's buttons; prints recorded from fixed-metric fonts (8 units a
+// character) and from a font kivfont renders.
 #include "ui_renderer_fixture.h"
 
 namespace ui_render_test {
@@ -164,6 +165,29 @@ TEST_F(LabelTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     Frame();
     Frame();
     EXPECT_TRUE(canvas.draws.empty());
+}
+
+TEST_F(LabelTest, PadButtonBytesDrawAsTheirPicturesInAWrappedLabel) {
+    kivfont::Font built = fonttest::RenderedBoldFont("32-126", true, 0, 256, 256);
+    Font* font = AddFont("body", built.config, built.sheet);
+    Load(R"(x="28" y="84" field="424" wrap="yes")");
+    std::string const text = "\x12 \x13 Turn the page   \x14 Reader menu   \x16 Controls";
+    SetText("txt", text.c_str());
+    Frame();
+    // Every character but the spaces is a glyph, each from its own place in the sheet.
+    std::vector<GlyphVertex> glyphs;
+    for (auto const& draw : canvas.draws)
+        for (size_t i = 0; i < draw.size(); i += 2) glyphs.push_back(draw[i]);
+    std::string drawn;
+    for (char c : text)
+        if (c != ' ') drawn += c;
+    ASSERT_EQ(glyphs.size(), drawn.size());
+    float const missing = font->GetCharacters().at('?').u[0];
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(int(drawn[i]));
+        EXPECT_FLOAT_EQ(glyphs[i].u, font->GetCharacters().at(unsigned(drawn[i])).u[0]);
+        EXPECT_NE(glyphs[i].u, missing);
+    }
 }
 
 }  // namespace

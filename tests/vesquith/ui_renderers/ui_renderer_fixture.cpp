@@ -328,8 +328,12 @@ Font* RendererTest::AddFont(std::string const& path, int lineHeight) {
     fonttest::ConfigWriter config(lineHeight, 0);
     for (uint32_t c = 32; c < 127; ++c) config.Add({c, 8});
     for (uint32_t c : {0xE9u, 0x20ACu}) config.Add({c, 8});  // é, €
-    m_fonts.emplace_back(
-        m_fontManager->Request(Loaded(config.Finish()), Loaded(fonttest::Sheet(64, 32))));
+    return AddFont(path, config.Finish(), fonttest::Sheet(64, 32));
+}
+
+Font* RendererTest::AddFont(std::string const& path, fonttest::Bytes const& config,
+                            fonttest::Bytes const& sheet) {
+    m_fonts.emplace_back(m_fontManager->Request(Loaded(config), Loaded(sheet)));
     Font* font = m_fonts.back().get();
     font->WaitForLoad();
     resources.objects[path] = font;

@@ -201,6 +201,9 @@ protected:
                         int visibleHeight = 0);
     // A fixed-metric font: every character advances 8 units, lines are `lineHeight` high.
     Font* AddFont(std::string const& path, int lineHeight);
+    // A font from its configuration and glyph sheet (kivfont's), registered as a resource path.
+    Font* AddFont(std::string const& path, fonttest::Bytes const& config,
+                  fonttest::Bytes const& sheet);
     // The draws recorded since the frame began (auto clear off).
     std::vector<graphics_test::Draw>& Draws() { return graphics_test::Recorder::Get().draws; }
     void BeginFrame();
