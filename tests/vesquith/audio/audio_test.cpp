@@ -4,6 +4,7 @@
 #include <kiv/audiodec.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,61 @@ TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
     std::vector<char> rest = Drain(decoder, nullptr);
     std::vector<char> half(file.begin() + 44 + 100000, file.end());
     EXPECT_EQ(rest, half);
+}
+
+// Calls AddStreamData until `done` holds, as the player's turns would with nothing decoded.
+bool FeedUntil(AudioDecoder& decoder, const std::function<bool()>& done) {
+    for (int turn = 0; turn < 20000 && !done(); ++turn) {
+        if (!decoder.AddStreamData()) return false;
+        Thread::Delay(200);
+    }
+    return done();
+}
+
+// A track the header read holds whole: its end is read while its first frames play.
+TEST_F(AudioTest, WaveDecoderReadsAShortTrackAheadOfPlaying) {
+    std::vector<char> file = WaveFile(44100, 10 * 1024);
+    const std::vector<char> data(file.begin() + 44, file.end());
+    MemoryStreamer memory;
+    memory.Open(file.data(), unsigned(file.size()));
+    AsyncStreamer streamer(&memory, false);
+    WaveDecoder decoder;
+    std::vector<unsigned char> in(0x30000), out(2048);
+    ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048));
+    decoder.SetStreamer(&streamer);
+    short* samples = nullptr;
+    bool finished = false;
+
+    // The restart is reported even when the read met the end after a single frame was played.
+    ASSERT_TRUE(decoder.Initialise());
+    decoder.SetRepeatCounter(1);
+    ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+    EXPECT_FALSE(decoder.UpdateElapsedTime());
+    ASSERT_TRUE(FeedUntil(decoder, [&] { return decoder.GetRepeatCounter() == 0; }));
+    ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+    EXPECT_TRUE(decoder.UpdateElapsedTime());
+    int restarts = 0;
+    EXPECT_EQ(Drain(decoder, &restarts).size(), 2 * data.size() - 2 * 1024);
+    EXPECT_EQ(restarts, 0);
+
+    // A move once the end was read plays on from the new place, not the end of the track.
+    struct Row {
+        const char* name;
+        float to;
+    } rows[] = {{"back to the start", 0.0f}, {"to the middle", 0.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(decoder.Initialise());
+        decoder.SetRepeatCounter(0);
+        ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+        ASSERT_TRUE(FeedUntil(decoder, [&] { return !decoder.IsLooping(); }));
+        ASSERT_TRUE(decoder.SetPlayPosition(row.to));
+        const std::vector<char> heard = Drain(decoder, nullptr);
+        const std::vector<char> from(data.begin() + size_t(row.to * float(data.size())),
+                                     data.end());
+        EXPECT_EQ(heard.size(), from.size());
+        EXPECT_TRUE(heard == from);
+    }
 }
 
 TEST_F(AudioTest, Mp3DecoderDecodesFramesAndFinishes) {
