@@ -300,15 +300,27 @@ std::vector<char> Drain(AudioDecoder& decoder, int* restarts) {
     return pcm;
 }
 
-TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
-    std::vector<char> file = WaveFile(44100, 200000);
+// A WAVE decoder over a 44,100 Hz file in memory, fed through its own stream thread.
+struct WaveInMemory {
+    explicit WaveInMemory(unsigned dataBytes) : file(WaveFile(44100, dataBytes)) {
+        memory.Open(file.data(), unsigned(file.size()));
+        buffered = decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048);
+        decoder.SetStreamer(&streamer);
+    }
+    std::vector<char> file;
     MemoryStreamer memory;
-    memory.Open(file.data(), unsigned(file.size()));
-    AsyncStreamer streamer(&memory, false);
+    AsyncStreamer streamer{&memory, false};
     WaveDecoder decoder;
-    std::vector<unsigned char> in(0x30000), out(2048);
-    ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048));
-    decoder.SetStreamer(&streamer);
+    std::vector<unsigned char> in = std::vector<unsigned char>(0x30000);
+    std::vector<unsigned char> out = std::vector<unsigned char>(2048);
+    bool buffered = false;
+};
+
+TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
+    WaveInMemory track(200000);
+    ASSERT_TRUE(track.buffered);
+    const std::vector<char>& file = track.file;
+    WaveDecoder& decoder = track.decoder;
     ASSERT_TRUE(decoder.Initialise());
     EXPECT_FLOAT_EQ(decoder.GetTotalTrackTimeInSecs(), 1.0f);  // 50,000 samples: 1 s, truncated
     decoder.SetRepeatCounter(2);
@@ -347,15 +359,10 @@ bool FeedUntil(AudioDecoder& decoder, const std::function<bool()>& done) {
 
 // A track the header read holds whole: its end is read while its first frames play.
 TEST_F(AudioTest, WaveDecoderReadsAShortTrackAheadOfPlaying) {
-    std::vector<char> file = WaveFile(44100, 10 * 1024);
-    const std::vector<char> data(file.begin() + 44, file.end());
-    MemoryStreamer memory;
-    memory.Open(file.data(), unsigned(file.size()));
-    AsyncStreamer streamer(&memory, false);
-    WaveDecoder decoder;
-    std::vector<unsigned char> in(0x30000), out(2048);
-    ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048));
-    decoder.SetStreamer(&streamer);
+    WaveInMemory track(10 * 1024);
+    ASSERT_TRUE(track.buffered);
+    const std::vector<char> data(track.file.begin() + 44, track.file.end());
+    WaveDecoder& decoder = track.decoder;
     short* samples = nullptr;
     bool finished = false;
 
