@@ -4,6 +4,7 @@
 #include <kiv/audiodec.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -299,15 +300,27 @@ std::vector<char> Drain(AudioDecoder& decoder, int* restarts) {
     return pcm;
 }
 
-TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
-    std::vector<char> file = WaveFile(44100, 200000);
+// A WAVE decoder over a 44,100 Hz file in memory, fed through its own stream thread.
+struct WaveInMemory {
+    explicit WaveInMemory(unsigned dataBytes) : file(WaveFile(44100, dataBytes)) {
+        memory.Open(file.data(), unsigned(file.size()));
+        buffered = decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048);
+        decoder.SetStreamer(&streamer);
+    }
+    std::vector<char> file;
     MemoryStreamer memory;
-    memory.Open(file.data(), unsigned(file.size()));
-    AsyncStreamer streamer(&memory, false);
+    AsyncStreamer streamer{&memory, false};
     WaveDecoder decoder;
-    std::vector<unsigned char> in(0x30000), out(2048);
-    ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 2048));
-    decoder.SetStreamer(&streamer);
+    std::vector<unsigned char> in = std::vector<unsigned char>(0x30000);
+    std::vector<unsigned char> out = std::vector<unsigned char>(2048);
+    bool buffered = false;
+};
+
+TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
+    WaveInMemory track(200000);
+    ASSERT_TRUE(track.buffered);
+    const std::vector<char>& file = track.file;
+    WaveDecoder& decoder = track.decoder;
     ASSERT_TRUE(decoder.Initialise());
     EXPECT_FLOAT_EQ(decoder.GetTotalTrackTimeInSecs(), 1.0f);  // 50,000 samples: 1 s, truncated
     decoder.SetRepeatCounter(2);
@@ -333,6 +346,56 @@ TEST_F(AudioTest, WaveDecoderPlaysRepeatsAndSeeks) {
     std::vector<char> rest = Drain(decoder, nullptr);
     std::vector<char> half(file.begin() + 44 + 100000, file.end());
     EXPECT_EQ(rest, half);
+}
+
+// Calls AddStreamData until `done` holds, as the player's turns would with nothing decoded.
+bool FeedUntil(AudioDecoder& decoder, const std::function<bool()>& done) {
+    for (int turn = 0; turn < 20000 && !done(); ++turn) {
+        if (!decoder.AddStreamData()) return false;
+        Thread::Delay(200);
+    }
+    return done();
+}
+
+// A track the header read holds whole: its end is read while its first frames play.
+TEST_F(AudioTest, WaveDecoderReadsAShortTrackAheadOfPlaying) {
+    WaveInMemory track(10 * 1024);
+    ASSERT_TRUE(track.buffered);
+    const std::vector<char> data(track.file.begin() + 44, track.file.end());
+    WaveDecoder& decoder = track.decoder;
+    short* samples = nullptr;
+    bool finished = false;
+
+    // The restart is reported even when the read met the end after a single frame was played.
+    ASSERT_TRUE(decoder.Initialise());
+    decoder.SetRepeatCounter(1);
+    ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+    EXPECT_FALSE(decoder.UpdateElapsedTime());
+    ASSERT_TRUE(FeedUntil(decoder, [&] { return decoder.GetRepeatCounter() == 0; }));
+    ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+    EXPECT_TRUE(decoder.UpdateElapsedTime());
+    int restarts = 0;
+    EXPECT_EQ(Drain(decoder, &restarts).size(), 2 * data.size() - 2 * 1024);
+    EXPECT_EQ(restarts, 0);
+
+    // A move once the end was read plays on from the new place, not the end of the track.
+    struct Row {
+        const char* name;
+        float to;
+    } rows[] = {{"back to the start", 0.0f}, {"to the middle", 0.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(decoder.Initialise());
+        decoder.SetRepeatCounter(0);
+        ASSERT_EQ(decoder.Decode(samples, finished), 1024);
+        ASSERT_TRUE(FeedUntil(decoder, [&] { return !decoder.IsLooping(); }));
+        ASSERT_TRUE(decoder.SetPlayPosition(row.to));
+        const std::vector<char> heard = Drain(decoder, nullptr);
+        const std::vector<char> from(data.begin() + size_t(row.to * float(data.size())),
+                                     data.end());
+        EXPECT_EQ(heard.size(), from.size());
+        EXPECT_TRUE(heard == from);
+    }
 }
 
 TEST_F(AudioTest, Mp3DecoderDecodesFramesAndFinishes) {

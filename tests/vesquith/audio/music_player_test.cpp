@@ -40,8 +40,11 @@ std::string WaveBytes(unsigned rate, unsigned dataBytes) {
     return b;
 }
 
+// Polls the player's state; the deadline only ends a test that went wrong, and is far beyond
+// what a loaded machine or a sanitizer build takes.
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
 }
@@ -76,7 +79,7 @@ protected:
     std::string PlayWave(const std::string& sinkName, const std::string& path, float start,
                          const std::function<void(MusicPlayer&)>& before,
                          const std::function<void(MusicPlayer&)>& during) {
-        std::filesystem::path sink = folder_.Host() / sinkName;
+        std::filesystem::path sink = SinkPath(sinkName);
         setenv("KIV_AUDIO", sink.c_str(), 1);
         Play(path, start, before, during);
         unsetenv("KIV_AUDIO");
@@ -92,6 +95,12 @@ protected:
         Play(path, 0.0f, nullptr, during);
         unsetenv("KIV_AUDIO");
         return kivTestAudioFramesPlayed() - before;
+    }
+    // The host keeps its WAV sink open while the path stays the same and appends to it: every
+    // run gets a file of its own, also when the test is repeated.
+    std::filesystem::path SinkPath(const std::string& name) {
+        static int runs = 0;
+        return folder_.Host() / (name + "_" + std::to_string(++runs) + ".wav");
     }
     kivtest::DeviceFolder folder_{"music"};
 };
@@ -127,7 +136,7 @@ TEST_F(MusicPlayerTest, WaveTrackRepeatsIntoTheWavSink) {
     std::string track = WaveBytes(22050, dataBytes);
     folder_.Write("track.wav", track);
     std::string path = folder_.Name() + "/track.wav";  // on file server 0, "host0:"
-    std::filesystem::path sink = folder_.Host() / "out.wav";
+    std::filesystem::path sink = SinkPath("out");
     setenv("KIV_AUDIO", sink.c_str(), 1);
     {
         MusicPlayer player(MusicPlayer::SupportedFormat(MusicPlayer::kMp3 | MusicPlayer::kWave),
@@ -193,42 +202,49 @@ TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
 
 // Where playing starts and how loud: a start at 0.5 plays exactly the second half, a volume of
 // 0.5 asked before the register halves every sample, and a restart plays the whole track again
-// from its first frame after what was heard before it.
+// from its first frame after what was heard before it, also once the track was read or played
+// to its end.
 TEST_F(MusicPlayerTest, StartPositionVolumeAndRestart) {
     const unsigned dataBytes = 256 * 4 * 100;
     const std::string track = WaveBytes(48000, dataBytes);
     folder_.Write("track.wav", track);
     const std::string path = folder_.Name() + "/track.wav";
     const std::string data = track.substr(44);
+    enum Restart { kNone, kWhilePlaying, kOnceFinished };
     struct Row {
         const char* name;
         float start;
         float volume;  // < 0: left at the starting 0.25
-        bool restart;
-    } rows[] = {{"start at 0.5", 0.5f, -1.0f, false},
-                {"volume 0.5", 0.0f, 0.5f, false},
-                {"restart", 0.0f, -1.0f, true}};
+        Restart restart;
+    } rows[] = {{"start at 0.5", 0.5f, -1.0f, kNone},
+                {"volume 0.5", 0.0f, 0.5f, kNone},
+                {"restart", 0.0f, -1.0f, kWhilePlaying},
+                {"restart once finished", 0.0f, -1.0f, kOnceFinished}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string pcm = PlayWave(
-            std::string(row.name).substr(0, 5) + ".wav", path, row.start,
+            std::string(row.name).substr(0, 5), path, row.start,
             [&](MusicPlayer& player) {
                 if (row.volume < 0.0f) return;
                 EXPECT_TRUE(player.RequestSetVolume(row.volume));
                 EXPECT_TRUE(WaitFor([&] { return !player.HasPendingMessage(); }));
             },
             [&](MusicPlayer& player) {
-                if (!row.restart) return;
+                if (row.restart == kNone) return;
+                const auto finished = [&] { return player.GetState() == MusicPlayer::kFinished; };
+                if (row.restart == kOnceFinished) {
+                    ASSERT_TRUE(WaitFor(finished));
+                }
                 EXPECT_TRUE(player.RequestPause());
                 EXPECT_TRUE(WaitFor([&] { return player.GetState() == MusicPlayer::kPaused; }));
                 EXPECT_TRUE(player.RequestRestart());
                 EXPECT_TRUE(player.RequestPlay());
             });
         const std::string expected = row.start > 0.0f ? data.substr(dataBytes / 2) : data;
-        if (row.restart) {
+        if (row.restart == kWhilePlaying) {
             ASSERT_GE(pcm.size(), expected.size());
         } else {
-            ASSERT_EQ(pcm.size(), expected.size());
+            ASSERT_EQ(pcm.size(), (row.restart == kOnceFinished ? 2 : 1) * expected.size());
         }
         // The heard track is the end of what was written.
         const size_t samples = expected.size() / 2;

@@ -31,7 +31,7 @@ void StreamedAudioDecoder::ResetState() {
     m_nextFilePosition = -1;
     m_seekPending = false;
     m_inFlight = 0;
-    m_lastUpdateSamples = 0;
+    m_restartToReport = false;
     m_totalTime = 0.0f;
     m_elapsedTime = 0.0f;
     m_sampleOffset = 0;
@@ -53,6 +53,8 @@ void StreamedAudioDecoder::Restart(int position, unsigned sampleOffset, bool atW
     if (!atWrap) {
         m_ring.Reset();
         m_bytesToRequest = 0;
+        // The end of the last play may have been read already: it is to be read again.
+        if (m_repeatCounter == 0) m_repeatCounter = 1;
     }
 }
 
@@ -80,6 +82,7 @@ bool StreamedAudioDecoder::AddStreamData() {
             if (m_repeatCounter > 0) --m_repeatCounter;
             if (m_repeatCounter != 0) {
                 m_decodedSamples = 0;
+                m_restartToReport = true;
                 MoveTo(0.0f, true);
             }
         }
@@ -106,7 +109,7 @@ bool StreamedAudioDecoder::AddStreamData() {
 bool StreamedAudioDecoder::UpdateElapsedTime() {
     m_elapsedTime =
         m_samplingRate ? float((m_decodedSamples + m_sampleOffset) / m_samplingRate) : 0.0f;
-    bool restarted = m_decodedSamples < m_lastUpdateSamples;
-    m_lastUpdateSamples = m_decodedSamples;
+    const bool restarted = m_restartToReport;
+    m_restartToReport = false;
     return restarted;
 }

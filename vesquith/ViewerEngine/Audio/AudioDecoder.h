@@ -74,7 +74,7 @@ protected:
     // and the streamer is free for a synchronous search.
     void DropInFlight();
     // After a move the ring's bytes belong to the old place (not at a repeat's wrap, where
-    // the ring still plays the end).
+    // the ring still plays the end), and the track's end is ahead again.
     void Restart(int position, unsigned sampleOffset, bool atWrap);
     short* CurrentHalf() const {
         return reinterpret_cast<short*>(m_out + m_halfIndex * m_layout.halfBytes);
@@ -102,7 +102,10 @@ protected:
     int m_nextFilePosition = -1;
     bool m_seekPending = false;
     int m_inFlight = 0;  // 0 nothing, 2 a seek, 3 a read
-    unsigned m_lastUpdateSamples = 0;
+    // Set when the stream starts the track again for a repeat, taken by the next
+    // UpdateElapsedTime: the decoded count alone misses a wrap read one frame after the last
+    // update (the count is then back where it was).
+    bool m_restartToReport = false;
     float m_totalTime = 0.0f;
     float m_elapsedTime = 0.0f;
     unsigned m_sampleOffset = 0;
