@@ -13,8 +13,8 @@
 #include "App/OptionsManager.h"
 #include "App/ViewerBookmarkCovers.h"
 #include "App/ViewerBookmarks.h"
-#include "App/ViewerMediaItemLoader.h"
 #include "App/ViewerLibrary.h"
+#include "App/ViewerMediaItemLoader.h"
 #include "Comic/Reader.h"
 #include "Fp/FpXml/FpXmlParser.h"
 #include "Fp/FwMem.h"
@@ -200,7 +200,7 @@ bool Viewer::IsSduDialogUp() const {
     return m_sduHandler && m_sduHandler->IsDialogAwaitingAnswer();
 }
 
-bool Viewer::IsCurrentContext(const UiSystem::UiContext* context) const {
+bool Viewer::IsCurrentContext(const UiSystem::UiContext* context) {
     return context && UiSystem::UiManager::ms_currentContext == context;
 }
 

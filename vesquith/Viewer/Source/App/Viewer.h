@@ -304,7 +304,8 @@ private:
     bool IsSduIdle() const;
     bool IsSduDialogUp() const;
     bool IsCardPresent() const { return m_mediaState.CheckKxInserted(); }
-    bool IsCurrentContext(const UiSystem::UiContext* context) const;
+    // Whether `context` (null: never) is the UI's current context.
+    static bool IsCurrentContext(const UiSystem::UiContext* context);
     void SwitchContext(UiSystem::UiContext* context) const;
     // "%s/%s" of the media folder and a name; false when it does not fit.
     static bool BuildMediaPath(char* out, unsigned size, const char* name);

@@ -395,8 +395,7 @@ bool Viewer::StartOpensShortcutMenu(int state, const UiSystem::GadgetBase* focus
     const uint32_t focusKey = focus ? focus->GetIdKey() : 0;
     return state == STATE_FRONTEND_UI &&
            focusKey != UiSystem::HashedString::KeyOf("musicselector") &&
-           focusKey != UiSystem::HashedString::KeyOf("shtctmenu") && mainContext &&
-           UiSystem::UiManager::ms_currentContext == mainContext;
+           focusKey != UiSystem::HashedString::KeyOf("shtctmenu") && IsCurrentContext(mainContext);
 }
 
 bool Viewer::OnSpecialButton(int id, void* user) {
