@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "App/FrontendPositions.h"
+
 namespace {
 
 // Every view gets its own number: the store cannot forget a callback, so one registered by an
@@ -34,11 +36,7 @@ void ViewerBookmarks::Convert(const Bookmark& record, FrontendBookmark& out) {
     out.date = {uint16_t(created.m_year), uint16_t(created.m_month),  uint16_t(created.m_day),
                 uint16_t(created.m_hour), uint16_t(created.m_minute), uint16_t(created.m_second)};
     out.launchDataId = record.launchDataId;
-    // The screens' position: the spread, with the kind and panel the reader restores aside.
-    out.position.index = record.position.spreadIndex;
-    out.position.detail[0] = record.position.kind;
-    out.position.detail[1] = unsigned(record.position.animIndex);
-    out.position.detail[2] = unsigned(record.position.animMode);
+    out.position = ToFrontendPosition(record.position);
     out.isCover = record.isCover != 0;
     out.firstPage = int(record.firstPage);
     out.pageCount = int(record.pageCount);
