@@ -14,4 +14,11 @@ public:
         void* block = Allocate(sizeof(T));
         return block ? new (block) T(std::forward<Args>(args)...) : nullptr;
     }
+    // Destroys a task object made by New and gives its memory back; null does nothing.
+    template <class T>
+    static void Delete(T* object) {
+        if (!object) return;
+        object->~T();
+        Deallocate(object, sizeof(T));
+    }
 };

@@ -552,8 +552,7 @@ void MediaLoadedSet::CreateTaskLoadItem(unsigned int slot, int index, int priori
     target.taskId = tasks->IssueTask(task, priority);
     if (!TaskManager::IsValidTaskId(target.taskId)) {
         // Refused: the task never reaches the manager, which would otherwise free it.
-        task->~TaskMediaItemLoad();
-        TaskAllocator::Deallocate(task, sizeof(TaskMediaItemLoad));
+        TaskAllocator::Delete(task);
     }
 }
 

@@ -45,13 +45,6 @@ struct SeriesText {
     char text[sizeof(MetadataInfo::m_seriesName) + 1] = {};
 };
 
-// A task that was never issued goes back to task memory.
-template <class T>
-void Discard(T* task) {
-    task->~T();
-    TaskAllocator::Deallocate(task);
-}
-
 int CompareLocalisedTags(const char* tagA, const char* tagB) {
     char textA[256] = {}, textB[256] = {};
     String a(textA, sizeof textA), b(textB, sizeof textB);
@@ -162,7 +155,8 @@ void MediaManager::ReleaseDb() {
 template <class T>
 bool MediaManager::LockForTask(T* task) {
     if (!TaskManager::ms_pSingleton || !LockWaiting()) {
-        Discard(task);
+        // A task that was never issued goes back to task memory.
+        TaskAllocator::Delete(task);
         return false;
     }
     m_dbAvailable = false;
@@ -173,7 +167,7 @@ template <class T>
 bool MediaManager::IssueLockedTask(T* task) {
     m_taskPending = TaskManager::ms_pSingleton->IssueTask(task, kTaskPriority);
     if (m_taskPending) return true;
-    Discard(task);
+    TaskAllocator::Delete(task);
     ReleaseDb();
     return false;
 }

@@ -52,8 +52,7 @@ unsigned ViewerMediaItemLoader::IssueLoad(DisplayMediaItem* item, int loadType,
     task->Initialise(&target->GetMediaItem(), TaskMediaItemLoad::LoadType(loadType));
     const unsigned id = task->AttachObserver(this) ? tasks->IssueTask(task, kLoadPriority) : 0;
     if (!id) {
-        task->~TaskMediaItemLoad();
-        TaskAllocator::Deallocate(task, sizeof(TaskMediaItemLoad));
+        TaskAllocator::Delete(task);  // never reached the manager, which would free it
         return 0;
     }
     // The task is terminated on this thread only, so it cannot complete before it is recorded.
