@@ -1,4 +1,4 @@
-// The headless kernel run shared by the UI tools, and the golden frames at its end.
+// The headless kernel run shared by the UI tools.
 #include "headless_run.h"
 
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include "Graphics/GraphicsPlatform.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
-#include "run_script.h"
 
 namespace uirender {
 
@@ -37,17 +36,6 @@ HeadlessSession::~HeadlessSession() {
 
 void HeadlessSession::Run(AppModule& module) {
     AppKernel kernel(&module);
-}
-
-int FinishCaptures(const std::vector<std::string>& captures, const std::string& captureDir,
-                   const std::string& goldenDir, bool update, int tolerance,
-                   const std::string& writeHint) {
-    if (!CapturesWritten(captures, captureDir)) return 1;
-    if (update) return UpdateGoldenFrames(captures, captureDir, goldenDir) ? 0 : 1;
-    if (!goldenDir.empty() &&
-        !MatchGoldenFrames(captures, captureDir, goldenDir, tolerance, writeHint))
-        return 1;
-    return 0;
 }
 
 }  // namespace uirender

@@ -23,10 +23,4 @@ public:
     static void Run(AppModule& module);
 };
 
-// A run's ending: the captures written, then written as golden frames (`update`) or compared
-// with them (when `goldenDir` is given). The exit status: 0 good, 1 failed.
-int FinishCaptures(const std::vector<std::string>& captures, const std::string& captureDir,
-                   const std::string& goldenDir, bool update, int tolerance,
-                   const std::string& writeHint);
-
 }  // namespace uirender

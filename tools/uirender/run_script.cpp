@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +99,8 @@ bool CapturesWritten(const std::vector<std::string>& captures, const std::string
 }
 
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
-                       const std::string& goldenDir, int tolerance, const std::string& writeHint) {
+                       const std::string& goldenDir, int tolerance, const std::string& writeHint,
+                       const std::vector<FrameArea>& ignored) {
     bool all = true;
     for (const std::string& name : captures) {
         Rgb frame, golden;
@@ -122,6 +124,10 @@ bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::stri
         size_t worstAt = 0;
         int worst = 0;
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
+            const uint32_t x = uint32_t(i / 3 % frame.width), y = uint32_t(i / 3 / frame.width);
+            if (std::any_of(ignored.begin(), ignored.end(),
+                            [&](const FrameArea& area) { return area.Holds(x, y); }))
+                continue;
             const int difference = std::abs(int(frame.pixels[i]) - int(golden.pixels[i]));
             if (difference > worst) worst = difference, worstAt = i / 3;
         }
@@ -151,6 +157,17 @@ bool UpdateGoldenFrames(const std::vector<std::string>& captures, const std::str
         std::printf("%s: golden %s/%s written\n", g_name.c_str(), goldenDir.c_str(), name.c_str());
     }
     return true;
+}
+
+int FinishCaptures(const std::vector<std::string>& captures, const std::string& captureDir,
+                   const std::string& goldenDir, bool update, int tolerance,
+                   const std::string& writeHint, const std::vector<FrameArea>& ignored) {
+    if (!CapturesWritten(captures, captureDir)) return 1;
+    if (update) return UpdateGoldenFrames(captures, captureDir, goldenDir) ? 0 : 1;
+    if (!goldenDir.empty() &&
+        !MatchGoldenFrames(captures, captureDir, goldenDir, tolerance, writeHint, ignored))
+        return 1;
+    return 0;
 }
 
 }  // namespace uirender

@@ -3,6 +3,7 @@
 // captures checked against (or written as) golden frames.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,14 +36,30 @@ void SetReportName(const std::string& name);
 // False, naming them, when captures of the script are missing from the folder.
 bool CapturesWritten(const std::vector<std::string>& captures, const std::string& captureDir);
 
-// Each capture compared with its golden frame: every channel within `tolerance`. False with
-// the reasons printed when a frame is missing or differs; `writeHint` says how goldens are made.
+// A part of a frame left out of the comparison (pixels, y downwards).
+struct FrameArea {
+    uint32_t x, y, width, height;
+    bool Holds(uint32_t px, uint32_t py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+// Each capture compared with its golden frame: every channel within `tolerance`, outside
+// `ignored`. False with the reasons printed when a frame is missing or differs; `writeHint`
+// says how goldens are made.
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
                        const std::string& goldenDir, int tolerance,
-                       const std::string& writeHint = "--update-golden");
+                       const std::string& writeHint = "--update-golden",
+                       const std::vector<FrameArea>& ignored = {});
 
 // The captures copied over the golden frames; false when one cannot be written.
 bool UpdateGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
                         const std::string& goldenDir);
+
+// A run's ending: the captures written, then written as golden frames (`update`) or compared
+// with them (when `goldenDir` is given). The exit status: 0 good, 1 failed.
+int FinishCaptures(const std::vector<std::string>& captures, const std::string& captureDir,
+                   const std::string& goldenDir, bool update, int tolerance,
+                   const std::string& writeHint, const std::vector<FrameArea>& ignored = {});
 
 }  // namespace uirender

@@ -1,7 +1,6 @@
 // Reads the runs' save files and compares their captured frames with the goldens.
 #include "saved_state.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,7 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include "rgb_png.h"
 #include "run_root.h"
 
 namespace e2e {
@@ -60,22 +58,16 @@ bool ReadDatabaseEntry(const std::string& archiveName, DatabaseEntry* entry) {
     return false;
 }
 
-std::vector<Capture> Captures(const std::string& script) {
-    std::vector<Capture> captures;
+uint64_t CaptureFrame(const std::string& script, const std::string& name) {
     std::istringstream lines(script);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         uint64_t frame = 0;
-        std::string what, name;
-        if (words >> frame >> what >> name && what == "capture") captures.push_back({frame, name});
+        std::string what, captured;
+        if (words >> frame >> what >> captured && what == "capture" && captured == name)
+            return frame;
     }
-    return captures;
-}
-
-uint64_t CaptureFrame(const std::string& script, const std::string& name) {
-    for (const Capture& capture : Captures(script))
-        if (capture.name == name) return capture.frame;
     return 0;
 }
 
@@ -85,39 +77,12 @@ std::string ReadTestData(const std::string& name) {
 
 ::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance,
                                                 const std::vector<FrameArea>& ignored) {
-    for (const Capture& capture : Captures(script)) {
-        const std::string& name = capture.name;
-        const fs::path captured = RunRoot() / "captures" / name;
-        const fs::path golden = fs::path(KIV_E2E_DATA) / name;
-        if (UpdatingGoldens()) {
-            std::error_code error;
-            fs::copy_file(captured, golden, fs::copy_options::overwrite_existing, error);
-            if (error) return ::testing::AssertionFailure() << "cannot write " << golden;
-            continue;
-        }
-        kivtest::RgbImage frame, expected;
-        if (!kivtest::ReadRgbPng(captured.string(), &frame))
-            return ::testing::AssertionFailure() << name << " was not captured";
-        if (!kivtest::ReadRgbPng(golden.string(), &expected))
-            return ::testing::AssertionFailure()
-                   << golden << " is missing; make it with KIV_UPDATE_GOLDEN=1";
-        if (frame.width != expected.width || frame.height != expected.height)
-            return ::testing::AssertionFailure()
-                   << name << " is " << frame.width << " x " << frame.height << ", its golden "
-                   << expected.width << " x " << expected.height;
-        for (size_t i = 0; i < frame.rgb.size(); ++i) {
-            const uint32_t px = uint32_t(i / 3 % frame.width), py = uint32_t(i / 3 / frame.width);
-            if (std::any_of(ignored.begin(), ignored.end(),
-                            [&](const FrameArea& area) { return area.Holds(px, py); }))
-                continue;
-            const int difference = std::abs(int(frame.rgb[i]) - int(expected.rgb[i]));
-            if (difference > tolerance)
-                return ::testing::AssertionFailure()
-                       << name << ": pixel (" << i / 3 % frame.width << ", " << i / 3 / frame.width
-                       << ") channel " << i % 3 << " differs by " << difference;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    uirender::SetReportName("test_vesquith_viewer_e2e");
+    if (uirender::FinishCaptures(uirender::SummariseScript(script).captures,
+                                 (RunRoot() / "captures").string(), KIV_E2E_DATA, UpdatingGoldens(),
+                                 tolerance, "KIV_UPDATE_GOLDEN=1", ignored) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the captures do not match their goldens (see above)";
 }
 
 }  // namespace e2e

@@ -12,6 +12,7 @@
 
 #include "App/BookmarkManager.h"
 #include "App/DatabaseEntry.h"
+#include "run_script.h"
 
 namespace e2e {
 
@@ -25,29 +26,18 @@ bool ReadBookmarks(std::vector<Bookmark>* bookmarks);
 // The database entry of an archive in "DBID.DAT"; false when the file or the entry is missing.
 bool ReadDatabaseEntry(const std::string& archiveName, DatabaseEntry* entry);
 
-// The script's "capture" lines, in order.
-struct Capture {
-    uint64_t frame;
-    std::string name;
-};
-std::vector<Capture> Captures(const std::string& script);
-// The frame of the capture of that name; 0 when the script has none.
+// The frame of the script's capture of that name; 0 when the script has none.
 uint64_t CaptureFrame(const std::string& script, const std::string& name);
 
 // A file of the test data folder (scripts, goldens).
 std::string ReadTestData(const std::string& name);
 
-// A part of a frame left out of the comparison (pixels of the 480 x 272 frame, y downwards).
-struct FrameArea {
-    uint32_t x, y, width, height;
-    bool Holds(uint32_t px, uint32_t py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
-};
+// A part of a 480 x 272 frame left out of the comparison.
+using uirender::FrameArea;
 
 // Each captured frame of the script against the golden picture of its name within
-// `tolerance` per channel, outside `ignored`; with KIV_UPDATE_GOLDEN=1 the captures become the
-// goldens.
+// `tolerance` per channel, outside `ignored` (the differences are printed); with
+// KIV_UPDATE_GOLDEN=1 the captures become the goldens.
 ::testing::AssertionResult CapturesMatchGoldens(const std::string& script, int tolerance = 8,
                                                 const std::vector<FrameArea>& ignored = {});
 
