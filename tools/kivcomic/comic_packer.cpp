@@ -56,9 +56,10 @@ bool KnownDamage(const std::string& damage) {
 }
 
 // The comic archive: the binary as "media1.bin", or as "Comic.bin" inside a stored inner
-// "media.lodex", with the clips, the tiles, the cover and "metadata.xml" beside it.
+// "media.lodex", with the clips, the tiles, the cover (also given back) and "metadata.xml"
+// beside it.
 bool PackArchive(ComicSource& source, const PackRequest& request, const std::string& path,
-                 std::string* error) {
+                 kivlodex::File* cover, std::string* error) {
     kivlodex::ArchiveStream archive;
     if (!archive.Open(path, kivlodex::Options{}, error)) return false;
     ComicDesc& comic = source.description.comic;
@@ -76,10 +77,7 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         texcodec::Image page;
         if (!LoadPage(source, s, &page, error)) return false;
-        if (s == 0) {
-            kivlodex::File cover;
-            if (!CoverFile(page, &cover, error) || !archive.Add(cover, error)) return false;
-        }
+        if (s == 0 && (!CoverFile(page, cover, error) || !archive.Add(*cover, error))) return false;
         if (!SpreadTiles(comic, s, std::move(page), add, error)) return false;
     }
     const Bytes binary = request.damage.empty() || archiveDamage
@@ -98,11 +96,12 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
            archive.Finish(error);
 }
 
-// The comic as a "QOMA" book: the title unit, the packed comic as its content and the metadata
-// archive as its private section.
+// The comic as a "QOMA" book: the title unit, the packed comic as its content and, as its
+// private section, the archive of its metadata and cover (a comic book's covers are read there).
 bool PackBook(ComicSource& source, const PackRequest& request, std::string* error) {
     const std::string content = request.output + ".content";
-    bool packed = PackArchive(source, request, content, error);
+    kivlodex::File cover;
+    bool packed = PackArchive(source, request, content, &cover, error);
     kivmnb::Book book;
     if (packed) {
         std::ifstream in(content, std::ios::binary);
@@ -119,7 +118,7 @@ bool PackBook(ComicSource& source, const PackRequest& request, std::string* erro
     const std::string metadata = ComicMetadata(name, info, "media1.bin");
     kivlodex::Bytes out;
     return kivlodex::Write(
-               {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}},
+               {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}, cover},
                kivlodex::Options{}, &book.privateSection, error) &&
            kivmnb::Write(book, kivmnb::Options{}, &out, error) &&
            WriteFileWhole(request.output, out, error);
@@ -169,8 +168,9 @@ bool PackComic(const PackRequest& request, std::string* error) {
         return *error = "unknown damage kind " + request.damage, false;
     ComicSource source;
     if (!LoadComicSource(request.input, &source, error)) return false;
+    kivlodex::File cover;
     return request.book ? PackBook(source, request, error)
-                        : PackArchive(source, request, request.output, error);
+                        : PackArchive(source, request, request.output, &cover, error);
 }
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes,
