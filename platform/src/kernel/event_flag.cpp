@@ -12,6 +12,7 @@
 
 #include "kernel/deadline.h"
 #include "kernel/object_table.h"
+#include "kernel/spin.h"
 #include "kernel/wait_queue.h"
 
 namespace kivhost::kernel {
@@ -38,6 +39,16 @@ public:
         if (poll) {
             if (out) *out = me.seen;
             return KIV_KERNEL_ERROR_EVF_COND;
+        }
+        if (!timeout || *timeout > 0) {
+            // The bits are often on their way from a running thread.
+            for (int spin = 0; spin < kSignalSpins; ++spin) {
+                CpuRelax();
+                if (!(word_.load(std::memory_order_relaxed) & kQueued) && Take(me)) {
+                    if (out) *out = me.seen;
+                    return 0;
+                }
+            }
         }
         Deadline deadline(timeout);
         std::unique_lock<std::mutex> held(queue_.lock());

@@ -39,7 +39,7 @@ int LockCore::LockWithoutSleeping(int count, bool spin) {
         return 0;
     }
     if (count > 1 && !recursive_) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
-    for (int spins = spin ? kSpinsBeforeSleep : 0;; --spins) {
+    for (int spins = spin ? kLockSpins : 0;; --spins) {
         // A free lock keeps its marks, so that its next unlock still serves the line.
         if (OwnerOf(w) == 0) {
             if (word_.compare_exchange_weak(w, w | self, std::memory_order_acquire,

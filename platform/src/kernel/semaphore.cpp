@@ -29,7 +29,7 @@ public:
         if (TakeWithoutLine(need)) return 0;
         if (!timeout || *timeout > 0) {
             // A signal is often on its way from a running thread.
-            for (int spin = 0; spin < kSpinsBeforeSleep && !Queued(); ++spin) {
+            for (int spin = 0; spin < kSignalSpins && !Queued(); ++spin) {
                 CpuRelax();
                 if (TakeWithoutLine(need)) return 0;
             }
