@@ -42,13 +42,16 @@ public:
         }
         if (!timeout || *timeout > 0) {
             // The bits are often on their way from a running thread.
-            for (int spin = 0; spin < kSignalSpins; ++spin) {
+            const int limit = spin_.Limit();
+            for (int spins = 1; spins <= limit; ++spins) {
                 CpuRelax();
                 if (!(word_.load(std::memory_order_relaxed) & kQueued) && Take(me)) {
+                    spin_.MetAfter(spins);
                     if (out) *out = me.seen;
                     return 0;
                 }
             }
+            spin_.Slept();
         }
         Deadline deadline(timeout);
         std::unique_lock<std::mutex> held(queue_.lock());
@@ -137,6 +140,7 @@ private:
 
     std::atomic<uint64_t> word_;  // pattern | kQueued
     std::atomic<bool> retired_{false};
+    AdaptiveSpin spin_;
     WaitQueue queue_;
 };
 

@@ -29,10 +29,15 @@ public:
         if (TakeWithoutLine(need)) return 0;
         if (!timeout || *timeout > 0) {
             // A signal is often on its way from a running thread.
-            for (int spin = 0; spin < kSignalSpins && !Queued(); ++spin) {
+            const int limit = spin_.Limit();
+            for (int spins = 1; spins <= limit && !Queued(); ++spins) {
                 CpuRelax();
-                if (TakeWithoutLine(need)) return 0;
+                if (TakeWithoutLine(need)) {
+                    spin_.MetAfter(spins);
+                    return 0;
+                }
             }
+            spin_.Slept();
         }
         Deadline deadline(timeout);
         SemaWaiter me;
@@ -134,6 +139,7 @@ private:
     std::atomic<uint32_t> word_;  // count | kQueued
     const int max_;
     std::atomic<bool> retired_{false};
+    AdaptiveSpin spin_;
     WaitQueue queue_;
 };
 
