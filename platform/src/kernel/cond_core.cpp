@@ -10,7 +10,7 @@ int CondCore::Wait(KivUsec* timeout) {
     Deadline deadline(timeout);
     WaitQueue::Waiter me;
     int held = 0;
-    uint32_t state = WaitQueue::kWoken;
+    uint32_t state = WaitQueue::kParked;
     {
         std::unique_lock<std::mutex> lock(queue_.lock());
         if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
@@ -23,8 +23,7 @@ int CondCore::Wait(KivUsec* timeout) {
             return rc;
         }
         queue_.Push(me, false);
-        while (state == WaitQueue::kWoken && !retired_.load(std::memory_order_relaxed))
-            state = WaitQueue::Park(me, lock, deadline);
+        state = WaitQueue::AwaitGrant(me, lock, deadline, retired_);
         if (state != WaitQueue::kGranted) {
             queue_.Erase(me);
             waiting_.fetch_sub(1, std::memory_order_relaxed);

@@ -58,11 +58,7 @@ public:
         queue_.Push(me, false);
         word_.fetch_or(kQueued, std::memory_order_relaxed);
         Serve();
-        uint32_t state = me.state.load(std::memory_order_relaxed);
-        while (state != WaitQueue::kGranted && !retired_.load(std::memory_order_relaxed)) {
-            state = WaitQueue::Park(me, held, deadline);
-            if (state == WaitQueue::kParked) break;  // the time is up
-        }
+        const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) {
             if (out) *out = me.seen;
             return 0;

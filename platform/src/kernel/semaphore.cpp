@@ -47,11 +47,7 @@ public:
         queue_.Push(me, false);
         word_.fetch_or(kQueued, std::memory_order_relaxed);
         Serve();
-        uint32_t state = me.state.load(std::memory_order_relaxed);
-        while (state != WaitQueue::kGranted && !retired_.load(std::memory_order_relaxed)) {
-            state = WaitQueue::Park(me, held, deadline);
-            if (state == WaitQueue::kParked) break;  // the time is up
-        }
+        const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) return 0;
         // Timed out or deleted: this waiter leaves the line, and those behind it may now be
         // served.

@@ -55,4 +55,14 @@ uint32_t WaitQueue::Park(Waiter& w, std::unique_lock<std::mutex>& held, Deadline
     return w.state.load(std::memory_order_acquire);
 }
 
+uint32_t WaitQueue::AwaitGrant(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline,
+                               const std::atomic<bool>& retired) {
+    uint32_t state = w.state.load(std::memory_order_relaxed);
+    while (state != kGranted && !retired.load(std::memory_order_relaxed)) {
+        state = Park(w, held, deadline);
+        if (state == kParked) break;  // the time is up
+    }
+    return state;
+}
+
 }  // namespace kivhost::kernel

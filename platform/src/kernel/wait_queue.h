@@ -52,6 +52,10 @@ public:
     // holds it) and held again on return unless granted. Returns the waiter's state:
     // kParked when the time was up first.
     static uint32_t Park(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline);
+    // Parks until granted, the time is up or `retired` is set (retiring wakes every waiter).
+    // Returns as Park does.
+    static uint32_t AwaitGrant(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline,
+                               const std::atomic<bool>& retired);
 
 private:
     std::mutex lock_;
