@@ -101,36 +101,55 @@ void PingPong(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPingPongs);
 }
 
-// Three threads take and release one lock for a while; the longest any lock call waited.
+// Three threads take and release one lock for a while; the longest any lock call waited. The
+// same with pthread_mutex shows what the machine's scheduling alone costs (a holder that loses
+// its processor keeps every waiter waiting); it is not a ratio, since pthread_mutex makes no
+// promise of fairness.
+template <class Mutex>
 void LongestWait(benchmark::State& state) {
     constexpr int kHammers = 3;
     constexpr auto kRun = std::chrono::milliseconds(200);
-    LwMutex m;
+    constexpr double kGoalMs = 2;
+    Mutex m;
     double longest_ms = 0;
+    long waits = 0, over_goal = 0;
     long shared = 0;
     for (auto _ : state) {
         std::atomic<bool> stop{false};
-        std::vector<double> longest(kHammers, 0.0);
+        struct Tally {
+            double longest_ms = 0;
+            long waits = 0, over_goal = 0;
+        };
+        std::vector<Tally> tallies(kHammers);
         std::vector<std::thread> threads;
         for (int t = 0; t < kHammers; ++t)
             threads.emplace_back([&, t] {
+                Tally& tally = tallies[t];
                 while (!stop.load(std::memory_order_relaxed)) {
                     auto asked = std::chrono::steady_clock::now();
                     m.lock();
                     auto got = std::chrono::steady_clock::now();
                     for (int i = 0; i < 50; ++i) benchmark::DoNotOptimize(++shared);
                     m.unlock();
-                    longest[t] = std::max(
-                        longest[t], std::chrono::duration<double, std::milli>(got - asked).count());
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(got - asked).count();
+                    tally.longest_ms = std::max(tally.longest_ms, ms);
+                    ++tally.waits;
+                    tally.over_goal += ms > kGoalMs;
                 }
             });
         std::this_thread::sleep_for(kRun);
         stop = true;
         for (auto& t : threads) t.join();
-        longest_ms = std::max(longest_ms, *std::max_element(longest.begin(), longest.end()));
+        for (const Tally& tally : tallies) {
+            longest_ms = std::max(longest_ms, tally.longest_ms);
+            waits += tally.waits;
+            over_goal += tally.over_goal;
+        }
     }
     state.counters["longest_wait_ms"] = longest_ms;
-    state.counters["goal_ms"] = 2;
+    state.counters["goal_ms"] = kGoalMs;
+    state.counters["waits_over_goal_ppm"] = waits ? 1e6 * double(over_goal) / double(waits) : 0;
 }
 
 }  // namespace
@@ -141,6 +160,15 @@ BENCHMARK_TEMPLATE(Contended, LwMutex)->Name("ContendedPairs/ours")->UseRealTime
 BENCHMARK_TEMPLATE(Contended, PthreadMutex)->Name("ContendedPairs/reference")->UseRealTime();
 BENCHMARK_TEMPLATE(PingPong, KernelSema)->Name("SemaphorePingPong/ours")->UseRealTime();
 BENCHMARK_TEMPLATE(PingPong, StdSema)->Name("SemaphorePingPong/reference")->UseRealTime();
-BENCHMARK(LongestWait)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(LongestWait, LwMutex)
+    ->Name("LongestWait")
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(LongestWait, PthreadMutex)
+    ->Name("LongestWaitOfPthreadMutex")
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 KIV_BENCH_MAIN_WITH_RATIOS()
