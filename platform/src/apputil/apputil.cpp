@@ -12,8 +12,11 @@
 #include <string>
 
 #include "apputil/param_file.h"
+#include "apputil/param_store.h"
 #include "apputil/save_names.h"
+#include "apputil/save_seals.h"
 #include "io/device_map.h"
+#include "io/file_keeper.h"
 
 using namespace kivhost::apputil;
 
@@ -38,52 +41,6 @@ bool IsMountPoint(const char* mount_point) {
     return name == KIV_APPUTIL_MOUNT_POINT || name == kDevice;
 }
 
-// The text of a save's PARAM.SFO: 0, or KIV_APPUTIL_ERROR_SAVEDATA_NOT_FOUND when the file
-// is not there.
-int ReadParamFile(const std::string& folder, std::string* text) {
-    std::string path = folder + "/" + kParamFileName;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? KIV_APPUTIL_ERROR_SAVEDATA_NOT_FOUND
-                                                   : KIV_APPUTIL_ERROR_IO;
-    }
-    if (!S_ISREG(st.st_mode)) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return KIV_APPUTIL_ERROR_IO;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    *text = bytes.str();
-    return 0;
-}
-
-// Writes the whole file under a temporary name, flushes it and renames it into place, so a
-// crash leaves either no file or the whole one.
-int WriteFileDurably(const std::string& folder, const std::string& name, const std::string& bytes) {
-    std::string final_path = folder + "/" + name;
-    std::string temp_path = folder + "/~" + name;
-    int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return KIV_APPUTIL_ERROR_IO;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bool ok = done == bytes.size() && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp_path.c_str(), final_path.c_str()) != 0) {
-        ::unlink(temp_path.c_str());
-        return KIV_APPUTIL_ERROR_IO;
-    }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-    return 0;
-}
-
 // Checks the id against the save's PARAM.SFO text and binds the device to the folder.
 int MountFolder(State& s, const std::string& folder, const std::string& param_text,
                 const uint8_t* secure_id) {
@@ -91,6 +48,7 @@ int MountFolder(State& s, const std::string& folder, const std::string& param_te
     if (!ReadIdDigest(param_text, &stored)) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
     if (stored != SecureIdDigest(secure_id)) return KIV_APPUTIL_ERROR_WRONG_SECURE_ID;
     kivhost::io::BindDevice(kDevice, folder);
+    kivhost::io::SetFileKeeper(kDevice, std::make_shared<SaveSeals>(folder, secure_id));
     s.mounted = true;
     return 0;
 }
@@ -107,6 +65,7 @@ int CheckMount(const State& s, const char* product_code, const char* user_id,
 }
 
 void Unbind(State& s) {
+    kivhost::io::SetFileKeeper(kDevice, nullptr);
     kivhost::io::UnbindDevice(kDevice);
     s.mounted = false;
 }
