@@ -149,5 +149,29 @@ TEST_F(LibraryScreensTest, TheCarouselsFocusedCoverIsTheLargestAndCentred) {
     EXPECT_LT(focused->GetY() + focused->GetHeight() / 2, 240) << "below the title bar";
 }
 
+// Each cover slot shows the row at the carousel's selection plus its offset, so a new selection
+// moves every cover along; a slot that kept the selection it was made with would keep showing
+// the first comics.
+TEST_F(LibraryScreensTest, EveryCarouselsCoversFollowItsSelection) {
+    ASSERT_TRUE(ui.SwitchContext(context));
+    for (char const* id : {"browserCarousel", "recentlyAddedCarousel", "browserStoreCarousel"}) {
+        SCOPED_TRACE(id);
+        auto* carousel = dynamic_cast<CarouselBaseGadget*>(G(id));
+        ASSERT_NE(carousel, nullptr);
+        carousel->HandoffEvent(nullptr, UiSystem::kShow);
+        carousel->GetScroll().ForceCurrentFocusValue(float(2 - carousel->GetFocusSlot()));
+        Frame(1.0f / 60);
+        ASSERT_EQ(carousel->GetSelection(), 2);
+        int covers = 0;
+        for (UiSystem::IGadgetRenderer* made : carousel->Renderers())
+            if (auto* cover = dynamic_cast<RendererComicCover*>(made)) {
+                ++covers;
+                EXPECT_EQ(cover->GetRowIndex(), 2 + cover->GetIndexOffset())
+                    << cover->GetId() << " at offset " << cover->GetIndexOffset();
+            }
+        EXPECT_EQ(covers, carousel->GetSlotCount());
+    }
+}
+
 }  // namespace
 }  // namespace ui_render_test
