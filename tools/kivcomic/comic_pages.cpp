@@ -105,6 +105,14 @@ texcodec::Image Halve(const texcodec::Image& image) {
     return half;
 }
 
+bool CoverFile(const texcodec::Image& firstPage, kivlodex::File* file, std::string* error) {
+    kivtex::Options cover;
+    cover.container = kivtex::Container::kDxt3;
+    file->name = "cover_sd.dxt3";
+    file->store = false;
+    return kivtex::Write(Cover(firstPage), cover, &file->bytes, error);
+}
+
 bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,
                   std::vector<kivlodex::File>* files, std::string* error) {
     kivtex::Options tileOptions;
@@ -114,11 +122,9 @@ bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pa
         const SpreadDesc& spread = comic.spreads[s];
         texcodec::Image level = pages.at(s);
         if (s == 0) {
-            kivtex::Options cover;
-            cover.container = kivtex::Container::kDxt3;
-            kivlodex::Bytes bytes;
-            if (!kivtex::Write(Cover(level), cover, &bytes, error)) return false;
-            files->push_back({"cover_sd.dxt3", bytes, false});
+            kivlodex::File cover;
+            if (!CoverFile(level, &cover, error)) return false;
+            files->push_back(cover);
         }
         for (size_t m = 0; m < spread.mips.size(); ++m) {
             if (m > 0) level = Halve(level);

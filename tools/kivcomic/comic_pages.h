@@ -15,6 +15,9 @@ namespace kivcomic {
 texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex);
 // Half the width and height, each pixel the mean of its four.
 texcodec::Image Halve(const texcodec::Image& image);
+// "cover_sd.dxt3": the cover picture made from the first page; false with a message when it
+// does not fit its container.
+bool CoverFile(const texcodec::Image& firstPage, kivlodex::File* file, std::string* error);
 // Every "S%uM%uX%uY%u.sdx1" tile of every spread from its page picture (stored order), and
 // "cover_sd.dxt3" of the first; false with a message when a picture does not fit its container.
 bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,

@@ -159,16 +159,18 @@ bool Pack(const Source& source, const std::string& name, const kivcomic::Bytes& 
     return kivlodex::Write(files, kivlodex::Options{}, archive, error);
 }
 
-// The comic as a "QOMA" book: the title unit, the packed comic as its content and the metadata
-// archive as its private section.
+// The comic as a "QOMA" book: the title unit, the packed comic as its content and, as its
+// private section, the archive of its metadata and cover (a comic book's covers are read there).
 bool Book(const Source& source, const std::string& name, const kivlodex::Bytes& comicArchive,
           kivlodex::Bytes* out, std::string* error) {
     kivmnb::Book book;
     book.profile = "QOMA";
     book.units.push_back({1, 0, 0, kivmnb::Utf16Be(source.title)});
     std::string metadata = kivcomic::ComicMetadata(source.comic, name, source.title, "media1.bin");
-    if (!kivlodex::Write(
-            {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}},
+    kivlodex::File cover;
+    if (!kivcomic::CoverFile(source.pages.at(0), &cover, error) ||
+        !kivlodex::Write(
+            {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}, cover},
             kivlodex::Options{}, &book.privateSection, error))
         return false;
     book.content = comicArchive;
