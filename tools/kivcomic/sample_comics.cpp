@@ -83,9 +83,11 @@ std::string ComicMetadata(const ComicDesc& comic, const std::string& name, const
            series +
            "\" number=\"1\" shownum=\"1\"/>\n"
            "<genre tag=\"genre_test\"/>\n<agerating data=\"0\"/>\n<language data=\"en-GB\"/>\n"
+           "<summary tag=\"summary\"/>\n"
+           "<credit tag=\"role_art\" data=\"Sample Press\"/>\n"
            "<publish name=\"Sample Press\" day=\"1\" month=\"6\" year=\"2026\"/>\n"
            "</iteminfo>\n<localisation>\n"
-           "<languages supported=\"en-GB\" num=\"1\" keys=\"4\"/>\n<table lang=\"en-GB\">\n"
+           "<languages supported=\"en-GB\" num=\"1\" keys=\"6\"/>\n<table lang=\"en-GB\">\n"
            "<entry key=\"" +
            title + "\" value=\"Sample " + name +
            "\"/>\n"
@@ -94,6 +96,9 @@ std::string ComicMetadata(const ComicDesc& comic, const std::string& name, const
            "\" value=\"Samples\"/>\n"
            "<entry key=\"type_comic\" value=\"Comic\"/>\n<entry key=\"genre_test\" "
            "value=\"Test\"/>\n"
+           "<entry key=\"summary\" value=\"A sample comic drawn by the build: numbered pages "
+           "of boxed panels to turn, zoom and step through.\"/>\n"
+           "<entry key=\"role_art\" value=\"Art\"/>\n"
            "</table>\n</localisation>\n</metadata>\n";
 }
 
