@@ -173,5 +173,24 @@ TEST_F(LibraryScreensTest, EveryCarouselsCoversFollowItsSelection) {
     }
 }
 
+// The activity icon is shown while the library or the save data is busy, and is often hidden
+// while a dialog's context is current (the first start's notice, a library message): the hide
+// must reach it there, or it keeps turning on every screen afterwards.
+TEST_F(LibraryScreensTest, TheActivityIconHidesWhileADialogIsUp) {
+    ASSERT_TRUE(ui.SwitchContext(context));
+    UiSystem::GadgetBase* icon = G("kxActivityIndicator");
+    icon->HandoffEvent(nullptr, UiSystem::kShow);
+    Frame(0.02f);
+    ASSERT_TRUE(icon->IsVisible());
+    UiSystem::UiContext* dialog = ui.CreateContext("dialogArchiveDelete", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ui.SwitchContext(dialog));
+    icon->HandoffEvent(nullptr, UiSystem::kHide);
+    for (int i = 0; i < 30; ++i) Frame(0.02f);  // its fade lasts a quarter of a second
+    EXPECT_FALSE(icon->IsVisible());
+    ui.CancelContext(dialog);
+    ui.DropContext(dialog);
+}
+
 }  // namespace
 }  // namespace ui_render_test
