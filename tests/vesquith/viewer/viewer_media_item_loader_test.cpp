@@ -190,11 +190,13 @@ TEST_F(ViewerMediaItemLoaderTest, CancelledAndWaitedForLoadsAreNotReported) {
     EXPECT_EQ(last, cancelled ? 0u : ids.back());
     // The first may have started: waiting for it means its completion is not delivered.
     loader->WaitForLoad(ids[0]);
+    // The others complete in the worker's time; once they are reported nothing more comes.
+    std::vector<unsigned> expected(ids.begin() + 1, ids.end() - (cancelled ? 1 : 0));
+    PumpUntil(observer, expected.size());
     Settle();
     std::vector<unsigned> reported;
     for (const Completion& completion : observer.seen) reported.push_back(completion.id);
     std::sort(reported.begin(), reported.end());  // the order of completions is the manager's
-    std::vector<unsigned> expected(ids.begin() + 1, ids.end() - (cancelled ? 1 : 0));
     EXPECT_EQ(reported, expected);
     EXPECT_TRUE(items[0]->HasCover());
 }
