@@ -6,7 +6,10 @@
  * a-z, 0-9, '-' and '_' is written as %XX (upper-case hex) and the empty name as "%", so no
  * name is ".", ".." or leaves the store. A save's "PARAM.SFO" holds its system-file
  * parameters as text lines and the SHA-256 of its secure file id (never the id itself); a
- * mount with another id is refused. Calls return 0 or a negative code. */
+ * mount with another id is refused. It also keeps a seal of each file written in the save
+ * (an HMAC-SHA-256 of its bytes keyed with the secure id): a file whose bytes no longer match
+ * opens, but every read of it fails with KIV_IO_ERROR_IO; a file without a seal reads as it
+ * is and is sealed when next written. Calls return 0 or a negative code. */
 #ifndef KIV_APPUTIL_H
 #define KIV_APPUTIL_H
 
