@@ -343,37 +343,42 @@ TEST_F(SaveDataTest, AShortWriteKeepsTheOldSaveAndLeavesNoTemporary) {
         EXPECT_NE(entry.path().filename().string()[0], '~') << entry.path();
 }
 
+// Killed at several moments of its saves (the file's writes, its seal, the rename), the process
+// leaves a whole save that loads, never one refused as damaged.
 TEST_F(SaveDataTest, AProcessKilledMidSaveLeavesTheOldOrTheNewSave) {
     const size_t size = 100000;
     ASSERT_TRUE(Save("USER", "DATA.BIN", std::string(size, 'a')));
-    m_mgr.Terminate();  // the child starts its own manager and worker
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SaveDataMgr mgr;
-        if (!mgr.Initialise() || !mgr.SetProductCode(m_product.c_str()) ||
-            !mgr.SetSecureFileId(kSecureId) ||
-            !mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)))
-            _exit(1);
-        const std::string versions[2] = {std::string(size, 'b'), std::string(size, 'c')};
-        for (int round = 0;; ++round) {
-            const std::string& bytes = versions[round % 2];
-            if (mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), int32_t(size), nullptr, 0))
-                while (!mgr.IsReady()) mgr.Update();
+    for (useconds_t delay : {15000, 40000, 90000, 150000, 260000}) {
+        SCOPED_TRACE(delay);
+        m_mgr.Terminate();  // the child starts its own manager and worker
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveDataMgr mgr;
+            if (!mgr.Initialise() || !mgr.SetProductCode(m_product.c_str()) ||
+                !mgr.SetSecureFileId(kSecureId) ||
+                !mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)))
+                _exit(1);
+            const std::string versions[2] = {std::string(size, 'b'), std::string(size, 'c')};
+            for (int round = 0;; ++round) {
+                const std::string& bytes = versions[round % 2];
+                if (mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), int32_t(size), nullptr, 0))
+                    while (!mgr.IsReady()) mgr.Update();
+            }
         }
+        usleep(delay);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(m_mgr.Initialise());
+        ASSERT_TRUE(m_mgr.SetProductCode(m_product.c_str()));
+        ASSERT_TRUE(m_mgr.SetSecureFileId(kSecureId));
+        const std::string loaded = Load("USER", "DATA.BIN", size);
+        ASSERT_EQ(m_mgr.GetResult(), 0);
+        EXPECT_TRUE(loaded == std::string(size, 'a') || loaded == std::string(size, 'b') ||
+                    loaded == std::string(size, 'c'))
+            << "a whole save, never a mixture or a cut";
     }
-    usleep(150000);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(m_mgr.Initialise());
-    ASSERT_TRUE(m_mgr.SetProductCode(m_product.c_str()));
-    ASSERT_TRUE(m_mgr.SetSecureFileId(kSecureId));
-    const std::string loaded = Load("USER", "DATA.BIN", size);
-    ASSERT_EQ(m_mgr.GetResult(), 0);
-    EXPECT_TRUE(loaded == std::string(size, 'a') || loaded == std::string(size, 'b') ||
-                loaded == std::string(size, 'c'))
-        << "a whole save, never a mixture or a cut";
 }
 
 }  // namespace
