@@ -78,9 +78,11 @@ private:
     bool RefuseShapeChange(unsigned newFlags);
     void WriteTrailer(MemoryChunk* chunk, unsigned index);
     uint32_t ChecksumOf(MemoryChunk* chunk, unsigned index) const;
-    // Whether the word is intact; a damaged one is reported, the answer kept in `response`.
+    // Whether the word is intact; a damaged one is reported, the answer kept in `response`
+    // (a damaged checksum with the valid bits `record`).
     bool CheckSentinel(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
-    bool CheckChecksum(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
+    bool CheckChecksum(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response,
+                       unsigned record);
     MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
     // The free-slot fill test; reports the first differing byte (or each, with `every`).

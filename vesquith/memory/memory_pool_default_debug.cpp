@@ -549,7 +549,8 @@ MemoryInformation MemoryPoolDefaultDebug::RecordOf(MemoryHeader8* block) {
     const bool allocated = block->State() == MemoryHeader8::kStateAllocated;
     char* pointer = Payload(block);
     const unsigned size = a.RequestedSize(block);
-    MemoryInformation info((allocated ? 1 : 4) | 0xF80, pointer, size, a.m_granularity, 0,
+    // Walk records carry no ordinal: address, size, alignment and pool id are valid.
+    MemoryInformation info((allocated ? 1 : 4) | 0xB80, pointer, size, a.m_granularity, 0,
                            a.m_objectId);
     if (allocated && m_annotatorFlags && ReadAnnotation(pointer, size, info.m_annotation))
         info.m_flags |= kMemoryInformationAnnotation;
