@@ -215,6 +215,25 @@ TEST_F(MemoryChunkyHandleTest, HandlesThroughGrowth) {
     EXPECT_EQ(Recorder::Texts(), "");
 }
 
+// The handle master enters blocks from its hint on: slot 0 is the table's, the first block
+// gets slot 1, and the handle carries the pool's object index in its top byte.
+TEST_F(MemoryChunkyHandleTest, HandleSlotsAreTakenFromTheHintOn) {
+    MemoryAllocatorGeneric& parts = m_pool->Allocator();
+    void* first = m_pool->MemoryAllocate(16);
+    void* second = m_pool->MemoryAllocate(16);
+    const unsigned a = parts.AllocateHandleSlot(first, parts);
+    const unsigned b = parts.AllocateHandleSlot(second, parts);
+    EXPECT_EQ(a, (2u << 24) | 1u);
+    EXPECT_EQ(b, (2u << 24) | 2u);
+    EXPECT_EQ(parts.m_handleCount, 3u);
+    EXPECT_EQ(parts.m_handleCapacity, 1000u);
+    EXPECT_EQ(m_pool->HandleGetPointer(a), first);
+    EXPECT_EQ(m_pool->HandleGetPointer(b), second);
+    EXPECT_TRUE(m_pool->HandleDeallocate(a));
+    EXPECT_TRUE(m_pool->HandleDeallocate(b));
+    EXPECT_EQ(parts.m_handleCount, 1u);
+}
+
 TEST_F(MemoryChunkyHandleTest, CompactionScenes) {
     EXPECT_TRUE(m_pool->HandleRegisterMoveCallback(kMemoryNoHandle, Record));
     // Two chunks of 1312-byte slots (three slots each), half used after frees.
