@@ -307,17 +307,10 @@ bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bo
 
 // One slot of a walk; a failure clears `functorResult`, and the walk goes on only when the
 // error callback answers 2.
-bool MemoryPoolChunkyDebug::CheckSlot(const MemoryInformation& info, bool& functorResult) {
-    unsigned index;
-    MemoryChunk* chunk = Chunky().Lookup(info.m_address, &index);
-    MemoryAllocatorGeneric& a = Allocator();
+bool MemoryPoolChunkyDebug::MemoryCheckChunkBlock(MemoryChunk* chunk, unsigned index,
+                                                  bool& functorResult) {
     MemoryErrorResponse response = kMemoryErrorResponseNone;
-    if (!chunk) {
-        response = a.MiscellaneousError(
-            4, info.m_address, info.m_size, a.m_granularity, nullptr, kMemoryErrorReasonDeallocate,
-            0, "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
-            MemoryAddressWord(info.m_address), a.m_name.Get());
-    } else if (chunk->IsUsed(index)) {
+    if (chunk->IsUsed(index)) {
         // A damaged sentinel fails the check but never ends the walk.
         if (!CheckSentinel(chunk, index, nullptr)) functorResult = false;
         if (CheckChecksum(chunk, index, &response, kCheckRecord)) return true;
@@ -334,13 +327,8 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
     MemoryAllocatorGeneric& a = Allocator();
     if (m_checkLevel >= kMemoryPoolHeavyChecking) {
         MemoryLockHold hold(a.m_lock);
-        bool functorResult = true;
-        Walk(
-            MemoryCriteria(),
-            [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
-                return pool.CheckSlot(info, *static_cast<bool*>(user));
-            },
-            &functorResult);
+        MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
+        WalkWith(MemoryCriteria(), checker, nullptr);
         return;
     }
     if (m_checkLevel >= kMemoryPoolModerateChecking) {
@@ -355,7 +343,7 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
     bool functorResult = true;
     unsigned index;
     if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
-        CheckSlot(RecordOf(chunk, index), functorResult);
+        MemoryCheckChunkBlock(chunk, index, functorResult);
 }
 
 // ---- Walks ---------------------------------------------------------------------------------
@@ -390,35 +378,31 @@ bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, vo
 
 bool MemoryPoolChunkyDebug::CheckPool() {
     MemoryLockHold hold(Allocator().m_lock);
-    bool functorResult = true;
-    const bool walked = Walk(
-        MemoryCriteria(),
-        [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
-            return pool.CheckSlot(info, *static_cast<bool*>(user));
-        },
-        &functorResult);
-    return walked && functorResult;
+    MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
+    const bool walked = WalkWith(MemoryCriteria(), checker, nullptr);
+    return walked && checker.Result();
 }
 
 bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                      void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    MemoryWalkCall call{callback, &criteria, user};
-    return Walk(criteria, MemoryVisitCallback<MemoryPoolChunkyDebug>, &call);
+    MemoryCallbackFunctor functor(callback);
+    return WalkWith(criteria, functor, user);
 }
 
 bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                      const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    return Walk(criteria, MemoryVisitDisplay<MemoryPoolChunkyDebug>, const_cast<char*>(specifier));
+    MemoryDisplayerFunctor<MemoryPoolChunkyDebug> displayer(*this, specifier);
+    return WalkWith(criteria, displayer, nullptr);
 }
 
 bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                             MemoryInformation& info) {
-    MemoryFindCall call{&info, false};
-    Walk(criteria, MemoryVisitFind<MemoryPoolChunkyDebug>, &call);
-    if (!call.found) info = MemoryInformation();
-    return call.found;
+    MemoryFinderFunctor finder;
+    WalkWith(criteria, finder, nullptr);
+    info = finder.Found() ? finder.Block() : MemoryInformation();
+    return finder.Found();
 }
 
 bool MemoryPoolChunkyDebug::MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,

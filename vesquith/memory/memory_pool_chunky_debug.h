@@ -3,6 +3,7 @@
 // outstanding blocks.
 #pragma once
 
+#include "memory/memory_debug_visitors.h"
 #include "memory/memory_formatter.h"
 #include "memory/memory_pool_chunky.h"
 
@@ -85,10 +86,18 @@ private:
                        unsigned record);
     MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
+    // The walk that hands each qualifying block to the functor's DoOperation.
+    template <typename Functor>
+    bool WalkWith(const MemoryCriteria& criteria, Functor& functor, void* user) {
+        MemoryFunctorVisit<Functor> visit{functor, criteria, user};
+        return Walk(criteria, MemoryVisitFunctor<MemoryPoolChunkyDebug, Functor>, &visit);
+    }
     // The free-slot fill test; reports the first differing byte (or each, with `every`).
     bool CheckFreeSlot(MemoryChunk* chunk, unsigned index, bool every,
                        MemoryErrorResponse* response);
-    bool CheckSlot(const MemoryInformation& info, bool& functorResult);
+    template <typename>
+    friend class MemoryChunkyCheckerFunctor;
+    bool MemoryCheckChunkBlock(MemoryChunk* chunk, unsigned index, bool& functorResult);
     void OnTheFlyCheck(void* pointer);
     void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment,
                 const MemoryAnnotation* annotation);
