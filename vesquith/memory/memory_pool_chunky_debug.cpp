@@ -328,7 +328,7 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
     if (m_checkLevel >= kMemoryPoolHeavyChecking) {
         MemoryLockHold hold(a.m_lock);
         MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
-        WalkWith(MemoryCriteria(), checker, nullptr);
+        DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
         return;
     }
     if (m_checkLevel >= kMemoryPoolModerateChecking) {
@@ -379,7 +379,7 @@ bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, vo
 bool MemoryPoolChunkyDebug::CheckPool() {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
-    const bool walked = WalkWith(MemoryCriteria(), checker, nullptr);
+    const bool walked = DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
     return walked && checker.Result();
 }
 
@@ -387,20 +387,20 @@ bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCr
                                      void* user) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryCallbackFunctor functor(callback);
-    return WalkWith(criteria, functor, user);
+    return DoWalkChunkyPool(functor, criteria, user);
 }
 
 bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                      const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryDisplayerFunctor<MemoryPoolChunkyDebug> displayer(*this, specifier);
-    return WalkWith(criteria, displayer, nullptr);
+    return DoWalkChunkyPool(displayer, criteria, nullptr);
 }
 
 bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                             MemoryInformation& info) {
     MemoryFinderFunctor finder;
-    WalkWith(criteria, finder, nullptr);
+    DoWalkChunkyPool(finder, criteria, nullptr);
     info = finder.Found() ? finder.Block() : MemoryInformation();
     return finder.Found();
 }

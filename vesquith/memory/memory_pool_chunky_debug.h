@@ -86,9 +86,9 @@ private:
                        unsigned record);
     MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
-    // The walk that hands each qualifying block to the functor's DoOperation.
+    // The walk of every block that hands each qualifying one to the functor's DoOperation.
     template <typename Functor>
-    bool WalkWith(const MemoryCriteria& criteria, Functor& functor, void* user) {
+    bool DoWalkChunkyPool(Functor& functor, const MemoryCriteria& criteria, void* user) {
         MemoryFunctorVisit<Functor> visit{functor, criteria, user};
         return Walk(criteria, MemoryVisitFunctor<MemoryPoolChunkyDebug, Functor>, &visit);
     }

@@ -518,7 +518,7 @@ bool MemoryPoolDefaultDebug::ScanFreeLists() {
 
 bool MemoryPoolDefaultDebug::HeavyCheck(bool& functorResult) {
     MemoryCheckerFunctor<MemoryPoolDefaultDebug> checker(*this);
-    const bool walked = WalkWith(MemoryCriteria(), checker, nullptr);
+    const bool walked = DoWalkArenaHeaderPool(checker, MemoryCriteria(), nullptr);
     functorResult = checker.Result();
     return walked;
 }
@@ -598,21 +598,21 @@ bool MemoryPoolDefaultDebug::WalkPool(MemoryWalkCallback callback, const MemoryC
                                       void* user) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryCallbackFunctor functor(callback);
-    return WalkWith(criteria, functor, user);
+    return DoWalkArenaHeaderPool(functor, criteria, user);
 }
 
 bool MemoryPoolDefaultDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                       const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryDisplayerFunctor<MemoryPoolDefaultDebug> displayer(*this, specifier);
-    return WalkWith(criteria, displayer, nullptr);
+    return DoWalkArenaHeaderPool(displayer, criteria, nullptr);
 }
 
 bool MemoryPoolDefaultDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                              MemoryInformation& info) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryFinderFunctor finder;
-    WalkWith(criteria, finder, nullptr);
+    DoWalkArenaHeaderPool(finder, criteria, nullptr);
     info = finder.Found() ? finder.Block() : MemoryInformation();
     return finder.Found();
 }

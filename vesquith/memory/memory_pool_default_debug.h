@@ -101,9 +101,9 @@ private:
     bool InArenaWithEnd(MemoryHeader8* block);
     MemoryInformation RecordOf(MemoryHeader8* block);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
-    // The walk that hands each qualifying block to the functor's DoOperation.
+    // The walk of every block that hands each qualifying one to the functor's DoOperation.
     template <typename Functor>
-    bool WalkWith(const MemoryCriteria& criteria, Functor& functor, void* user) {
+    bool DoWalkArenaHeaderPool(Functor& functor, const MemoryCriteria& criteria, void* user) {
         MemoryFunctorVisit<Functor> visit{functor, criteria, user};
         return Walk(criteria, MemoryVisitFunctor<MemoryPoolDefaultDebug, Functor>, &visit);
     }
