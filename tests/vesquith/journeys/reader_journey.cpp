@@ -11,8 +11,9 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
     return info.param.name;
 }
 
-std::vector<JourneyStep> FirstStart() {
-    return {See("first_start_notice.png"), Press("cross"), See("top_menu.png", 30)};
+std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
+    // The covers under "Recently added" load on threads of their own, in the machine's time.
+    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
 }
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};

@@ -39,8 +39,8 @@ void PrintTo(const ReaderJourney& journey, std::ostream* out);
 std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 
 // The first start on an empty save folder: the notice about automatic saving answered, the top
-// menu shown.
-std::vector<kivtest::JourneyStep> FirstStart();
+// menu shown (its golden frame named for the journey's library).
+std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
 
 // The busy indicator at the bottom right: it turns in the machine's time, so every journey
 // leaves it out.
