@@ -1,0 +1,54 @@
+// Runs each journey in a window and as a virtual-frame script.
+#include "reader_journey.h"
+
+using namespace kivtest;
+
+void PrintTo(const ReaderJourney& journey, std::ostream* out) {
+    *out << journey.name;
+}
+
+std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
+    return info.param.name;
+}
+
+std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
+    // The covers under "Recently added" load on threads of their own, in the machine's time.
+    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
+}
+
+const FrameArea kBusyIndicator = {444, 232, 28, 30};
+
+JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::string>& settings) {
+    JourneySetup setup;
+    setup.program = KIV_JOURNEY_PROGRAM;
+    setup.runRoot = root.path();
+    setup.settings = settings;
+    setup.goldenDir = KIV_JOURNEY_GOLDENS;
+    setup.ignored = {kBusyIndicator};
+    return setup;
+}
+
+TEST_P(ReaderJourneyTest, InWindow) {
+    const ReaderJourney& journey = GetParam();
+    JourneyRunRoot root(journey.comics);
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Why();
+    JourneyRun run;
+    for (size_t i = 0; i < journey.runs.size(); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_TRUE(
+            RunInWindow(server, JourneySetupFor(root, journey.settings), journey.runs[i], &run));
+    }
+    if (journey.check) journey.check(root, run);
+}
+
+TEST_P(ReaderJourneyTest, Virtual) {
+    const ReaderJourney& journey = GetParam();
+    JourneyRunRoot root(journey.comics);
+    JourneyRun run;
+    for (size_t i = 0; i < journey.runs.size(); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_TRUE(RunVirtual(JourneySetupFor(root, journey.settings), journey.runs[i], &run));
+    }
+    if (journey.check) journey.check(root, run);
+}
