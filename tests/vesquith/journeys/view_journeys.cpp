@@ -20,6 +20,8 @@ const std::vector<FrameArea> kBookmarkDateAndArrows = {
 const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
 // The details screen's heading over its tabs, likewise.
 const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
+// The carousel's other covers load in the machine's time.
+const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
 
 std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
     std::vector<JourneyStep> all;
@@ -31,7 +33,7 @@ std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
 // help closed: its cover in view.
 std::vector<JourneyStep> OpenTheFirstComic() {
     return {Press("cross"), See("view_collection.png"),
-            Press("cross"), See("view_carousel.png"),
+            Press("cross"), See("view_carousel.png", 60, kCarouselSideCovers),
             Press("cross"), See("view_details.png", 60, kDetailsHeading),
             Press("cross"), See("view_entry_help.png", 90),
             Press("cross"), See("view_cover.png")};
@@ -46,7 +48,7 @@ std::vector<JourneyStep> TurnTwice() {
 // the comic was opened from.
 std::vector<JourneyStep> LeaveFromThePage() {
     return {Press("circle"), See("view_leave.png"), Press("cross"),
-            See("view_carousel_after_leave.png")};
+            See("view_carousel_after_leave.png", 60, kCarouselSideCovers)};
 }
 
 // The second start offers the comic read last.
@@ -64,15 +66,23 @@ std::vector<ReaderJourney> ViewJourneys() {
                   {Press("left"), See("view_page1.png", 120)}})}},
         // Each hold lasts past the zoom's or the pan's limit, so the view comes to rest where it
         // must in a window too: the closest zoom, then the page's lower edge, its left edge and,
-        // after a long drag, its right edge, half the screen still covered.
+        // after a long drag, its right edge, half the screen still covered either way. The last
+        // zoom step stops short of the limit by up to a frame's zoom, which in a window moves
+        // the page's edges by a pixel or two: the bands they lie in are left out.
         {"ZoomPanWithTheArrowsAndDrag",
          kSamples,
          {Concat({FirstStart(),
                   OpenTheFirstComic(),
                   {Press("right"), See("view_page1.png", 120), Press("r", 1500),
-                   See("view_zoomed.png"), Press("down", 2000), See("view_panned_down.png"),
-                   Press("left", 1500), See("view_panned_left.png"), Drag(900, 272, 60, 272),
-                   Drag(900, 272, 60, 272), See("view_dragged.png")}})}},
+                   See("view_zoomed.png", 60, {{50, 0, 45, 272}, {385, 0, 45, 272}}),
+                   Press("down", 2000),
+                   See("view_panned_down.png", 60,
+                       {{0, 105, 480, 45}, {50, 0, 45, 272}, {385, 0, 45, 272}}),
+                   Press("left", 1500),
+                   See("view_panned_left.png", 60, {{0, 105, 480, 45}, {225, 0, 45, 272}}),
+                   Drag(900, 272, 60, 272, 600), Drag(900, 272, 60, 272, 600),
+                   Drag(900, 272, 60, 272, 600),
+                   See("view_dragged.png", 60, {{0, 105, 480, 45}, {210, 0, 45, 272}})}})}},
         {"ABookmarkOpensItsPageAfterARestart",
          kSamples,
          {Concat({FirstStart(),
