@@ -92,6 +92,7 @@ std::string WaitUntilShown(WindowedProgram& program, const JourneySetup& setup,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (!program.Running()) return "the program ended";
     return difference + " (last capture " + capture.string() + ")";
 }
 
