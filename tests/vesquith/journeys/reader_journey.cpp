@@ -31,6 +31,7 @@ JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::
 TEST_P(ReaderJourneyTest, InWindow) {
     const ReaderJourney& journey = GetParam();
     JourneyRunRoot root(journey.comics);
+    if (journey.prepare) journey.prepare(root);
     XServer server;
     ASSERT_TRUE(server.Ok()) << server.Why();
     JourneyRun run;
@@ -45,6 +46,7 @@ TEST_P(ReaderJourneyTest, InWindow) {
 TEST_P(ReaderJourneyTest, Virtual) {
     const ReaderJourney& journey = GetParam();
     JourneyRunRoot root(journey.comics);
+    if (journey.prepare) journey.prepare(root);
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));

@@ -16,14 +16,16 @@
 
 struct ReaderJourney {
     using Check = std::function<void(const kivtest::JourneyRunRoot&, const kivtest::JourneyRun&)>;
+    using Prepare = std::function<void(const kivtest::JourneyRunRoot&)>;
     ReaderJourney(std::string name, std::vector<std::string> comics,
                   std::vector<std::vector<kivtest::JourneyStep>> runs, Check check = {},
-                  std::vector<std::string> settings = {})
+                  std::vector<std::string> settings = {}, Prepare prepare = {})
         : name(std::move(name)),
           comics(std::move(comics)),
           runs(std::move(runs)),
           check(std::move(check)),
-          settings(std::move(settings)) {}
+          settings(std::move(settings)),
+          prepare(std::move(prepare)) {}
 
     std::string name;                 // the test's name (letters, digits and underscores)
     std::vector<std::string> comics;  // the build's sample comics in the run root
@@ -31,6 +33,8 @@ struct ReaderJourney {
     // After the last run: what it left (saves, files) and printed.
     Check check;
     std::vector<std::string> settings;  // more "KIV_NAME=value" settings
+    // Before the first run: changes to the run root (a file taken away, a save put in).
+    Prepare prepare;
 };
 
 // Shown as its name in test listings.
