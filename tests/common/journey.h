@@ -37,8 +37,9 @@ JourneyStep Click(int x, int y, int holdMs = 120);
 // A finger drawn across the front panel.
 JourneyStep Drag(int x0, int y0, int x1, int y1, int ms = 300);
 // The screen shows the golden frame of that name (a PNG file in the journey's golden folder):
-// a window is captured until it does, a virtual run captures each of the `frames` frames after
-// the step before and one of them must be it (the last one is written as the golden frame).
+// a window is captured until it does; a virtual run gives it `frames` frames after the step
+// before and captures the last 20 of them, one of which must be it (the last one is written as
+// the golden frame).
 JourneyStep See(const std::string& golden, int frames = 60,
                 const std::vector<FrameArea>& ignored = {});
 // The program printed `text` on its standard output (in a window: waits for it).

@@ -3,6 +3,7 @@
 #include <kiv/apputil.h>
 #include <kiv/io.h>
 #include <kiv/testing.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -329,6 +330,34 @@ TEST_F(AppUtilTest, WriteBudgetCutsWritesShortThenFails) {
     // Other devices are not touched, and lifting the budget lets writes through again.
     ASSERT_EQ(kivTestFailWritesAfter("savedata0", -1), 0);
     EXPECT_EQ(WriteDeviceFile("savedata0:DATA.BIN", "0123456789abcdef"), 16);
+}
+
+// The room is the file system's, as statvfs tells it, unless a test sets it; a save's size is
+// the sum of its files.
+TEST_F(AppUtilTest, FreeSpaceIsTheStoresFileSystemsAndASaveMeasuresItsFiles) {
+    KivUInt64 freeKiB = 0;
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    struct statvfs room;
+    ASSERT_EQ(statvfs(kivhost::RunRoot().c_str(), &room), 0);
+    const double real = double(room.f_bavail) * double(room.f_frsize) / 1024;
+    EXPECT_NEAR(double(freeKiB), real, real / 100 + 1024) << "not a fixed figure";
+    kivTestSetSaveDataFreeSpace(12);
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    EXPECT_EQ(freeKiB, 12u);
+    kivTestReset();
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    EXPECT_NE(freeKiB, 12u);
+
+    KivUInt64 bytes = 7;
+    EXPECT_EQ(kivAppUtilSaveDataGetSize(product_.c_str(), "user", &bytes), 0);
+    EXPECT_EQ(bytes, 0u) << "no save yet";
+    ASSERT_EQ(Create("user"), 0);
+    ASSERT_EQ(WriteDeviceFile("savedata0:DATA.BIN", std::string(3000, 'd')), 3000);
+    ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+    const fs::path folder = kivhost::apputil::SaveFolder(product_, "user");
+    ASSERT_EQ(kivAppUtilSaveDataGetSize(product_.c_str(), "user", &bytes), 0);
+    EXPECT_EQ(bytes, 3000u + fs::file_size(folder / "PARAM.SFO"));
+    EXPECT_EQ(kivAppUtilSaveDataGetSize(nullptr, "user", &bytes), KIV_APPUTIL_ERROR_PARAMETER);
 }
 
 }  // namespace

@@ -74,6 +74,13 @@ KivInt32 kivAppUtilSaveDataUnmount(const char* mountPoint);
 /* 1 when the save exists (it has a PARAM.SFO), 0 when not, or a negative code. Works
  * without a mount and whatever is mounted. */
 KivInt32 kivAppUtilSaveDataExists(const char* productCode, const char* userId);
+/* The room left, in KiB, on the file system that holds the saves (what an unprivileged
+ * writer may still use there). 0 or KIV_APPUTIL_ERROR_IO. */
+KivInt32 kivAppUtilSaveDataGetFreeSpace(KivUInt64* freeKiB);
+/* The bytes that a save's files take (0 for a save that is not there). 0 or a negative
+ * code. Works without a mount. */
+KivInt32 kivAppUtilSaveDataGetSize(const char* productCode, const char* userId,
+                                   KivUInt64* bytes);
 
 KIV_EXTERN_C_END
 

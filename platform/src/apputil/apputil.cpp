@@ -1,9 +1,13 @@
-// Save-data mount, create-and-mount, unmount and existence over folders of the run root.
+// Save-data mount, create-and-mount, unmount, existence, sizes and the store's free space over
+// folders of the run root.
 #include <fcntl.h>
 #include <kiv/apputil.h>
+#include <kiv/testing.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "apputil/param_store.h"
 #include "apputil/save_names.h"
 #include "apputil/save_seals.h"
+#include "core/settings.h"
 #include "io/device_map.h"
 #include "io/file_keeper.h"
 
@@ -70,7 +75,27 @@ void Unbind(State& s) {
     s.mounted = false;
 }
 
+// The free space a test has set, in KiB; negative: the file system's own.
+std::atomic<long long> g_test_free_kib{-1};
+
+// The store folder, or the nearest folder above it that exists (the store is made with the
+// first save).
+std::string ExistingStoreFolder() {
+    std::filesystem::path folder = kivhost::RunRoot() + "/" + kDevice;
+    std::error_code error;
+    while (!std::filesystem::is_directory(folder, error) && folder.has_parent_path() &&
+           folder.parent_path() != folder)
+        folder = folder.parent_path();
+    return folder.string();
+}
+
 }  // namespace
+
+namespace kivhost::apputil {
+void ResetTestSwitches() {
+    g_test_free_kib = -1;
+}
+}  // namespace kivhost::apputil
 
 extern "C" {
 
@@ -145,6 +170,36 @@ KivInt32 kivAppUtilSaveDataExists(const char* productCode, const char* userId) {
     int rc = ReadParamFile(SaveFolder(productCode, userId), &text);
     if (rc == KIV_APPUTIL_ERROR_SAVEDATA_NOT_FOUND) return 0;
     return rc < 0 ? rc : 1;
+}
+
+KivInt32 kivAppUtilSaveDataGetFreeSpace(KivUInt64* freeKiB) {
+    if (!freeKiB) return KIV_APPUTIL_ERROR_PARAMETER;
+    const long long set = g_test_free_kib.load();
+    if (set >= 0) {
+        *freeKiB = KivUInt64(set);
+        return 0;
+    }
+    struct statvfs room;
+    if (statvfs(ExistingStoreFolder().c_str(), &room) != 0) return KIV_APPUTIL_ERROR_IO;
+    *freeKiB = KivUInt64(room.f_bavail) * KivUInt64(room.f_frsize) / 1024;
+    return 0;
+}
+
+KivInt32 kivAppUtilSaveDataGetSize(const char* productCode, const char* userId, KivUInt64* bytes) {
+    if (!productCode || !userId || !bytes) return KIV_APPUTIL_ERROR_PARAMETER;
+    *bytes = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(SaveFolder(productCode, userId), error), end;
+    if (error) return error == std::errc::no_such_file_or_directory ? 0 : KIV_APPUTIL_ERROR_IO;
+    for (; entry != end; entry.increment(error)) {
+        if (error) return KIV_APPUTIL_ERROR_IO;
+        if (entry->is_regular_file(error)) *bytes += entry->file_size(error);
+    }
+    return error ? KIV_APPUTIL_ERROR_IO : 0;
+}
+
+void kivTestSetSaveDataFreeSpace(KivInt64 freeKiB) {
+    g_test_free_kib = freeKiB < 0 ? -1 : freeKiB;
 }
 
 }  // extern "C"

@@ -219,6 +219,11 @@ TEST_F(MemoryChunkyDebugPoolTest, ChecksumGuardsUnlockedHandleBlocks) {
     EXPECT_FALSE(m_pool->CheckPool());
     const std::string line = "Bad checksum detected in block " + Hex(p) + ".\n";
     EXPECT_EQ(TextsStarting("Bad checksum"), (std::vector<std::string>{line, line}));
+    ASSERT_FALSE(Recorder::Messages().empty());
+    const MemoryInformation& locked = Recorder::Messages().front().info;
+    EXPECT_EQ(locked.m_flags, 0x981u) << "address, size and pool id of the block in use";
+    EXPECT_EQ(locked.m_address, p);
+    EXPECT_EQ(locked.m_size, 24u) << "the 20 bytes raised to the default alignment";
     Recorder::DefaultAnswer() = kMemoryErrorResponseContinue;
     EXPECT_EQ(m_pool->HandleLock(handle), p) << "going on locks the block";
     EXPECT_TRUE(m_pool->HandleUnlock(handle));

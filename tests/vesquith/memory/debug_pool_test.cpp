@@ -367,8 +367,13 @@ TEST_F(MemoryDebugPoolTest, WalksSearchesAndDisplays) {
     ASSERT_TRUE(info.m_flags & kMemoryInformationAnnotation);
     EXPECT_STREQ(info.m_annotation.m_file, "walk.cpp");
     EXPECT_EQ(info.m_annotation.m_line, 9u);
+    EXPECT_EQ(info.m_flags, 0x1B81u) << "a walk's record carries no ordinal";
     ASSERT_TRUE(m_pool->FindMemoryBlock(MemoryCriteria(4, nullptr, 0, 0, 0), info));
     EXPECT_EQ(info.m_address, second);
+    EXPECT_EQ(info.m_flags, 0xB84u);
+    ASSERT_TRUE(m_pool->FindMemoryBlock(
+        MemoryCriteria(1 | kMemoryCriteriaAddressEqual, third, 0, 0, 0), info));
+    EXPECT_EQ(info.m_flags, 0xB81u) << "no annotation was given";
     EXPECT_FALSE(
         m_pool->FindMemoryBlock(MemoryCriteria(kMemoryCriteriaSizeEqual, nullptr, 5, 0, 0), info));
     MemoryInformation asked;

@@ -68,12 +68,12 @@ void OnDataSize(int kiB, int clusters, int clusterKiB, int user) {
     g_reported.figures[2] = clusterKiB;
     g_reported.user = user;
 }
-void OnFreeSpace(int freeKiB, int freeClusters, int clusterKiB, int lastBytes, int user) {
+void OnFreeSpace(int freeKiB, int freeClusters, int clusterKiB, int existingKiB, int user) {
     ++g_reported.calls;
     g_reported.figures[0] = freeKiB;
     g_reported.figures[1] = freeClusters;
     g_reported.figures[2] = clusterKiB;
-    g_reported.figures[3] = lastBytes;
+    g_reported.figures[3] = existingKiB;
     g_reported.user = user;
 }
 
@@ -272,13 +272,43 @@ TEST_F(SaveDataTest, RequestsAreRefusedWhileBusyAndFromInsideTheCallback) {
     EXPECT_FALSE(m_mgr.SetSysFileParamInfoToOverwrite(true, true, true, true));
     Finish();
     EXPECT_FALSE(acceptedInside);
+    kivTestSetSaveDataFreeSpace(5000);
     EXPECT_TRUE(m_mgr.RequestGetFreeSpace("USER", OnFreeSpace, 4)) << "ready again";
     Finish();
-    EXPECT_EQ(g_reported.figures[0], 0x1400000);
-    EXPECT_EQ(g_reported.figures[1], 655360);
+    EXPECT_EQ(g_reported.figures[0], 5000);
+    EXPECT_EQ(g_reported.figures[1], 5000 / 32);
     EXPECT_EQ(g_reported.figures[2], 32);
-    EXPECT_EQ(g_reported.figures[3], 3) << "the byte count of the last save";
     EXPECT_EQ(g_reported.user, 4);
+}
+
+// The room is the card's (here set by the test), and the existing data is what the user's save
+// takes now: its files, in whole KiB.
+TEST_F(SaveDataTest, FreeSpaceNamesTheRoomAndWhatTheUsersSaveTakes) {
+    const std::string bytes(5000, 'b');
+    ASSERT_TRUE(m_mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), 5000, nullptr, 0));
+    Finish();
+    uint64_t saved = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(Store() / "USER"))
+        saved += entry.file_size();
+    ASSERT_GE(saved, 5000u);
+    const struct {
+        const char* user;
+        long long room;
+        int existingKiB;
+    } rows[] = {{"USER", 7, int(saved / 1024)}, {"NOBODY", 100000, 0}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.user);
+        kivTestSetSaveDataFreeSpace(row.room);
+        ASSERT_TRUE(m_mgr.RequestGetFreeSpace(row.user, OnFreeSpace, 0));
+        Finish();
+        EXPECT_EQ(m_mgr.GetResult(), 0);
+        EXPECT_EQ(g_reported.figures[0], row.room);
+        EXPECT_EQ(g_reported.figures[3], row.existingKiB);
+    }
+    kivTestSetSaveDataFreeSpace(-1);
+    ASSERT_TRUE(m_mgr.RequestGetFreeSpace("USER", OnFreeSpace, 0));
+    Finish();
+    EXPECT_NE(g_reported.figures[0], 0x1400000) << "the file system's room, not a fixed figure";
 }
 
 TEST_F(SaveDataTest, DataSizesAreCountedInClusters) {

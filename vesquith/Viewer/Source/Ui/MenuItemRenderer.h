@@ -16,6 +16,8 @@ public:
     bool Update() override;
     bool Render() const override;
     void SetPosition(FwVector4 const& v) override;
+    // The place SetPosition takes: the box's centre (a left-aligned label stands left of it).
+    float GetX() const override { return IsRelative() ? LabelGadgetRenderer::GetX() : m_boxX; }
     void SetRelativePosition(PositionGadgetRendererContext const* context) override;
     // What is shown at the right of the row.
     virtual void RenderDecoration() const;
