@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -66,8 +67,7 @@ void MarkEnded(Thread& thread, int status, bool delete_record) {
 class Joiner {
 public:
     static void Hand(std::shared_ptr<Thread> thread, int status, bool delete_record) {
-        // Never destroyed: the joiner thread may still be waiting when the process exits.
-        static Joiner* const joiner = new Joiner;
+        Joiner* joiner = Get();
         {
             std::lock_guard<std::mutex> guard(joiner->lock_);
             joiner->ended_.push_back({pthread_self(), std::move(thread), status, delete_record});
@@ -82,6 +82,18 @@ private:
         int status;
         bool delete_record;
     };
+    // Never destroyed: the joiner thread may still be waiting when the process exits. A forked
+    // child, which has none of its parent's threads, starts a joiner of its own.
+    static Joiner* Get() {
+        static std::atomic<Joiner*> current{nullptr};
+        static std::once_flag forks;
+        std::call_once(forks, [] { pthread_atfork(nullptr, nullptr, [] { current = nullptr; }); });
+        if (Joiner* joiner = current.load()) return joiner;
+        static std::mutex making;
+        std::lock_guard<std::mutex> guard(making);
+        if (!current.load()) current = new Joiner;
+        return current.load();
+    }
     Joiner() {
         std::thread([this] { Run(); }).detach();
     }
