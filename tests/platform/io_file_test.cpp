@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../common/device_folder.h"
 #include "io/tty.h"
@@ -138,6 +141,53 @@ TEST(IoFile, ChstatChangesTimesSizeAndMode) {
 
     want.st_access_time = KivDateTime{2010, 2, 30, 0, 0, 0, 0};  // no such day
     EXPECT_EQ(kivIoChstat(path.c_str(), &want, KIV_CST_AT), KIV_IO_ERROR_INVALID);
+}
+
+std::vector<long> Fields(const KivDateTime& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second, long(t.microsecond)};
+}
+
+// The creation time is the file's birth: a file rewritten in place with its modification time
+// put back (as the reader's database expects of an unchanged archive) reports both times as
+// before, in its status and in its folder's listing, however much later the rewrite comes.
+TEST(IoFile, RewritingAFileKeepsItsCreationTime) {
+    kivtest::DeviceFolder folder{"io_test"};
+    const std::string path = folder.Write("t", "first");
+    KivIoStat born;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &born), 0);
+    const std::string host = (folder.Host() / "t").string();
+    struct stat first;
+    ASSERT_EQ(::stat(host.c_str(), &first), 0);
+
+    // The host's change time moves on a coarse clock: rewrite until it has moved.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    struct stat now = first;
+    while (now.st_ctim.tv_sec == first.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == first.st_ctim.tv_nsec) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the change time never moved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ofstream(host, std::ios::binary | std::ios::trunc) << "other";
+        ASSERT_EQ(kivIoChstat(path.c_str(), &born, KIV_CST_MT), 0);
+        ASSERT_EQ(::stat(host.c_str(), &now), 0);
+    }
+
+    KivIoStat rewritten;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &rewritten), 0);
+    EXPECT_EQ(Fields(rewritten.st_create_time), Fields(born.st_create_time));
+    EXPECT_EQ(Fields(rewritten.st_modify_time), Fields(born.st_modify_time));
+
+    const int dfd = kivIoDopen(folder.Path("").c_str());
+    ASSERT_GE(dfd, 3);
+    KivIoDirent entry;
+    bool listed = false;
+    while (kivIoDread(dfd, &entry) > 0) {
+        if (std::string(entry.d_name) != "t") continue;
+        listed = true;
+        EXPECT_EQ(Fields(entry.d_stat.st_create_time), Fields(born.st_create_time));
+        EXPECT_EQ(Fields(entry.d_stat.st_modify_time), Fields(born.st_modify_time));
+    }
+    EXPECT_EQ(kivIoDclose(dfd), 0);
+    EXPECT_TRUE(listed);
 }
 
 TEST(IoFile, ConsoleWritesReachTheCaptureAndNeverUseDescriptorZero) {

@@ -219,9 +219,7 @@ int kivIoGetstat(const char* path, KivIoStat* stat) {
     std::string host_path;
     int rc = ResolvePath(path, &host_path);
     if (rc < 0) return rc;
-    struct stat st;
-    if (::stat(host_path.c_str(), &st) != 0) return ErrnoCode();
-    ToIoStat(st, stat);
+    if (!ReadIoStat(AT_FDCWD, host_path.c_str(), 0, stat)) return ErrnoCode();
     return 0;
 }
 
@@ -280,10 +278,8 @@ int kivIoDread(int fd, KivIoDirent* entry) {
     std::memset(entry, 0, sizeof(*entry));
     std::memcpy(entry->d_name, found->d_name,
                 std::min(std::strlen(found->d_name), sizeof(entry->d_name) - 1));
-    struct stat st;
     // Links are reported as links: their targets may lie outside the device.
-    if (::fstatat(dirfd(handle->dir), found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        ToIoStat(st, &entry->d_stat);
+    ReadIoStat(dirfd(handle->dir), found->d_name, AT_SYMLINK_NOFOLLOW, &entry->d_stat);
     return 1;
 }
 

@@ -134,6 +134,15 @@ TEST(ReaderZorb, AbortDuringTheHeadParseKeepsTheHeadAlive) {
         std::this_thread::sleep_for(std::chrono::microseconds(round * 100));
         reader.Abort();
         opener.join();
+        // The abort never cuts the head: it is there whole or not at all.
+        SCOPED_TRACE(round);
+        const char* last = reader.GetResponseHeader().GetValue("X-Filler-2999", 0);
+        if (reader.GetStatusLine().GetResponseCode() == 0) {
+            EXPECT_EQ(reader.GetResponseHeader().GetValue("X-Filler-0", 0), nullptr);
+        } else {
+            EXPECT_EQ(reader.GetStatusLine().GetResponseCode(), 200);
+            EXPECT_STREQ(last, "value");
+        }
     }
     kivSysmoduleUnloadModule(KIV_SYSMODULE_HTTP);
 }
