@@ -98,43 +98,47 @@ bool CapturesWritten(const std::vector<std::string>& captures, const std::string
     return all;
 }
 
+std::string GoldenFrameDifference(const std::string& framePath, const std::string& goldenPath,
+                                  int tolerance, const std::vector<FrameArea>& ignored) {
+    Rgb frame, golden;
+    if (!ReadRgb(framePath, &frame)) return "cannot be read";
+    if (!ReadRgb(goldenPath, &golden)) return "has no golden frame " + goldenPath;
+    if (frame.width != golden.width || frame.height != golden.height)
+        return "is " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+               ", its golden frame " + std::to_string(golden.width) + " x " +
+               std::to_string(golden.height);
+    size_t worstAt = 0;
+    int worst = 0;
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const uint32_t x = uint32_t(i / 3 % frame.width), y = uint32_t(i / 3 / frame.width);
+        if (std::any_of(ignored.begin(), ignored.end(),
+                        [&](const FrameArea& area) { return area.Holds(x, y); }))
+            continue;
+        const int difference = std::abs(int(frame.pixels[i]) - int(golden.pixels[i]));
+        if (difference > worst) worst = difference, worstAt = i / 3;
+    }
+    if (worst <= tolerance) return "";
+    return "differs from its golden frame by " + std::to_string(worst) + " at (" +
+           std::to_string(worstAt % frame.width) + ", " + std::to_string(worstAt / frame.width) +
+           ")";
+}
+
 bool MatchGoldenFrames(const std::vector<std::string>& captures, const std::string& captureDir,
                        const std::string& goldenDir, int tolerance, const std::string& writeHint,
                        const std::vector<FrameArea>& ignored) {
     bool all = true;
     for (const std::string& name : captures) {
-        Rgb frame, golden;
-        if (!ReadRgb(captureDir + "/" + name, &frame)) {
-            std::fprintf(stderr, "%s: %s cannot be read\n", g_name.c_str(), name.c_str());
+        const std::string golden = goldenDir + "/" + name;
+        if (!std::filesystem::is_regular_file(golden)) {
+            std::fprintf(stderr, "%s: no golden %s (make it with %s)\n", g_name.c_str(),
+                         golden.c_str(), writeHint.c_str());
             all = false;
             continue;
         }
-        if (!ReadRgb(goldenDir + "/" + name, &golden)) {
-            std::fprintf(stderr, "%s: no golden %s/%s (make it with %s)\n", g_name.c_str(),
-                         goldenDir.c_str(), name.c_str(), writeHint.c_str());
-            all = false;
-            continue;
-        }
-        if (frame.width != golden.width || frame.height != golden.height) {
-            std::fprintf(stderr, "%s: %s is %u x %u, its golden frame %u x %u\n", g_name.c_str(),
-                         name.c_str(), frame.width, frame.height, golden.width, golden.height);
-            all = false;
-            continue;
-        }
-        size_t worstAt = 0;
-        int worst = 0;
-        for (size_t i = 0; i < frame.pixels.size(); ++i) {
-            const uint32_t x = uint32_t(i / 3 % frame.width), y = uint32_t(i / 3 / frame.width);
-            if (std::any_of(ignored.begin(), ignored.end(),
-                            [&](const FrameArea& area) { return area.Holds(x, y); }))
-                continue;
-            const int difference = std::abs(int(frame.pixels[i]) - int(golden.pixels[i]));
-            if (difference > worst) worst = difference, worstAt = i / 3;
-        }
-        if (worst > tolerance) {
-            std::fprintf(stderr, "%s: %s differs from its golden frame by %d at (%zu, %zu)\n",
-                         g_name.c_str(), name.c_str(), worst, worstAt % frame.width,
-                         worstAt / frame.width);
+        const std::string difference =
+            GoldenFrameDifference(captureDir + "/" + name, golden, tolerance, ignored);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "%s: %s %s\n", g_name.c_str(), name.c_str(), difference.c_str());
             all = false;
         }
     }

@@ -44,6 +44,12 @@ struct FrameArea {
     }
 };
 
+// A frame against its golden frame (PNG files): "" when every channel is within `tolerance`
+// outside `ignored`, otherwise what is wrong with the frame ("differs from its golden frame by
+// 40 at (12, 3)").
+std::string GoldenFrameDifference(const std::string& framePath, const std::string& goldenPath,
+                                  int tolerance, const std::vector<FrameArea>& ignored = {});
+
 // Each capture compared with its golden frame: every channel within `tolerance`, outside
 // `ignored`. False with the reasons printed when a frame is missing or differs; `writeHint`
 // says how goldens are made.

@@ -1,0 +1,53 @@
+// Runs each journey in a window and as a virtual-frame script.
+#include "reader_journey.h"
+
+using namespace kivtest;
+
+void PrintTo(const ReaderJourney& journey, std::ostream* out) {
+    *out << journey.name;
+}
+
+std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
+    return info.param.name;
+}
+
+std::vector<JourneyStep> FirstStart() {
+    return {See("first_start_notice.png"), Press("cross"), See("top_menu.png")};
+}
+
+namespace {
+
+JourneySetup SetupFor(const JourneyRunRoot& root, const ReaderJourney& journey) {
+    JourneySetup setup;
+    setup.program = KIV_JOURNEY_PROGRAM;
+    setup.runRoot = root.path();
+    setup.settings = journey.settings;
+    setup.goldenDir = KIV_JOURNEY_GOLDENS;
+    return setup;
+}
+
+}  // namespace
+
+TEST_P(ReaderJourneyTest, InWindow) {
+    const ReaderJourney& journey = GetParam();
+    JourneyRunRoot root(journey.comics);
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Why();
+    JourneyRun run;
+    for (size_t i = 0; i < journey.runs.size(); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_TRUE(RunInWindow(server, SetupFor(root, journey), journey.runs[i], &run));
+    }
+    if (journey.check) journey.check(root, run);
+}
+
+TEST_P(ReaderJourneyTest, Virtual) {
+    const ReaderJourney& journey = GetParam();
+    JourneyRunRoot root(journey.comics);
+    JourneyRun run;
+    for (size_t i = 0; i < journey.runs.size(); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_TRUE(RunVirtual(SetupFor(root, journey), journey.runs[i], &run));
+    }
+    if (journey.check) journey.check(root, run);
+}

@@ -1,0 +1,45 @@
+// The reader's journeys: each a row of steps run twice, in a window on an X server of the
+// test's own and as an exact virtual-frame script, on a run root of its own. A file of journeys
+// lists its rows and instantiates the suite with them:
+//   INSTANTIATE_TEST_SUITE_P(Store, ReaderJourneyTest, ::testing::ValuesIn(StoreJourneys()),
+//                            JourneyName);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "journey.h"
+
+struct ReaderJourney {
+    using Check = std::function<void(const kivtest::JourneyRunRoot&, const kivtest::JourneyRun&)>;
+    ReaderJourney(std::string name, std::vector<std::string> comics,
+                  std::vector<std::vector<kivtest::JourneyStep>> runs, Check check = {},
+                  std::vector<std::string> settings = {})
+        : name(std::move(name)),
+          comics(std::move(comics)),
+          runs(std::move(runs)),
+          check(std::move(check)),
+          settings(std::move(settings)) {}
+
+    std::string name;                 // the test's name (letters, digits and underscores)
+    std::vector<std::string> comics;  // the build's sample comics in the run root
+    std::vector<std::vector<kivtest::JourneyStep>> runs;  // one program start each, in order
+    // After the last run: what it left (saves, files) and printed.
+    Check check;
+    std::vector<std::string> settings;  // more "KIV_NAME=value" settings
+};
+
+// Shown as its name in test listings.
+void PrintTo(const ReaderJourney& journey, std::ostream* out);
+
+std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
+
+// The first start on an empty save folder: the notice about automatic saving answered, the top
+// menu shown.
+std::vector<kivtest::JourneyStep> FirstStart();
+
+class ReaderJourneyTest : public ::testing::TestWithParam<ReaderJourney> {};
