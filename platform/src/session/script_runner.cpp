@@ -27,9 +27,8 @@ Runner& State() {
 }  // namespace
 
 void Load(std::vector<Event> events) {
-    display::SetScriptCaptures(std::any_of(events.begin(), events.end(), [](const Event& e) {
-        return e.verb == Verb::Capture;
-    }));
+    display::SetScriptCaptures(std::any_of(events.begin(), events.end(),
+                                           [](const Event& e) { return e.verb == Verb::Capture; }));
     std::lock_guard lock(State().mutex);
     State().events = std::move(events);
     State().next = 0;
