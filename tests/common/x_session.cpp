@@ -372,6 +372,14 @@ void WindowedProgram::Close() {
     XFlush(display);
 }
 
+void WindowedProgram::Destroy() {
+    if (!window_) return;
+    Display* display = server_.connection_->display;
+    XDestroyWindow(display, window_);
+    XSync(display, False);
+    window_ = 0;
+}
+
 int WindowedProgram::WaitForExit(Deadline deadline) {
     if (pid_ <= 0) return -1;
     const int status = Reap(pid_, deadline);
