@@ -56,16 +56,15 @@ struct Frames {
     }
 };
 
-// A script line for the front panel at scene point (x, y).
-std::string Touch(const char* what, int x, int y) {
-    return "touch 0 " + std::string(what) + " 0 " + std::to_string(480 + x) + " " +
-           std::to_string(272 - y);
+// A script line for a finger of the front panel (or the rear one) at scene point (x, y).
+std::string Touch(const char* what, int x, int y, int panel = 0) {
+    return "touch " + std::to_string(panel) + " " + std::string(what) + " 0 " +
+           std::to_string(480 + x) + " " + std::to_string(272 - y);
 }
 
-// The same for the rear pad.
+// The same on the rear pad.
 std::string Rear(const char* what, int x, int y) {
-    return "touch 1 " + std::string(what) + " 0 " + std::to_string(480 + x) + " " +
-           std::to_string(272 - y);
+    return Touch(what, x, y, 1);
 }
 
 class ScrollPageRun : public FrameworkTest {
