@@ -1,6 +1,7 @@
 # Builds one of the comic engine's fuzz targets (comic binary or launch data) with clang's
 # libFuzzer and runs it for a bounded number of inputs over its seeds.
 # Arguments: SOURCE_DIR, BINARY_DIR, NAME (comic or launch), RUNS, CORPUS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the ${NAME} fuzz target is skipped")
@@ -27,8 +28,8 @@ endif()
 set(work ${BINARY_DIR}/vesquith_${NAME}_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_${NAME}_
-                        -max_len=16384 ${work}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_${NAME}_
+                        -max_len=65536 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the ${NAME} fuzz target found a fault")

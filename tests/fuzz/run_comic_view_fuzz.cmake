@@ -2,6 +2,7 @@
 # instrumented, the engine's libraries of the build linked as they are) and runs it for a
 # bounded number of inputs over the sample binaries.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS, LIBS ("|"-separated library files), SANITIZED.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the comic view fuzz target is skipped")
@@ -36,8 +37,8 @@ endif()
 set(work ${BINARY_DIR}/vesquith_comic_view_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_comic_view_
-                        -max_len=16384 -rss_limit_mb=4096 ${work}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_comic_view_
+                        -max_len=65536 -rss_limit_mb=4096 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the comic view fuzz target found a fault")

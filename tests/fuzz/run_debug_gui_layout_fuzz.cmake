@@ -1,5 +1,6 @@
 # Builds the layout fuzz target with clang's libFuzzer and runs it for a bounded number of
 # inputs over the layout fixtures. Arguments: SOURCE_DIR, BINARY_DIR, RUNS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the layout fuzz target is skipped")
@@ -23,7 +24,7 @@ file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
 file(GLOB fixtures ${SOURCE_DIR}/tests/data/debug_gui/*.xml)
 file(COPY ${fixtures} DESTINATION ${corpus})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -timeout=10 -artifact_prefix=${BINARY_DIR}/
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -timeout=10 -artifact_prefix=${BINARY_DIR}/
                         -max_len=4096 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

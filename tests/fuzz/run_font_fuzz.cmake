@@ -1,6 +1,7 @@
 # Builds the font fuzz target with clang's libFuzzer and runs it for a bounded number of inputs
 # over a corpus of the Latin system fonts and the emoji image font the build wrote.
 # Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), RUN_ROOT, RUNS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the font fuzz target is skipped")
@@ -29,7 +30,7 @@ foreach(n 8 9 12 15)
 endforeach()
 file(COPY ${RUN_ROOT}/vs0/data/font/emoji/imagefont.bin DESTINATION ${corpus})
 
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/font_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/font_
                         -max_len=65536 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

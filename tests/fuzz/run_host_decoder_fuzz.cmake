@@ -1,6 +1,7 @@
 # Builds the host decoder fuzz target with clang's libFuzzer and runs it for a bounded number
 # of inputs over the small seed corpus kept in tests/data/fuzz/host_decoders.
 # Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), RUNS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the host decoder fuzz target is skipped")
@@ -25,7 +26,7 @@ file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
 file(GLOB seeds ${SOURCE_DIR}/tests/data/fuzz/host_decoders/*)
 file(COPY ${seeds} DESTINATION ${corpus})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=4096 ${corpus}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=4096 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the host decoder fuzz target found a fault")

@@ -1,6 +1,7 @@
 # Builds the image fuzz target with clang's libFuzzer and runs it for a bounded number of
 # inputs over the test images the build wrote.
 # Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), CORPUS (the images), RUNS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the image fuzz target is skipped")
@@ -28,7 +29,7 @@ file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
 file(GLOB images ${CORPUS}/*)
 file(COPY ${images} DESTINATION ${corpus})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=16384
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=16384
                         -rss_limit_mb=1024 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -1,6 +1,7 @@
 # Builds the packed archive fuzz target with clang's libFuzzer and runs it for a bounded number
 # of inputs over the archives kivlodex wrote into the run root.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the archive fuzz target is skipped")
@@ -27,7 +28,7 @@ endif()
 set(work ${BINARY_DIR}/vesquith_lodex_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_lodex_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_lodex_
                         -max_len=400000 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -1,6 +1,7 @@
 # Builds the box walker, book container and archive handle fuzz target with clang's libFuzzer and runs it for a bounded number
 # of inputs over the seeds under tests/data.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the box walker fuzz target is skipped")
@@ -36,7 +37,7 @@ foreach(extra ${extra_corpora})
         file(COPY ${extra_files} DESTINATION ${work})
     endif()
 endforeach()
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_mp4_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_mp4_
                         -max_len=400000 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

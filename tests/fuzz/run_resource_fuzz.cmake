@@ -2,6 +2,7 @@
 # inputs over a corpus of the resource files the build wrote, whole and damaged.
 # Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), RUN_ROOT, RCC, RUNS,
 # CXX (the project's C++ compiler).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the resource fuzz target is skipped")
@@ -50,7 +51,7 @@ foreach(damage version truncate string-terminator sibling-cycle tree-past-end
     endif()
 endforeach()
 
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=16384 ${corpus}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=16384 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the resource fuzz target found a fault")

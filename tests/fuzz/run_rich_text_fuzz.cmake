@@ -1,6 +1,7 @@
 # Builds the rich-text fuzz target (parser and layouter) with clang's libFuzzer and runs it for a bounded number of
 # inputs over the hand-written markup corpus. Arguments: SOURCE_DIR, BINARY_DIR, RUNS, SHADERS
 # (the build's generated shader headers, which the widget headers name).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the rich-text fuzz target is skipped")
@@ -23,7 +24,7 @@ file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
 file(GLOB seeds ${SOURCE_DIR}/tests/data/rich_text/*.txt)
 file(COPY ${seeds} DESTINATION ${corpus})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -timeout=10 -artifact_prefix=${BINARY_DIR}/
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -timeout=10 -artifact_prefix=${BINARY_DIR}/
                         -max_len=16384 ${corpus}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -2,6 +2,7 @@
 # images) with clang's libFuzzer over the application, toolkit headers, foundation and memory
 # sources with the engine stand-ins, and runs it over its seeds.
 # Arguments: SOURCE_DIR, BINARY_DIR, NAME (text or save), RUNS, CORPUS (folders separated by ";").
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the application ${NAME} fuzz target is skipped")
@@ -32,8 +33,8 @@ foreach(seeds IN LISTS CORPUS)
     file(GLOB files ${seeds})
     file(COPY ${files} DESTINATION ${work})
 endforeach()
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_app_${NAME}_
-                        -max_len=40000 ${work}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_app_${NAME}_
+                        -max_len=262144 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the application ${NAME} fuzz target found a fault")

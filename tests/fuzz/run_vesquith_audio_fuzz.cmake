@@ -1,6 +1,7 @@
 # Builds the MP3 stream helpers' fuzz target with clang's libFuzzer and runs it for a bounded
 # number of inputs over the test sounds kivsound wrote.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS (folder of seeds).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the audio fuzz target is skipped")
@@ -20,7 +21,7 @@ endif()
 set(work ${BINARY_DIR}/vesquith_audio_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_audio_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_audio_
                         -max_len=16384 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

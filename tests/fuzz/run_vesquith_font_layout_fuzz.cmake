@@ -1,6 +1,7 @@
 # Builds the bitmap font fuzz target with clang's libFuzzer and runs it for a bounded number of
 # inputs over the font configurations kivfont wrote.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS (folder of seeds).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the bitmap font fuzz target is skipped")
@@ -22,7 +23,7 @@ endif()
 set(work ${BINARY_DIR}/vesquith_font_layout_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1
                         -artifact_prefix=${BINARY_DIR}/vesquith_font_layout_ -max_len=65536 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

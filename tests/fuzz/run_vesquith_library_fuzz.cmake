@@ -2,6 +2,7 @@
 # "metadata.xml" documents) with clang's libFuzzer over the database, metadata, locale and
 # foundation sources with the engine stand-ins, and runs it over its seeds.
 # Arguments: SOURCE_DIR, BINARY_DIR, NAME, RUNS, SEEDS (a folder of seed files).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the ${NAME} fuzz target is skipped")
@@ -32,7 +33,7 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 file(GLOB seeds ${SEEDS}/*)
 file(COPY ${seeds} DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_${NAME}_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_${NAME}_
                         -max_len=8000 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

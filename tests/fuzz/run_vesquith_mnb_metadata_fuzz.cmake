@@ -2,6 +2,7 @@
 # metadata record, locales, the box walker and the memory streams (real, not stood in), and runs
 # it over its seeds.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, SEEDS (seed files separated by ";").
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the book metadata fuzz target is skipped")
@@ -36,7 +37,7 @@ foreach(seed IN LISTS SEEDS)
         file(COPY ${files} DESTINATION ${work})
     endif()
 endforeach()
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_mnb_metadata_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_mnb_metadata_
                         -max_len=20000 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -3,6 +3,7 @@
 # the rest of the application, the host's low heap) and runs it over the render fixtures and the
 # reader's UI description.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the renderer fuzz target is skipped")
@@ -33,10 +34,11 @@ if(NOT built EQUAL 0)
 endif()
 set(work ${BINARY_DIR}/vesquith_renderer_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
-file(GLOB seeds ${SOURCE_DIR}/tests/data/ui/render/*.xml ${reader}/data/ui/frontend/frontend.xml)
+file(GLOB seeds ${SOURCE_DIR}/tests/data/ui/render/*.xml ${SOURCE_DIR}/tests/data/vesquith_fuzz/renderer/*.xml
+     ${reader}/data/ui/frontend/frontend.xml)
 file(COPY ${seeds} DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_renderer_
-                        -max_len=8192 ${work}
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_renderer_
+                        -max_len=262144 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
     message(FATAL_ERROR "the renderer fuzz target found a fault")

@@ -2,6 +2,7 @@
 # the list blocks, the database, the real streams and file manager on served block files, and
 # runs it over its seeds.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, SEEDS (seed files separated by ";").
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the older-list fuzz target is skipped")
@@ -43,7 +44,7 @@ foreach(seed IN LISTS SEEDS)
         configure_file(${file} ${work}/seed_${index} COPYONLY)
     endforeach()
 endforeach()
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_simple_list_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_simple_list_
                         -max_len=40000 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

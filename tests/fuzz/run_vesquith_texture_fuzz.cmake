@@ -1,6 +1,7 @@
 # Builds the texture creation fuzz target with clang's libFuzzer and runs it for a bounded
 # number of inputs over the texture files kivtex and imggen wrote.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS (folder of seeds).
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the texture fuzz target is skipped")
@@ -29,7 +30,7 @@ endif()
 set(work ${BINARY_DIR}/vesquith_texture_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_texture_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_texture_
                         -max_len=65536 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

@@ -1,6 +1,7 @@
 # Builds the reader's UI description fuzz target with clang's libFuzzer (toolkit, foundation
 # and memory library sources, the host's low heap) and runs it over its seed corpus.
 # Arguments: SOURCE_DIR, BINARY_DIR, RUNS, CORPUS.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the UI fuzz target is skipped")
@@ -24,7 +25,7 @@ endif()
 set(work ${BINARY_DIR}/vesquith_ui_fuzz_corpus)
 file(REMOVE_RECURSE ${work})
 file(COPY ${CORPUS}/ DESTINATION ${work})
-execute_process(COMMAND ${out} -runs=${RUNS} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_ui_
+execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/vesquith_ui_
                         -max_len=8192 ${work}
                 RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)

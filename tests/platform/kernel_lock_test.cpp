@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <kiv/kernel.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "kernel/lock_core.h"
@@ -260,6 +263,138 @@ TEST(KernelCond, NamedConditionOnANamedMutex) {
     EXPECT_EQ(kivKernelDeleteCond(c), 0);
     EXPECT_EQ(kivKernelSignalCond(c), KIV_KERNEL_ERROR_UNKNOWN_UID);
     EXPECT_EQ(kivKernelDeleteMutex(m), 0);
+}
+
+// Several threads take one mutex many times each, some waiting without limit, some with a
+// time-out and some by trying; every increment made under it survives.
+TEST(KernelLwMutex, ContendingThreadsNeverOverlap) {
+    struct Case {
+        const char* name;
+        KivUInt32 attr;
+        int count;
+    };
+    const Case cases[] = {
+        {"plain", 0, 1},
+        {"by priority", KIV_KERNEL_MUTEX_ATTR_PRIORITY, 1},
+        {"recursive", KIV_KERNEL_MUTEX_ATTR_RECURSIVE, 2},
+    };
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivKernelLwMutexWork m;
+        ASSERT_EQ(kivKernelCreateLwMutex(&m, "contended", c.attr, 0, nullptr), 0);
+        long inside = 0;
+        long total = 0;
+        std::vector<int> failures(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kRounds; ++i) {
+                    int rc;
+                    if (t == 1) {
+                        KivUsec timeout = 5000000;
+                        rc = kivKernelLockLwMutex(&m, c.count, &timeout);
+                    } else if (t == 2) {
+                        while ((rc = kivKernelTryLockLwMutex(&m, c.count)) ==
+                               KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN)
+                            std::this_thread::yield();
+                    } else {
+                        rc = kivKernelLockLwMutex(&m, c.count, nullptr);
+                    }
+                    if (rc != 0 || ++inside != 1) ++failures[t];
+                    ++total;
+                    --inside;
+                    if (kivKernelUnlockLwMutex(&m, c.count) != 0) ++failures[t];
+                }
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+        EXPECT_EQ(total, long(kThreads) * kRounds);
+        EXPECT_EQ(kivKernelTryLockLwMutex(&m, 1), 0);  // free again
+        EXPECT_EQ(kivKernelUnlockLwMutex(&m, 1), 0);
+        EXPECT_EQ(kivKernelDeleteLwMutex(&m), 0);
+    }
+}
+
+// A running thread may take a free lock ahead of a waiter, but not once that waiter has waited
+// past the hand-over time: then the unlock hands the lock to the waiter.
+TEST(KernelLwMutex, AnUnlockHandsTheLockToAWaiterThatWaitedLong) {
+    struct Handed {
+        KivKernelLwMutexWork m;
+        std::atomic<bool> checked{false};
+    } h;
+    ASSERT_EQ(kivKernelCreateLwMutex(&h.m, "handed", 0, 1, nullptr), 0);  // created locked
+    auto core = FindAs<LockCore>(KivUID(h.m.data[1]), Kind::kLwMutex);
+    KivUID thid = kivKernelCreateThread(
+        "waiter",
+        [](KivSize, void* arg) {
+            auto* w = *static_cast<Handed**>(arg);
+            int rc = kivKernelLockLwMutex(&w->m, 1, nullptr);
+            // Held until the main thread has looked.
+            while (!w->checked) kivKernelDelayThread(100);
+            return rc ? rc : kivKernelUnlockLwMutex(&w->m, 1);
+        },
+        100, 0, 0, 0, nullptr);
+    Handed* arg = &h;
+    kivKernelStartThread(thid, sizeof arg, &arg);
+    while (core->WaiterCount() < 1) kivKernelDelayThread(100);
+    kivKernelDelayThread(KivUsec(
+        2 *
+        std::chrono::duration_cast<std::chrono::microseconds>(LockCore::kHandOverAfter).count()));
+    EXPECT_EQ(kivKernelUnlockLwMutex(&h.m, 1), 0);
+    const int rc = kivKernelTryLockLwMutex(&h.m, 1);
+    if (rc == 0) kivKernelUnlockLwMutex(&h.m, 1);
+    h.checked = true;
+    EXPECT_EQ(rc, KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN);
+    int status = -1;
+    kivKernelWaitThreadEnd(thid, &status, nullptr);
+    kivKernelDeleteThread(thid);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(kivKernelDeleteLwMutex(&h.m), 0);
+}
+
+// Producers and consumers pass items through a condition: no signal is lost and no item is
+// taken twice.
+TEST(KernelLwCond, ProducersAndConsumersPassEveryItem) {
+    constexpr int kPairs = 2;
+    constexpr int kItems = 5000;
+    struct Shared {
+        KivKernelLwMutexWork mutex;
+        KivKernelLwCondWork cond;
+        int queued = 0;
+        int taken = 0;
+    } s;
+    ASSERT_EQ(kivKernelCreateLwMutex(&s.mutex, "m", 0, 0, nullptr), 0);
+    ASSERT_EQ(kivKernelCreateLwCond(&s.cond, "c", 0, &s.mutex, nullptr), 0);
+    std::vector<std::thread> threads;
+    std::vector<int> errors(2 * kPairs, 0);
+    for (int p = 0; p < kPairs; ++p) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kItems; ++i) {
+                kivKernelLockLwMutex(&s.mutex, 1, nullptr);
+                ++s.queued;
+                kivKernelSignalLwCond(&s.cond);
+                kivKernelUnlockLwMutex(&s.mutex, 1);
+            }
+        });
+        threads.emplace_back([&, p] {
+            for (int i = 0; i < kItems; ++i) {
+                kivKernelLockLwMutex(&s.mutex, 1, nullptr);
+                while (s.queued == 0)
+                    if (kivKernelWaitLwCond(&s.cond, nullptr) != 0) ++errors[p];
+                --s.queued;
+                ++s.taken;
+                kivKernelUnlockLwMutex(&s.mutex, 1);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(errors, std::vector<int>(2 * kPairs, 0));
+    EXPECT_EQ(s.taken, kPairs * kItems);
+    EXPECT_EQ(s.queued, 0);
+    kivKernelDeleteLwCond(&s.cond);
+    kivKernelDeleteLwMutex(&s.mutex);
 }
 
 }  // namespace

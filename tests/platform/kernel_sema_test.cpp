@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <kiv/kernel.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(KernelSema, PollWaitSignalAndLimits) {
@@ -54,6 +58,42 @@ TEST(KernelSema, DeleteReleasesWaitersAndSignalWakesThem) {
     ASSERT_EQ(kivKernelWaitThreadEnd(orphan, &status, nullptr), 0);
     EXPECT_EQ(status, KIV_KERNEL_ERROR_WAIT_DELETE);
     kivKernelDeleteThread(orphan);
+}
+
+// Signallers and waiters of one and two units at a time, some with time-outs that they
+// retry: every unit signalled is taken exactly once, and none is left over.
+TEST(KernelSema, UnitsPassBetweenManyThreadsExactly) {
+    constexpr int kUnitsPerSignaller = 20000;
+    KivUID s = kivKernelCreateSema("passed", 0, 0, 1000000, nullptr);
+    ASSERT_GT(s, 0);
+    std::atomic<int> taken{0};
+    std::atomic<int> errors{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kUnitsPerSignaller; ++i)
+                if (kivKernelSignalSema(s, 1) != 0) ++errors;
+        });
+    const int needs[] = {1, 2};
+    for (int need : needs)
+        threads.emplace_back([&, need] {
+            for (int i = 0; i < kUnitsPerSignaller / need; ++i) {
+                int rc;
+                do {
+                    KivUsec timeout = 200;
+                    rc = kivKernelWaitSema(s, need, &timeout);
+                } while (rc == KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+                if (rc == 0)
+                    taken += need;
+                else
+                    ++errors;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(errors.load(), 0);
+    EXPECT_EQ(taken.load(), 2 * kUnitsPerSignaller);
+    EXPECT_EQ(kivKernelPollSema(s, 1), KIV_KERNEL_ERROR_SEMA_ZERO);
+    EXPECT_EQ(kivKernelDeleteSema(s), 0);
 }
 
 }  // namespace

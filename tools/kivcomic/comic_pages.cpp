@@ -105,35 +105,33 @@ texcodec::Image Halve(const texcodec::Image& image) {
     return half;
 }
 
-bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,
-                  std::vector<kivlodex::File>* files, std::string* error) {
+bool CoverFile(const texcodec::Image& page, kivlodex::File* file, std::string* error) {
+    kivtex::Options cover;
+    cover.container = kivtex::Container::kDxt3;
+    *file = {"cover_sd.dxt3", {}, false};
+    return kivtex::Write(Cover(page), cover, &file->bytes, error);
+}
+
+bool SpreadTiles(const ComicDesc& comic, size_t storedIndex, texcodec::Image page,
+                 const FileSink& sink, std::string* error) {
     kivtex::Options tileOptions;
     tileOptions.container = kivtex::Container::kSdx1;
     tileOptions.sdx1Rows = kSdx1Rows;
-    for (size_t s = 0; s < comic.spreads.size(); ++s) {
-        const SpreadDesc& spread = comic.spreads[s];
-        texcodec::Image level = pages.at(s);
-        if (s == 0) {
-            kivtex::Options cover;
-            cover.container = kivtex::Container::kDxt3;
-            kivlodex::Bytes bytes;
-            if (!kivtex::Write(Cover(level), cover, &bytes, error)) return false;
-            files->push_back({"cover_sd.dxt3", bytes, false});
-        }
-        for (size_t m = 0; m < spread.mips.size(); ++m) {
-            if (m > 0) level = Halve(level);
-            const MipDesc& mip = spread.mips[m];
-            for (uint32_t y = 0; y < mip.tilesY; ++y)
-                for (uint32_t x = 0; x < mip.tilesX; ++x) {
-                    texcodec::Image tile = Cut(level, x * comic.tileWidth, y * comic.tileHeight,
-                                               comic.tileWidth, comic.tileHeight);
-                    kivlodex::Bytes bytes;
-                    if (!kivtex::Write(tile, tileOptions, &bytes, error)) return false;
-                    char name[96];
-                    std::snprintf(name, sizeof name, "S%zuM%zuX%uY%u.sdx1", s, m, x, y);
-                    files->push_back({name, bytes, false});
-                }
-        }
+    const SpreadDesc& spread = comic.spreads.at(storedIndex);
+    for (size_t m = 0; m < spread.mips.size(); ++m) {
+        if (m > 0) page = Halve(page);
+        const MipDesc& mip = spread.mips[m];
+        for (uint32_t y = 0; y < mip.tilesY; ++y)
+            for (uint32_t x = 0; x < mip.tilesX; ++x) {
+                texcodec::Image tile = Cut(page, x * comic.tileWidth, y * comic.tileHeight,
+                                           comic.tileWidth, comic.tileHeight);
+                char name[96];
+                std::snprintf(name, sizeof name, "S%zuM%zuX%uY%u.sdx1", storedIndex, m, x, y);
+                kivlodex::File file{name, {}, false};
+                if (!kivtex::Write(tile, tileOptions, &file.bytes, error) ||
+                    !sink(std::move(file), error))
+                    return false;
+            }
     }
     return true;
 }

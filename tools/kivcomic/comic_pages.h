@@ -2,6 +2,7 @@
 // last, SDX1 tiles with black edges and the small DXT3 cover.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,14 @@ namespace kivcomic {
 texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex);
 // Half the width and height, each pixel the mean of its four.
 texcodec::Image Halve(const texcodec::Image& image);
-// Every "S%uM%uX%uY%u.sdx1" tile of every spread from its page picture (stored order), and
-// "cover_sd.dxt3" of the first; false with a message when a picture does not fit its container.
-bool PictureFiles(const ComicDesc& comic, const std::vector<texcodec::Image>& pages,
-                  std::vector<kivlodex::File>* files, std::string* error);
+// Takes each file as it is made; false stops the making with the message it set.
+using FileSink = std::function<bool(kivlodex::File&&, std::string*)>;
+// "cover_sd.dxt3" from the first page; false with a message when it cannot be encoded.
+bool CoverFile(const texcodec::Image& page, kivlodex::File* file, std::string* error);
+// Every "S%uM%uX%uY%u.sdx1" tile of one stored spread, level by level from its page picture,
+// which is consumed as the smaller levels are made (so a page and its next level are all that
+// is held); false with a message when a tile does not fit its container.
+bool SpreadTiles(const ComicDesc& comic, size_t storedIndex, texcodec::Image page,
+                 const FileSink& sink, std::string* error);
 
 }  // namespace kivcomic

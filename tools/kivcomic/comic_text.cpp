@@ -17,6 +17,13 @@ bool ReadU32(std::istringstream& in, uint32_t* value) {
     return true;
 }
 
+// The rest of the line, without its surrounding blanks; false when nothing is left.
+bool ReadText(std::istringstream& in, std::string* text) {
+    std::getline(in >> std::ws, *text);
+    text->erase(text->find_last_not_of(" \t\r") + 1);
+    return !text->empty();
+}
+
 std::string Hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", value);
@@ -47,7 +54,13 @@ bool ReadComicText(const std::string& text, ComicText* out, std::string* error) 
         } else if (key == "interval") {
             ok = bool(in >> comic.sampleInterval) && comic.sampleInterval > 0;
         } else if (key == "title") {
-            std::getline(in >> std::ws, out->title);
+            ok = ReadText(in, &out->info.title);
+        } else if (key == "series") {
+            ok = ReadText(in, &out->info.series);
+        } else if (key == "issue") {
+            ok = ReadU32(in, &out->info.issue);
+        } else if (key == "publisher") {
+            ok = ReadText(in, &out->info.publisher);
         } else if (key == "spread") {
             std::string picture;
             ok = bool(in >> picture);
@@ -99,7 +112,10 @@ std::string WriteComicText(const ComicText& description) {
     if (comic.flags & 0x8) out << "reversed\n";
     out << "tile " << comic.tileWidth << " " << comic.tileHeight << "\n";
     out << "interval " << comic.sampleInterval << "\n";
-    if (!description.title.empty()) out << "title " << description.title << "\n";
+    const ComicInfo& info = description.info;
+    if (!info.title.empty()) out << "title " << info.title << "\n";
+    out << "series " << info.series << "\nissue " << info.issue << "\n";
+    out << "publisher " << info.publisher << "\n";
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         const SpreadDesc& spread = comic.spreads[s];
         out << "spread " << description.pictures.at(s) << "\n";

@@ -3,7 +3,9 @@
 //   direction ltr|rtl      reading direction (rtl sets header flag 0x4)
 //   reversed               the spread table is stored last spread first (flag 0x8)
 //   tile W H               tile size in pixels      interval SECONDS   sample interval
-//   title TEXT             the metadata's title
+//   title TEXT             the title the library shows (default "Sample <archive name>")
+//   series TEXT            the series (default "Samples")    issue N   its issue (default 1)
+//   publisher TEXT         the publisher (default "Sample Press")
 //   spread PICTURE         a new spread (stored order) from a .png or .jpg page picture
 //   number N  count N  flags N  background WORD WORD     the spread's page number (0 none,
 //                          -n first page n, +n cover n), page count, flags, background block
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "comic_metadata.h"
 #include "comic_writer.h"
 
 namespace kivcomic {
@@ -23,7 +26,7 @@ namespace kivcomic {
 struct ComicText {
     ComicDesc comic;  // spreads without mips until their pictures are read
     std::vector<std::string> pictures;
-    std::string title;
+    ComicInfo info;
 };
 
 bool ReadComicText(const std::string& text, ComicText* out, std::string* error);

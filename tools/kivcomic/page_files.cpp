@@ -16,31 +16,51 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A page's side at most; a page's pixels at most (a GiB of RGBA).
+constexpr uint32_t kMaxSide = 65535;
+constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
 void JpegFail(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+    auto* failure = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, failure->message);
+    std::longjmp(failure->jump, 1);
+}
+
+// A warning means damaged data (a cut file is completed with grey): it stops the read too.
+void JpegWarn(j_common_ptr info, int level) {
+    if (level < 0) JpegFail(info);
 }
 
 bool ReadJpeg(const std::string& path, texcodec::Image* image, std::string* error) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return *error = "cannot open " + path, false;
+    if (!file) return *error = path + ": cannot open", false;
     jpeg_decompress_struct info;
     JpegError failure;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegFail;
+    failure.manager.emit_message = JpegWarn;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
         std::fclose(file);
-        return *error = "broken JPEG " + path, false;
+        image->rgba = {};
+        return *error = path + ": " + failure.message, false;
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
+    if (info.image_width > kMaxSide || info.image_height > kMaxSide ||
+        uint64_t(info.image_width) * info.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return *error = path + ": size out of range", false;
+    }
     jpeg_start_decompress(&info);
     image->width = info.output_width;
     image->height = info.output_height;
@@ -102,9 +122,9 @@ bool WriteJpeg(const texcodec::Image& image, const std::string& path, int qualit
 }
 
 bool ReadPage(const std::string& path, texcodec::Image* image, std::string* error) {
-    if (EndsWith(path, ".png")) return texcodec::ReadPng(path, image, error);
+    if (EndsWith(path, ".png")) return texcodec::ReadPng(path, image, error, kMaxSide, kMaxPixels);
     if (EndsWith(path, ".jpg") || EndsWith(path, ".jpeg")) return ReadJpeg(path, image, error);
-    *error = "a page must be .png or .jpg: " + path;
+    *error = path + ": a page must be .png or .jpg";
     return false;
 }
 

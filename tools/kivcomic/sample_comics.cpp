@@ -65,38 +65,6 @@ const std::vector<std::string>& SampleNames() {
     return names;
 }
 
-std::string ComicMetadata(const ComicDesc& comic, const std::string& name, const std::string& title,
-                          const std::string& binary) {
-    const std::string series = "series_" + name, titleKey = "title_" + name;
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n<iteminfo>\n"
-           "<internal version=\"0.21\" sdkversion=\"1.0\"/>\n"
-           "<launch data=\"comic:" +
-           name + ".lodex/" + binary +
-           "\"/>\n"
-           // The cover thumbnail: 256 x 256, holding the first page 180 wide.
-           "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"256\" "
-           "tile_height=\"256\" img_width=\"180\"/></thumb>\n"
-           "<item typetag=\"type_comic\" displaytag=\"" +
-           title +
-           "\"/>\n"
-           "<series tag=\"" +
-           series +
-           "\" number=\"1\" shownum=\"1\"/>\n"
-           "<genre tag=\"genre_test\"/>\n<agerating data=\"0\"/>\n<language data=\"en-GB\"/>\n"
-           "<publish name=\"Sample Press\" day=\"1\" month=\"6\" year=\"2026\"/>\n"
-           "</iteminfo>\n<localisation>\n"
-           "<languages supported=\"en-GB\" num=\"1\" keys=\"4\"/>\n<table lang=\"en-GB\">\n"
-           "<entry key=\"" +
-           title + "\" value=\"Sample " + name +
-           "\"/>\n"
-           "<entry key=\"" +
-           series +
-           "\" value=\"Samples\"/>\n"
-           "<entry key=\"type_comic\" value=\"Comic\"/>\n<entry key=\"genre_test\" "
-           "value=\"Test\"/>\n"
-           "</table>\n</localisation>\n</metadata>\n";
-}
-
 ComicDesc SampleComic(const std::string& name) {
     if (name == "ltr") return LeftToRight();
     if (name == "rtl") return RightToLeft();

@@ -108,14 +108,7 @@ const std::vector<std::string>& DamageKinds() {
     return kinds;
 }
 
-bool Build(const std::vector<File>& files, const Options& options, Layout* layout,
-           std::string* error) {
-    const std::string& damage = options.damage;
-    if (!damage.empty() &&
-        std::find(DamageKinds().begin(), DamageKinds().end(), damage) == DamageKinds().end()) {
-        *error = "unknown damage " + damage;
-        return false;
-    }
+bool StartLayout(const Options& options, Layout* layout, std::string* error) {
     if (options.entrySize < 30) {
         *error = "entry size below 30";
         return false;
@@ -125,6 +118,23 @@ bool Build(const std::vector<File>& files, const Options& options, Layout* layou
     layout->blockSize = options.blockSize;
     layout->entrySize = options.entrySize;
     layout->flags = (options.upper ? 1 : 0) | (options.sorted ? 4 : 0);
+    return true;
+}
+
+bool LayOut(const File& file, const Digest& digest, Layout* layout, std::string* error) {
+    layout->entries.push_back(Entry{digest});
+    return LayOutFile(file, *layout, 13, false, error);
+}
+
+bool Build(const std::vector<File>& files, const Options& options, Layout* layout,
+           std::string* error) {
+    const std::string& damage = options.damage;
+    if (!damage.empty() &&
+        std::find(DamageKinds().begin(), DamageKinds().end(), damage) == DamageKinds().end()) {
+        *error = "unknown damage " + damage;
+        return false;
+    }
+    if (!StartLayout(options, layout, error)) return false;
 
     File manifest;
     for (const File& file : files) {

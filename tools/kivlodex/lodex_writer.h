@@ -59,6 +59,10 @@ Bytes PaddedBlock(Bytes block, size_t size);
 
 const std::vector<std::string>& DamageKinds();
 
+// An empty layout with the header fields the options give; false for impossible options.
+bool StartLayout(const Options& options, Layout* layout, std::string* error);
+// Appends one file: its entry under the digest, its blocks to the table and the data area.
+bool LayOut(const File& file, const Digest& digest, Layout* layout, std::string* error);
 // Lays the files out after a manifest of their names; false with a message when a block does
 // not fit its table entry or the damage is unknown or impossible for these files.
 bool Build(const std::vector<File>& files, const Options& options, Layout* layout,

@@ -5,7 +5,8 @@
 
 namespace texcodec {
 
-bool ReadPng(const std::string& path, Image* image, std::string* error) {
+bool ReadPng(const std::string& path, Image* image, std::string* error, uint32_t maxSide,
+             uint64_t maxPixels) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) {
@@ -13,7 +14,8 @@ bool ReadPng(const std::string& path, Image* image, std::string* error) {
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    if (png.width == 0 || png.height == 0 || png.width > 4096 || png.height > 4096) {
+    if (png.width == 0 || png.height == 0 || png.width > maxSide || png.height > maxSide ||
+        uint64_t(png.width) * png.height > maxPixels) {
         *error = path + ": size out of range";
         png_image_free(&png);
         return false;

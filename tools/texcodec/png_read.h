@@ -12,7 +12,9 @@ struct Image {
     std::vector<uint8_t> rgba;  // rows top to bottom, four bytes a pixel
 };
 
-// Sides 1 to 4096; false with a message naming the file otherwise.
-bool ReadPng(const std::string& path, Image* image, std::string* error);
+// Sides 1 to maxSide and at most maxPixels pixels (a texture's limits by default); false with a
+// message naming the file otherwise.
+bool ReadPng(const std::string& path, Image* image, std::string* error, uint32_t maxSide = 4096,
+             uint64_t maxPixels = uint64_t(4096) * 4096);
 
 }  // namespace texcodec

@@ -2,15 +2,15 @@
 // Waiters are woken in the order they started waiting.
 #pragma once
 
-#include <condition_variable>
-#include <list>
+#include <atomic>
+#include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include <kiv/types.h>
 
 #include "kernel/lock_core.h"
 #include "kernel/object_table.h"
+#include "kernel/wait_queue.h"
 
 namespace kivhost::kernel {
 
@@ -25,15 +25,12 @@ public:
     void Retire() override;
 
 private:
-    struct Waiter {
-        bool signaled = false;
-        std::condition_variable wake;
-    };
-
     const std::shared_ptr<LockCore> lock_;
-    std::mutex state_;
-    bool retired_ = false;
-    std::list<Waiter*> waiters_;
+    std::atomic<bool> retired_{false};
+    // Counted before the waiter gives the lock up, so that a signaller holding the lock sees
+    // every waiter without taking the queue lock.
+    std::atomic<uint32_t> waiting_{0};
+    WaitQueue queue_;
 };
 
 }  // namespace kivhost::kernel

@@ -3,11 +3,16 @@
 // ends, the time left is written back through the pointer.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <ctime>
 #include <mutex>
 
 #include <kiv/types.h>
+
+#include "kernel/futex.h"
 
 namespace kivhost::kernel {
 
@@ -32,6 +37,23 @@ public:
             return true;
         }
         return cv.wait_until(lock, end_, ready);
+    }
+
+    // Sleeps on the futex word while it holds `expected`; false once the time is up.
+    bool SleepOn(const std::atomic<uint32_t>& word, uint32_t expected) {
+        if (Unlimited()) {
+            FutexWait(word, expected, nullptr);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end_) return false;
+        auto since_epoch = end_.time_since_epoch();
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+        timespec until{
+            time_t(seconds.count()),
+            long(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds)
+                     .count())};
+        FutexWait(word, expected, &until);
+        return true;
     }
 
     void WriteBackRemaining() {

@@ -2,10 +2,20 @@
 
 #include <kiv/kernel.h>
 
-#include "kernel/deadline.h"
+#include "kernel/spin.h"
 #include "kernel/thread.h"
 
 namespace kivhost::kernel {
+namespace {
+
+// The caller's id, kept per thread: a thread's id never changes while it runs.
+KivUID SelfId() {
+    thread_local KivUID id = 0;
+    if (__builtin_expect(id == 0, 0)) id = CurrentThreadId();
+    return id;
+}
+
+}  // namespace
 
 LockCore::LockCore(const char* name, KivUInt32 attr)
     : KernelObject(name),
@@ -18,113 +28,167 @@ int InitLockCore(LockCore& core, int init_count) {
     return core.TryLock(init_count);
 }
 
-int LockCore::CheckOwnable(KivUID self, int count, bool* now) {
+int LockCore::LockWithoutSleeping(int count, bool spin) {
     if (count <= 0) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
-    if (retired_) return KIV_KERNEL_ERROR_WAIT_DELETE;
-    if (owner_ == self) {
+    if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
+    const uint64_t self = uint64_t(SelfId());
+    uint64_t w = word_.load(std::memory_order_relaxed);
+    if (OwnerOf(w) == self) {
         if (!recursive_) return KIV_KERNEL_ERROR_MUTEX_RECURSIVE;
         count_ += count;
-        *now = true;
         return 0;
     }
     if (count > 1 && !recursive_) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
-    *now = owner_ == 0 && waiters_.empty();
-    if (*now) {
-        owner_ = self;
-        count_ = count;
+    for (int spins = spin ? kLockSpins : 0;; --spins) {
+        // A free lock keeps its marks, so that its next unlock still serves the line.
+        if (OwnerOf(w) == 0) {
+            if (word_.compare_exchange_weak(w, w | self, std::memory_order_acquire,
+                                            std::memory_order_relaxed)) {
+                count_ = count;
+                return 0;
+            }
+            continue;  // lost the race or failed spuriously: look again
+        }
+        if (spins <= 0) return KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN;
+        CpuRelax();
+        w = word_.load(std::memory_order_relaxed);
     }
-    return 0;
 }
 
 int LockCore::Lock(int count, KivUsec* timeout) {
-    KivUID self = CurrentThreadId();
-    int priority = CurrentThreadPriority();
     Deadline deadline(timeout);
-    std::unique_lock<std::mutex> lock(state_);
-    bool now = false;
-    int rc = CheckOwnable(self, count, &now);
-    if (rc < 0 || now) return rc;
-
-    Waiter me{self, priority, count};
-    auto place = waiters_.end();
-    if (by_priority_) {
-        place = waiters_.begin();
-        while (place != waiters_.end() && (*place)->priority <= priority) ++place;
-    }
-    waiters_.insert(place, &me);
-    deadline.Wait(me.wake, lock, [&] { return me.granted || retired_; });
-    if (me.granted) return 0;
-    waiters_.remove(&me);
-    return retired_ ? KIV_KERNEL_ERROR_WAIT_DELETE : KIV_KERNEL_ERROR_WAIT_TIMEOUT;
+    int rc = LockWithoutSleeping(count, !timeout || *timeout > 0);
+    if (rc != KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN) return rc;
+    return Wait(SelfId(), count, deadline);
 }
 
-int LockCore::TryLock(int count) {
-    KivUID self = CurrentThreadId();
-    std::lock_guard<std::mutex> guard(state_);
-    bool now = false;
-    int rc = CheckOwnable(self, count, &now);
-    if (rc < 0) return rc;
-    return now ? 0 : KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN;
+bool LockCore::TakeOrMarkQueued(KivUID self, bool woken) {
+    const uint64_t keep = woken ? ~kWaking : ~uint64_t(0);
+    uint64_t w = word_.load(std::memory_order_relaxed);
+    for (;;) {
+        if (OwnerOf(w) == 0) {
+            if (word_.compare_exchange_weak(w, ((w | kQueued) & keep) | uint64_t(self),
+                                            std::memory_order_acquire, std::memory_order_relaxed))
+                return true;
+            continue;
+        }
+        uint64_t marked = (w | kQueued) & keep;
+        if (marked == w || word_.compare_exchange_weak(w, marked, std::memory_order_relaxed,
+                                                       std::memory_order_relaxed))
+            return false;
+    }
 }
 
-void LockCore::HandOff() {
-    if (waiters_.empty()) {
-        owner_ = 0;
-        count_ = 0;
-        return;
+void LockCore::Leave(LockWaiter& me, bool woken) {
+    queue_.Erase(me);
+    if (queue_.empty()) {
+        word_.fetch_and(~(kQueued | kWaking), std::memory_order_relaxed);
+    } else if (woken) {
+        // The wake-up this waiter had passes to the next in line while the lock is free.
+        if (OwnerOf(word_.load(std::memory_order_relaxed)) == 0)
+            WaitQueue::Wake(*queue_.front());
+        else
+            word_.fetch_and(~kWaking, std::memory_order_relaxed);
     }
-    Waiter* next = waiters_.front();
-    waiters_.pop_front();
-    owner_ = next->thread;
-    count_ = next->count;
-    next->granted = true;
-    next->wake.notify_one();
+}
+
+int LockCore::Wait(KivUID self, int count, Deadline& deadline) {
+    LockWaiter me;
+    me.priority = CurrentThreadPriority();
+    me.thread = self;
+    me.count = count;
+    std::unique_lock<std::mutex> held(queue_.lock());
+    queue_.Push(me, by_priority_);
+    bool woken = false;
+    bool time_up = false;
+    for (;;) {
+        if (retired_.load(std::memory_order_relaxed)) {
+            Leave(me, woken);
+            return KIV_KERNEL_ERROR_WAIT_DELETE;
+        }
+        if (TakeOrMarkQueued(self, woken)) {
+            count_ = count;
+            Leave(me, false);
+            return 0;
+        }
+        if (time_up) {
+            Leave(me, false);
+            return KIV_KERNEL_ERROR_WAIT_TIMEOUT;
+        }
+        const uint32_t state = WaitQueue::Park(me, held, deadline);
+        if (state == WaitQueue::kGranted) return 0;  // handed over, count and all
+        woken = state == WaitQueue::kWoken;
+        time_up = state == WaitQueue::kParked;
+    }
 }
 
 int LockCore::Unlock(int count) {
-    KivUID self = CurrentThreadId();
-    std::lock_guard<std::mutex> guard(state_);
     if (count <= 0) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
-    if (owner_ != self) return KIV_KERNEL_ERROR_MUTEX_NOT_OWNED;
+    const KivUID self = SelfId();
+    if (OwnerOf(word_.load(std::memory_order_relaxed)) != uint64_t(self))
+        return KIV_KERNEL_ERROR_MUTEX_NOT_OWNED;
     if (count > count_) return KIV_KERNEL_ERROR_MUTEX_UNLOCK_UDF;
     count_ -= count;
-    if (count_ == 0) HandOff();
+    if (count_ == 0) Release(self);
     return 0;
 }
 
+void LockCore::Release(KivUID self) {
+    uint64_t w = uint64_t(self);
+    if (word_.compare_exchange_strong(w, 0, std::memory_order_release, std::memory_order_relaxed))
+        return;
+    // A woken waiter is on its way and will look at the lock: nobody else needs waking.
+    while (w & kWaking) {
+        if (word_.compare_exchange_weak(w, w & ~kOwnerMask, std::memory_order_release,
+                                        std::memory_order_relaxed))
+            return;
+    }
+    ReleaseQueued();
+}
+
+void LockCore::ReleaseQueued() {
+    std::lock_guard<std::mutex> guard(queue_.lock());
+    // Queued threads change the word only under the queue lock, and no other thread takes a
+    // held lock, so the word is ours to store.
+    auto* first = static_cast<LockWaiter*>(queue_.front());
+    if (!first) {
+        word_.store(0, std::memory_order_release);
+    } else if (std::chrono::steady_clock::now() - first->since >= kHandOverAfter) {
+        count_ = first->count;
+        word_.store(uint64_t(first->thread) | (queue_.size() > 1 ? kQueued : 0),
+                    std::memory_order_release);
+        queue_.Grant(*first);
+    } else {
+        word_.store(kQueued | kWaking, std::memory_order_release);
+        WaitQueue::Wake(*first);
+    }
+}
+
 int LockCore::ReleaseAll(int* count) {
-    KivUID self = CurrentThreadId();
-    std::lock_guard<std::mutex> guard(state_);
-    if (owner_ != self) return KIV_KERNEL_ERROR_MUTEX_NOT_OWNED;
+    const KivUID self = SelfId();
+    if (OwnerOf(word_.load(std::memory_order_relaxed)) != uint64_t(self))
+        return KIV_KERNEL_ERROR_MUTEX_NOT_OWNED;
     *count = count_;
-    HandOff();
+    count_ = 0;
+    Release(self);
     return 0;
 }
 
 void LockCore::Reacquire(int count) {
-    KivUID self = CurrentThreadId();
-    int priority = CurrentThreadPriority();
-    std::unique_lock<std::mutex> lock(state_);
-    if (owner_ == 0 && waiters_.empty()) {
-        owner_ = self;
-        count_ = count;
-        return;
-    }
-    Waiter me{self, priority, count};
-    waiters_.push_back(&me);
-    me.wake.wait(lock, [&] { return me.granted || retired_; });
-    if (!me.granted) waiters_.remove(&me);
+    if (LockWithoutSleeping(count, true) == 0) return;
+    Deadline unlimited(nullptr);
+    Wait(SelfId(), count, unlimited);
 }
 
 size_t LockCore::WaiterCount() {
-    std::lock_guard<std::mutex> guard(state_);
-    return waiters_.size();
+    std::lock_guard<std::mutex> guard(queue_.lock());
+    return queue_.size();
 }
 
 void LockCore::Retire() {
-    std::lock_guard<std::mutex> guard(state_);
-    retired_ = true;
-    for (Waiter* w : waiters_) w->wake.notify_one();
+    std::lock_guard<std::mutex> guard(queue_.lock());
+    retired_.store(true, std::memory_order_relaxed);
+    queue_.WakeAll();
 }
 
 }  // namespace kivhost::kernel

@@ -1,29 +1,44 @@
 // The lock behind lightweight and named mutexes: an owner with a lock count, recursion on
-// request, and a queue of waiters that receive the lock directly on unlock, first come
-// first served or, with the priority attribute, by thread priority (FIFO among equals).
+// request, and a queue of waiters in arrival order or, with the priority attribute, by thread
+// priority (arrival order among equals).
+//
+// One atomic word holds the owner's id, whether anyone is queued and whether a queued waiter
+// has been woken and not yet looked, so a lock or unlock that meets no other thread is one
+// compare-and-swap. A locker that finds the lock held spins briefly, then queues and sleeps.
+// An unlock wakes the first in line, and only when no woken waiter is on its way already; a
+// running thread may take a free lock before that waiter runs, which keeps a short lock from
+// turning every contended pass into a sleep and a wake-up. Once the first waiter has waited
+// longer than kHandOverAfter, the unlock hands the lock to it directly, so no waiter starves.
 #pragma once
 
-#include <condition_variable>
-#include <list>
-#include <mutex>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 
 #include <kiv/types.h>
 
+#include "kernel/deadline.h"
 #include "kernel/object_table.h"
+#include "kernel/wait_queue.h"
 
 namespace kivhost::kernel {
 
 class LockCore : public KernelObject {
 public:
+    static constexpr auto kHandOverAfter = std::chrono::milliseconds(1);
+
     LockCore(const char* name, KivUInt32 attr);
 
     // Takes the lock count times; waits up to the time-out (null: no limit).
     int Lock(int count, KivUsec* timeout);
-    int TryLock(int count);
+    // Takes the lock if it is free or frees up within a short spin (when `spin`);
+    // KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN when it stays held.
+    int LockWithoutSleeping(int count, bool spin);
+    int TryLock(int count) { return LockWithoutSleeping(count, false); }
     int Unlock(int count);
 
     // For condition waits: gives the lock up entirely and returns the count held, or
-    // takes it back with that count (no time limit).
+    // takes it back with that count (no time limit; returns without it once deleted).
     int ReleaseAll(int* count);
     void Reacquire(int count);
 
@@ -32,27 +47,34 @@ public:
     void Retire() override;
 
 private:
-    struct Waiter {
-        Waiter(KivUID thread, int priority, int count)
-            : thread(thread), priority(priority), count(count) {}
-        KivUID thread;
-        int priority;
-        int count;
-        bool granted = false;
-        std::condition_variable wake;
+    struct LockWaiter : WaitQueue::Waiter {
+        KivUID thread = 0;
+        int count = 0;
     };
 
-    // Whether the caller may take the lock now (the lock is held).
-    int CheckOwnable(KivUID self, int count, bool* now);
-    void HandOff();
+    static constexpr uint64_t kOwnerMask = 0xFFFFFFFFu;
+    static constexpr uint64_t kQueued = uint64_t(1) << 32;
+    static constexpr uint64_t kWaking = uint64_t(1) << 33;
+
+    static uint64_t OwnerOf(uint64_t word) { return word & kOwnerMask; }
+
+    // Queues the caller and sleeps until it holds the lock, the time is up or the lock is
+    // deleted.
+    int Wait(KivUID self, int count, Deadline& deadline);
+    // With the queue locked: takes the lock if it is free, else marks that someone queued;
+    // a woken waiter also takes its wake-up back.
+    bool TakeOrMarkQueued(KivUID self, bool woken);
+    // With the queue locked: `me` leaves the line; `woken`, when it had been woken.
+    void Leave(LockWaiter& me, bool woken);
+    void Release(KivUID self);
+    void ReleaseQueued();
 
     const bool recursive_;
     const bool by_priority_;
-    std::mutex state_;
-    KivUID owner_ = 0;
-    int count_ = 0;
-    bool retired_ = false;
-    std::list<Waiter*> waiters_;
+    std::atomic<uint64_t> word_{0};  // owner id | kQueued | kWaking
+    int count_ = 0;                  // read and written by the owner only
+    std::atomic<bool> retired_{false};
+    WaitQueue queue_;
 };
 
 // A fresh lock core given the caller's initial count (0: free).

@@ -56,20 +56,6 @@ std::shared_ptr<CondCore> LwCondOf(const KivKernelLwCondWork* work) {
     return FindAs<CondCore>(IdIn(work, kLwCondMark), Kind::kLwCond);
 }
 
-// A lock held for a few instructions is usually free again long before a sleep and a wake-up
-// could hand it over, and handing it to a sleeping waiter makes the next locker sleep too:
-// a locker tries a few more times before it queues. Queued waiters still come first (a try
-// fails while any waits), in their order.
-constexpr int kLockSpins = 64;
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 std::atomic<bool> g_stray_wakeups{false};
 constexpr KivUsec kStrayWakeupUsec = 1;
 
@@ -108,13 +94,7 @@ int kivKernelDeleteLwMutex(KivKernelLwMutexWork* work) {
 int kivKernelLockLwMutex(KivKernelLwMutexWork* work, int count, KivUsec* timeout) {
     LockCore* cached = CachedLwMutex(work);
     if (!cached) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    int rc = cached->TryLock(count);
-    const bool may_wait = !timeout || *timeout > 0;
-    for (int spin = 0; may_wait && rc == KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN && spin < kLockSpins;
-         ++spin) {
-        CpuRelax();
-        rc = cached->TryLock(count);
-    }
+    int rc = cached->LockWithoutSleeping(count, !timeout || *timeout > 0);
     if (rc != KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN) return rc;
     // A waiter holds the object through the table, so that deleting the mutex meanwhile
     // wakes it (KIV_KERNEL_ERROR_WAIT_DELETE) instead of leaving it on a freed core.

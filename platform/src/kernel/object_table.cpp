@@ -3,6 +3,7 @@
 #include <kiv/kernel.h>
 
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace kivhost::kernel {
@@ -22,7 +23,9 @@ struct Slot {
 };
 
 struct Table {
-    std::mutex lock;
+    // Lookups, by far the most frequent use, share it: threads signalling and waiting on
+    // their objects do not queue behind each other.
+    std::shared_mutex lock;
     std::vector<Slot> slots = std::vector<Slot>(1);  // grows up to kSlotCount
     std::vector<uint32_t> free_slots;
     uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
@@ -63,7 +66,7 @@ std::shared_ptr<KernelObject> Empty(Table& t, Slot& s) {
 
 KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
     Table& t = TheTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::shared_mutex> guard(t.lock);
     uint32_t slot;
     if (!t.free_slots.empty()) {
         slot = t.free_slots.back();
@@ -84,7 +87,7 @@ KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> Find(KivUID id, Kind kind) {
     Table& t = TheTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::shared_lock<std::shared_mutex> guard(t.lock);
     Slot* s = SlotOf(t, id, kind);
     return s ? s->object : nullptr;
 }
@@ -92,7 +95,7 @@ std::shared_ptr<KernelObject> Find(KivUID id, Kind kind) {
 KivUID Open(Kind kind, const char* name) {
     if (!name) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
     Table& t = TheTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::shared_mutex> guard(t.lock);
     Slot* newest = nullptr;
     for (uint32_t i = 1; i < t.next_unused; ++i) {
         Slot& s = t.slots[i];
@@ -112,7 +115,7 @@ int Release(KivUID id, Kind kind, bool all) {
     Table& t = TheTable();
     std::shared_ptr<KernelObject> retired;
     {
-        std::lock_guard<std::mutex> guard(t.lock);
+        std::lock_guard<std::shared_mutex> guard(t.lock);
         Slot* s = SlotOf(t, id, kind);
         if (!s) return KIV_KERNEL_ERROR_UNKNOWN_UID;
         if (!all && --s->handles > 0) return 0;

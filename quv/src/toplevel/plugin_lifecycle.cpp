@@ -10,7 +10,6 @@
 #include "misc/module/module.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "thread/sleep.h"
 #include "toplevel/framework.h"
 #include "toplevel/plugin.h"
 #include "toplevel/plugin_param_bridge.h"
@@ -235,7 +234,7 @@ void Plugin::Stop() {
 
 void Plugin::Exit() {
     if (option & Option_WaitWidgetActuallyDestroyed) {
-        while (ui::Widget::GetDestroyingCount() > 0) thread::Sleep(17);
+        ui::Widget::WaitUntilNoneDestroying();
     }
     if (exit_func) exit_func(this);
 }

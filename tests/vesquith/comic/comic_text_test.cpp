@@ -1,5 +1,5 @@
 // comic.txt: each sample written out and read back (its pictures' sizes given) packs to the
-// same binary; malformed lines are refused with their line number.
+// same binary and the same shown texts; malformed lines are refused with their line number.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,20 +12,29 @@ namespace {
 TEST(ComicTextTest, SamplesRoundTripThroughTheirDescription) {
     for (const std::string& name : kivcomic::SampleNames()) {
         SCOPED_TRACE(name);
-        kivcomic::ComicText written{kivcomic::SampleComic(name), {}, "Sample " + name};
+        kivcomic::ComicText written{kivcomic::SampleComic(name),
+                                    {},
+                                    {"Sample " + name, "Night Harbour", 7, "Quayside Press"}};
         for (size_t s = 0; s < written.comic.spreads.size(); ++s)
             written.pictures.push_back("spread" + std::to_string(s) + ".png");
         kivcomic::ComicText read;
         std::string error;
-        ASSERT_TRUE(kivcomic::ReadComicText(kivcomic::WriteComicText(written), &read, &error)) << error;
+        ASSERT_TRUE(kivcomic::ReadComicText(kivcomic::WriteComicText(written), &read, &error))
+            << error;
         EXPECT_EQ(read.pictures, written.pictures);
-        EXPECT_EQ(read.title, written.title);
+        EXPECT_EQ(read.info.title, written.info.title);
+        EXPECT_EQ(read.info.series, written.info.series);
+        EXPECT_EQ(read.info.issue, written.info.issue);
+        EXPECT_EQ(read.info.publisher, written.info.publisher);
         for (size_t s = 0; s < read.comic.spreads.size(); ++s) {
             const kivcomic::MipDesc& largest = written.comic.spreads[s].mips.at(0);
-            kivcomic::CompleteSpread(read.comic.spreads[s], largest.width, largest.height, read.comic);
+            kivcomic::CompleteSpread(read.comic.spreads[s], largest.width, largest.height,
+                                     read.comic);
         }
-        EXPECT_EQ(kivcomic::WriteComic(read.comic, false), kivcomic::WriteComic(written.comic, false));
-        EXPECT_EQ(kivcomic::WriteComic(read.comic, true), kivcomic::WriteComic(written.comic, true));
+        EXPECT_EQ(kivcomic::WriteComic(read.comic, false),
+                  kivcomic::WriteComic(written.comic, false));
+        EXPECT_EQ(kivcomic::WriteComic(read.comic, true),
+                  kivcomic::WriteComic(written.comic, true));
     }
 }
 
@@ -46,6 +55,8 @@ TEST(ComicTextTest, MalformedDescriptionsAreRefused) {
         {"tile 256\nspread a.png\n", "line 1"},
         {"interval -1\nspread a.png\n", "line 1"},
         {"spread a.png\nsize 4\n", "line 2"},
+        {"issue seven\nspread a.png\n", "line 1"},
+        {"title   \nspread a.png\n", "line 1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

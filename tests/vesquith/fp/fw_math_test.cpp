@@ -1,7 +1,8 @@
-// Vector types and the projection and view builders.
+// Vector types, the projection and view builders, and ints from description values.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Fp/FwMath.h"
 
@@ -69,3 +70,25 @@ TEST(FwMathTest, LookAtPutsTheEyeAtTheOriginLookingDownMinusZ) {
 }
 
 }  // namespace
+
+// Description values of any size become ints without undefined behaviour: saturated at the
+// int range, NaN as 0, everything inside truncated as a plain conversion truncates.
+TEST(FwMathTest, FloatToIntSaturatesAtTheIntRange) {
+    struct Row {
+        float value;
+        int expected;
+    } rows[] = {{0.0f, 0},
+                {41.9f, 41},
+                {-41.9f, -41},
+                {21111111111.0f, INT32_MAX},
+                {-5555555552.0f, INT32_MIN},
+                {2147483648.0f, INT32_MAX},
+                {-2147483648.0f, INT32_MIN},
+                {std::numeric_limits<float>::infinity(), INT32_MAX},
+                {-std::numeric_limits<float>::infinity(), INT32_MIN},
+                {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(FwFloatToInt(row.value), row.expected);
+    }
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -193,6 +195,30 @@ TEST_F(MediaItemTest, ACoverOutlivesTheReuseAndTheEndOfItsItem) {
         EXPECT_NE(item->GetCover()->Data()->GetDataAllocator(), allocator);
         kept.Reset();
     }
+}
+
+// A comic packed by kivcomic from a description of its own (build-time pages, one landscape):
+// the library reads the title, series, issue and publisher the description gives.
+TEST_F(MediaItemTest, APackedComicShowsWhatItsDescriptionSays) {
+    std::ifstream in(KIV_PACKED_COMIC, std::ios::binary);
+    const kivlodex::Bytes packed{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(packed.empty());
+    item->Initialise(Write("harbour.lodex", packed).c_str(), nullptr);
+    ASSERT_TRUE(item->Load());
+    const MetadataInfo& record = item->GetMetadata();
+    auto localised = [&](const char* key) {
+        char buffer[256] = {};
+        String out(buffer, sizeof buffer);
+        locales->Lookup(FwHashedString(key), out, record.m_locale, kLanguageNone);
+        return std::string(buffer);
+    };
+    EXPECT_EQ(localised(record.m_itemTag), "Harbour Lights & Shadows");
+    EXPECT_EQ(localised(record.m_seriesTag), "Night Harbour");
+    EXPECT_EQ(record.m_seriesNumber, 7);
+    EXPECT_STREQ(record.m_publisher, "Quayside Press");
+    EXPECT_STREQ(record.m_launchData, "comic:harbour.lodex/media1.bin");
+    EXPECT_TRUE(item->HasCover());
 }
 
 }  // namespace

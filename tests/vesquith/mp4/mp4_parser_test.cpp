@@ -34,6 +34,16 @@ private:
     MemoryStreamer m_streamer;
 };
 
+// A 64-bit size just short of 2^64 behind a box of 64 bytes: the end it names wraps around to
+// before the box, so a walk that took it would cycle.
+TEST(Mp4ParserTest, ASizeThatWrapsPastTheEndIsRefused) {
+    Walk walk(Box("free", Bytes(56, 'f')) + Be32(1) + "wrap" + Be32(0xFFFFFFFF) + Be32(0xFFFFFFC8) +
+              Bytes(8, 'w'));
+    Mp4Atom atom;
+    ASSERT_TRUE(walk.parser.GetNextAtom(atom));
+    EXPECT_FALSE(walk.parser.GetNextAtom(atom));
+}
+
 TEST(Mp4ParserTest, HeaderForms) {
     const Bytes uuid(16, 'U');
     struct Case {

@@ -94,7 +94,8 @@ bool Mp4Parser::GetNextAtom(Mp4Atom& out) {
         atom.SetType(reinterpret_cast<char const*>(header + 4), false);
     }
     if (total == 0) total = StreamSize() - position;
-    if (position + total > StreamSize() || position + total > parentEnd) return false;
+    // Compared as room left, so a 64-bit size near the top cannot wrap past the end.
+    if (total > StreamSize() - position || total > parentEnd - position) return false;
     atom.SetData(total, large);
     atom.SetFilePos(position);
     if (m_top < 0) m_top = 0;

@@ -1,11 +1,9 @@
-// The lock of a heap: one atomic exchange to take it and a plain store to release it. Heap
-// calls are short, so a waiter spins until the holder is done; when the holder has been
-// preempted the waiter yields its processor, and past that it sleeps in short steps. No
-// waiter ever sleeps on the word, so the release has no one to wake and needs no atomic
-// read-modify-write, which on this path would also wait for every store of the call to
-// reach memory. It is not a kernel lightweight mutex: the host kernel allocates while it
-// holds its object table, and with the framework's operators installed that allocation
-// takes a heap lock.
+// The lock of a heap: one compare-and-swap to take it and one exchange to release it. Heap
+// calls are short, so a waiter spins briefly for the holder to finish; past that it marks
+// that sleepers wait and sleeps on the lock's word, and the release that finds the mark wakes
+// one of them. It is not a kernel lightweight mutex: the host kernel allocates while it holds
+// its object table, and with the framework's operators installed that allocation takes a heap
+// lock.
 #pragma once
 
 #include <atomic>
@@ -15,15 +13,26 @@ namespace quv::memory {
 class HeapLock {
 public:
     void lock() {
-        if (__builtin_expect(!state_.exchange(true, std::memory_order_acquire), 1)) return;
+        int free = kFree;
+        if (__builtin_expect(state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+                                                            std::memory_order_relaxed),
+                             1))
+            return;
         WaitAndLock();
     }
-    void unlock() { state_.store(false, std::memory_order_release); }
+    void unlock() {
+        if (__builtin_expect(state_.exchange(kFree, std::memory_order_release) == kHeld, 1)) return;
+        state_.notify_one();
+    }
 
 private:
+    static constexpr int kFree = 0;
+    static constexpr int kHeld = 1;
+    static constexpr int kHeldWithSleepers = 2;
+
     void WaitAndLock();
 
-    std::atomic<bool> state_{false};
+    std::atomic<int> state_{kFree};
 };
 
 }  // namespace quv::memory

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "misc/inputdevice/gesture_listener.h"
+#include "thread/cond.h"
 #include "widget/core/environment.h"
 
 namespace quv::ui {
@@ -11,7 +12,44 @@ namespace quv::ui {
 const char* const Widget::m_widget_type = "widget_base";
 int32_t Widget::s_instance_count = 0;
 int32_t Widget::s_base_destroy_count = 1;
-int32_t Widget::s_destroying_count = 0;
+
+namespace {
+
+// The count of destroyed widgets not yet deleted, and the completion that tells a waiting
+// thread they are all gone: the count is read under the lock, so what the main thread did
+// before it reached 0 is seen by the waiter.
+struct DestroyingWidgets {
+    thread::Mutex mutex{"quv_widget_destroying"};
+    thread::Cond none_left{mutex, "quv_widget_destroyed"};
+    int32_t count = 0;
+};
+
+// Never destroyed: widgets may still be deleted while the process's statics are torn down.
+DestroyingWidgets& Destroying() {
+    static DestroyingWidgets* destroying = new DestroyingWidgets;
+    return *destroying;
+}
+
+}  // namespace
+
+int32_t Widget::GetDestroyingCount() {
+    DestroyingWidgets& destroying = Destroying();
+    thread::ScopedLock lock(destroying.mutex);
+    return destroying.count;
+}
+
+void Widget::WaitUntilNoneDestroying() {
+    DestroyingWidgets& destroying = Destroying();
+    thread::ScopedLock lock(destroying.mutex);
+    while (destroying.count > 0) destroying.none_left.Wait();
+}
+
+void Widget::ChangeDestroyingCount(int32_t by) {
+    DestroyingWidgets& destroying = Destroying();
+    thread::ScopedLock lock(destroying.mutex);
+    destroying.count += by;
+    if (destroying.count <= 0) destroying.none_left.NotifyAll();
+}
 
 std::list<Widget::RestructInfo>& Widget::RestructList() {
     static std::list<RestructInfo> s_list_restruct;
@@ -42,7 +80,7 @@ Widget::~Widget() {
     if (m_env) m_env->DropEventsFor(this);
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
-    if (m_destroy_counted) --s_destroying_count;
+    if (m_destroy_counted) ChangeDestroyingCount(-1);
     delete m_layouter;
     delete m_animator;
     delete m_focuser;
@@ -240,7 +278,7 @@ void Widget::DestroyWidget() {
         if (still && cb.func) cb.func(this, cb.data);
     }
     m_on_destroy = s_base_destroy_count;
-    ++s_destroying_count;
+    ChangeDestroyingCount(+1);
     m_destroy_counted = true;
 }
 
@@ -252,7 +290,7 @@ void Widget::RebirthWidget(bool recursive) {
         for (Widget* c : m_children) c->RebirthWidget(false);
     ChangeState(STATE_INIT, -1);
     NotifyLayoutAll();
-    --s_destroying_count;
+    ChangeDestroyingCount(-1);
     m_destroy_counted = false;
 }
 

@@ -705,7 +705,10 @@ public:
     static int32_t SetBaseDestroyCount(int32_t n) { return s_base_destroy_count = n; }
     static int32_t GetBaseDestroyCount() { return s_base_destroy_count; }
     static int32_t GetInstanceCount() { return s_instance_count; }
-    static int32_t GetDestroyingCount() { return s_destroying_count; }
+    // Widgets destroyed but not yet deleted. The main thread changes the count; another thread
+    // (a plugin's unload) may read it or wait until the main thread has deleted them all.
+    static int32_t GetDestroyingCount();
+    static void WaitUntilNoneDestroying();
 
     IDParam m_name;
     uint32_t m_state = STATE_READY;
@@ -901,7 +904,7 @@ private:
 
     static int32_t s_instance_count;
     static int32_t s_base_destroy_count;
-    static int32_t s_destroying_count;
+    static void ChangeDestroyingCount(int32_t by);
     static std::list<RestructInfo>& RestructList();
 };
 

@@ -10,6 +10,15 @@ struct FwVector4 {
     float x, y, z, w;
 };
 
+// A float as an int, saturated at the int range and NaN as 0: UI descriptions may give any
+// value, and a plain conversion of one outside the range is undefined.
+inline int FwFloatToInt(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0f) return INT32_MAX;
+    if (value < -2147483648.0f) return INT32_MIN;
+    return int(value);
+}
+
 namespace FwVecConsts {
 // Lane mask that clears the fourth lane.
 extern const uint32_t kMaskOffW[4];

@@ -95,8 +95,8 @@ bool BkmkComicPreviewRenderer::Parse(UiSystem::UiAttributeParser* p) {
 bool BkmkComicPreviewRenderer::PostParse() {
     m_selector = FindSelector(GetId(), m_selectorLogged);
     if (m_selector) {
-        m_selector->SetPreviewPosition(int(m_x), int(m_y), int(m_previewWidth),
-                                       int(m_previewHeight));
+        m_selector->SetPreviewPosition(FwFloatToInt(m_x), FwFloatToInt(m_y),
+                                       FwFloatToInt(m_previewWidth), FwFloatToInt(m_previewHeight));
         m_selector->SetScissorRegionOffset(m_scissorOffset);
     }
     return true;

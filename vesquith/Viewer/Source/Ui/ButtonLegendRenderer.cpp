@@ -90,7 +90,7 @@ bool ButtonLegendRenderer::Update() {
         if (m_font) {
             FwVector2 extent;
             m_font->GetExtent(TextView(item.text), extent);
-            item.textWidth = int(extent.x);
+            item.textWidth = FwFloatToInt(extent.x);
         }
     }
     return true;
@@ -106,13 +106,13 @@ bool ButtonLegendRenderer::Render() const {
     float start;
     switch (m_align) {
         case 0:
-            start = float(int(m_x));
+            start = float(FwFloatToInt(m_x));
             break;
         case 1:
-            start = float(int(m_x - float(rowWidth) / 2));
+            start = float(FwFloatToInt(m_x - float(rowWidth) / 2));
             break;
         case 2:
-            start = float(int(m_x - float(rowWidth)));
+            start = float(FwFloatToInt(m_x - float(rowWidth)));
             break;
         default:
             start = 0;
@@ -142,9 +142,9 @@ bool ButtonLegendRenderer::Render() const {
         }
         const float textX = start + iconStep;
         if (m_font && item.text[0])
-            m_font->PrintAt(int(textX), int(m_y - 8), 0xFFFFFFFFu, TextView(item.text),
-                            FontDef::kLeft, FontDef::kTop, -1);
-        start = float(int(textX) + item.textWidth + 15);
+            m_font->PrintAt(FwFloatToInt(textX), FwFloatToInt(m_y - 8), 0xFFFFFFFFu,
+                            TextView(item.text), FontDef::kLeft, FontDef::kTop, -1);
+        start = float(FwFloatToInt(textX) + item.textWidth + 15);
     }
     return true;
 }

@@ -11,7 +11,7 @@
 bool ComboRenderer::Parse(UiSystem::UiAttributeParser* p) {
     ViewerGadgetRendererBase::Parse(p);
     m_fieldWidth = p->FindAttribute("width") ? p->GetAttributeValueS32(0) : 0;
-    if (!IsRelative()) m_fieldWidth = int(ScreenX(float(m_fieldWidth)));
+    if (!IsRelative()) m_fieldWidth = FwFloatToInt(ScreenX(float(m_fieldWidth)));
     m_optionIndex = p->FindAttribute("pos") ? p->GetAttributeValueS32(0) : 0;
     return true;
 }
@@ -38,11 +38,12 @@ bool ComboRenderer::Render() const {
     const int half = m_fieldWidth / 2;
     if (focused) {
         if (row.canDecrement)
-            RenderingHelpers::DrawImage1to1(m_leftArrow, float(int(m_x - float(half) - 11)),
-                                            float(int(m_y)));
+            RenderingHelpers::DrawImage1to1(
+                m_leftArrow, float(FwFloatToInt(m_x - float(half) - 11)), float(FwFloatToInt(m_y)));
         if (row.canIncrement)
-            RenderingHelpers::DrawImage1to1(m_rightArrow, float(int(m_x + float(half) + 11)),
-                                            float(int(m_y)));
+            RenderingHelpers::DrawImage1to1(m_rightArrow,
+                                            float(FwFloatToInt(m_x + float(half) + 11)),
+                                            float(FwFloatToInt(m_y)));
     }
     UiResources::IResource* resource = GetGadget()->FindResource("fontBody");
     Font* font = resource ? static_cast<Font*>(resource->Get()) : nullptr;
@@ -52,7 +53,7 @@ bool ComboRenderer::Render() const {
         return true;
     }
     row.text[OptionRowView::kTextSize - 1] = 0;
-    font->PrintAt(int(m_x), int(m_y - 8), focused ? 0xFFFFFFFFu : 0xFF404040u, TextView(row.text),
-                  FontDef::kCentre, FontDef::kBottom, -1);
+    font->PrintAt(FwFloatToInt(m_x), FwFloatToInt(m_y - 8), focused ? 0xFFFFFFFFu : 0xFF404040u,
+                  TextView(row.text), FontDef::kCentre, FontDef::kBottom, -1);
     return true;
 }

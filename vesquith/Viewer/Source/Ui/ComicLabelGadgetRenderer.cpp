@@ -33,7 +33,8 @@ void PrintScrolledText(Font const& font, String const& text, float x, float y, i
     Graphics* g = Graphics::ms_pSingleton;
     const int lineHeight = int(float(font.GetLineHeight()) * FontManager::kTextNewlineOffset);
     if (g) {
-        g->SetScissorRegion(int(x), int(float(Platform::ms_screenHeight) - y - float(lineHeight)),
+        g->SetScissorRegion(FwFloatToInt(x),
+                            FwFloatToInt(float(Platform::ms_screenHeight) - y - float(lineHeight)),
                             field, lineHeight * visibleLines, false);
         g->SetScissorTest(true);
     }
@@ -46,8 +47,8 @@ void PrintScrolledText(Font const& font, String const& text, float x, float y, i
     // The font's own layout is keyed by the text's address, and these texts change in place:
     // the text is laid out afresh.
     Font::PrintCache layout;
-    font.PrintWrappedAt(int(x), int(ty), field, first, visibleLines + 2, 0xFFFFFFFFu, text,
-                        FontDef::kLeft, FontDef::kTopUnchanged, &layout);
+    font.PrintWrappedAt(FwFloatToInt(x), FwFloatToInt(ty), field, first, visibleLines + 2,
+                        0xFFFFFFFFu, text, FontDef::kLeft, FontDef::kTopUnchanged, &layout);
     if (FontManager::ms_numWrappedLinesLastPrinted >= visibleLines)
         FontManager::ms_numWrappedLinesLastPrinted = visibleLines;
     if (g) g->SetScissorTest(false);
@@ -127,7 +128,7 @@ ComicScrollLabelGadgetRenderer::~ComicScrollLabelGadgetRenderer() {
 bool ComicScrollLabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
     LabelGadgetRenderer::Parse(p);
     m_fieldWidth = p->FindAttribute("field") ? p->GetAttributeValueS32(0) : 0;
-    if (!IsRelative()) m_fieldWidth = int(ScreenX(float(m_fieldWidth)));
+    if (!IsRelative()) m_fieldWidth = FwFloatToInt(ScreenX(float(m_fieldWidth)));
     m_visibleLines = p->FindAttribute("vislines") ? p->GetAttributeValueS32(0) : 0;
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
@@ -167,7 +168,7 @@ bool MediaCreditsRenderer::Parse(UiSystem::UiAttributeParser* p) {
     LabelGadgetRenderer::Parse(p);
     m_loadedSet = MediaLoadedSet::ms_pSingleton;
     m_visibleLines = p->FindAttribute("vislines") ? p->GetAttributeValueS32(0) : 0;
-    if (!IsRelative()) m_visibleLines = int(ScreenY(float(m_visibleLines)));
+    if (!IsRelative()) m_visibleLines = FwFloatToInt(ScreenY(float(m_visibleLines)));
     return true;
 }
 

@@ -83,7 +83,8 @@ void ComicThumbPictureGadgetRenderer::DrawShadow(unsigned coverImageWidth, int s
                                                  bool leftSide) const {
     Graphics* g = Graphics::ms_pSingleton;
     if (!g) return;
-    const float drawnCoverWidth = float(unsigned(m_pictureWidth * float(coverImageWidth) / 256.0f));
+    const float drawnCoverWidth =
+        float(FwFloatToInt(m_pictureWidth * float(coverImageWidth) / 256.0f));
     const float h = m_pictureHeight / 1.137f;
     // Half widths in float: an odd shadow width keeps its half unit.
     const float half = float(shadowWidth) / 2;

@@ -124,9 +124,9 @@ bool CtrlsTmpltRenderer::Render() const {
         }
         char text[128] = {};
         if (font && LookUpText(row.key, text, sizeof text))
-            font->PrintAt(int((row.textX + dx) * sx), int(y - (row.y1 + row.textDy + 7) * sy),
-                          row.colour, TextView(text), FontDef::HAlign(row.hAlign), FontDef::kTop,
-                          -1);
+            font->PrintAt(FwFloatToInt((row.textX + dx) * sx),
+                          FwFloatToInt(y - (row.y1 + row.textDy + 7) * sy), row.colour,
+                          TextView(text), FontDef::HAlign(row.hAlign), FontDef::kTop, -1);
     }
     if (g) g->SetAlphaBlendState(false);
     return true;

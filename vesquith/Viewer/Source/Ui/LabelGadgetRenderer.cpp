@@ -52,7 +52,7 @@ bool LabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
     m_preloc = yes("preloc");
     if (p->FindAttribute("field")) {
         const float field = p->GetAttributeValueFloat(0);
-        m_field = int(IsRelative() ? field : ScreenX(field));
+        m_field = FwFloatToInt(IsRelative() ? field : ScreenX(field));
     }
     if (p->FindAttribute("lspace")) m_lineSpacing = p->GetAttributeValueFloat(1.0f);
     ReadRelative(p);
@@ -72,7 +72,8 @@ Font* LabelGadgetRenderer::LookUpFont() {
 
 bool LabelGadgetRenderer::PostParse() {
     m_font = LookUpFont();
-    m_scroller.Define(m_font, int(m_x), int(m_y), m_field, m_align, nullptr, m_valign);
+    m_scroller.Define(m_font, FwFloatToInt(m_x), FwFloatToInt(m_y), m_field, m_align, nullptr,
+                      m_valign);
     m_scroller.SetRelative(IsRelative());
     if (m_plug) NotifyNewContent(m_plug->GetTyped()->GetHeader());
     return true;
@@ -137,8 +138,8 @@ bool LabelGadgetRenderer::Render() const {
         const String text = TextView(m_text);
         m_font->GetExtent(text, extent);
         const float left = m_align == FontDef::kCentre ? m_x - extent.x / 2 : m_x;
-        m_font->PrintWrappedAt(int(left), int(m_y), m_field, 0, kWrappedLines, m_fontColour, text,
-                               FontDef::kLeft, m_wrapValign, nullptr);
+        m_font->PrintWrappedAt(FwFloatToInt(left), FwFloatToInt(m_y), m_field, 0, kWrappedLines,
+                               m_fontColour, text, FontDef::kLeft, m_wrapValign, nullptr);
         m_font->SetLineSpacingPerc(1.0f);
     }
     if (g) g->SetAlphaBlendState(false);
@@ -179,5 +180,6 @@ void LabelGadgetRenderer::SetFont(char const* name) {
     if (n != length) return;
     m_fontMissingLogged = false;
     m_font = LookUpFont();
-    m_scroller.Define(m_font, int(m_x), int(m_y), m_field, m_align, nullptr, FontDef::kTop);
+    m_scroller.Define(m_font, FwFloatToInt(m_x), FwFloatToInt(m_y), m_field, m_align, nullptr,
+                      FontDef::kTop);
 }

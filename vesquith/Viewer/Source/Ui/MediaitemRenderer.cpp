@@ -53,12 +53,13 @@ bool MediaitemRenderer::PostParse() {
     m_bodyFont = FontOf(GetGadget(), "fontBody");
     if (m_fieldWidth != 0) {
         // A relative renderer's position is still a fraction of the canvas here.
-        const int x = int(m_x * float(Platform::ms_screenWidth)) + int(TextOffsetX());
+        const int x =
+            FwFloatToInt(m_x * float(Platform::ms_screenWidth)) + FwFloatToInt(TextOffsetX());
         const float y = m_y * float(Platform::ms_screenHeight);
-        m_titleField.Define(m_titleFont, x, int(y) + int(TextOffsetY1()), m_fieldWidth,
-                            FontDef::kLeft, nullptr, FontDef::kTop);
-        m_publisherField.Define(m_publisherFont, x, int(y) + int(TextOffsetY2()), m_fieldWidth,
-                                FontDef::kLeft, nullptr, FontDef::kTop);
+        m_titleField.Define(m_titleFont, x, FwFloatToInt(y) + FwFloatToInt(TextOffsetY1()),
+                            m_fieldWidth, FontDef::kLeft, nullptr, FontDef::kTop);
+        m_publisherField.Define(m_publisherFont, x, FwFloatToInt(y) + FwFloatToInt(TextOffsetY2()),
+                                m_fieldWidth, FontDef::kLeft, nullptr, FontDef::kTop);
         m_titleField.SetColour(0xFFFFFFFFu);
         m_publisherField.SetColour(0xFFFFFFFFu);
     }
@@ -142,9 +143,10 @@ bool MediaitemRenderer::Render() const {
                 m_titleField.Render();
                 m_publisherField.Render();
                 if (m_bodyFont)
-                    m_bodyFont->PrintWrappedAt(int(m_x + TextOffsetX()), int(m_y + TextOffsetY3()),
-                                               m_fieldWidth, 0, 4, 0xFFFFFFFFu, TextView(m_summary),
-                                               FontDef::kLeft, FontDef::kTopUnchanged, nullptr);
+                    m_bodyFont->PrintWrappedAt(FwFloatToInt(m_x + TextOffsetX()),
+                                               FwFloatToInt(m_y + TextOffsetY3()), m_fieldWidth, 0,
+                                               4, 0xFFFFFFFFu, TextView(m_summary), FontDef::kLeft,
+                                               FontDef::kTopUnchanged, nullptr);
             }
             break;
         default:

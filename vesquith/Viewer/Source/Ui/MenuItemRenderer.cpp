@@ -37,8 +37,8 @@ bool MenuItemRenderer::Parse(UiSystem::UiAttributeParser* p) {
     m_joinRight = Yes(p, "rcon");
     if (p->FindAttribute("deco")) m_decorated = Yes(p, "deco");
     if (p->FindAttribute("divx")) m_dividerFraction = p->GetAttributeValueFloat(0.8f);
-    m_field = p->FindAttribute("field_width") ? p->GetAttributeValueS32(int(m_boxWidth))
-                                              : int(m_boxWidth);
+    m_field = p->FindAttribute("field_width") ? p->GetAttributeValueS32(FwFloatToInt(m_boxWidth))
+                                              : FwFloatToInt(m_boxWidth);
     m_valign = FontDef::kMiddle;
     if (m_align == FontDef::kLeft) m_x = m_boxX - m_boxWidth / 2 + 9;
     return true;
@@ -110,7 +110,7 @@ void MenuItemRenderer::RenderDecoration() const {
 bool MenuItemFiltersRenderer::Parse(UiSystem::UiAttributeParser* p) {
     MenuItemRenderer::Parse(p);
     m_countColour = m_colour;
-    m_field = int(m_boxWidth);
+    m_field = FwFloatToInt(m_boxWidth);
     return true;
 }
 
@@ -137,7 +137,7 @@ bool MenuItemFiltersRenderer::Update() {
         m_lastCount = v;
         int w = 8 * int(std::strlen(m_countText)) + 4;
         if (w < 24) w = 24;
-        m_field = int(m_boxWidth) - w - 30;
+        m_field = FwFloatToInt(m_boxWidth) - w - 30;
         // The text is laid out again for the narrower field.
         if (m_plug) NotifyNewContent(m_plug->GetTyped()->GetHeader());
     }
@@ -150,6 +150,6 @@ void MenuItemFiltersRenderer::RenderDecoration() const {
         return;
     }
     if (m_font)
-        m_font->PrintAt(int(m_boxX + 100), int(m_y), m_countColour, TextView(m_countText),
-                        FontDef::kRight, FontDef::kMiddle, -1);
+        m_font->PrintAt(FwFloatToInt(m_boxX + 100), FwFloatToInt(m_y), m_countColour,
+                        TextView(m_countText), FontDef::kRight, FontDef::kMiddle, -1);
 }

@@ -206,9 +206,9 @@ void PictureGadgetRenderer::Draw(bool textured, bool split, bool blendA, bool bl
     } else if (GetRotation() == 0) {
         const bool clip = m_clipWidth != 0 && m_clipHeight != 0;
         if (clip) {
-            G()->SetScissorRegion(int(x - m_clipWidth / 2),
-                                  int(Platform::ms_screenHeight - y - m_clipHeight / 2),
-                                  int(m_clipWidth), int(m_clipHeight), false);
+            G()->SetScissorRegion(FwFloatToInt(x - m_clipWidth / 2),
+                                  FwFloatToInt(Platform::ms_screenHeight - y - m_clipHeight / 2),
+                                  FwFloatToInt(m_clipWidth), FwFloatToInt(m_clipHeight), false);
             G()->SetScissorTest(true);
         }
         if (!split)

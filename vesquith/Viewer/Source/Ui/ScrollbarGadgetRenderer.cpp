@@ -31,7 +31,7 @@ void ScrollbarGadgetRenderer::Thumb(float length, int n, int v, int minimum, int
                                     float& step) {
     float t = n > 0 ? length * float(v) / float(n) : length;
     if (t > length) t = length;
-    thumb = int(t);
+    thumb = FwFloatToInt(t);
     if (thumb < minimum) thumb = minimum;
     step = n == 1 || n == v ? 0 : (length - float(thumb)) / float(n - v);
 }
@@ -155,8 +155,9 @@ bool JumpbarGadgetRenderer::Render() const {
         char text[5] = {};
         std::memcpy(text, &m_lastTag, 4);
         if (font)
-            font->PrintAt(int(m_tagX), int(m_tagY - 8), SetAlphaOnColour(0xFFFFFFFFu),
-                          TextView(text), FontDef::kCentre, FontDef::kTop, -1);
+            font->PrintAt(FwFloatToInt(m_tagX), FwFloatToInt(m_tagY - 8),
+                          SetAlphaOnColour(0xFFFFFFFFu), TextView(text), FontDef::kCentre,
+                          FontDef::kTop, -1);
     }
     if (g) g->SetAlphaBlendState(false);
     return true;

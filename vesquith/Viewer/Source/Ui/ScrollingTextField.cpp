@@ -55,22 +55,22 @@ void ScrollingTextField::SetText(char const* text, int field) {
 }
 
 void ScrollingTextField::SetAbsolutePosition(FwVector4 const& v) {
-    m_x = int(v.x);
-    m_y = int(v.y);
+    m_x = FwFloatToInt(v.x);
+    m_y = FwFloatToInt(v.y);
 }
 
 void ScrollingTextField::SetPosition(FwVector4 const& v) {
     if (m_relative) {
-        m_x = int(v.x * 480.0f);
-        m_y = int(v.y * 272.0f);
+        m_x = FwFloatToInt(v.x * 480.0f);
+        m_y = FwFloatToInt(v.y * 272.0f);
     } else {
-        m_x = int(v.x);
-        m_y = int(v.y);
+        m_x = FwFloatToInt(v.x);
+        m_y = FwFloatToInt(v.y);
     }
 }
 
 void ScrollingTextField::SetOffsetX(float m) {
-    m_offsetX = int(m_relative ? m * 480.0f : m);
+    m_offsetX = FwFloatToInt(m_relative ? m * 480.0f : m);
 }
 
 void ScrollingTextField::Recompute() {
@@ -123,8 +123,9 @@ void ScrollingTextField::Render() const {
             px = m_x - m_field / 2;
         else if (m_align == FontDef::kRight)
             px = m_x - m_field;
-        g->SetScissorRegion(px, int(Platform::ms_screenHeight - float(py) - m_extent[1] + 2.0f),
-                            m_field, int(m_extent[1]), false);
+        g->SetScissorRegion(
+            px, FwFloatToInt(Platform::ms_screenHeight - float(py) - m_extent[1] + 2.0f), m_field,
+            FwFloatToInt(m_extent[1]), false);
         g->SetScissorTest(true);
     }
     if (m_font) {

@@ -9,7 +9,7 @@
 bool SliderRenderer::Parse(UiSystem::UiAttributeParser* p) {
     ViewerGadgetRendererBase::Parse(p);
     m_sliderWidth = p->FindAttribute("width") ? p->GetAttributeValueS32(0) : 0;
-    if (!IsRelative()) m_sliderWidth = int(ScreenX(float(m_sliderWidth)));
+    if (!IsRelative()) m_sliderWidth = FwFloatToInt(ScreenX(float(m_sliderWidth)));
     m_optionSlot = p->FindAttribute("pos") ? p->GetAttributeValueS32(0) : 0;
     return true;
 }
@@ -44,8 +44,10 @@ bool SliderRenderer::Render() const {
         return false;
     const int half = m_sliderWidth / 2;
     if (selected) {
-        if (row.canDecrement) DrawArrow(int(m_x - float(half) - 11), int(m_y), m_leftArrow);
-        if (row.canIncrement) DrawArrow(int(m_x + float(half) + 11), int(m_y), m_rightArrow);
+        if (row.canDecrement)
+            DrawArrow(FwFloatToInt(m_x - float(half) - 11), FwFloatToInt(m_y), m_leftArrow);
+        if (row.canIncrement)
+            DrawArrow(FwFloatToInt(m_x + float(half) + 11), FwFloatToInt(m_y), m_rightArrow);
     }
     const float f = Fraction(row.current, row.minimum, row.maximum);
     if (Graphics* g = Graphics::ms_pSingleton) {

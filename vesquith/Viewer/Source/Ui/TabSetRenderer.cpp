@@ -65,7 +65,8 @@ bool TabSetRenderer::Render() const {
         char label[128] = {};
         if (m_font && tabs->GetVisualTabLabel(i, label, sizeof label)) {
             label[sizeof label - 1] = 0;
-            m_font->PrintAt(int(m_tabs[i].labelPosition.x), int(m_tabs[i].labelPosition.y),
+            m_font->PrintAt(FwFloatToInt(m_tabs[i].labelPosition.x),
+                            FwFloatToInt(m_tabs[i].labelPosition.y),
                             i == m_shownTab ? 0xFFFFFFFFu : 0xFF303030u, TextView(label),
                             FontDef::kCentre, FontDef::kMiddle, -1);
             g->SetAlphaBlendState(true);

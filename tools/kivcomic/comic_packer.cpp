@@ -1,0 +1,193 @@
+// The pack: clips, then each spread's tiles (the first with the cover) as its page is read,
+// then the binary and the metadata; a book wraps the finished archive.
+#include "comic_packer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "comic_metadata.h"
+#include "comic_pages.h"
+#include "lodex_stream.h"
+#include "mnb_writer.h"
+#include "page_files.h"
+#include "sample_comics.h"
+#include "sound_writer.h"
+
+namespace kivcomic {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The archive's name without its folder and extensions: the comic's name in its metadata.
+std::string ComicName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.substr(0, name.find('.'));
+}
+
+// The clips a comic's spreads name, as stored MP3 tones of their length ("clip2s.mp3": 2 s).
+std::vector<kivlodex::File> Clips(const ComicDesc& comic) {
+    std::vector<kivlodex::File> files;
+    for (const SpreadDesc& spread : comic.spreads)
+        for (const ClipDesc& clip : spread.clips) {
+            kivsound::ToneSpec tone;
+            tone.rate = 32000;
+            tone.channels = 1;
+            tone.seconds = std::atof(clip.name.c_str() + 4);
+            kivsound::Mp3Spec mp3;
+            mp3.kbps = 32;
+            std::string bytes = kivsound::Mp3File(tone, mp3);
+            files.push_back({clip.name, kivlodex::Bytes(bytes.begin(), bytes.end()), true});
+        }
+    return files;
+}
+
+bool KnownDamage(const std::string& damage) {
+    auto in = [&](const std::vector<std::string>& kinds) {
+        return std::find(kinds.begin(), kinds.end(), damage) != kinds.end();
+    };
+    return damage.empty() || in(ArchiveDamageKinds()) || in(DamageKinds());
+}
+
+// The comic archive: the binary as "media1.bin", or as "Comic.bin" inside a stored inner
+// "media.lodex", with the clips, the tiles, the cover (also given back) and "metadata.xml"
+// beside it.
+bool PackArchive(ComicSource& source, const PackRequest& request, const std::string& path,
+                 kivlodex::File* cover, std::string* error) {
+    kivlodex::ArchiveStream archive;
+    if (!archive.Open(path, kivlodex::Options{}, error)) return false;
+    ComicDesc& comic = source.description.comic;
+    for (kivlodex::File& clip : Clips(comic))
+        if (!archive.Add(clip, error)) return false;
+    const bool archiveDamage =
+        request.damage == ArchiveDamageKinds()[0] || request.damage == ArchiveDamageKinds()[1];
+    const FileSink add = [&](kivlodex::File&& file, std::string* failure) {
+        if (archiveDamage && file.name == "S0M0X0Y0.sdx1") {
+            if (request.damage == ArchiveDamageKinds()[0]) return true;
+            file.bytes.resize(file.bytes.size() / 2);
+        }
+        return archive.Add(file, failure);
+    };
+    for (size_t s = 0; s < comic.spreads.size(); ++s) {
+        texcodec::Image page;
+        if (!LoadPage(source, s, &page, error)) return false;
+        if (s == 0 && (!CoverFile(page, cover, error) || !archive.Add(*cover, error))) return false;
+        if (!SpreadTiles(comic, s, std::move(page), add, error)) return false;
+    }
+    const Bytes binary = request.damage.empty() || archiveDamage
+                             ? WriteComic(comic, request.v0_20)
+                             : DamagedComic(comic, request.v0_20, request.damage);
+    const std::string launched = request.inner ? "media.lodex" : "media1.bin";
+    kivlodex::File binaryFile{launched, binary, request.inner};
+    if (request.inner && !kivlodex::Write({{"Comic.bin", binary, false}}, kivlodex::Options{},
+                                          &binaryFile.bytes, error))
+        return false;
+    const std::string metadata =
+        ComicMetadata(ComicName(request.output), source.description.info, launched);
+    return archive.Add(binaryFile, error) &&
+           archive.Add({"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false},
+                       error) &&
+           archive.Finish(error);
+}
+
+// The comic as a "QOMA" book: the title unit, the packed comic as its content and, as its
+// private section, the archive of its metadata and cover (a comic book's covers are read there).
+bool PackBook(ComicSource& source, const PackRequest& request, std::string* error) {
+    const std::string content = request.output + ".content";
+    kivlodex::File cover;
+    bool packed = PackArchive(source, request, content, &cover, error);
+    kivmnb::Book book;
+    if (packed) {
+        std::ifstream in(content, std::ios::binary);
+        book.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code code;
+    std::filesystem::remove(content, code);
+    if (!packed) return false;
+    const std::string name = ComicName(request.output);
+    const ComicInfo& info = source.description.info;
+    book.profile = "QOMA";
+    book.units.push_back(
+        {1, 0, 0, kivmnb::Utf16Be(info.title.empty() ? "Sample " + name : info.title)});
+    const std::string metadata = ComicMetadata(name, info, "media1.bin");
+    kivlodex::Bytes out;
+    return kivlodex::Write(
+               {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}, cover},
+               kivlodex::Options{}, &book.privateSection, error) &&
+           kivmnb::Write(book, kivmnb::Options{}, &out, error) &&
+           WriteFileWhole(request.output, out, error);
+}
+
+}  // namespace
+
+bool LoadComicSource(const std::string& input, ComicSource* source, std::string* error) {
+    if (!EndsWith(input, ".txt")) {
+        source->description.comic = SampleComic(input);
+        if (source->description.comic.spreads.empty())
+            return *error = "unknown sample " + input, false;
+        source->description.info.title = "Sample " + input;
+        source->folder.clear();
+        return true;
+    }
+    std::ifstream file(input);
+    if (!file) return *error = "cannot read " + input, false;
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!ReadComicText(text.str(), &source->description, error)) return false;
+    source->folder =
+        input.find('/') == std::string::npos ? "." : input.substr(0, input.find_last_of('/'));
+    return true;
+}
+
+bool LoadPage(ComicSource& source, size_t s, texcodec::Image* page, std::string* error) {
+    ComicDesc& comic = source.description.comic;
+    if (source.folder.empty()) {
+        *page = DrawPage(comic.spreads.at(s), unsigned(s));
+        return true;
+    }
+    const std::string path = source.folder + "/" + source.description.pictures.at(s);
+    std::string reason;
+    if (!ReadPage(path, page, &reason)) return *error = "cannot read page " + reason, false;
+    CompleteSpread(comic.spreads[s], page->width, page->height, comic);
+    return true;
+}
+
+const std::vector<std::string>& ArchiveDamageKinds() {
+    static const std::vector<std::string> kinds = {"missing-tile", "cut-tile"};
+    return kinds;
+}
+
+bool PackComic(const PackRequest& request, std::string* error) {
+    if (!KnownDamage(request.damage))
+        return *error = "unknown damage kind " + request.damage, false;
+    ComicSource source;
+    if (!LoadComicSource(request.input, &source, error)) return false;
+    kivlodex::File cover;
+    return request.book ? PackBook(source, request, error)
+                        : PackArchive(source, request, request.output, &cover, error);
+}
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string* error) {
+    std::error_code code;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, code);
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!code && out) std::filesystem::rename(part, path, code);
+    if (code || !out) {
+        std::filesystem::remove(part, code);
+        return *error = "cannot write " + path, false;
+    }
+    return true;
+}
+
+}  // namespace kivcomic
