@@ -25,6 +25,8 @@ configure_and_build() {
     shift
     while [[ $# -gt 0 && "$1" != "--" ]]; do options+=("$1"); shift; done
     [[ $# -gt 0 ]] && shift && targets=("$@")
-    cmake -S "$REPO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    # KIV_WERROR=ON (CI sets it) makes every compiler warning an error.
+    cmake -S "$REPO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DKIV_WERROR=${KIV_WERROR:-OFF}" "${options[@]}" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
 }

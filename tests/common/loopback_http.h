@@ -100,7 +100,7 @@ class Nginx {
 public:
     // With a certificate and key the server speaks TLS only.
     explicit Nginx(std::string tls_cert = "", std::string tls_key = "")
-        : Nginx(NginxOptions{std::move(tls_cert), std::move(tls_key)}) {}
+        : Nginx(NginxOptions{.tls_cert = std::move(tls_cert), .tls_key = std::move(tls_key)}) {}
     explicit Nginx(NginxOptions options) : options_(std::move(options)) {
         std::filesystem::create_directories(www());
         std::filesystem::create_directories(folder_.path() / "tmp");
