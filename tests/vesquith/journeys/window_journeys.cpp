@@ -16,7 +16,9 @@ std::vector<ReaderJourney> WindowJourneys() {
         {"QuickTapAnswersTheNotice",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
          // Pressed and released within a frame (60 a second).
-         {{See("first_start_notice.png"), Press("cross", 4), See("top_menu.png")}}},
+         // A virtual run captures the menu at the frame the first start's journey does (its
+         // press lasts six frames longer), with the covers loaded and the highlight as bright.
+         {{See("first_start_notice.png"), Press("cross", 4), See("top_menu.png", 66)}}},
     };
 }
 
