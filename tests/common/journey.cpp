@@ -118,7 +118,7 @@ JourneyStep Drag(int x0, int y0, int x1, int y1, int ms) {
 
 JourneyStep See(const std::string& golden, int frames, const std::vector<FrameArea>& ignored) {
     JourneyStep step = Step(Kind::See, golden);
-    step.frames = frames;
+    step.frames = std::max(1, frames);
     step.ignored = ignored;
     return step;
 }
@@ -185,12 +185,22 @@ JourneyStep Pause(int ms) {
     return ::testing::AssertionSuccess();
 }
 
-std::string VirtualScript(const std::vector<JourneyStep>& steps) {
+namespace {
+
+// A virtual run's capture of a "See" step at one frame.
+std::string CaptureAt(const JourneyStep& step, int frame) {
+    const std::string stem = fs::path(step.what).stem().string();
+    return stem + "_at_" + std::to_string(frame) + ".png";
+}
+
+// The script of the steps; `seen[i]` the frames step i captures (for a "See").
+std::string Schedule(const std::vector<JourneyStep>& steps, std::vector<std::vector<int>>* seen) {
     std::ostringstream script;
     int frame = 1;
     const int gap = FramesOf(kGapMs);
     for (const JourneyStep& step : steps) {
         const int hold = FramesOf(step.ms);
+        std::vector<int> captured;
         switch (step.kind) {
             case Kind::Press:
                 script << frame << " press " << step.what << "\n"
@@ -212,9 +222,12 @@ std::string VirtualScript(const std::vector<JourneyStep>& steps) {
                 frame += hold + 1 + gap;
                 break;
             case Kind::See:
-                frame += step.frames;
-                script << frame << " capture " << step.what << "\n";
-                ++frame;
+                // Every frame of the step: what the program loads on threads of its own comes
+                // in the machine's time, so the frame it is first shown at may vary.
+                for (int i = 0; i < step.frames; ++i, ++frame) {
+                    script << frame << " capture " << CaptureAt(step, frame) << "\n";
+                    captured.push_back(frame);
+                }
                 break;
             case Kind::Printed:
                 break;
@@ -222,16 +235,47 @@ std::string VirtualScript(const std::vector<JourneyStep>& steps) {
                 frame += hold;
                 break;
         }
+        if (seen) seen->push_back(captured);
     }
     script << frame + gap << " event quit\n";
     return script.str();
 }
 
+// A "See" of a virtual run holds when one of its captures is the golden frame; the last one
+// stays under the golden's name (and becomes the golden when they are being written).
+bool CheckSeen(const JourneySetup& setup, const JourneyStep& step, const std::vector<int>& frames,
+               const fs::path& folder) {
+    const std::vector<FrameArea> ignored = IgnoredIn(setup, step);
+    if (!UpdatingGoldens())
+        for (int frame : frames)
+            if (uirender::GoldenFrameDifference((folder / CaptureAt(step, frame)).string(),
+                                                setup.goldenDir + "/" + step.what, setup.tolerance,
+                                                ignored)
+                    .empty())
+                return true;
+    std::error_code error;
+    fs::copy_file(folder / CaptureAt(step, frames.back()), folder / step.what,
+                  fs::copy_options::overwrite_existing, error);
+    // Writes the golden frame, or says what is wrong with the last capture.
+    return uirender::FinishCaptures({step.what}, folder.string(), setup.goldenDir,
+                                    UpdatingGoldens(), setup.tolerance, "KIV_UPDATE_GOLDEN=1",
+                                    ignored) == 0 &&
+           UpdatingGoldens();
+}
+
+}  // namespace
+
+std::string VirtualScript(const std::vector<JourneyStep>& steps) {
+    return Schedule(steps, nullptr);
+}
+
 ::testing::AssertionResult RunVirtual(const JourneySetup& setup,
                                       const std::vector<JourneyStep>& steps, JourneyRun* run) {
     const fs::path folder = setup.runRoot / "journey";
+    fs::remove_all(folder);
     fs::create_directories(folder);
-    const std::string script = VirtualScript(steps);
+    std::vector<std::vector<int>> seen;
+    const std::string script = Schedule(steps, &seen);
     std::string settings = "KIV_ROOT='" + setup.runRoot.string() + "' ";
     for (const std::string& setting : setup.settings) {
         const size_t equals = setting.find('=');
@@ -244,9 +288,7 @@ std::string VirtualScript(const std::vector<JourneyStep>& steps) {
                                 "cd '" + setup.runRoot.string() + "' && " + settings);
     if (run) *run = result;
     auto failure = [&](const std::string& what) {
-        return ::testing::AssertionFailure() << what << "\nscript:\n"
-                                             << script << "standard output:\n"
-                                             << result.output;
+        return ::testing::AssertionFailure() << what << "\nstandard output:\n" << result.output;
     };
     if (result.status != 0)
         return failure("the program ended with status " + std::to_string(result.status));
@@ -255,12 +297,11 @@ std::string VirtualScript(const std::vector<JourneyStep>& steps) {
         const JourneyStep& step = steps[i];
         if (step.kind == Kind::Printed && result.output.find(step.what) == std::string::npos)
             return failure(Describe(i, step) + ": never printed");
-        if (step.kind == Kind::See &&
-            uirender::FinishCaptures({step.what}, folder.string(), setup.goldenDir,
-                                     UpdatingGoldens(), setup.tolerance, "KIV_UPDATE_GOLDEN=1",
-                                     IgnoredIn(setup, step)) != 0)
-            return failure(Describe(i, step) + ": see the messages above (capture in " +
-                           folder.string() + ")");
+        if (step.kind == Kind::See && !CheckSeen(setup, step, seen[i], folder))
+            return failure(Describe(i, step) + ": not shown in frames " +
+                           std::to_string(seen[i].front()) + " to " +
+                           std::to_string(seen[i].back()) + " (see above; the script is " +
+                           (folder / "input.txt").string() + ")");
     }
     return ::testing::AssertionSuccess();
 }

@@ -23,8 +23,8 @@ struct JourneyStep {
     Kind kind = Kind::Pause;
     std::string what;  // the button, the golden frame's file name or the printed text
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int ms = 0;      // how long a press, click or drag lasts; a pause
-    int frames = 0;  // See: the frames a virtual run gives the screen before its capture
+    int ms = 0;                      // how long a press, click or drag lasts; a pause
+    int frames = 0;                  // See: the frames a virtual run captures
     std::vector<FrameArea> ignored;  // See: left out of this comparison
 };
 
@@ -36,8 +36,9 @@ JourneyStep Tap(const std::string& button);
 JourneyStep Click(int x, int y, int holdMs = 120);
 // A finger drawn across the front panel.
 JourneyStep Drag(int x0, int y0, int x1, int y1, int ms = 300);
-// The screen shows the golden frame of that name (a PNG file in the journey's golden folder);
-// a virtual run captures it `frames` frames after the step before.
+// The screen shows the golden frame of that name (a PNG file in the journey's golden folder):
+// a window is captured until it does, a virtual run captures each of the `frames` frames after
+// the step before and one of them must be it (the last one is written as the golden frame).
 JourneyStep See(const std::string& golden, int frames = 60,
                 const std::vector<FrameArea>& ignored = {});
 // The program printed `text` on its standard output (in a window: waits for it).
@@ -71,8 +72,9 @@ struct JourneyRun {
                                        JourneyRun* run = nullptr);
 
 // The steps as an exact virtual-frame script on the headless display, then "event quit";
-// the captures compared afterwards. With KIV_UPDATE_GOLDEN=1 the captures become the golden
-// frames (look at each before committing it).
+// the captures compared afterwards (what the program loads on threads of its own still comes
+// in the machine's time, hence a "See" is a span of frames). With KIV_UPDATE_GOLDEN=1 the captures
+// become the golden frames (look at each before committing it).
 ::testing::AssertionResult RunVirtual(const JourneySetup& setup,
                                       const std::vector<JourneyStep>& steps,
                                       JourneyRun* run = nullptr);

@@ -22,7 +22,8 @@ execute_process(
             ${SOURCE_DIR}/tests/fuzz/vesquith_texture_fuzz.cpp
             ${SOURCE_DIR}/tests/fuzz/lodex_fuzz_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/missing_files_stand_ins.cpp ${textures}
             ${engine}/Resources/Resource.cpp ${engine}/Resources/ResourceManager.cpp
-            ${engine}/Memory/Allocator.cpp ${host} -ljpeg -lpng -lz -o ${out}
+            ${engine}/Memory/Allocator.cpp ${base}/Fp/FwBaseAssert.cpp ${base}/Fp/FwString.cpp
+            ${host} -ljpeg -lpng -lz -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "the texture fuzz target did not build")

@@ -1,11 +1,15 @@
 // The display queue, shared sync objects and program registration.
 #include <kiv/gxm.h>
 #include <kiv/gxm_internal.h>
+#include <kiv/testing.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "gxm/program_format.h"
@@ -36,6 +40,33 @@ TEST(GxmDisplayQueue, RunsCallbacksInOrderOnCopiesOfTheData) {
         std::lock_guard<std::mutex> lock(g_mutex);
         ASSERT_EQ(g_shown.size(), 50u);
         for (int i = 0; i < 50; ++i) EXPECT_EQ(g_shown[i], i);
+    }
+    EXPECT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
+    kivGxmSyncObjectDestroy(sync);
+}
+
+void RecordFlipLate(const void* data) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a display thread held up
+    RecordFlip(data);
+}
+
+// On the virtual blank (the tests' setting) an entry is shown before the call that adds it
+// returns, so that the frame after it reads the input of the next blank: a scripted run is
+// exact however late the display thread runs.
+TEST(GxmDisplayQueue, OnTheVirtualBlankShowsEachEntryBeforeAddingReturns) {
+    setenv("KIV_VBLANK", "virtual", 1);
+    kivTestReset();
+    g_shown.clear();
+    KivGxmDisplayQueue* queue = nullptr;
+    ASSERT_EQ(kivGxmDisplayQueueCreate(2, RecordFlipLate, sizeof(int), &queue), 0);
+    KivGxmSyncObject* sync = nullptr;
+    ASSERT_EQ(kivGxmSyncObjectCreate(&sync), 0);
+    for (int i = 0; i < 10; ++i) {
+        int data = i;
+        ASSERT_EQ(kivGxmDisplayQueueAddEntry(queue, sync, sync, &data), 0);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        ASSERT_EQ(g_shown.size(), size_t(i + 1));
+        EXPECT_EQ(g_shown.back(), i);
     }
     EXPECT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
     kivGxmSyncObjectDestroy(sync);

@@ -47,6 +47,27 @@ std::string ComicMetadata(const std::string& name, const ComicInfo& info,
                           const std::string& binary) {
     const std::string titleKey = Key("title_", name), seriesKey = Key("series_", name);
     const std::string title = info.title.empty() ? "Sample " + name : info.title;
+    std::string elements =
+        "<item typetag=\"type_comic\" displaytag=\"" + titleKey + "\"/>\n<series tag=\"" +
+        seriesKey + "\" number=\"" + std::to_string(info.issue) +
+        "\" shownum=\"1\"/>\n"
+        "<genre tag=\"genre_test\"/>\n<agerating data=\"0\"/>\n<language data=\"en-GB\"/>\n";
+    std::string entries = "<entry key=\"" + titleKey + "\" value=\"" + Escaped(title) +
+                          "\"/>\n<entry key=\"" + seriesKey + "\" value=\"" + Escaped(info.series) +
+                          "\"/>\n"
+                          "<entry key=\"type_comic\" value=\"Comic\"/>\n"
+                          "<entry key=\"genre_test\" value=\"Test\"/>\n";
+    int keys = 4;
+    if (!info.summary.empty()) {
+        elements += "<summary tag=\"summary\"/>\n";
+        entries += "<entry key=\"summary\" value=\"" + Escaped(info.summary) + "\"/>\n";
+        ++keys;
+    }
+    if (!info.artist.empty()) {
+        elements += "<credit tag=\"role_art\" data=\"" + Escaped(info.artist) + "\"/>\n";
+        entries += "<entry key=\"role_art\" value=\"Art\"/>\n";
+        ++keys;
+    }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n<iteminfo>\n"
            "<internal version=\"0.21\" sdkversion=\"1.0\"/>\n"
            "<launch data=\"comic:" +
@@ -54,23 +75,12 @@ std::string ComicMetadata(const std::string& name, const ComicInfo& info,
            "\"/>\n"
            // The cover thumbnail: 256 x 256, holding the first page 180 wide.
            "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"256\" "
-           "tile_height=\"256\" img_width=\"180\"/></thumb>\n"
-           "<item typetag=\"type_comic\" displaytag=\"" +
-           titleKey + "\"/>\n<series tag=\"" + seriesKey + "\" number=\"" +
-           std::to_string(info.issue) +
-           "\" shownum=\"1\"/>\n"
-           "<genre tag=\"genre_test\"/>\n<agerating data=\"0\"/>\n<language data=\"en-GB\"/>\n"
-           "<publish name=\"" +
-           Escaped(info.publisher) +
+           "tile_height=\"256\" img_width=\"180\"/></thumb>\n" +
+           elements + "<publish name=\"" + Escaped(info.publisher) +
            "\" day=\"1\" month=\"6\" year=\"2026\"/>\n"
            "</iteminfo>\n<localisation>\n"
-           "<languages supported=\"en-GB\" num=\"1\" keys=\"4\"/>\n<table lang=\"en-GB\">\n"
-           "<entry key=\"" +
-           titleKey + "\" value=\"" + Escaped(title) + "\"/>\n<entry key=\"" + seriesKey +
-           "\" value=\"" + Escaped(info.series) +
-           "\"/>\n"
-           "<entry key=\"type_comic\" value=\"Comic\"/>\n<entry key=\"genre_test\" "
-           "value=\"Test\"/>\n"
+           "<languages supported=\"en-GB\" num=\"1\" keys=\"" +
+           std::to_string(keys) + "\"/>\n<table lang=\"en-GB\">\n" + entries +
            "</table>\n</localisation>\n</metadata>\n";
 }
 

@@ -13,6 +13,8 @@ struct ComicInfo {
     std::string series = "Samples";
     uint32_t issue = 1;
     std::string publisher = "Sample Press";
+    std::string summary;  // empty: none
+    std::string artist;   // the art's credit; empty: none
 };
 
 // name is the archive's name without ".lodex", binary the launch data's binary name

@@ -131,7 +131,12 @@ bool LoadComicSource(const std::string& input, ComicSource* source, std::string*
         source->description.comic = SampleComic(input);
         if (source->description.comic.spreads.empty())
             return *error = "unknown sample " + input, false;
-        source->description.info.title = "Sample " + input;
+        ComicInfo& info = source->description.info;
+        info.title = "Sample " + input;
+        info.summary =
+            "A sample comic drawn by the build: numbered pages of boxed panels to turn, zoom "
+            "and step through.";
+        info.artist = "Sample Press";
         source->folder.clear();
         return true;
     }

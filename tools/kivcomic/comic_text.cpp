@@ -61,6 +61,10 @@ bool ReadComicText(const std::string& text, ComicText* out, std::string* error) 
             ok = ReadU32(in, &out->info.issue);
         } else if (key == "publisher") {
             ok = ReadText(in, &out->info.publisher);
+        } else if (key == "summary") {
+            ok = ReadText(in, &out->info.summary);
+        } else if (key == "artist") {
+            ok = ReadText(in, &out->info.artist);
         } else if (key == "spread") {
             std::string picture;
             ok = bool(in >> picture);
@@ -116,6 +120,8 @@ std::string WriteComicText(const ComicText& description) {
     if (!info.title.empty()) out << "title " << info.title << "\n";
     out << "series " << info.series << "\nissue " << info.issue << "\n";
     out << "publisher " << info.publisher << "\n";
+    if (!info.summary.empty()) out << "summary " << info.summary << "\n";
+    if (!info.artist.empty()) out << "artist " << info.artist << "\n";
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         const SpreadDesc& spread = comic.spreads[s];
         out << "spread " << description.pictures.at(s) << "\n";

@@ -6,6 +6,7 @@
 //   title TEXT             the title the library shows (default "Sample <archive name>")
 //   series TEXT            the series (default "Samples")    issue N   its issue (default 1)
 //   publisher TEXT         the publisher (default "Sample Press")
+//   summary TEXT           the summary the details show    artist TEXT   the art's credit
 //   spread PICTURE         a new spread (stored order) from a .png or .jpg page picture
 //   number N  count N  flags N  background WORD WORD     the spread's page number (0 none,
 //                          -n first page n, +n cover n), page count, flags, background block

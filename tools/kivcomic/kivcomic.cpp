@@ -28,6 +28,8 @@ int Usage() {
                  "  series TEXT      its series (default \"Samples\")\n"
                  "  issue N          its issue number (default 1)\n"
                  "  publisher TEXT   its publisher (default \"Sample Press\")\n"
+                 "  summary TEXT     the summary its details show (default none)\n"
+                 "  artist TEXT      who drew it, in its credits (default none)\n"
                  "  direction ltr|rtl   reading direction (default ltr)\n"
                  "  reversed         spreads stored last first\n"
                  "  tile W H         tile size in pixels (default 256 256)\n"

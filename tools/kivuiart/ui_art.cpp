@@ -131,14 +131,16 @@ Canvas Busy(int size) {
     return c;
 }
 
-// The handheld's outline for the controls screen, 256 × 128.
+// The handheld's outline for the controls screen, 256 × 128. The diagram's labels end 10 units
+// inside the picture's left and right edges, where their leader lines start: the body keeps
+// clear of both margins.
 Canvas ControlsTemplate() {
     Canvas c(256, 128);
     // The body's outline: the rounded body less a slightly smaller one.
     Canvas body(256, 128);
-    body.RoundRect(4, 8, 252, 120, 40, 0xFFA0A0A0);
+    body.RoundRect(18, 8, 238, 120, 36, 0xFFA0A0A0);
     Canvas hole(256, 128);
-    hole.RoundRect(6, 10, 250, 118, 38, kWhite);
+    hole.RoundRect(20, 10, 236, 118, 34, kWhite);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x)
             c.Fill(x, y, x + 1, y + 1, (hole.At(x, y) >> 24) ? 0 : body.At(x, y));

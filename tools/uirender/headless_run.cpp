@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Graphics/GraphicsPlatform.h"
 #include "Kernel/AppKernel.h"
 #include "Kernel/AppMain.h"
 
@@ -25,13 +24,11 @@ HeadlessSession::HeadlessSession(const std::string& captureDir, const std::strin
     else
         unsetenv("KIV_INPUT");
     unsetenv("KIV_FRAMES");
-    GraphicsPlatform::Set(&GraphicsPlatform::kHostShowingEachFlip);
     AppMain::PreMain();
 }
 
 HeadlessSession::~HeadlessSession() {
     AppMain::PostMain();
-    GraphicsPlatform::Set(nullptr);
 }
 
 void HeadlessSession::Run(AppModule& module) {

@@ -50,6 +50,11 @@ void RunOneLocked(VblankState& s) {
 
 }  // namespace
 
+bool VirtualVblank() {
+    std::lock_guard lock(State().mutex);
+    return !State().realtime;
+}
+
 uint64_t VblankCount() {
     std::lock_guard lock(State().mutex);
     return State().count;

@@ -8,6 +8,9 @@
 
 namespace kivhost::display {
 
+// True on the virtual vertical blank (KIV_VBLANK=virtual).
+bool VirtualVblank();
+
 // Blanks so far.
 uint64_t VblankCount();
 

@@ -1,5 +1,8 @@
 // The display queue: a thread that runs the flip callbacks in the order the entries were added.
 // No GL call is made here; the callbacks set the frame buffer and wait for vertical blank.
+// On the virtual vertical blank an entry is shown before the call that adds it returns, so that
+// the next frame reads the input of the blank after it however far a loaded machine would let
+// the display thread fall behind: a scripted run is exact.
 #include <kiv/gxm.h>
 
 #include <atomic>
@@ -10,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "display/vblank.h"
+
 struct KivGxmDisplayQueue {
     KivGxmDisplayQueueCallback callback = nullptr;
     uint32_t data_size = 0;
@@ -19,6 +24,7 @@ struct KivGxmDisplayQueue {
     std::condition_variable changed;
     std::deque<std::vector<unsigned char>> pending;
     bool running = false;  // the callback of the front entry is being run
+    uint64_t added = 0, shown = 0;
     bool stopping = false;
     std::thread thread;
 
@@ -34,6 +40,7 @@ struct KivGxmDisplayQueue {
             lock.lock();
             pending.pop_front();
             running = false;
+            ++shown;
             changed.notify_all();
         }
     }
@@ -68,7 +75,10 @@ int kivGxmDisplayQueueAddEntry(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldB
     queue->changed.wait(
         lock, [&] { return queue->pending.size() - (queue->running ? 1 : 0) < queue->capacity; });
     queue->pending.push_back(std::move(copy));
+    const uint64_t entry = ++queue->added;
     queue->changed.notify_all();
+    if (kivhost::display::VirtualVblank())
+        queue->changed.wait(lock, [&] { return queue->shown >= entry; });
     return 0;
 }
 

@@ -12,9 +12,10 @@ namespace {
 TEST(ComicTextTest, SamplesRoundTripThroughTheirDescription) {
     for (const std::string& name : kivcomic::SampleNames()) {
         SCOPED_TRACE(name);
-        kivcomic::ComicText written{kivcomic::SampleComic(name),
-                                    {},
-                                    {"Sample " + name, "Night Harbour", 7, "Quayside Press"}};
+        kivcomic::ComicText written{
+            kivcomic::SampleComic(name),
+            {},
+            {"Sample " + name, "Night Harbour", 7, "Quayside Press", "A long night.", "Ann Bell"}};
         for (size_t s = 0; s < written.comic.spreads.size(); ++s)
             written.pictures.push_back("spread" + std::to_string(s) + ".png");
         kivcomic::ComicText read;
@@ -26,6 +27,8 @@ TEST(ComicTextTest, SamplesRoundTripThroughTheirDescription) {
         EXPECT_EQ(read.info.series, written.info.series);
         EXPECT_EQ(read.info.issue, written.info.issue);
         EXPECT_EQ(read.info.publisher, written.info.publisher);
+        EXPECT_EQ(read.info.summary, written.info.summary);
+        EXPECT_EQ(read.info.artist, written.info.artist);
         for (size_t s = 0; s < read.comic.spreads.size(); ++s) {
             const kivcomic::MipDesc& largest = written.comic.spreads[s].mips.at(0);
             kivcomic::CompleteSpread(read.comic.spreads[s], largest.width, largest.height,

@@ -156,3 +156,28 @@ TEST_F(LoggerTest, StackTraceSectionIsLeftOutWhenNothingIsCollected) {
 }
 
 }  // namespace
+
+namespace {
+
+int PrintThrough(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = PrintToLogger(format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+}  // namespace
+
+// The framework base's formatted output, handed to the logger: a message of the global logger
+// when one is installed, nothing at all without one (the program's standard output stays clean).
+TEST_F(LoggerTest, PrintedTextReachesTheGlobalLoggerOnlyWhenOneIsInstalled) {
+    ASSERT_EQ(g_pLogger, nullptr);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(PrintThrough("Db check time %.3f sec.\n", 0.25), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    g_pLogger = &logger_;
+    EXPECT_EQ(PrintThrough("Db check time %.3f sec.\n", 0.25), 25);
+    g_pLogger = nullptr;
+    EXPECT_EQ(capture_.text_, "Db check time 0.250 sec.\n");
+}

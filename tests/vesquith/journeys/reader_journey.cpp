@@ -12,21 +12,20 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
 }
 
 std::vector<JourneyStep> FirstStart() {
-    return {See("first_start_notice.png"), Press("cross"), See("top_menu.png")};
+    return {See("first_start_notice.png"), Press("cross"), See("top_menu.png", 30)};
 }
 
-namespace {
+const FrameArea kBusyIndicator = {444, 232, 28, 30};
 
-JourneySetup SetupFor(const JourneyRunRoot& root, const ReaderJourney& journey) {
+JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::string>& settings) {
     JourneySetup setup;
     setup.program = KIV_JOURNEY_PROGRAM;
     setup.runRoot = root.path();
-    setup.settings = journey.settings;
+    setup.settings = settings;
     setup.goldenDir = KIV_JOURNEY_GOLDENS;
+    setup.ignored = {kBusyIndicator};
     return setup;
 }
-
-}  // namespace
 
 TEST_P(ReaderJourneyTest, InWindow) {
     const ReaderJourney& journey = GetParam();
@@ -36,7 +35,8 @@ TEST_P(ReaderJourneyTest, InWindow) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
-        ASSERT_TRUE(RunInWindow(server, SetupFor(root, journey), journey.runs[i], &run));
+        ASSERT_TRUE(
+            RunInWindow(server, JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
     if (journey.check) journey.check(root, run);
 }
@@ -47,7 +47,7 @@ TEST_P(ReaderJourneyTest, Virtual) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
-        ASSERT_TRUE(RunVirtual(SetupFor(root, journey), journey.runs[i], &run));
+        ASSERT_TRUE(RunVirtual(JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
     if (journey.check) journey.check(root, run);
 }

@@ -42,4 +42,12 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 // menu shown.
 std::vector<kivtest::JourneyStep> FirstStart();
 
+// The busy indicator at the bottom right: it turns in the machine's time, so every journey
+// leaves it out.
+extern const kivtest::FrameArea kBusyIndicator;
+
+// A journey's setup on its run root (the program, the goldens, kBusyIndicator left out).
+kivtest::JourneySetup JourneySetupFor(const kivtest::JourneyRunRoot& root,
+                                      const std::vector<std::string>& settings = {});
+
 class ReaderJourneyTest : public ::testing::TestWithParam<ReaderJourney> {};

@@ -183,6 +183,32 @@ TEST_F(BrowseModelTest, ItemsLoadInTheBackgroundWithCoversAndNames) {
     EXPECT_EQ(Window(5), Range(0, 4)) << "fewer items than the window: all of them";
 }
 
+// The screens reset on the refresh event and ask for their rows at once: those rows must come
+// from the new filter's list. Here the type filter is pushed without a refresh, as the criteria
+// menu does, and the refresh of "All" follows with an observer asking for every row.
+TEST_F(BrowseModelTest, RowsAskedForOnTheRefreshEventAreThoseOfTheNewFilter) {
+    Insert();
+    struct AsksOnRefresh : MediaLoadedSetObserver {
+        void OnDatabaseStatusUpdate(Event event, void*) override {
+            if (event != kEventRefreshed) return;
+            for (int i = 0; i < set->GetNumFilteredItems(); ++i) set->GetItem(i, nullptr);
+        }
+        MediaLoadedSet* set = nullptr;
+    } screen;
+    screen.set = set.get();
+    set->AttachObserver(&screen);
+    set->PushFilter(MetadataInfo::kElementType, "metadata_doctype_All", true);
+    set->Refresh(MediaLoadedSet::kUnchanged, true, true);
+    std::vector<std::string> names;
+    for (int i = 0; i < kComics; ++i) {
+        const MetadataInfo* record = nullptr;
+        ASSERT_EQ(WaitForItem(i, &record), 2) << i;
+        names.push_back(DisplayName(*record));
+    }
+    set->DetachObserver(&screen);
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(kShelf), std::end(kShelf)));
+}
+
 TEST_F(BrowseModelTest, TheWindowMovesAtItsEdgesAndIsRebuiltAroundJumps) {
     Insert();
     AddMissingComics(95);

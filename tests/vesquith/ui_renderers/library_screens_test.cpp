@@ -150,5 +150,48 @@ TEST_F(LibraryScreensTest, TheCarouselsFocusedCoverIsTheLargestAndCentred) {
     EXPECT_LT(focused->GetY() + focused->GetHeight() / 2, 240) << "below the title bar";
 }
 
+// Each cover slot shows the row at the carousel's selection plus its offset, so a new selection
+// moves every cover along; a slot that kept the selection it was made with would keep showing
+// the first comics.
+TEST_F(LibraryScreensTest, EveryCarouselsCoversFollowItsSelection) {
+    ASSERT_TRUE(ui.SwitchContext(context));
+    for (char const* id : {"browserCarousel", "recentlyAddedCarousel", "browserStoreCarousel"}) {
+        SCOPED_TRACE(id);
+        auto* carousel = dynamic_cast<CarouselBaseGadget*>(G(id));
+        ASSERT_NE(carousel, nullptr);
+        carousel->HandoffEvent(nullptr, UiSystem::kShow);
+        carousel->GetScroll().ForceCurrentFocusValue(float(2 - carousel->GetFocusSlot()));
+        Frame(1.0f / 60);
+        ASSERT_EQ(carousel->GetSelection(), 2);
+        int covers = 0;
+        for (UiSystem::IGadgetRenderer* made : carousel->Renderers())
+            if (auto* cover = dynamic_cast<RendererComicCover*>(made)) {
+                ++covers;
+                EXPECT_EQ(cover->GetRowIndex(), 2 + cover->GetIndexOffset())
+                    << cover->GetId() << " at offset " << cover->GetIndexOffset();
+            }
+        EXPECT_EQ(covers, carousel->GetSlotCount());
+    }
+}
+
+// The activity icon is shown while the library or the save data is busy, and is often hidden
+// while a dialog's context is current (the first start's notice, a library message): the hide
+// must reach it there, or it keeps turning on every screen afterwards.
+TEST_F(LibraryScreensTest, TheActivityIconHidesWhileADialogIsUp) {
+    ASSERT_TRUE(ui.SwitchContext(context));
+    UiSystem::GadgetBase* icon = G("kxActivityIndicator");
+    icon->HandoffEvent(nullptr, UiSystem::kShow);
+    Frame(0.02f);
+    ASSERT_TRUE(icon->IsVisible());
+    UiSystem::UiContext* dialog = ui.CreateContext("dialogArchiveDelete", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ui.SwitchContext(dialog));
+    icon->HandoffEvent(nullptr, UiSystem::kHide);
+    for (int i = 0; i < 30; ++i) Frame(0.02f);  // its fade lasts a quarter of a second
+    EXPECT_FALSE(icon->IsVisible());
+    ui.CancelContext(dialog);
+    ui.DropContext(dialog);
+}
+
 }  // namespace
 }  // namespace ui_render_test

@@ -66,6 +66,18 @@ TEST(UiArtTest, FramePiecesMeetWithoutASeam) {
     EXPECT_NE(centre.At(0, 0) >> 24, 0u);
 }
 
+// The controls diagram draws its labels right-aligned 10 units inside the template's left edge
+// and left-aligned 10 units inside its right edge (the template is drawn 256 units wide): the
+// handheld's outline keeps clear of those margins, so it never runs through a label.
+TEST(UiArtTest, TheControlsTemplateLeavesItsLabelMarginsClear) {
+    const auto art = ByName(kivuiart::UiPictures());
+    const kivuiart::Canvas& handheld = art.at("ctrlsTemplate");
+    for (int y = 0; y < handheld.Height(); ++y) {
+        SCOPED_TRACE(y);
+        for (int x : {0, 4, 9, 246, 251, 255}) EXPECT_EQ(handheld.At(x, y) >> 24, 0u) << x;
+    }
+}
+
 TEST(UiArtTest, TestCoversHoldTheirImages) {
     const auto covers = ByName(kivuiart::TestCovers());
     const kivuiart::Canvas& quad = covers.at("cover_quad_a");

@@ -22,18 +22,22 @@
 
 namespace {
 
-// The pad as a script sets it: pulses for one Update, held buttons and the stick stay.
+// The pad as a script sets it: presses (the frame a button goes down) and pulses (a press or
+// a held button's repeat) for one Update, held buttons and the stick stay.
 class ScriptedInput : public Input {
 public:
     bool HasPulsed(int32_t id, bool*) override { return pulses.erase(id) > 0; }
+    bool IsPressed(int32_t id) const override { return presses.count(id) > 0; }
     bool IsHeld(int32_t id) const override { return held.count(id) > 0; }
     float GetAxisY(int32_t) const override { return stickY; }
+    void Press(int32_t id) { presses = pulses = {id}; }
     void Clear() {
+        presses.clear();
         pulses.clear();
         held.clear();
         stickY = 0;
     }
-    std::set<int32_t> pulses, held;
+    std::set<int32_t> presses, pulses, held;
     float stickY = 0;
 };
 
@@ -315,14 +319,16 @@ TEST_F(SimpleMediaViewerTest, ThePageFadesInScrollsFadesOutAndLoopsInEachMode) {
     FramesUntil(SimpleMediaViewer::kStateScrolling);
     page->Update();
     EXPECT_FLOAT_EQ(page->GetScrollOffset(), -50);
-    input.pulses = {10};
+    input.Press(10);
     page->Update();
+    input.presses.clear();
     EXPECT_FALSE(page->IsPaused());
     EXPECT_GT(page->GetScrollOffset(), -50);
 
     // Paused and scrolled by hand to the end, it stays there without fading out.
-    input.pulses = {1};
+    input.Press(1);
     page->Update();
+    input.presses.clear();
     EXPECT_TRUE(page->IsPaused());
     input.held = {4};
     for (int i = 0; i < 200; ++i) page->Update();
@@ -337,6 +343,27 @@ TEST_F(SimpleMediaViewerTest, ThePageFadesInScrollsFadesOutAndLoopsInEachMode) {
     input.held = {4};
     EXPECT_EQ(FramesUntil(SimpleMediaViewer::kStateFadeOut, 1000), -1);
     EXPECT_FLOAT_EQ(page->GetScrollOffset(), -50);
+}
+
+// The page is opened by a press of cross on the options screen, which is still held when the
+// page runs its first frames: it scrolls by itself all the same, and only a new press, not the
+// held button's repeats, pauses it.
+TEST_F(SimpleMediaViewerTest, TheButtonThatOpenedThePageDoesNotPauseIt) {
+    ASSERT_TRUE(Load(Script(R"(<item type="name" value="Ada" dy="100"/>)")));
+    page->Begin();
+    FramesUntil(SimpleMediaViewer::kStateScrolling);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        input.held = {10};
+        input.pulses = {10};  // the first query of a held button, then its repeats
+        page->Update();
+        ASSERT_FALSE(page->IsPaused());
+    }
+    EXPECT_GT(page->GetScrollOffset(), -50);
+    input.Clear();
+    input.Press(10);
+    page->Update();
+    EXPECT_TRUE(page->IsPaused());
 }
 
 TEST_F(SimpleMediaViewerTest, ALastItemWithANegativeStepEndsTheScrollBeforeItHasPassed) {
@@ -366,8 +393,9 @@ TEST_F(SimpleMediaViewerTest, APageWhoseScriptFailedDrawsNothingAndOnlyTakesTheE
     page->Begin();
     page->Reset();
     page->Terminate();
-    input.pulses = {10};
+    input.Press(10);
     page->Update();
+    input.presses.clear();
     EXPECT_FALSE(page->IsPaused());
     page->Render();  // without a graphics facade nothing is drawn either way
     input.pulses = {9};

@@ -72,7 +72,12 @@ TEST_F(ViewerDatabaseTest, TheEndOfARebuildAsksForTheDialogOfWhatItFound) {
     const Row rows[] = {
         {"capacity and unsupported", {true, true, 0}, false, true, ViewerDialogs::kDbMaxCapacity},
         {"unsupported only", {true, false, 0}, false, true, ViewerDialogs::kUnsupportedVersion},
-        {"corrupted and unsupported", {true, false, 2}, false, false, kNone},
+        {"corrupted only", {false, false, 1}, false, true, ViewerDialogs::kDbCorruptedMedia},
+        {"corrupted and unsupported",
+         {true, false, 2},
+         false,
+         true,
+         ViewerDialogs::kDbCorruptedMedia},
         {"nothing", {false, false, 0}, false, false, kNone},
         {"card ejected meanwhile", {true, true, 0}, true, false, kNone},
         {"the next rebuild reports again",

@@ -102,7 +102,8 @@ public:
 };
 
 constexpr const char kViewerUi[] = R"(<uisystem><global><canvas w="480" h="272"/></global>
-<sockets><socket id="vwmenu1hdg" type="string"/></sockets><gadgets>
+<sockets><socket id="vwmenu1hdg" type="string"/><socket id="text_dialogGeneric_hdg" type="string"/>
+<socket id="text_dialogGeneric_body" type="string"/></sockets><gadgets>
   <gadget id="CoreView" type="group">
     <gadget id="menu1" type="group"><gadget id="m1a" type="button"/></gadget>
     <gadget id="modalSearchKX" type="button"/><gadget id="inputViewerFacilitator" type="button"/>
@@ -115,7 +116,10 @@ constexpr const char kViewerUi[] = R"(<uisystem><global><canvas w="480" h="272"/
   <gadget id="focusHolderEntryHelp" type="group"><gadget id="e1" type="button"/></gadget>
   <gadget id="dialogUnsupportedVersion" type="group"><gadget id="d0" type="button"/></gadget>
   <gadget id="dialogDbCorrupt" type="group"><gadget id="d1" type="button"/></gadget>
+  <gadget id="dialogGeneric" type="group"><plug socket="text_dialogGeneric_hdg"/>
+    <plug socket="text_dialogGeneric_body"/><gadget id="d2" type="button"/></gadget>
   <gadget id="dialogDbMaxCapacity" type="group"><gadget id="d4" type="button"/></gadget>
+  <gadget id="dialogDbCorruptedMedia" type="group"><gadget id="d5" type="button"/></gadget>
   <gadget id="dialogDbRebuild" type="group"><gadget id="r1" type="button"/></gadget>
 </gadgets></uisystem>)";
 

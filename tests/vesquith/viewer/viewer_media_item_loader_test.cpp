@@ -128,6 +128,26 @@ TEST_F(ViewerMediaItemLoaderTest, AFullLoadIsReportedOnceWithNamesAndCover) {
     EXPECT_EQ(tiny[0], '\0');
 }
 
+// The library lists every sample comic the build makes, and its carousels show their covers: a
+// comic whose cover never loads is taken for a damaged library and rebuilt.
+TEST_F(ViewerMediaItemLoaderTest, EverySampleComicOfTheBuildLoadsWithItsCover) {
+    for (const char* name : {"ltr.lodex", "rtl.lodex", "panels.lodex", "panels.mnb",
+                             "damaged.lodex", "missing-tile.lodex", "cut-tile.lodex"}) {
+        SCOPED_TRACE(name);
+        if (!fs::exists(folder.Host() / name))
+            fs::copy_file(fs::path(KIV_SAMPLE_COMICS) / name, folder.Host() / name);
+        ItemPtr item = MakeItem(name);
+        RecordingObserver observer;
+        ASSERT_NE(loader->IssueLoad(item.get(), 0, &observer), 0u);
+        PumpUntil(observer, 1);
+        ASSERT_EQ(observer.seen.size(), 1u);
+        char title[128] = {};
+        EXPECT_TRUE(item->GetDisplayName(title, sizeof title));
+        ASSERT_TRUE(item->HasCover());
+        EXPECT_TRUE(item->GetCover()->IsReady());
+    }
+}
+
 TEST_F(ViewerMediaItemLoaderTest, BadPathsAndRequestsFailCleanly) {
     ItemPtr missing = MakeItem("gone.lodex");
     RecordingObserver observer;
@@ -170,11 +190,13 @@ TEST_F(ViewerMediaItemLoaderTest, CancelledAndWaitedForLoadsAreNotReported) {
     EXPECT_EQ(last, cancelled ? 0u : ids.back());
     // The first may have started: waiting for it means its completion is not delivered.
     loader->WaitForLoad(ids[0]);
+    // The others complete in the worker's time; once they are reported nothing more comes.
+    std::vector<unsigned> expected(ids.begin() + 1, ids.end() - (cancelled ? 1 : 0));
+    PumpUntil(observer, expected.size());
     Settle();
     std::vector<unsigned> reported;
     for (const Completion& completion : observer.seen) reported.push_back(completion.id);
     std::sort(reported.begin(), reported.end());  // the order of completions is the manager's
-    std::vector<unsigned> expected(ids.begin() + 1, ids.end() - (cancelled ? 1 : 0));
     EXPECT_EQ(reported, expected);
     EXPECT_TRUE(items[0]->HasCover());
 }

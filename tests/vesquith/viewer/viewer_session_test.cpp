@@ -140,14 +140,21 @@ TEST_F(ViewerSessionTest, BookmarksOfTheOpenComic) {
     EXPECT_EQ(stored->format, ArchiveInfo::kFormatComic);
 }
 
-TEST_F(ViewerSessionTest, AComicThatCannotOpenDropsToTheTopMenu) {
+// A damaged comic is not opened, and the user is told so instead of being left where he was.
+TEST_F(ViewerSessionTest, AComicThatCannotOpenDropsToTheTopMenuAndSaysItIsDamaged) {
     viewer->SetState(Viewer::STATE_FRONTEND_UI);
     EXPECT_NE(viewer->InitReader("damaged.lodex", 0, NoStart()), ArchiveResult::kAllOk);
     EXPECT_EQ(viewer->GetReader(), nullptr);
     EXPECT_EQ(viewer->GetState(), Viewer::STATE_FRONTEND_UI);
     EXPECT_TRUE(library.Called("AcquireVault"));
     EXPECT_FALSE(library.Called("SaveDb"));
-    EXPECT_FALSE(viewer->IsDialogPending());  // only an unsupported version asks for dialog 0
+    ASSERT_TRUE(viewer->IsDialogPending());
+    viewer->DoShowDialog();
+    EXPECT_EQ(Current(), viewer->GetDialogs().Get(ViewerDialogs::kGeneric).GetContext());
+    UiSystem::DataHeader* body =
+        frontend->GetUiManager()->GetDataBag().Find("text_dialogGeneric_body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(UiSystem::SocketValue<String>(body).Begin(), "prompts_comic_damaged");
 }
 
 }  // namespace

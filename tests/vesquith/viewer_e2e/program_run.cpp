@@ -18,7 +18,6 @@
 #include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
 #include "Comic/TileCache.h"
-#include "Graphics/GraphicsPlatform.h"
 #include "Os/Thread.h"
 #include "Resources/AsyncLoader.h"
 #include "SaveData/SaveDataMgr.h"
@@ -180,9 +179,7 @@ ProgramRun RunProgram(const std::string& script,
     kivTestReset();
     viewer_runs::GiveFreshUiArchive();
     StartCallbacksAfresh();
-    GraphicsPlatform::Set(&GraphicsPlatform::kHostShowingEachFlip);
     RunVesquith(new RecordingViewer(run, everyFrame), [](Viewer* viewer) { delete viewer; });
-    GraphicsPlatform::Set(nullptr);
     return run;
 }
 

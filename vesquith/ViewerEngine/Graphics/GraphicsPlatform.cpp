@@ -7,25 +7,6 @@ const GraphicsPlatform GraphicsPlatform::kHost = {
 #undef GRAPHICS_PLATFORM_HOST
 };
 
-namespace {
-
-int AddEntryAndShow(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldBuffer,
-                    KivGxmSyncObject* newBuffer, const void* data) {
-    const int result = kivGxmDisplayQueueAddEntry(queue, oldBuffer, newBuffer, data);
-    if (result == 0) kivGxmDisplayQueueFinish(queue);
-    return result;
-}
-
-GraphicsPlatform ShowingEachFlip() {
-    GraphicsPlatform table = GraphicsPlatform::kHost;
-    table.kivGxmDisplayQueueAddEntry = AddEntryAndShow;
-    return table;
-}
-
-}  // namespace
-
-const GraphicsPlatform GraphicsPlatform::kHostShowingEachFlip = ShowingEachFlip();
-
 const GraphicsPlatform* GraphicsPlatform::ms_current = &GraphicsPlatform::kHost;
 
 void GraphicsPlatform::Set(const GraphicsPlatform* platform) {

@@ -81,10 +81,6 @@ struct GraphicsPlatform {
 
     // The host's own calls.
     static const GraphicsPlatform kHost;
-    // The host's calls with every flip shown before the next frame begins, for scripted runs
-    // on a virtual vertical blank: a frame then reads the input of the blank its number names,
-    // however far the display thread would otherwise fall behind on a loaded machine.
-    static const GraphicsPlatform kHostShowingEachFlip;
     // The table in use; null restores the host's. Set it while no graphics run.
     static void Set(const GraphicsPlatform* platform);
     static const GraphicsPlatform& Get() {

@@ -2,8 +2,8 @@
 #include "Memory/Allocator.h"
 
 #include <atomic>
-#include <cstdio>
 
+#include "Fp/FwBaseAssert.h"
 #include "Fp/FwMem.h"
 #include "Memory/MemManager.h"
 
@@ -65,8 +65,8 @@ void AllocatorStack::Push(Allocator* allocator) {
         if (record) *record = PushedAllocators{m_serial, 0, {}};
     }
     if (!record || record->count >= kSlots - 1) {
-        std::printf("AllocatorStack: push of %s refused, the stack is full.\n",
-                    allocator && allocator->GetName() ? allocator->GetName() : "");
+        FwBasePrintf("AllocatorStack: push of %s refused, the stack is full.\n",
+                     allocator && allocator->GetName() ? allocator->GetName() : "");
         return;
     }
     record->slots[record->count++] = allocator;
@@ -75,7 +75,7 @@ void AllocatorStack::Push(Allocator* allocator) {
 void AllocatorStack::Pop() {
     PushedAllocators* record = FindPushed(m_serial);
     if (!record) {
-        std::printf("AllocatorStack: pop refused, the default allocator stays.\n");
+        FwBasePrintf("AllocatorStack: pop refused, the default allocator stays.\n");
         return;
     }
     if (--record->count == 0) record->serial = 0;

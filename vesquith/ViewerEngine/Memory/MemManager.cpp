@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "Fp/FwBaseAssert.h"
 #include "Fp/FwMemAllocator.h"
 #include "Fp/FwString.h"
 #include "memory/memory_master.h"
@@ -173,18 +174,18 @@ void MemManager::FwFreeCb(void* pointer) {
 // ---- Summaries and dumps -----------------------------------------------------------------------
 
 void MemManager::PrintPool(Memory::MemoryPool* pool) const {
-    std::printf("=== %s ===\n", pool->GetName());
-    std::printf("\tMax: %d\n", pool->GetSize());
-    std::printf("\tAlloced: %d\n", pool->GetNetAllocatedSize());
-    std::printf("\tFree: %d\n", FreeSizeOf(pool));
-    std::printf("\tLargest: %d\n", pool->GetLargestAvailableBlockSize());
-    std::printf("\tFrag waste: %d\n", pool->GetFragmentationSize());
-    std::printf("\tNet high size: %d\n", pool->GetNetAllocatedSizeHigh());
-    std::printf("\n");
+    FwBasePrintf("=== %s ===\n", pool->GetName());
+    FwBasePrintf("\tMax: %d\n", pool->GetSize());
+    FwBasePrintf("\tAlloced: %d\n", pool->GetNetAllocatedSize());
+    FwBasePrintf("\tFree: %d\n", FreeSizeOf(pool));
+    FwBasePrintf("\tLargest: %d\n", pool->GetLargestAvailableBlockSize());
+    FwBasePrintf("\tFrag waste: %d\n", pool->GetFragmentationSize());
+    FwBasePrintf("\tNet high size: %d\n", pool->GetNetAllocatedSizeHigh());
+    FwBasePrintf("\n");
 }
 
 void MemManager::PrintStats(const char* caption) {
-    std::printf("\n%s\n", caption ? caption : "");
+    FwBasePrintf("\n%s\n", caption ? caption : "");
     PrintPool(m_systemPool);
     PrintPool(m_mediaCachePool);
 }
@@ -207,7 +208,7 @@ void MemManager::WalkPool(Memory::MemoryPool* pool, WriteData& data) {
 }
 
 void MemManager::PrintIndividualAllocStats() {
-    std::printf("\n%s\n", "Dumping individual allocs to MemDump.txt...");
+    FwBasePrintf("\n%s\n", "Dumping individual allocs to MemDump.txt...");
     PrintPool(m_systemPool);
     PrintPool(m_mediaCachePool);
     // The development host's folder; a file that does not open gives no dump.
@@ -235,17 +236,17 @@ bool MemManager::PrintIndividualAllocCb(const Memory::MemoryInformation* info,
 }
 
 void MemManager::PrintIndividualAllocStatsTty() {
-    std::printf("\n%s\n", "Alloc Stats");
+    FwBasePrintf("\n%s\n", "Alloc Stats");
     m_systemPool->WalkPool(PrintIndividualAllocCbTty, Memory::MemoryCriteria(), nullptr);
-    std::printf("\n");
+    FwBasePrintf("\n");
 }
 
 bool MemManager::PrintIndividualAllocCbTty(const Memory::MemoryInformation* info,
                                            const Memory::MemoryCriteria*, void*) {
     if (!(info->m_flags & 0x1)) return true;
     const char* file = info->m_annotation.m_file ? info->m_annotation.m_file : "";
-    std::printf("0x%08x, %d, %s, %d\n", Memory::MemoryAddressWord(info->m_address), info->m_size,
-                file, info->m_annotation.m_line);
+    FwBasePrintf("0x%08x, %d, %s, %d\n", Memory::MemoryAddressWord(info->m_address), info->m_size,
+                 file, info->m_annotation.m_line);
     return true;
 }
 
@@ -257,20 +258,20 @@ Memory::MemoryErrorResponse MemoryErrorCb(Memory::MemorySeverity severity,
     const char* name = pool ? pool->GetName() : "unknown";
     if (reason == Memory::kMemoryErrorReasonSystemAllocate ||
         reason == Memory::kMemoryErrorReasonSourceOutOfMemory) {
-        std::printf("Memory error (%s):  Allocation of %d bytes failed.  Out of memory.\n", name,
-                    info.m_size);
+        FwBasePrintf("Memory error (%s):  Allocation of %d bytes failed.  Out of memory.\n", name,
+                     info.m_size);
     } else if (severity < 3) {
-        std::printf("Memory %s (pool %s):  %s.\n", g_paSeverity[severity], name, text ? text : "");
+        FwBasePrintf("Memory %s (pool %s):  %s.\n", g_paSeverity[severity], name, text ? text : "");
     } else {
         // Reports (severity 3) have no severity name: their text is printed as it is.
-        std::printf("%s", text ? text : "");
+        FwBasePrintf("%s", text ? text : "");
     }
     if (pool) {
-        std::printf("=== %s ===\n", name);
-        std::printf("\tMax: %d\n", pool->GetSize());
-        std::printf("\tAlloced: %d\n", pool->GetNetAllocatedSize());
-        std::printf("\tFree: %d\n", FreeSizeOf(pool));
-        std::printf("\tFrag waste: %d\n", pool->GetFragmentationSize());
+        FwBasePrintf("=== %s ===\n", name);
+        FwBasePrintf("\tMax: %d\n", pool->GetSize());
+        FwBasePrintf("\tAlloced: %d\n", pool->GetNetAllocatedSize());
+        FwBasePrintf("\tFree: %d\n", FreeSizeOf(pool));
+        FwBasePrintf("\tFrag waste: %d\n", pool->GetFragmentationSize());
     }
     return Memory::kMemoryErrorResponseContinue;
 }

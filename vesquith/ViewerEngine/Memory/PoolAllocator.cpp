@@ -1,8 +1,7 @@
 // Fixed-size item pools: constant-time take and return on a stack of item pointers.
 #include "Memory/PoolAllocator.h"
 
-#include <cstdio>
-
+#include "Fp/FwBaseAssert.h"
 #include "Fp/FwMem.h"
 #include "Memory/MemManager.h"
 
@@ -50,8 +49,8 @@ int PoolAllocator::Resize(int count, int itemSize, int alignment, bool flag) {
     void* block =
         total <= 0x7FFFFFFFu ? AcquireRawMemory(int(total), alignment, nullptr, 0) : nullptr;
     if (!block) {
-        std::printf("PoolAllocator %s: no block for %d items of %d bytes.\n", m_name ? m_name : "",
-                    count, itemSize);
+        FwBasePrintf("PoolAllocator %s: no block for %d items of %d bytes.\n", m_name ? m_name : "",
+                     count, itemSize);
         m_count = 0;
         return 0;
     }

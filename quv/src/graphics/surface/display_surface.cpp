@@ -233,13 +233,15 @@ void DisplaySurface::Swap() {
     if (OwnsDisplay(m_fb_mode) && m_display_queue && m_sync_object) {
         const int active = m_page_counter;
         const int old = active == 0 ? m_num_page - 1 : active - 1;
-        quv::thread::ScopedLock<quv::thread::Mutex> lock(m_mutex);
+        // The queue copies the flip's data; the lock is not held while queueing, since the
+        // queue may show the flip (whose callback takes the lock) before it returns.
         m_display_data.addr = GetPagePtr(active);
         m_display_data.port = GetOutputPort();
         if (kivGxmDisplayQueueAddEntry(m_display_queue, m_sync_object[old], m_sync_object[active],
                                        &m_display_data) == 0) {
             Surface::Swap();
             // Waits for this page's own count: a spurious wake-up cannot end the wait.
+            quv::thread::ScopedLock<quv::thread::Mutex> lock(m_mutex);
             const uint64_t target = ++m_queued;
             while (m_shown < target) m_cond.Wait();
         }

@@ -281,6 +281,14 @@ MultiLoggerInitializer::~MultiLoggerInitializer() {
     if (g_pLibraryLogger == this) g_pLibraryLogger = nullptr;
 }
 
+int PrintToLogger(const char* format, va_list arguments) {
+    if (!g_pLogger || !format) return 0;
+    char text[1024];
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    g_pLogger->Log(nullptr, kSeverityMessage, 0, 0, nullptr, 0, "%s", text);
+    return length;
+}
+
 char* GetProductIDString(unsigned id, char* buffer, unsigned size) {
     if (!buffer || size == 0) return buffer;
     bool printable = true;

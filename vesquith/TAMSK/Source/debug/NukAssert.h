@@ -147,6 +147,12 @@ extern Logger* g_pLogger;
 extern Logger* g_pLibraryLogger;
 extern void (*g_pHaltCallback)();
 
+// A print handler for the framework base's formatted output (FwBasePrintfCtrl) that makes each
+// text a message of the global logger: without product, severity message, no flags. With no
+// logger installed the text goes nowhere, so debug lines, timings and statistics stay off the
+// program's standard output unless a build installs a logger.
+int PrintToLogger(const char* format, va_list arguments);
+
 // The library's own allocation: the callbacks when set, else the C library heap.
 struct LibAssertNewDelete {
     static void* Allocate(size_t size);

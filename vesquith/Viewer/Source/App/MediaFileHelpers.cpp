@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Fp/FwBaseAssert.h"
 #include "Fs/FileManager.h"
 
 bool MediaFileHelpers::IsSupportedMediaFile(const char* path) {
@@ -22,5 +23,5 @@ int RealProfilerTimer::Format(char* out, unsigned size, const char* label, uint6
 void RealProfilerTimer::Report(const char* label) const {
     char line[256];
     Format(line, sizeof line, label, kivKernelGetSystemTimeWide() - m_start);
-    std::fputs(line, stdout);
+    FwBasePrintf("%s", line);
 }

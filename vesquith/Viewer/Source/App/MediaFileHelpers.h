@@ -11,7 +11,8 @@ bool IsSupportedMediaFile(const char* path);
 
 }  // namespace MediaFileHelpers
 
-// Takes the system time when made; Report prints the label and the seconds since then.
+// Takes the system time when made; Report prints the label and the seconds since then on the
+// framework base's formatted output (the debug output).
 class RealProfilerTimer {
 public:
     RealProfilerTimer();

@@ -107,7 +107,8 @@ void MediaLoadedSet::Refresh(MediaState state, bool notify, bool retrieveTags) {
         slot.failedLoads = 0;
     }
     for (Slot& slot : m_slots) slot.index = -1;
-    NotifyObservers(MediaLoadedSetObserver::kEventRefreshed, Number(notify));
+    // The observers reset their views and ask for rows at once: the media manager's list has
+    // to be the new filter's by then, or the window fills with the old list's records.
     if (retrieveTags) {
         m_tagTable.Reset();
         m_tagTableValid = false;
@@ -120,6 +121,7 @@ void MediaLoadedSet::Refresh(MediaState state, bool notify, bool retrieveTags) {
             }
         }
     }
+    NotifyObservers(MediaLoadedSetObserver::kEventRefreshed, Number(notify));
     Unlock();
 }
 

@@ -366,8 +366,9 @@ void SimpleMediaViewer::Update() {
         m_requestEnd(m_requestEndUser);
     // A page whose script failed only takes the request to leave.
     if (m_state == kStateNone) return;
-    if (input &&
-        (input->HasPulsed(kInputPauseA, nullptr) || input->HasPulsed(kInputPauseB, nullptr)))
+    // A press toggles, on the frame it begins: the press that opened the page may still be
+    // held when it starts, and a held button's repeats would toggle it over and over.
+    if (input && (input->IsPressed(kInputPauseA) || input->IsPressed(kInputPauseB)))
         m_paused = !m_paused;
     switch (m_state) {
         case kStateFadeIn:

@@ -50,9 +50,12 @@ void Viewer::SetDbRebuildDone() {
         }
         if (!m_cardEjectedDuringRebuild && m_library) {
             const ViewerLibrary::UpdateReport report = m_library->GetUpdateReport();
+            // Archives the update could not read are left out of the library: the user is told.
             if (report.maxCapacityReached)
                 ShowDialog(ViewerDialogs::kDbMaxCapacity, nullptr, nullptr);
-            else if (report.corruptedCount == 0 && report.unsupportedFound)
+            else if (report.corruptedCount > 0)
+                ShowDialog(ViewerDialogs::kDbCorruptedMedia, nullptr, nullptr);
+            else if (report.unsupportedFound)
                 ShowDialog(ViewerDialogs::kUnsupportedVersion, nullptr, nullptr);
         }
     }

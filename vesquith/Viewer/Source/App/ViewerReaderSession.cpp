@@ -28,6 +28,22 @@
 
 namespace {
 
+// A comic that is there but cannot be read: its archive or its comic data is damaged. A missing
+// archive, a refused position or a lack of memory has other answers.
+bool IsDamagedArchive(int result) {
+    switch (result) {
+        case ArchiveResult::kAllOk:
+        case ArchiveResult::kNotFound:
+        case ArchiveResult::kOutOfMemory:
+        case ArchiveResult::kInvalidParameter:
+        case ArchiveResult::kCancelled:
+        case ArchiveResult::kNotSupported:
+            return false;
+        default:
+            return true;
+    }
+}
+
 Memory::MemoryPool* MediaCachePool() {
     MemManager* memory = MemManager::ms_pSingleton;
     return memory ? memory->GetMediaCachePool() : nullptr;
@@ -115,6 +131,8 @@ int Viewer::InitReader(const char* mediaName, unsigned launchDataId, const Media
         DropReader(true, false);
         if (result == ArchiveResult::kNotSupported)
             ShowDialog(ViewerDialogs::kUnsupportedVersion, nullptr, nullptr);
+        else if (IsDamagedArchive(result))
+            ShowDialog(ViewerDialogs::kGeneric, "database_sd_sdtitle", "prompts_comic_damaged");
         return result;
     }
     SetState(STATE_VIEW_COMIC);

@@ -23,6 +23,15 @@ float TextOffsetY3() {
     return 0;
 }
 
+// The publisher line and the summary sit below the title at fixed offsets; a title font taller
+// than the gap between the title and publisher offsets would run into both, so they move down
+// by what the title line lacks.
+float LinesBelowTitleDrop(Font const* titleFont) {
+    const float gap = TextOffsetY1() - TextOffsetY2();
+    const float title = titleFont ? float(titleFont->GetLineHeight()) : 0.0f;
+    return title > gap ? title - gap : 0.0f;
+}
+
 Font* FontOf(UiSystem::GadgetBase* gadget, char const* id) {
     UiResources::IResource* resource = gadget ? gadget->FindResource(id) : nullptr;
     return resource ? static_cast<Font*>(resource->Get()) : nullptr;
@@ -58,8 +67,10 @@ bool MediaitemRenderer::PostParse() {
         const float y = m_y * float(Platform::ms_screenHeight);
         m_titleField.Define(m_titleFont, x, FwFloatToInt(y) + FwFloatToInt(TextOffsetY1()),
                             m_fieldWidth, FontDef::kLeft, nullptr, FontDef::kTop);
-        m_publisherField.Define(m_publisherFont, x, FwFloatToInt(y) + FwFloatToInt(TextOffsetY2()),
-                                m_fieldWidth, FontDef::kLeft, nullptr, FontDef::kTop);
+        m_publisherField.Define(
+            m_publisherFont, x,
+            FwFloatToInt(y) + FwFloatToInt(TextOffsetY2() - LinesBelowTitleDrop(m_titleFont)),
+            m_fieldWidth, FontDef::kLeft, nullptr, FontDef::kTop);
         m_titleField.SetColour(0xFFFFFFFFu);
         m_publisherField.SetColour(0xFFFFFFFFu);
     }
@@ -69,8 +80,8 @@ bool MediaitemRenderer::PostParse() {
 void MediaitemRenderer::SetRelativePosition(PositionGadgetRendererContext const* c) {
     PictureGadgetRenderer::SetRelativePosition(c);
     m_titleField.SetAbsolutePosition(FwVector4(m_x + TextOffsetX(), m_y + TextOffsetY1(), 0, 0));
-    m_publisherField.SetAbsolutePosition(
-        FwVector4(m_x + TextOffsetX(), m_y + TextOffsetY2(), 0, 0));
+    m_publisherField.SetAbsolutePosition(FwVector4(
+        m_x + TextOffsetX(), m_y + TextOffsetY2() - LinesBelowTitleDrop(m_titleFont), 0, 0));
 }
 
 void MediaitemRenderer::SetSize(FwVector4 const& v) {
@@ -143,10 +154,11 @@ bool MediaitemRenderer::Render() const {
                 m_titleField.Render();
                 m_publisherField.Render();
                 if (m_bodyFont)
-                    m_bodyFont->PrintWrappedAt(FwFloatToInt(m_x + TextOffsetX()),
-                                               FwFloatToInt(m_y + TextOffsetY3()), m_fieldWidth, 0,
-                                               4, 0xFFFFFFFFu, TextView(m_summary), FontDef::kLeft,
-                                               FontDef::kTopUnchanged, nullptr);
+                    m_bodyFont->PrintWrappedAt(
+                        FwFloatToInt(m_x + TextOffsetX()),
+                        FwFloatToInt(m_y + TextOffsetY3() - LinesBelowTitleDrop(m_titleFont)),
+                        m_fieldWidth, 0, 4, 0xFFFFFFFFu, TextView(m_summary), FontDef::kLeft,
+                        FontDef::kTopUnchanged, nullptr);
             }
             break;
         default:

@@ -4,12 +4,18 @@
 
 #include "App/Viewer.h"
 #include "App/ViewerMediaLibrary.h"
+#include "Fp/FwBaseAssert.h"
 #include "Kernel/AppKernel.h"
 #include "Memory/MemManager.h"
 #include "Ui/GadgetRendererFactory.h"
 #include "Ui/ResourceFactory.h"
+#include "debug/NukAssert.h"
 
 void RunVesquith(Viewer* viewer, void (*destroy)(Viewer*)) {
+    // Debug lines, timings and statistics go to the assert logger, which the program installs
+    // none of: its standard output keeps what a user needs.
+    const FwBasePrintfCtrl::Handler print = FwBasePrintfCtrl::ms_pHandler;
+    FwBasePrintfCtrl::ms_pHandler = NUK::Assert::PrintToLogger;
     Memory::MemoryPoolID uiPool;
     if (MemManager* memory = MemManager::ms_pSingleton) uiPool.SetPool(memory->GetUiPool());
     GadgetRendererFactory renderers;
@@ -24,4 +30,5 @@ void RunVesquith(Viewer* viewer, void (*destroy)(Viewer*)) {
     destroy(viewer);
     delete kernel;
     renderers.Shutdown();
+    FwBasePrintfCtrl::ms_pHandler = print;
 }

@@ -1,0 +1,91 @@
+// Journeys through the library: choosing a comic in All Comics and reading it, deleting one
+// through its dialog, a damaged comic, a first start over every sample comic, and an option
+// changed and seen.
+#include <filesystem>
+
+#include "reader_journey.h"
+
+using namespace kivtest;
+
+namespace {
+
+// Every sample comic the build makes: the book among them, and the one whose comic data is
+// damaged.
+const std::vector<std::string> kEverySample = {
+    "ltr.lodex",     "rtl.lodex",          "panels.lodex",  "panels.mnb",
+    "damaged.lodex", "missing-tile.lodex", "cut-tile.lodex"};
+
+// A glide to the next cover eases out over about two and a half seconds before the carousel
+// names the new comic.
+constexpr int kGlideFrames = 200;
+
+std::vector<JourneyStep> Then(std::vector<JourneyStep> first,
+                              const std::vector<JourneyStep>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+
+// The first start on an empty save folder with the journey's comics: the notice answered, then
+// the top menu (its recently added strip shows the journey's own comics).
+std::vector<JourneyStep> StartWith(const std::string& topMenu) {
+    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30)};
+}
+
+// From the top menu: "Collection" (one media type: straight to its criteria), then "All".
+std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::string& carousel) {
+    return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120)};
+}
+
+void TheDeletedComicIsGone(const JourneyRunRoot& root, const JourneyRun&) {
+    EXPECT_FALSE(std::filesystem::exists(root / "host0/comics/damaged.lodex"));
+    EXPECT_TRUE(std::filesystem::exists(root / "host0/comics/ltr.lodex"));
+}
+
+std::vector<ReaderJourney> LibraryJourneys() {
+    return {
+        // Right twice moves the covers and the name along; the third comic's details and its
+        // first spread follow.
+        {"ChooseTheThirdComicAndReadIt",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {Then(Then(StartWith("three_top_menu.png"),
+                    ToAllComics("three_criteria.png", "all_comics_first.png")),
+               {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
+                See("all_comics_third.png", kGlideFrames), Press("cross"),
+                See("third_details.png", 90), Press("cross"), See("third_read.png", 120)})}},
+        // Square asks about the focused comic; its buttons name the keys that answer; cross
+        // deletes it and the carousel shows the next one.
+        {"DeleteAComicThroughItsDialog",
+         {"damaged.lodex", "ltr.lodex"},
+         {Then(Then(StartWith("two_top_menu.png"),
+                    ToAllComics("two_criteria.png", "delete_carousel.png")),
+               {Press("square"), See("delete_question.png"), Press("cross"),
+                See("delete_done.png", 120)})},
+         TheDeletedComicIsGone},
+        // Read on a comic whose comic data is damaged says so; OK returns to its details.
+        {"ADamagedComicSaysSo",
+         {"damaged.lodex", "ltr.lodex"},
+         {Then(Then(StartWith("two_top_menu.png"),
+                    ToAllComics("two_criteria.png", "damaged_carousel.png")),
+               {Press("cross"), See("damaged_details.png", 90), Press("cross"),
+                See("damaged_message.png", 90), Press("cross"),
+                See("damaged_details_again.png", 90)})}},
+        // A first start on an empty save folder over every sample: the library is built, the
+        // top menu stays, and no message says the library was damaged.
+        {"AFirstStartOverEverySampleIsQuiet",
+         kEverySample,
+         {Then(StartWith("every_sample_start.png"),
+               {Pause(6000), See("every_sample_top_menu.png", 60)})}},
+        // Options, Reading, the page numbers from Yes to No: the row shows the new value.
+        {"ChangeAnOptionAndSeeIt",
+         {"ltr.lodex"},
+         {Then(StartWith("one_top_menu.png"),
+               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
+                Press("right"), See("options_page_numbers_no.png", 30)})}},
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Library, ReaderJourneyTest, ::testing::ValuesIn(LibraryJourneys()),
+                         JourneyName);
