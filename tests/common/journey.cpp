@@ -180,12 +180,12 @@ JourneyStep Pause(int ms) {
                 break;
         }
     }
-    program.Close();
+    setup.destroyWindow ? program.Destroy() : program.Close();
     const int status = program.WaitForExit(kScreenDeadline);
     if (run) *run = {status, program.Output(), program.Errors()};
     if (status != 0)
         return failure("the program ended with status " + std::to_string(status) +
-                       " after its window was closed");
+                       " after its window was " + (setup.destroyWindow ? "destroyed" : "closed"));
     return ::testing::AssertionSuccess();
 }
 

@@ -56,6 +56,7 @@ struct JourneySetup {
     uint32_t frameWidth = 480, frameHeight = 272;  // the size of captures and golden frames
     int tolerance = 8;                             // per channel
     std::vector<FrameArea> ignored;                // left out of every comparison (a clock)
+    bool destroyWindow = false;  // a window run ends with its window destroyed from outside
 };
 
 // What a run of a journey left: the exit status and what the program printed.
@@ -64,9 +65,9 @@ struct JourneyRun {
     std::string output, errors;
 };
 
-// The steps in a window, then the window closed; fails at the first step that does not hold
-// (the last capture of a "See" that never matched stays in the run root's "journey" folder) or
-// when the program does not end with status 0.
+// The steps in a window, then the window closed (or destroyed); fails at the first step that does
+// not hold (the last capture of a "See" that never matched stays in the run root's "journey"
+// folder) or when the program does not end with status 0.
 ::testing::AssertionResult RunInWindow(XServer& server, const JourneySetup& setup,
                                        const std::vector<JourneyStep>& steps,
                                        JourneyRun* run = nullptr);

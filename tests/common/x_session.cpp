@@ -372,6 +372,14 @@ void WindowedProgram::Close() {
     XFlush(display);
 }
 
+void WindowedProgram::Destroy() {
+    if (!window_) return;
+    Display* display = server_.connection_->display;
+    XDestroyWindow(display, window_);
+    XSync(display, False);
+    window_ = 0;
+}
+
 bool WindowedProgram::Running() {
     int status = 0;
     if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return pid_ > 0;

@@ -77,6 +77,8 @@ public:
 
     // The window closed as its close button does.
     void Close();
+    // The window destroyed from outside, as another client may do it.
+    void Destroy();
     // Until the program ends; its exit status, -1 when it was killed or did not end in time.
     int WaitForExit(Deadline deadline = std::chrono::seconds(60));
     // False once the program has ended (its status is then kept for WaitForExit).

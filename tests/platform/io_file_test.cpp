@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -89,7 +90,7 @@ TEST(IoFile, RenameRemoveAndFolders) {
     ASSERT_EQ(kivIoMkdir(folder.Path("sub").c_str(), 0), 0);
     for (const char* name : {"sub/a", "sub/b"})
         kivIoClose(kivIoOpen(folder.Path(name).c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0));
-    ASSERT_EQ(kivIoRename(folder.Path("sub/b").c_str(), folder.Path("sub\\c").c_str()), 0);
+    ASSERT_EQ(kivIoRename(folder.Path("sub/b").c_str(), folder.Path("sub/c").c_str()), 0);
 
     int dfd = kivIoDopen(folder.Path("sub").c_str());
     ASSERT_GE(dfd, 3);
@@ -116,6 +117,62 @@ TEST(IoFile, RenameRemoveAndFolders) {
     EXPECT_EQ(kivIoRmdir(folder.Path("sub").c_str()), 0);
     KivIoStat st;
     EXPECT_EQ(kivIoGetstat(folder.Path("sub").c_str(), &st), KIV_IO_ERROR_NOT_FOUND);
+}
+
+// A name with backslashes (the reader's database folder) is one entry, listed as written; the
+// nested folders an earlier run made of it move to that name, and only those.
+TEST(IoFile, ABackslashIsPartOfANameAndTheOldNestedFormMovesToIt) {
+    namespace fs = std::filesystem;
+    kivtest::DeviceFolder folder{"io_backslash"};
+    auto listed = [&](const std::string& path) {
+        std::set<std::string> names;
+        int dfd = kivIoDopen(folder.Path(path).c_str());
+        EXPECT_GE(dfd, 0) << path;
+        KivIoDirent entry;
+        while (dfd >= 0 && kivIoDread(dfd, &entry) > 0)
+            if (entry.d_name[0] != '.') names.insert(entry.d_name);
+        if (dfd >= 0) kivIoDclose(dfd);
+        return names;
+    };
+    auto read = [&](const std::string& path) {
+        char text[16] = {};
+        int fd = kivIoOpen(folder.Path(path).c_str(), KIV_O_RDONLY, 0);
+        if (fd < 0) return std::string();
+        int n = kivIoRead(fd, text, sizeof text - 1);
+        kivIoClose(fd);
+        return std::string(text, n > 0 ? size_t(n) : 0);
+    };
+
+    ASSERT_EQ(kivIoMkdir(folder.Path("new").c_str(), 0), 0);
+    ASSERT_EQ(kivIoMkdir(folder.Path("new/ZORB\\SAVEDATA\\DTBS").c_str(), 0), 0);
+    int fd = kivIoOpen(folder.Path("new/ZORB\\SAVEDATA\\DTBS/DBID.DAT").c_str(),
+                       KIV_O_WRONLY | KIV_O_CREAT, 0);
+    ASSERT_GE(fd, 0);
+    kivIoWrite(fd, "db", 2);
+    kivIoClose(fd);
+    EXPECT_EQ(listed("new"), (std::set<std::string>{"ZORB\\SAVEDATA\\DTBS"}));
+    EXPECT_EQ(listed("new/ZORB\\SAVEDATA\\DTBS"), (std::set<std::string>{"DBID.DAT"}));
+    EXPECT_TRUE(fs::is_regular_file(folder.Host() / "new" / "ZORB\\SAVEDATA\\DTBS" / "DBID.DAT"));
+
+    // Laid out by an earlier run: found under the name as written, and moved there.
+    fs::create_directories(folder.Host() / "old" / "ZORB" / "SAVEDATA" / "DTBS");
+    std::ofstream(folder.Host() / "old" / "ZORB" / "SAVEDATA" / "DTBS" / "DBID.DAT") << "kept";
+    std::ofstream(folder.Host() / "old" / "ZORB" / "other.txt") << "other";
+    EXPECT_EQ(read("old/ZORB\\SAVEDATA\\DTBS/DBID.DAT"), "kept");
+    EXPECT_EQ(listed("old"), (std::set<std::string>{"ZORB", "ZORB\\SAVEDATA\\DTBS"}));
+    EXPECT_EQ(listed("old/ZORB"), (std::set<std::string>{"other.txt"})) << "emptied folders go";
+
+    // A name that is already there is never replaced, and names that climb never move.
+    fs::create_directories(folder.Host() / "both" / "A" / "B");
+    fs::create_directories(folder.Host() / "both" / "A\\B");
+    std::ofstream(folder.Host() / "both" / "A" / "B" / "f") << "nested";
+    EXPECT_EQ(read("both/A\\B/f"), "");
+    EXPECT_TRUE(fs::exists(folder.Host() / "both" / "A" / "B" / "f"));
+    fs::create_directories(folder.Host() / "outside");
+    std::ofstream(folder.Host() / "outside" / "f") << "outside";
+    ASSERT_EQ(kivIoMkdir(folder.Path("in").c_str(), 0), 0);
+    EXPECT_EQ(read("in/..\\outside\\f"), "");
+    EXPECT_TRUE(fs::exists(folder.Host() / "outside" / "f"));
 }
 
 TEST(IoFile, ChstatChangesTimesSizeAndMode) {

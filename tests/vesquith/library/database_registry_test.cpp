@@ -100,8 +100,9 @@ TEST(DatabaseRecordTest, EntryMetadataHashesOnlyTextsThatLeaveRoomForIt) {
         const std::string stored(field, strnlen(field, 164));
         if (row.hashed)
             EXPECT_EQ(hash, FwHashedString(stored.c_str()).GetHash());
-        else if (row.length < 160)
+        else if (row.length < 160) {
             EXPECT_EQ(hash, 0u);
+        }
     }
 }
 

@@ -166,7 +166,9 @@ TEST_F(SaveDataTest, NamesFollowTheRules) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.user) + " / " + row.file);
         EXPECT_EQ(Save(row.user, row.file, "x"), row.accepted);
-        if (row.accepted) EXPECT_EQ(m_mgr.GetResult(), 0);
+        if (row.accepted) {
+            EXPECT_EQ(m_mgr.GetResult(), 0);
+        }
     }
     EXPECT_TRUE(m_mgr.DataExists(m_product.c_str(), "USER"));
     EXPECT_FALSE(m_mgr.DataExists(m_product.c_str(), "OTHER"));

@@ -159,7 +159,9 @@ TEST_F(DialogTest, TheLayoutFollowsOneUpdateAfterThePrintThatCountsTheLines) {
         SCOPED_TRACE(line);
         EXPECT_GE(rows(line).first, rows(0).second) << "below the heading";
         EXPECT_LE(rows(line).second, rows(1).first) << "above the legend";
-        if (line > 2) EXPECT_GT(rows(line).first, rows(line - 1).second) << "each under the last";
+        if (line > 2) {
+            EXPECT_GT(rows(line).first, rows(line - 1).second) << "each under the last";
+        }
     }
 }
 

@@ -164,7 +164,8 @@ int32_t SaveDataMgrImpl::WriteWhole(const char* name, const void* data, int32_t 
         return kSaveFileNotOpened;
     const int written = streamer.Write(data, size);
     streamer.Close();  // the host makes the file durable as it closes
-    char temporaryPath[272], targetPath[272];
+    char temporaryPath[sizeof m_mountPoint + sizeof temporary];  // room for any name
+    char targetPath[sizeof temporaryPath];
     std::snprintf(temporaryPath, sizeof temporaryPath, "%s%s", m_mountPoint, temporary);
     std::snprintf(targetPath, sizeof targetPath, "%s%s", m_mountPoint, name);
     if (written != size || !Fs::Rename(temporaryPath, targetPath)) {

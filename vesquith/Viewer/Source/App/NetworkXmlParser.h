@@ -15,7 +15,7 @@ struct TwoCharCode {
     static const TwoCharCode kNull;
     static TwoCharCode From(const char* source) {
         TwoCharCode code;
-        if (source) std::strncpy(code.text, source, 2);
+        for (int i = 0; source && i < 2 && source[i]; ++i) code.text[i] = source[i];
         return code;
     }
     bool operator==(const TwoCharCode& other) const {

@@ -45,7 +45,7 @@ protected:
 
 class MenuItemFiltersRenderer : public MenuItemRenderer {
 public:
-    static constexpr unsigned kCountSize = 10;
+    static constexpr unsigned kCountSize = 12;  // any int and its terminator
 
     MenuItemFiltersRenderer() { m_decorated = true; }
     bool Parse(UiSystem::UiAttributeParser* parser) override;
