@@ -58,8 +58,12 @@ TEST_F(NotificationTest, EndSceneWaitsForTheTrackedStagesAndResetsTheWords) {
         EXPECT_LE(n.mVertexTime, bound);
         EXPECT_GE(n.mVertexTime + n.mFragmentTime, 0.0f);
         EXPECT_LE(n.mVertexTime + n.mFragmentTime, bound);
-        if (!row.vertex) EXPECT_EQ(n.mVertexTime, 0.0f);
-        if (!row.fragment) EXPECT_EQ(n.mFragmentTime, 0.0f);
+        if (!row.vertex) {
+            EXPECT_EQ(n.mVertexTime, 0.0f);
+        }
+        if (!row.fragment) {
+            EXPECT_EQ(n.mFragmentTime, 0.0f);
+        }
         EXPECT_EQ(*n.mVertexNotification.address, 0u);
         EXPECT_EQ(*n.mFragmentNotification.address, 0u);
     }

@@ -223,7 +223,9 @@ TEST_F(RegistryTest, AFileNameTellsApartComicsThatShareACatalogueName) {
         DatabaseEntry* found = registry.FindByCatalogueName("Samples", 1, "en-GB", row.fileName);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->issue, 1u);
-        if (row.found) EXPECT_STREQ(found->fileName, row.found);
+        if (row.found) {
+            EXPECT_STREQ(found->fileName, row.found);
+        }
     }
     // An invalid record of the run is never the answer and does not hide the valid ones.
     for (const char* gone : {"rtl.lodex", "x.lodex"})
@@ -231,7 +233,9 @@ TEST_F(RegistryTest, AFileNameTellsApartComicsThatShareACatalogueName) {
     for (const char* file : {"rtl.lodex", "x.lodex"}) {
         SCOPED_TRACE(file);
         DatabaseEntry* found = registry.FindByCatalogueName("Samples", 1, "en-GB", file);
-        if (found) EXPECT_TRUE(DatabaseRecord(found).IsValid());
+        if (found) {
+            EXPECT_TRUE(DatabaseRecord(found).IsValid());
+        }
     }
     for (const char* file : {"ltr.lodex", "panels.lodex"}) {
         SCOPED_TRACE(file);

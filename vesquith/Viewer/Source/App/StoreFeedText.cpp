@@ -16,7 +16,7 @@ constexpr const char* kUnavailable = "store_feed_unavailable";
 
 void StoreFeedText::Choose(ServerComms::FeedType feed) {
     m_feed = feed;
-    m_shown = "?";  // written again at the next update
+    m_shown.reset();
     Update();
 }
 
@@ -41,7 +41,7 @@ void StoreFeedText::Update() {
         if (!xml.empty()) comms->GetFeedXml(feed, xml.data(), unsigned(xml.size()));
         text = TextOf(comms->GetFeedState(feed), xml.data(), unsigned(xml.size()));
     }
-    if (text == m_shown) return;
+    if (m_shown && text == *m_shown) return;
     m_shown = text;
     // A blank keeps the label's layout while the feed is on its way.
     PlugText::WriteSocket(kSocket, text.empty() ? " " : text.c_str());

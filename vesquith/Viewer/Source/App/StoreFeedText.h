@@ -3,6 +3,7 @@
 // not be read, a message that says so instead of an empty screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "App/ServerComms.h"
@@ -17,6 +18,6 @@ public:
     static std::string TextOf(int state, const char* xml, unsigned size);
 
 private:
-    int m_feed = -1;  // none chosen yet
-    std::string m_shown;
+    int m_feed = -1;                     // none chosen yet
+    std::optional<std::string> m_shown;  // none: written at the next update
 };
