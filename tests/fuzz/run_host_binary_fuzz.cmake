@@ -3,6 +3,7 @@
 # layout (kivgxt) and the test programs' binaries (kivshaderc).
 # Arguments: SOURCE_DIR (the repository), BINARY_DIR (where to build), KIVGXT, SHADERC, RUNS.
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_run.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the host binary fuzz target is skipped")
@@ -21,10 +22,8 @@ if(NOT built EQUAL 0)
     message(FATAL_ERROR "the host binary fuzz target did not build")
 endif()
 
-# libFuzzer writes what it finds into the first corpus folder: seeds go into a fresh one.
 set(corpus ${BINARY_DIR}/host_binary_fuzz_corpus)
-file(REMOVE_RECURSE ${corpus})
-file(MAKE_DIRECTORY ${corpus})
+kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/host_binary/*)
 foreach(variant rgba:linear dxt1:linear dxt5:swizzled p8:linear rgba:swizzled)
     string(REPLACE ":" ";" parts ${variant})
     list(GET parts 0 format)
@@ -46,13 +45,4 @@ foreach(program ${programs})
         message(FATAL_ERROR "kivshaderc could not write the seed of ${name}")
     endif()
 endforeach()
-file(GLOB seeds ${SOURCE_DIR}/tests/data/fuzz/host_binary/*)
-if(seeds)
-    file(COPY ${seeds} DESTINATION ${corpus})
-endif()
-execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=20000
-                        ${corpus}
-                RESULT_VARIABLE fuzzed)
-if(NOT fuzzed EQUAL 0)
-    message(FATAL_ERROR "the host binary fuzz target found a fault")
-endif()
+kiv_fuzz_run(${out} ${corpus} 20000 "host binary")

@@ -2,6 +2,7 @@
 # file, integer settings) with clang's libFuzzer and runs it for a bounded number of inputs over
 # the small seeds in tests/data/fuzz/host_settings. Arguments: SOURCE_DIR, BINARY_DIR, RUNS.
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz_budget.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/fuzz_run.cmake)
 find_program(CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 if(NOT CLANGXX)
     message("clang++ is not installed: the host settings fuzz target is skipped")
@@ -20,14 +21,6 @@ if(NOT built EQUAL 0)
     message(FATAL_ERROR "the host settings fuzz target did not build")
 endif()
 
-# libFuzzer writes what it finds into the first corpus folder: work on a copy of the seeds.
 set(corpus ${BINARY_DIR}/host_settings_fuzz_corpus)
-file(REMOVE_RECURSE ${corpus})
-file(MAKE_DIRECTORY ${corpus})
-file(GLOB seeds ${SOURCE_DIR}/tests/data/fuzz/host_settings/*)
-file(COPY ${seeds} DESTINATION ${corpus})
-execute_process(COMMAND ${out} ${FUZZ_BUDGET} -seed=1 -artifact_prefix=${BINARY_DIR}/ -max_len=4096 ${corpus}
-                RESULT_VARIABLE fuzzed)
-if(NOT fuzzed EQUAL 0)
-    message(FATAL_ERROR "the host settings fuzz target found a fault")
-endif()
+kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/host_settings/*)
+kiv_fuzz_run(${out} ${corpus} 4096 "host settings")
