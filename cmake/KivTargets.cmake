@@ -38,8 +38,16 @@ function(kiv_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "KIV_ROOT=${KIV_RUN_ROOT};KIV_VBLANK=virtual;KIV_DISPLAY=headless"
-                   RUN_SERIAL ${ARG_SERIAL})
+        PROPERTIES RUN_SERIAL ${ARG_SERIAL})
+    # The discovery writes each property value out as separate words, so a list value such as
+    # the environment loses all but its first entry there; a file of our own, read after the
+    # discovered tests, sets it whole.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${KIV_TEST_ENVIRONMENT}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # kiv_bench(NAME SOURCES file... [LIBS target...])

@@ -18,10 +18,15 @@ install_packages() {
     fi
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build BUILD_DIR [cmake options...] [-- TARGET...]: builds the targets named
+# after "--", or everything.
 configure_and_build() {
-    local dir="$1"
+    local dir="$1" options=() targets=()
     shift
-    cmake -S "$REPO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    while [[ $# -gt 0 && "$1" != "--" ]]; do options+=("$1"); shift; done
+    [[ $# -gt 0 ]] && shift && targets=("$@")
+    # KIV_WERROR=ON (CI sets it) makes every compiler warning an error.
+    cmake -S "$REPO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DKIV_WERROR=${KIV_WERROR:-OFF}" "${options[@]}" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
 }

@@ -25,6 +25,9 @@ constexpr int kGapMs = 200;
 // build on a loaded machine.
 constexpr auto kScreenDeadline = std::chrono::seconds(60);
 
+// How many of a "See" step's last frames a virtual run captures.
+constexpr int kSeenFrames = 20;
+
 // Frames of the 60 Hz vertical blank a time spans, at least one.
 int FramesOf(int ms) {
     return std::max(1, (ms * 60 + 500) / 1000);
@@ -89,6 +92,7 @@ std::string WaitUntilShown(WindowedProgram& program, const JourneySetup& setup,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (!program.Running()) return "the program ended";
     return difference + " (last capture " + capture.string() + ")";
 }
 
@@ -176,12 +180,12 @@ JourneyStep Pause(int ms) {
                 break;
         }
     }
-    program.Close();
+    setup.destroyWindow ? program.Destroy() : program.Close();
     const int status = program.WaitForExit(kScreenDeadline);
     if (run) *run = {status, program.Output(), program.Errors()};
     if (status != 0)
         return failure("the program ended with status " + std::to_string(status) +
-                       " after its window was closed");
+                       " after its window was " + (setup.destroyWindow ? "destroyed" : "closed"));
     return ::testing::AssertionSuccess();
 }
 
@@ -222,9 +226,10 @@ std::string Schedule(const std::vector<JourneyStep>& steps, std::vector<std::vec
                 frame += hold + 1 + gap;
                 break;
             case Kind::See:
-                // Every frame of the step: what the program loads on threads of its own comes
-                // in the machine's time, so the frame it is first shown at may vary.
+                // The last frames of the step: what the program loads on threads of its own
+                // comes in the machine's time, so the frame the screen settles at may vary.
                 for (int i = 0; i < step.frames; ++i, ++frame) {
+                    if (i < step.frames - kSeenFrames) continue;
                     script << frame << " capture " << CaptureAt(step, frame) << "\n";
                     captured.push_back(frame);
                 }

@@ -37,8 +37,9 @@ JourneyStep Click(int x, int y, int holdMs = 120);
 // A finger drawn across the front panel.
 JourneyStep Drag(int x0, int y0, int x1, int y1, int ms = 300);
 // The screen shows the golden frame of that name (a PNG file in the journey's golden folder):
-// a window is captured until it does, a virtual run captures each of the `frames` frames after
-// the step before and one of them must be it (the last one is written as the golden frame).
+// a window is captured until it does; a virtual run gives it `frames` frames after the step
+// before and captures the last 20 of them, one of which must be it (the last one is written as
+// the golden frame).
 JourneyStep See(const std::string& golden, int frames = 60,
                 const std::vector<FrameArea>& ignored = {});
 // The program printed `text` on its standard output (in a window: waits for it).
@@ -55,6 +56,7 @@ struct JourneySetup {
     uint32_t frameWidth = 480, frameHeight = 272;  // the size of captures and golden frames
     int tolerance = 8;                             // per channel
     std::vector<FrameArea> ignored;                // left out of every comparison (a clock)
+    bool destroyWindow = false;  // a window run ends with its window destroyed from outside
 };
 
 // What a run of a journey left: the exit status and what the program printed.
@@ -63,9 +65,9 @@ struct JourneyRun {
     std::string output, errors;
 };
 
-// The steps in a window, then the window closed; fails at the first step that does not hold
-// (the last capture of a "See" that never matched stays in the run root's "journey" folder) or
-// when the program does not end with status 0.
+// The steps in a window, then the window closed (or destroyed); fails at the first step that does
+// not hold (the last capture of a "See" that never matched stays in the run root's "journey"
+// folder) or when the program does not end with status 0.
 ::testing::AssertionResult RunInWindow(XServer& server, const JourneySetup& setup,
                                        const std::vector<JourneyStep>& steps,
                                        JourneyRun* run = nullptr);

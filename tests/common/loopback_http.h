@@ -85,14 +85,14 @@ private:
 // What an nginx serves beyond plain files.
 struct NginxOptions {
     // With a certificate and key the server speaks TLS only.
-    std::string tls_cert, tls_key;
+    std::string tls_cert{}, tls_key{};
     // Writes "METHOD URI STATUS" lines for access_log().
     bool access_log = false;
     // Pages get their content types (html, css, js, png, txt); else every file is
     // application/octet-stream.
     bool page_types = false;
     // A folder below www() ("private") that asks for basic authentication with this user.
-    std::string auth_basic_folder, auth_user, auth_password;
+    std::string auth_basic_folder{}, auth_user{}, auth_password{};
 };
 
 // nginx serving the folder www() on 127.0.0.1:port().
@@ -100,7 +100,7 @@ class Nginx {
 public:
     // With a certificate and key the server speaks TLS only.
     explicit Nginx(std::string tls_cert = "", std::string tls_key = "")
-        : Nginx(NginxOptions{std::move(tls_cert), std::move(tls_key)}) {}
+        : Nginx(NginxOptions{.tls_cert = std::move(tls_cert), .tls_key = std::move(tls_key)}) {}
     explicit Nginx(NginxOptions options) : options_(std::move(options)) {
         std::filesystem::create_directories(www());
         std::filesystem::create_directories(folder_.path() / "tmp");

@@ -372,13 +372,28 @@ void WindowedProgram::Close() {
     XFlush(display);
 }
 
-int WindowedProgram::WaitForExit(Deadline deadline) {
-    if (pid_ <= 0) return -1;
-    const int status = Reap(pid_, deadline);
-    if (status == -1 && kill(pid_, 0) == 0) return -1;  // still running: the destructor ends it
+void WindowedProgram::Destroy() {
+    if (!window_) return;
+    Display* display = server_.connection_->display;
+    XDestroyWindow(display, window_);
+    XSync(display, False);
+    window_ = 0;
+}
+
+bool WindowedProgram::Running() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return pid_ > 0;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     pid_ = -1;
+    return false;
+}
+
+int WindowedProgram::WaitForExit(Deadline deadline) {
+    const auto end = Clock::now() + deadline;
+    while (Running() && Clock::now() < end) Hold(10);
+    if (Running()) return -1;  // the destructor ends it
     if (reader_.joinable()) reader_.join();
-    return status;
+    return exitStatus_;
 }
 
 }  // namespace kivtest

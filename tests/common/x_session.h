@@ -77,9 +77,12 @@ public:
 
     // The window closed as its close button does.
     void Close();
+    // The window destroyed from outside, as another client may do it.
+    void Destroy();
     // Until the program ends; its exit status, -1 when it was killed or did not end in time.
     int WaitForExit(Deadline deadline = std::chrono::seconds(60));
-    bool Running() const { return pid_ > 0; }
+    // False once the program has ended (its status is then kept for WaitForExit).
+    bool Running();
 
 private:
     void ReadOutput(int out, int err);
@@ -90,6 +93,7 @@ private:
 
     XServer& server_;
     pid_t pid_ = -1;
+    int exitStatus_ = -1;
     unsigned long window_ = 0;
     int windowX_ = 0, windowY_ = 0;
     std::thread reader_;

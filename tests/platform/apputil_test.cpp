@@ -3,6 +3,7 @@
 #include <kiv/apputil.h>
 #include <kiv/io.h>
 #include <kiv/testing.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "apputil/save_names.h"
 #include "core/settings.h"
+#include "io/file_keeper.h"
 
 namespace {
 
@@ -35,6 +37,31 @@ int WriteDeviceFile(const char* path, const std::string& bytes) {
     int n = kivIoWrite(fd, bytes.data(), bytes.size());
     kivIoClose(fd);
     return n;
+}
+
+void WriteHostFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The bytes of a device file, or the error of its open or first failed read.
+std::string ReadDeviceFile(const char* path, int* error) {
+    *error = 0;
+    int fd = kivIoOpen(path, KIV_O_RDONLY, 0);
+    if (fd < 0) {
+        *error = fd;
+        return "";
+    }
+    std::string bytes;
+    char buf[256];
+    for (int n; (n = kivIoRead(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            *error = n;
+            break;
+        }
+        bytes.append(buf, size_t(n));
+    }
+    kivIoClose(fd);
+    return bytes;
 }
 
 // An initialised utility and a product code of this process, whose saves are removed after.
@@ -166,6 +193,131 @@ TEST_F(AppUtilTest, RefusesBadArguments) {
     EXPECT_EQ(kivAppUtilInit(&init, &boot), KIV_APPUTIL_ERROR_BUSY);
 }
 
+// Each file written in a save is sealed in its PARAM.SFO; a file whose bytes changed since
+// reads as damaged (the open works, every read fails) until it is written again.
+TEST_F(AppUtilTest, ChangedBytesInASealedFileReadAsDamaged) {
+    const std::string stored(4000, 's');
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = stored;
+    flipped[2000] ^= 0x01;
+    std::string twelve = stored;
+    twelve.replace(1994, 12, std::string(12, '\0'));
+    const Damage rows[] = {{"one flipped bit", flipped},
+                           {"twelve bytes overwritten", twelve},
+                           {"cut short", stored.substr(0, 3999)},
+                           {"a byte added", stored + "s"}};
+    ASSERT_EQ(Create("user"), 0);
+    for (const Damage& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(WriteDeviceFile("savedata0:DATA.BIN", stored), int(stored.size()));
+        int error = 0;
+        EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), stored);
+        EXPECT_EQ(error, 0);
+        EXPECT_NE(ReadHostFile(Folder("user") / "PARAM.SFO").find("file_hmac_sha256.DATA%2EBIN="),
+                  std::string::npos);
+
+        WriteHostFile(Folder("user") / "DATA.BIN", row.bytes);
+        EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), "");
+        EXPECT_EQ(error, KIV_IO_ERROR_IO);
+        // Also after mounting again, and only with the save's own id does any of it read.
+        ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+        ASSERT_EQ(Mount("user"), 0);
+        ReadDeviceFile("savedata0:DATA.BIN", &error);
+        EXPECT_EQ(error, KIV_IO_ERROR_IO);
+    }
+    // Writing the file again seals its new bytes.
+    ASSERT_EQ(WriteDeviceFile("savedata0:DATA.BIN", "fresh"), 5);
+    int error = 0;
+    EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), "fresh");
+    EXPECT_EQ(error, 0);
+}
+
+TEST_F(AppUtilTest, AFileStoredBeforeSealingReadsAndIsSealedAtItsNextWrite) {
+    ASSERT_EQ(Create("user"), 0);
+    WriteHostFile(Folder("user") / "OLD.DAT", "unsealed");
+    int error = 0;
+    EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealed");
+    EXPECT_EQ(error, 0);
+    WriteHostFile(Folder("user") / "OLD.DAT", "unsealez");
+    EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealez");
+    EXPECT_EQ(error, 0);
+
+    ASSERT_EQ(WriteDeviceFile("savedata0:OLD.DAT", "sealed"), 6);
+    WriteHostFile(Folder("user") / "OLD.DAT", "sealez");
+    ReadDeviceFile("savedata0:OLD.DAT", &error);
+    EXPECT_EQ(error, KIV_IO_ERROR_IO);
+}
+
+// A file written under a temporary name and renamed over the old one, as programs replace
+// their saves: the seal moves with it, and at each point a crash may stop the rename the file
+// on disk reads, while a changed byte still reads as damaged.
+TEST_F(AppUtilTest, ARenameCarriesTheSealAndACrashOnEitherSideLeavesTheFileReadable) {
+    ASSERT_EQ(Create("user"), 0);
+    const fs::path folder = Folder("user");
+    ASSERT_EQ(WriteDeviceFile("savedata0:DATA.BIN", "old bytes"), 9);
+    ASSERT_EQ(WriteDeviceFile("savedata0:~DATA.BIN", "new bytes"), 9);
+
+    // While the file is open for writing it has no seal, so a crash amid its writes leaves an
+    // unsealed file, which reads as it is.
+    int fd = kivIoOpen("savedata0:DATA.BIN", KIV_O_WRONLY, 0);
+    ASSERT_GE(fd, 3);
+    EXPECT_EQ(ReadHostFile(folder / "PARAM.SFO").find("file_hmac_sha256.DATA%2EBIN="),
+              std::string::npos);
+    kivIoClose(fd);
+    EXPECT_NE(ReadHostFile(folder / "PARAM.SFO").find("file_hmac_sha256.DATA%2EBIN="),
+              std::string::npos);
+
+    // The rename, with the store's state taken where a crash could stop it.
+    std::string param_before_rename;
+    auto keeper = kivhost::io::FileKeeperOf("savedata0");
+    ASSERT_TRUE(keeper);
+    int rc = keeper->Rename((folder / "~DATA.BIN").string(), (folder / "DATA.BIN").string(), [&] {
+        param_before_rename = ReadHostFile(folder / "PARAM.SFO");
+        fs::rename(folder / "~DATA.BIN", folder / "DATA.BIN");
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    const std::string param_after = ReadHostFile(folder / "PARAM.SFO");
+    EXPECT_EQ(param_after.find("%7EDATA"), std::string::npos) << param_after;
+    int error = 0;
+    EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), "new bytes");
+    EXPECT_EQ(error, 0);
+
+    struct Crash {
+        const char* when;
+        const char* data;       // DATA.BIN at the crash
+        const char* temporary;  // ~DATA.BIN, or null when renamed
+    };
+    const Crash rows[] = {{"before the rename", "old bytes", "new bytes"},
+                          {"after the rename", "new bytes", nullptr}};
+    for (const Crash& row : rows) {
+        SCOPED_TRACE(row.when);
+        WriteHostFile(folder / "PARAM.SFO", param_before_rename);
+        WriteHostFile(folder / "DATA.BIN", row.data);
+        if (row.temporary) WriteHostFile(folder / "~DATA.BIN", row.temporary);
+        EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), row.data);
+        EXPECT_EQ(error, 0);
+        if (row.temporary) {
+            EXPECT_EQ(ReadDeviceFile("savedata0:~DATA.BIN", &error), row.temporary);
+            EXPECT_EQ(error, 0);
+            fs::remove(folder / "~DATA.BIN");
+        }
+        std::string changed = row.data;
+        changed[0] ^= 0x20;
+        WriteHostFile(folder / "DATA.BIN", changed);
+        ReadDeviceFile("savedata0:DATA.BIN", &error);
+        EXPECT_EQ(error, KIV_IO_ERROR_IO);
+    }
+    // Without a crash only the new bytes are accepted.
+    WriteHostFile(folder / "PARAM.SFO", param_after);
+    WriteHostFile(folder / "DATA.BIN", "old bytes");
+    ReadDeviceFile("savedata0:DATA.BIN", &error);
+    EXPECT_EQ(error, KIV_IO_ERROR_IO);
+}
+
 TEST_F(AppUtilTest, WriteBudgetCutsWritesShortThenFails) {
     ASSERT_EQ(Create("user"), 0);
     ASSERT_EQ(kivTestFailWritesAfter("savedata0", 10), 0);
@@ -178,6 +330,34 @@ TEST_F(AppUtilTest, WriteBudgetCutsWritesShortThenFails) {
     // Other devices are not touched, and lifting the budget lets writes through again.
     ASSERT_EQ(kivTestFailWritesAfter("savedata0", -1), 0);
     EXPECT_EQ(WriteDeviceFile("savedata0:DATA.BIN", "0123456789abcdef"), 16);
+}
+
+// The room is the file system's, as statvfs tells it, unless a test sets it; a save's size is
+// the sum of its files.
+TEST_F(AppUtilTest, FreeSpaceIsTheStoresFileSystemsAndASaveMeasuresItsFiles) {
+    KivUInt64 freeKiB = 0;
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    struct statvfs room;
+    ASSERT_EQ(statvfs(kivhost::RunRoot().c_str(), &room), 0);
+    const double real = double(room.f_bavail) * double(room.f_frsize) / 1024;
+    EXPECT_NEAR(double(freeKiB), real, real / 100 + 1024) << "not a fixed figure";
+    kivTestSetSaveDataFreeSpace(12);
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    EXPECT_EQ(freeKiB, 12u);
+    kivTestReset();
+    ASSERT_EQ(kivAppUtilSaveDataGetFreeSpace(&freeKiB), 0);
+    EXPECT_NE(freeKiB, 12u);
+
+    KivUInt64 bytes = 7;
+    EXPECT_EQ(kivAppUtilSaveDataGetSize(product_.c_str(), "user", &bytes), 0);
+    EXPECT_EQ(bytes, 0u) << "no save yet";
+    ASSERT_EQ(Create("user"), 0);
+    ASSERT_EQ(WriteDeviceFile("savedata0:DATA.BIN", std::string(3000, 'd')), 3000);
+    ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+    const fs::path folder = kivhost::apputil::SaveFolder(product_, "user");
+    ASSERT_EQ(kivAppUtilSaveDataGetSize(product_.c_str(), "user", &bytes), 0);
+    EXPECT_EQ(bytes, 3000u + fs::file_size(folder / "PARAM.SFO"));
+    EXPECT_EQ(kivAppUtilSaveDataGetSize(nullptr, "user", &bytes), KIV_APPUTIL_ERROR_PARAMETER);
 }
 
 }  // namespace

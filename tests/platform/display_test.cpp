@@ -152,6 +152,56 @@ TEST_F(Display, ScriptCaptureWritesAPngOfTheShownFrame) {
     rmdir(folder);
 }
 
+// Without capture lines in a script, a capture folder still gets the run's frames: every Kth
+// when asked, else the last one when the run ends, by the frame limit or at exit.
+TEST_F(Display, ACaptureFolderWithoutScriptLinesGetsEveryKthOrTheLastFrame) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the run ends in a child that shares the folder
+    char folder[] = "/tmp/kiv_capture_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    auto exists = [&](const char* name) { return access((dir + "/" + name).c_str(), F_OK) == 0; };
+    std::vector<uint8_t> fb = Pattern(kPitch, 544);
+    setenv("KIV_CAPTURE_DIR", folder, 1);
+
+    setenv("KIV_CAPTURE_EVERY", "2", 1);
+    kivTestReset();
+    kivDisplaySetFrameBuf(fb.data(), kPitch, 0, KIV_DISPLAY_SETBUF_NEXTFRAME);
+    kivTestStepVblanks(5);
+    EXPECT_TRUE(exists("frame_000002.png"));
+    EXPECT_TRUE(exists("frame_000004.png"));
+    EXPECT_FALSE(exists("frame_000003.png"));
+    EXPECT_FALSE(exists("frame_000005.png"));
+    unsetenv("KIV_CAPTURE_EVERY");
+
+    setenv("KIV_FRAMES", "3", 1);
+    kivTestReset();
+    kivDisplaySetFrameBuf(fb.data(), kPitch, 0, KIV_DISPLAY_SETBUF_NEXTFRAME);
+    EXPECT_EXIT(kivTestStepVblanks(5), ::testing::ExitedWithCode(0),
+                "the last frame \\(3\\) is " + dir + "/last.png");
+    kivtest::RgbImage image;
+    ASSERT_TRUE(kivtest::ReadRgbPng(dir + "/last.png", &image));
+    EXPECT_EQ(image.width, 960u);
+    EXPECT_EQ(image.At(257, 100)[0], fb[(100 * kPitch + 257) * 4]);
+    unlink((dir + "/last.png").c_str());
+    unsetenv("KIV_FRAMES");
+
+    kivTestReset();
+    kivDisplaySetFrameBuf(fb.data(), kPitch, 0, KIV_DISPLAY_SETBUF_NEXTFRAME);
+    kivTestStepVblanks(1);
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "the last frame \\(1\\) is");
+    EXPECT_TRUE(exists("last.png"));
+    unlink((dir + "/last.png").c_str());
+
+    // A script that writes its own captures gets no other.
+    ASSERT_EQ(kivTestLoadScript("1 capture own.png\n", nullptr, 0), 0);
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(exists("last.png"));
+
+    for (const char* name : {"frame_000002.png", "frame_000004.png"})
+        unlink((dir + "/" + name).c_str());
+    rmdir(folder);
+}
+
 TEST_F(Display, FrameLimitAsksToQuitAtThatFrame) {
     setenv("KIV_FRAMES", "3", 1);
     kivTestReset();

@@ -130,6 +130,81 @@ TEST_F(Input, ReadTakesNewSamplesOncePeekLeavesThem) {
     EXPECT_EQ(kivCtrlSetSamplingMode(5), KIV_CTRL_ERROR_INVALID_ARG);
 }
 
+// A tap shorter than a frame, and one a reader skipped over, still reaches the reader once.
+TEST_F(Input, AShortPressIsSeenOnceHoweverItIsRead) {
+    auto count_cross = [](const KivCtrlData* d, int n) {
+        int seen = 0;
+        for (int i = 0; i < n; ++i) seen += (d[i].Buttons & KIV_CTRL_CROSS) != 0;
+        return seen;
+    };
+    KivCtrlData d[8];
+
+    // Pressed and released between two blanks, read a sample at a time each blank.
+    kivTestInput("press cross");
+    kivTestInput("release cross");
+    int seen = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        kivTestStepVblanks(1);
+        ASSERT_EQ(kivCtrlReadBufferPositive(0, d, 1), 1);
+        seen += count_cross(d, 1);
+    }
+    EXPECT_EQ(seen, 1) << "one-buffer reads each blank";
+
+    struct Row {
+        const char* name;
+        bool consume;
+        int buffers;
+    };
+    for (const Row& row : {Row{"read, one buffer", true, 1}, Row{"read, eight", true, 8},
+                           Row{"peek, one buffer", false, 1}}) {
+        SCOPED_TRACE(row.name);
+        kivTestReset();
+        auto take = [&] {
+            return row.consume ? kivCtrlReadBufferPositive(0, d, row.buffers)
+                               : kivCtrlPeekBufferPositive(0, d, row.buffers);
+        };
+        ASSERT_GE(take(), 1);
+        // Held for one blank, released at the next, and the reader comes two blanks late.
+        kivTestInput("press cross");
+        kivTestStepVblanks(1);
+        kivTestInput("release cross");
+        kivTestStepVblanks(2);
+        int n = take();
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(count_cross(d, row.consume ? n : 1), 1);
+        EXPECT_EQ(d[n - 1].Buttons & KIV_CTRL_CROSS, row.buffers == 1 ? KIV_CTRL_CROSS : 0u);
+        kivTestStepVblanks(1);
+        n = take();
+        EXPECT_EQ(count_cross(d, 1), 0) << "the press is not given again";
+    }
+
+    // A button held across the skipped samples and released is not a new press.
+    kivTestReset();
+    kivTestInput("press circle");
+    kivTestStepVblanks(1);
+    ASSERT_EQ(kivCtrlReadBufferPositive(0, d, 1), 1);
+    EXPECT_EQ(d[0].Buttons, KIV_CTRL_CIRCLE);
+    kivTestStepVblanks(1);
+    kivTestInput("release circle");
+    kivTestStepVblanks(1);
+    ASSERT_EQ(kivCtrlReadBufferPositive(0, d, 1), 1);
+    EXPECT_EQ(d[0].Buttons, 0u);
+}
+
+TEST_F(Input, ATouchShorterThanAFrameReachesOneSample) {
+    ASSERT_EQ(kivTouchSetSamplingState(1, KIV_TOUCH_SAMPLING_STATE_START), 0);
+    KivTouchData all[8];
+    kivTouchRead(1, all, 8);
+    kivTestInput("touch 1 down 0 100 200");
+    kivTestInput("touch 1 up 0");
+    kivTestStepVblanks(3);
+    ASSERT_EQ(kivTouchRead(1, all, 8), 3);
+    EXPECT_EQ(all[0].reportNum, 1u);
+    EXPECT_EQ(all[0].report[0].x, 200);
+    EXPECT_EQ(all[1].reportNum, 0u);
+    EXPECT_EQ(all[2].reportNum, 0u);
+}
+
 TEST_F(Input, DigitalModeCentresSticksAndInterceptHidesButtons) {
     kivTestInput("stick L 0 255");
     kivTestInput("press start");

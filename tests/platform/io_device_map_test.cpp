@@ -21,13 +21,13 @@ TEST(IoDeviceMap, PathsResolveInsideTheirDeviceFolder) {
     };
     const Case cases[] = {
         {"host0:" + n + "/a.txt", root + "/host0/" + n + "/a.txt", 0},
-        {"host0:" + n + "\\sub\\a.txt", root + "/host0/" + n + "/sub/a.txt", 0},
+        {"host0:" + n + "/sub\\a.txt", root + "/host0/" + n + "/sub\\a.txt", 0},
         {"host0:/" + n + "//./a.txt", root + "/host0/" + n + "/a.txt", 0},
         {"host0:" + n + "/x/../a.txt", root + "/host0/" + n + "/a.txt", 0},
         {"app0:", root + "/app0", 0},
         {"host0:..", "", KIV_IO_ERROR_NOT_FOUND},
         {"host0:" + n + "/../../app0/a.txt", "", KIV_IO_ERROR_NOT_FOUND},
-        {"host0:..\\app0\\a.txt", "", KIV_IO_ERROR_NOT_FOUND},
+        {"host0:..\\app0\\a.txt", root + "/host0/..\\app0\\a.txt", 0},  // one name
         {"nodev0:a.txt", "", int(0x80010013)},
         {"..:host0/a.txt", "", int(0x80010013)},
         {".:host0/a.txt", "", int(0x80010013)},

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../common/device_folder.h"
 #include "io/tty.h"
@@ -86,7 +90,7 @@ TEST(IoFile, RenameRemoveAndFolders) {
     ASSERT_EQ(kivIoMkdir(folder.Path("sub").c_str(), 0), 0);
     for (const char* name : {"sub/a", "sub/b"})
         kivIoClose(kivIoOpen(folder.Path(name).c_str(), KIV_O_WRONLY | KIV_O_CREAT, 0));
-    ASSERT_EQ(kivIoRename(folder.Path("sub/b").c_str(), folder.Path("sub\\c").c_str()), 0);
+    ASSERT_EQ(kivIoRename(folder.Path("sub/b").c_str(), folder.Path("sub/c").c_str()), 0);
 
     int dfd = kivIoDopen(folder.Path("sub").c_str());
     ASSERT_GE(dfd, 3);
@@ -115,6 +119,62 @@ TEST(IoFile, RenameRemoveAndFolders) {
     EXPECT_EQ(kivIoGetstat(folder.Path("sub").c_str(), &st), KIV_IO_ERROR_NOT_FOUND);
 }
 
+// A name with backslashes (the reader's database folder) is one entry, listed as written; the
+// nested folders an earlier run made of it move to that name, and only those.
+TEST(IoFile, ABackslashIsPartOfANameAndTheOldNestedFormMovesToIt) {
+    namespace fs = std::filesystem;
+    kivtest::DeviceFolder folder{"io_backslash"};
+    auto listed = [&](const std::string& path) {
+        std::set<std::string> names;
+        int dfd = kivIoDopen(folder.Path(path).c_str());
+        EXPECT_GE(dfd, 0) << path;
+        KivIoDirent entry;
+        while (dfd >= 0 && kivIoDread(dfd, &entry) > 0)
+            if (entry.d_name[0] != '.') names.insert(entry.d_name);
+        if (dfd >= 0) kivIoDclose(dfd);
+        return names;
+    };
+    auto read = [&](const std::string& path) {
+        char text[16] = {};
+        int fd = kivIoOpen(folder.Path(path).c_str(), KIV_O_RDONLY, 0);
+        if (fd < 0) return std::string();
+        int n = kivIoRead(fd, text, sizeof text - 1);
+        kivIoClose(fd);
+        return std::string(text, n > 0 ? size_t(n) : 0);
+    };
+
+    ASSERT_EQ(kivIoMkdir(folder.Path("new").c_str(), 0), 0);
+    ASSERT_EQ(kivIoMkdir(folder.Path("new/ZORB\\SAVEDATA\\DTBS").c_str(), 0), 0);
+    int fd = kivIoOpen(folder.Path("new/ZORB\\SAVEDATA\\DTBS/DBID.DAT").c_str(),
+                       KIV_O_WRONLY | KIV_O_CREAT, 0);
+    ASSERT_GE(fd, 0);
+    kivIoWrite(fd, "db", 2);
+    kivIoClose(fd);
+    EXPECT_EQ(listed("new"), (std::set<std::string>{"ZORB\\SAVEDATA\\DTBS"}));
+    EXPECT_EQ(listed("new/ZORB\\SAVEDATA\\DTBS"), (std::set<std::string>{"DBID.DAT"}));
+    EXPECT_TRUE(fs::is_regular_file(folder.Host() / "new" / "ZORB\\SAVEDATA\\DTBS" / "DBID.DAT"));
+
+    // Laid out by an earlier run: found under the name as written, and moved there.
+    fs::create_directories(folder.Host() / "old" / "ZORB" / "SAVEDATA" / "DTBS");
+    std::ofstream(folder.Host() / "old" / "ZORB" / "SAVEDATA" / "DTBS" / "DBID.DAT") << "kept";
+    std::ofstream(folder.Host() / "old" / "ZORB" / "other.txt") << "other";
+    EXPECT_EQ(read("old/ZORB\\SAVEDATA\\DTBS/DBID.DAT"), "kept");
+    EXPECT_EQ(listed("old"), (std::set<std::string>{"ZORB", "ZORB\\SAVEDATA\\DTBS"}));
+    EXPECT_EQ(listed("old/ZORB"), (std::set<std::string>{"other.txt"})) << "emptied folders go";
+
+    // A name that is already there is never replaced, and names that climb never move.
+    fs::create_directories(folder.Host() / "both" / "A" / "B");
+    fs::create_directories(folder.Host() / "both" / "A\\B");
+    std::ofstream(folder.Host() / "both" / "A" / "B" / "f") << "nested";
+    EXPECT_EQ(read("both/A\\B/f"), "");
+    EXPECT_TRUE(fs::exists(folder.Host() / "both" / "A" / "B" / "f"));
+    fs::create_directories(folder.Host() / "outside");
+    std::ofstream(folder.Host() / "outside" / "f") << "outside";
+    ASSERT_EQ(kivIoMkdir(folder.Path("in").c_str(), 0), 0);
+    EXPECT_EQ(read("in/..\\outside\\f"), "");
+    EXPECT_TRUE(fs::exists(folder.Host() / "outside" / "f"));
+}
+
 TEST(IoFile, ChstatChangesTimesSizeAndMode) {
     kivtest::DeviceFolder folder{"io_test"};
     std::string path = folder.Path("t");
@@ -138,6 +198,53 @@ TEST(IoFile, ChstatChangesTimesSizeAndMode) {
 
     want.st_access_time = KivDateTime{2010, 2, 30, 0, 0, 0, 0};  // no such day
     EXPECT_EQ(kivIoChstat(path.c_str(), &want, KIV_CST_AT), KIV_IO_ERROR_INVALID);
+}
+
+std::vector<long> Fields(const KivDateTime& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second, long(t.microsecond)};
+}
+
+// The creation time is the file's birth: a file rewritten in place with its modification time
+// put back (as the reader's database expects of an unchanged archive) reports both times as
+// before, in its status and in its folder's listing, however much later the rewrite comes.
+TEST(IoFile, RewritingAFileKeepsItsCreationTime) {
+    kivtest::DeviceFolder folder{"io_test"};
+    const std::string path = folder.Write("t", "first");
+    KivIoStat born;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &born), 0);
+    const std::string host = (folder.Host() / "t").string();
+    struct stat first;
+    ASSERT_EQ(::stat(host.c_str(), &first), 0);
+
+    // The host's change time moves on a coarse clock: rewrite until it has moved.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    struct stat now = first;
+    while (now.st_ctim.tv_sec == first.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == first.st_ctim.tv_nsec) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the change time never moved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ofstream(host, std::ios::binary | std::ios::trunc) << "other";
+        ASSERT_EQ(kivIoChstat(path.c_str(), &born, KIV_CST_MT), 0);
+        ASSERT_EQ(::stat(host.c_str(), &now), 0);
+    }
+
+    KivIoStat rewritten;
+    ASSERT_EQ(kivIoGetstat(path.c_str(), &rewritten), 0);
+    EXPECT_EQ(Fields(rewritten.st_create_time), Fields(born.st_create_time));
+    EXPECT_EQ(Fields(rewritten.st_modify_time), Fields(born.st_modify_time));
+
+    const int dfd = kivIoDopen(folder.Path("").c_str());
+    ASSERT_GE(dfd, 3);
+    KivIoDirent entry;
+    bool listed = false;
+    while (kivIoDread(dfd, &entry) > 0) {
+        if (std::string(entry.d_name) != "t") continue;
+        listed = true;
+        EXPECT_EQ(Fields(entry.d_stat.st_create_time), Fields(born.st_create_time));
+        EXPECT_EQ(Fields(entry.d_stat.st_modify_time), Fields(born.st_modify_time));
+    }
+    EXPECT_EQ(kivIoDclose(dfd), 0);
+    EXPECT_TRUE(listed);
 }
 
 TEST(IoFile, ConsoleWritesReachTheCaptureAndNeverUseDescriptorZero) {

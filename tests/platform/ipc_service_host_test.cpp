@@ -17,8 +17,9 @@ using kivhost::ipc::Bytes;
 using kivhost::ipc::Call;
 using kivhost::ipc::ConnectAnswer;
 
-constexpr uint32_t kClient = 3;
 constexpr uint32_t kMaxRequest = 256;
+// Long enough for a service thread that a loaded machine starves: only a failing run waits it out.
+constexpr KivUsec kReplyDeadline = 30000000;
 
 class EchoService : public kivhost::ipc::Handler {
 public:
@@ -40,7 +41,8 @@ uint32_t WordAt(const Bytes& frame, unsigned index) {
 // One client's objects under the names the service opens, and the frames it sends.
 class RawClient {
 public:
-    explicit RawClient(const std::string& service) : service_(service) {
+    explicit RawClient(const std::string& service, uint32_t client = 3)
+        : service_(service), client_(client) {
         requestPipe_ = kivKernelCreateMsgPipe(Name("RQM").c_str(), 0, 0x23, 4096, nullptr);
         requestCounter_ = kivKernelCreateSema(Name("RQS").c_str(), 0, 0, 255, nullptr);
         syncPipe_ = kivKernelCreateMsgPipe(Name("REM").c_str(), 0, 0x23, 4096, nullptr);
@@ -54,7 +56,7 @@ public:
     // Connects with no asynchronous slots, event flags or queues; returns the handle or 0.
     uint32_t Connect() {
         Bytes frame;
-        PutWords(frame, {1, 64 + 4, uint32_t(kivKernelGetProcessId()), kClient, 0, kMaxRequest, 0,
+        PutWords(frame, {1, 64 + 4, uint32_t(kivKernelGetProcessId()), client_, 0, kMaxRequest, 0,
                          0, 0, 0, 0, 0, 4, 0, 0, 0});
         PutWords(frame, {1});  // connect data: a keyboard connection
         if (!Post(ServiceObject("ServerMP"), frame, ServiceSema("ServerMC"))) return 0;
@@ -72,17 +74,14 @@ public:
 
     Bytes SyncReply() { return Reply(syncPipe_, 32); }
 
-    // True when no reply came within a short wait.
-    bool NoSyncReply() {
-        KivUsec wait = 20000;
-        return kivKernelWaitSema(syncCounter_, 1, &wait) == KIV_KERNEL_ERROR_WAIT_TIMEOUT;
-    }
+    // True when no reply has come.
+    bool NoSyncReply() { return kivKernelPollSema(syncCounter_, 1) != 0; }
 
 private:
     std::string Name(const char* kind) const {
         char name[32];
         kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x", service_.c_str(),
-                        uint32_t(kivKernelGetProcessId()), kind, kClient);
+                        uint32_t(kivKernelGetProcessId()), kind, client_);
         return name;
     }
     KivUID ServiceObject(const char* kind) const {
@@ -98,7 +97,7 @@ private:
                kivKernelSignalSema(ServiceSema("ServerDC"), 1) == 0;
     }
     Bytes Reply(KivUID pipe, uint32_t size) {
-        KivUsec wait = 5000000;
+        KivUsec wait = kReplyDeadline;
         if (kivKernelWaitSema(syncCounter_, 1, &wait) != 0) return {};
         Bytes reply(size);
         if (kivKernelReceiveMsgPipe(pipe, reply.data(), size, KIV_KERNEL_MSG_PIPE_MODE_FULL,
@@ -108,6 +107,7 @@ private:
     }
 
     std::string service_;
+    uint32_t client_;
     KivUID requestPipe_, requestCounter_, syncPipe_, syncCounter_;
 };
 
@@ -129,8 +129,19 @@ TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
     const uint32_t handle = client.Connect();
     ASSERT_NE(handle, 0u);
 
-    // A block size word far past the frame: nothing is read into a block of that size.
+    RawClient other("TST", 4);
+    const uint32_t otherHandle = other.Connect();
+    ASSERT_NE(otherHandle, 0u);
+
+    // A block size word far past the frame: nothing is read into a block of that size, and the
+    // frame is dropped with whatever followed it in the pipe.
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 7, 0xFFFFFFF0u, 16)));
+    // The service takes its frames one at a time, the earlier client's first: the other
+    // client's answer comes once the broken frame has been dealt with.
+    ASSERT_TRUE(other.Request(VectoredRequest(otherHandle, 5, 16, 16)));
+    const Bytes otherReply = other.SyncReply();
+    ASSERT_EQ(otherReply.size(), 32u);
+    EXPECT_EQ(WordAt(otherReply, 3), 5u);
     EXPECT_TRUE(client.NoSyncReply());
 
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));

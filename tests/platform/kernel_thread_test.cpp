@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <kiv/kernel.h>
 
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <semaphore>
 
 namespace {
 
@@ -105,6 +110,50 @@ int UseDeepStack(KivSize, void*) {
     volatile char buffer[96 * 1024];
     std::memset(const_cast<char*>(buffer), 1, sizeof(buffer));
     return buffer[sizeof(buffer) - 1] + kivKernelGetThreadCurrentPriority();
+}
+
+// A thread-local value whose destructor, run after the thread's entry has returned, says it
+// started and then holds the thread until the test lets it go.
+struct HeldTeardown {
+    pthread_key_t key;
+    std::binary_semaphore started{0}, release{0};
+    std::atomic<bool> done{false};
+};
+
+int LeaveAHeldTeardown(KivSize, void* arg) {
+    auto* held = *static_cast<HeldTeardown**>(arg);
+    pthread_setspecific(held->key, held);
+    return 7;
+}
+
+// A library's per-thread state is freed by such destructors: the thread counts as ended only
+// once they have run, so a program that ends after the wait leaves none of it behind.
+TEST(KernelThread, TheEndIsReportedAfterTheThreadLocalTeardown) {
+    HeldTeardown held;
+    ASSERT_EQ(pthread_key_create(&held.key,
+                                 [](void* value) {
+                                     auto* h = static_cast<HeldTeardown*>(value);
+                                     h->started.release();
+                                     h->release.acquire();
+                                     h->done = true;
+                                 }),
+              0);
+    KivUID thid = kivKernelCreateThread("teardown", LeaveAHeldTeardown, 100, 0x4000, 0, 0, nullptr);
+    ASSERT_GT(thid, 0);
+    HeldTeardown* arg = &held;
+    ASSERT_EQ(kivKernelStartThread(thid, sizeof arg, &arg), 0);
+    ASSERT_TRUE(held.started.try_acquire_for(std::chrono::seconds(30)));
+
+    KivUsec none = 0;
+    EXPECT_EQ(kivKernelWaitThreadEnd(thid, nullptr, &none), KIV_KERNEL_ERROR_WAIT_TIMEOUT);
+    held.release.release();
+    int status = 0;
+    KivUsec generous = 30000000;
+    EXPECT_EQ(kivKernelWaitThreadEnd(thid, &status, &generous), 0);
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(held.done);
+    EXPECT_EQ(kivKernelDeleteThread(thid), 0);
+    pthread_key_delete(held.key);
 }
 
 TEST(KernelThread, SmallStacksAreRaisedToTheHostMinimumAndPriorityIsRecorded) {

@@ -28,4 +28,12 @@ TEST(Settings, IntegerSettingFallsBackOnMissingOrMalformedValue) {
     unsetenv("KIV_TEST_SETTING");
 }
 
+// CTest hands every test the build's run root, one blank per frame waited for and no window,
+// whatever the shell that started it has set.
+TEST(TestEnvironment, EveryTestGetsTheRunRootVirtualBlanksAndNoWindow) {
+    EXPECT_EQ(kivhost::Setting("KIV_ROOT"), KIV_TEST_RUN_ROOT);
+    EXPECT_EQ(kivhost::Setting("KIV_VBLANK"), "virtual");
+    EXPECT_EQ(kivhost::Setting("KIV_DISPLAY"), "headless");
+}
+
 }  // namespace

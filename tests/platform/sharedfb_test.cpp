@@ -52,11 +52,18 @@ TEST_F(SharedFb, EachFrameWaitsAVblankAndShowsTheDrawnPage) {
     EXPECT_NE(next.setting.addr_render, info.setting.addr_render);
     EXPECT_EQ(next.setting.sync_obj_key, 2u);
 
-    // A frame drawn off screen leaves its page untouched: the screen keeps the last frame.
-    std::memcpy(next.setting.addr_user[0], &red, 4);
+    // A frame that changes no page leaves the screen as it was.
     ASSERT_EQ(kivSharedFbEnd(id), 0);
     ASSERT_EQ(kivSharedFbBegin(id, &next), 0);
     EXPECT_EQ(ShownPixel(20, 10), red);
+    EXPECT_EQ(next.setting.sync_obj_key, 2u);
+
+    // A frame drawn off screen leaves its page untouched and shows none of the program's
+    // frames: the screen is dark, as the shell shows it then.
+    std::memcpy(next.setting.addr_user[0], &red, 4);
+    ASSERT_EQ(kivSharedFbEnd(id), 0);
+    ASSERT_EQ(kivSharedFbBegin(id, &next), 0);
+    EXPECT_EQ(ShownPixel(20, 10) & 0x00FFFFFFu, 0u);
     EXPECT_EQ(next.setting.sync_obj_key, 2u);
     ASSERT_EQ(kivSharedFbEnd(id), 0);
 

@@ -115,5 +115,27 @@ TEST_F(Pages, FlorinCShowsTextAOnTheScreenAfterVexmoA) {
     EXPECT_TRUE(MatchesGolden(frame, "florin_c_mode_a.png"));
 }
 
+// In mode B the program draws off screen and the shell shows none of it: the screen is dark,
+// at the start and, after a while in mode A, from the program's next frame off screen (the
+// slide moves again at frame 165).
+TEST_F(Pages, FlorinCLeavesTheScreenDarkInModeB) {
+    auto dark = [](const std::vector<uint8_t>& rgba) {
+        if (rgba.empty()) return false;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            if (rgba[i] | rgba[i + 1] | rgba[i + 2]) return false;
+        return true;
+    };
+    std::vector<uint8_t> start, mode_a, mode_b;
+    FrameActions actions;
+    actions.At(60, [&] { start = CopyFrame(false); });
+    actions.At(110, [&] { mode_a = CopyFrame(false); });
+    actions.At(175, [&] { mode_b = CopyFrame(false); });
+    EXPECT_EQ(Run(FlorinCMain, "90 event vexmo_a\n120 event vexmo_b\n180 event quit\n", &actions),
+              0);
+    EXPECT_TRUE(dark(start)) << "at the start";
+    EXPECT_FALSE(dark(mode_a)) << "in mode A";
+    EXPECT_TRUE(dark(mode_b)) << "back in mode B";
+}
+
 }  // namespace
 }  // namespace testapps::test

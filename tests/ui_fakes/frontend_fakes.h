@@ -642,8 +642,9 @@ public:
         }
         return state;
     }
-    bool FetchPreview(int group, int index, int) override {
-        calls.push_back("preview " + std::to_string(group) + " " + std::to_string(index));
+    bool FetchPreview(int group, int index, int page) override {
+        calls.push_back("preview " + std::to_string(group) + " " + std::to_string(index) + " at " +
+                        std::to_string(page));
         return previewPlaced;
     }
     void InvalidatePreview() override { calls.push_back("invalidate"); }

@@ -131,8 +131,8 @@ bool LoadComicSource(const std::string& input, ComicSource* source, std::string*
         source->description.comic = SampleComic(input);
         if (source->description.comic.spreads.empty())
             return *error = "unknown sample " + input, false;
+        // A sample's title is its archive's ("Sample damaged" for a damaged pack of a sample).
         ComicInfo& info = source->description.info;
-        info.title = "Sample " + input;
         info.summary =
             "A sample comic drawn by the build: numbered pages of boxed panels to turn, zoom "
             "and step through.";

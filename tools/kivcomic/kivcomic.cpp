@@ -62,6 +62,7 @@ bool WritePages(const std::string& sample, const std::string& folder, bool jpeg,
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     kivcomic::ComicText description = source.description;
+    description.info.title = "Sample " + sample;
     for (size_t s = 0; s < description.comic.spreads.size(); ++s) {
         char name[32];
         std::snprintf(name, sizeof name, "spread%02zu.%s", s, jpeg ? "jpg" : "png");

@@ -226,12 +226,15 @@ bool Build(Options const& options, Font* font, std::string* error) {
         Put32(config, glyph.picture ? 0u : 127u);
         for (int value : {first.left, first.top, first.width, first.height})
             Put32(config, uint32_t(uint16_t(int16_t(value))));
+        // The bottom-right corner lies one texel beyond the picture, in the gap the shelves
+        // leave: the reader pulls it in by a texel as it reads the font, which leaves the
+        // picture's own texels, one to each pixel of the glyph.
         for (int p = 0; p < 4; ++p) {
             Placed const& at = p < phases && glyph.phases[p].width ? glyph.phases[p] : first;
             PutFloat(config, float(at.x) / float(W));
             PutFloat(config, float(at.y) / float(H));
-            PutFloat(config, float(at.x + at.width) / float(W));
-            PutFloat(config, float(at.y + at.height) / float(H));
+            PutFloat(config, float(at.x + at.width + 1) / float(W));
+            PutFloat(config, float(at.y + at.height + 1) / float(H));
         }
         auto pairs = kerning.find(glyph.codePoint);
         Put32(config, pairs == kerning.end() ? 0u : uint32_t(pairs->second.size()));

@@ -15,9 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The database folder "ZORB\\SAVEDATA\\QZXW40417DTBS" as the host lays it out: its file calls
-// take a backslash for a separator.
-const fs::path kDatabaseFolder = fs::path("ZORB") / "SAVEDATA" / "QZXW40417DTBS";
+// The database folder: one folder whose name holds the backslashes, as the host keeps it.
+const fs::path kDatabaseFolder = "ZORB\\SAVEDATA\\QZXW40417DTBS";
 
 bool WriteFile(const fs::path& path, const kivsave::Bytes& bytes) {
     std::error_code code;

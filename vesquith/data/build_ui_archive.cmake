@@ -37,14 +37,7 @@ if(COVERS)
     textures(covers covers)
 endif()
 
-# name, outline font, pixel size, line height, sheet, characters, and "buttons" where the
-# pad's buttons are drawn at the bytes 0x10-0x1B that texts show them with ("plain" if not)
-set(ui_fonts
-    "fontHeading1|DejaVuSans-Bold.ttf|20|24|512x256|32-126,160-255,8364|buttons"
-    "fontHeading2|DejaVuSans-Bold.ttf|16|20|512x256|32-126,160-255,8364|buttons"
-    "fontHeading3|DejaVuSans-Bold.ttf|14|18|256x256|32-126,160-255,8364|buttons"
-    "fontBody|DejaVuSans.ttf|12|16|256x256|32-126,160-255,8364|buttons"
-    "fontbignums|DejaVuSans-Bold.ttf|32|36|512x128|32-64|plain")
+include(${CMAKE_CURRENT_LIST_DIR}/ui_fonts.cmake)
 foreach(font ${ui_fonts})
     string(REPLACE "|" ";" fields "${font}")
     list(GET fields 0 name)

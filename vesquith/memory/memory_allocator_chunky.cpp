@@ -346,20 +346,10 @@ unsigned MemoryAllocatorChunky::RegisterHandle(void* pointer) {
     unsigned index;
     MemoryChunk* chunk = Lookup(pointer, &index);
     if (!chunk) return kMemoryNoHandle;
-    if (m_parts.m_handleCount == m_parts.m_handleCapacity) {
-        const uint64_t grown =
-            m_parts.m_handleCapacity ? uint64_t(m_parts.m_handleCapacity) * 2 : 1000;
-        if (grown <= 0x1000000u) m_parts.HandlePresize(unsigned(grown));
-        if (m_parts.m_handleCount == m_parts.m_handleCapacity) return kMemoryNoHandle;
-    }
+    const unsigned handle = m_parts.AllocateHandleSlot(pointer, m_parts);
+    if (handle == kMemoryNoHandle) return kMemoryNoHandle;
     MemoryLockHold hold(m_parts.m_lock);
-    const unsigned capacity = m_parts.m_handleCapacity;
-    unsigned entry = m_parts.m_handleNext < capacity ? m_parts.m_handleNext : 0;
-    while (m_parts.m_handleTable[entry] != 0) entry = entry + 1 == capacity ? 0 : entry + 1;
-    m_parts.m_handleTable[entry] = MemoryAddressWord(pointer);
-    ++m_parts.m_handleCount;
-    m_parts.m_handleNext = entry + 1 == capacity ? 0 : entry + 1;
-    const unsigned handle = ((m_parts.m_objectIndex & 0xFFu) << 24) | entry;
+    // A new handle block starts unlocked.
     if (SizeWords()) *SizeWord(chunk, index) |= kMovableMark;
     if (Compactable()) *HandleWordOf(chunk, index) = handle;
     return handle;

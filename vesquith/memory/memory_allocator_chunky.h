@@ -138,14 +138,11 @@ private:
     bool MarkHandleBlock(unsigned handle, bool movable, void*& pointer);
     void GiveBack(char* at, unsigned size);
 
-    // Compaction.
-    void MoveSlot(MemoryChunk* from, unsigned fromIndex, MemoryChunk* to, unsigned toIndex);
+    // Compaction is the handle master's, over these parts.
+    friend class MemoryHandleMasterChunky;
     bool Movable(MemoryChunk* chunk, unsigned index) const {
         return !SizeWords() || (*SizeWord(chunk, index) & kMovableMark);
     }
-    bool RelocateChunk(MemoryChunk* destination, MemoryChunk* source);
-    bool PackAndFill(MemoryChunk* chunk, unsigned arenaIndex);
-    bool RelocateAndRelease(unsigned arenaIndex);
 
     MemoryAllocatorGeneric& m_parts;
 };

@@ -3,6 +3,7 @@
 // top and grown from the first arena source that is set, handles and compaction.
 #pragma once
 
+#include "memory/memory_handle_master.h"
 #include "memory/memory_header.h"
 #include "memory/memory_list.h"
 #include "memory/memory_pool.h"
@@ -18,7 +19,7 @@ struct MemoryArenaItem {
 };
 constexpr unsigned kMemoryArenaOwned = 0x1;
 
-class MemoryAllocatorGeneric {
+class MemoryAllocatorGeneric : public MemoryHandleMaster {
 public:
     static constexpr unsigned kClassCount = 47;
 
@@ -145,16 +146,6 @@ public:
     unsigned m_cachedBytes = 0;
     MemoryHeader8* m_lists[kClassCount] = {};
     uint64_t m_nonEmptyLists = 0;  // bit c: list c has a block
-
-    // Handle master.
-    unsigned m_handleFlags = 0;
-    unsigned m_handleCapacity = 0;
-    unsigned m_handleCount = 0;
-    unsigned m_handleNext = 0;
-    uint32_t* m_handleTable = nullptr;  // payload addresses, entry 0 the table itself
-    unsigned m_moveCapacity = 0;
-    MemoryMoveCallback* m_moveTable = nullptr;
-    MemoryMoveCallback m_defaultMoveCallback = nullptr;
 
     MemoryStatisticsFull m_statistics;
     unsigned m_activated = 0;

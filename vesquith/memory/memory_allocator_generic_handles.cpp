@@ -31,28 +31,34 @@ bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
     return true;
 }
 
+unsigned MemoryHandleMaster::AllocateHandleSlot(void* block, MemoryAllocatorGeneric& allocator) {
+    if (m_handleCount == m_handleCapacity) {
+        const uint64_t grown = m_handleCapacity ? uint64_t(m_handleCapacity) * 2 : 1000;
+        if (grown <= 0x1000000u) allocator.HandlePresize(unsigned(grown));
+        // A full table that cannot grow has no entry for the block.
+        if (m_handleCount == m_handleCapacity) return kMemoryNoHandle;
+    }
+    MemoryLockHold hold(allocator.m_lock);
+    unsigned entry = m_handleNext < m_handleCapacity ? m_handleNext : 0;
+    while (m_handleTable[entry] != 0) entry = entry + 1 == m_handleCapacity ? 0 : entry + 1;
+    m_handleTable[entry] = MemoryAddressWord(block);
+    ++m_handleCount;
+    m_handleNext = entry + 1 == m_handleCapacity ? 0 : entry + 1;
+    return ((allocator.m_objectIndex & 0xFFu) << 24) | entry;
+}
+
 unsigned MemoryAllocatorGeneric::HandleAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                          const MemoryAnnotation* annotation) {
     void* pointer = m_self->MemoryAllocateOperation(size, alignment, annotation);
     if (!pointer) return kMemoryNoHandle;
-    if (m_handleCount == m_handleCapacity) {
-        const uint64_t grown = m_handleCapacity ? uint64_t(m_handleCapacity) * 2 : 1000;
-        if (grown <= 0x1000000u) HandlePresize(unsigned(grown));
-        // A full table that cannot grow has no entry for the block.
-        if (m_handleCount == m_handleCapacity) {
-            m_self->MemoryDeallocateOperation(pointer, nullptr);
-            return kMemoryNoHandle;
-        }
+    const unsigned handle = AllocateHandleSlot(pointer, *this);
+    if (handle == kMemoryNoHandle) {
+        m_self->MemoryDeallocateOperation(pointer, nullptr);
+        return kMemoryNoHandle;
     }
     MemoryLockHold hold(m_lock);
-    unsigned entry = m_handleNext < m_handleCapacity ? m_handleNext : 0;
-    while (m_handleTable[entry] != 0) entry = entry + 1 == m_handleCapacity ? 0 : entry + 1;
-    m_handleTable[entry] = MemoryAddressWord(pointer);
-    ++m_handleCount;
-    m_handleNext = entry + 1 == m_handleCapacity ? 0 : entry + 1;
     MemoryHeader8* block = MemoryHeader8::At(static_cast<char*>(pointer) - m_granularity);
     block->SetMovable(true);
-    const unsigned handle = ((m_objectIndex & 0xFFu) << 24) | entry;
     if (Compactable()) *HandleWord(block, RequestedSize(block)) = handle;
     return handle;
 }

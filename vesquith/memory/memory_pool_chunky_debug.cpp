@@ -24,14 +24,21 @@ uint32_t ReadWord(const char* at) {
     return word;
 }
 
-MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned size,
-                            const char* format, ...) __attribute__((format(printf, 4, 5)));
+// The records of damage found by the checks: an allocated block with its alignment, the
+// ordinal and the pool id; damage found when a handle is locked names the pool id only.
+constexpr unsigned kCheckRecord =
+    1 | kMemoryInformationAlignment | kMemoryInformationOrdinal | kMemoryInformationPoolID;
+constexpr unsigned kLockRecord = 1 | kMemoryInformationPoolID;
 
-MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, void* address, unsigned size,
-                            const char* format, ...) {
+MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, unsigned record, void* address,
+                            unsigned size, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+
+MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, unsigned record, void* address,
+                            unsigned size, const char* format, ...) {
     if (!a.m_messager.Passes(kMemorySeverityError)) return kMemoryErrorResponseNone;
     const MemoryInformation info(
-        1 | 0xE00 | unsigned(kMemoryInformationAddress) |
+        record | unsigned(kMemoryInformationAddress) |
             (size ? unsigned(kMemoryInformationSize) : 0u),
         address, size, a.m_granularity,
         a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount, a.m_objectId);
@@ -184,24 +191,25 @@ bool MemoryPoolChunkyDebug::CheckSentinel(MemoryChunk* chunk, unsigned index,
     const unsigned size = Chunky().RequestedSize(chunk, index);
     const uint32_t word = ReadWord(pointer + size);
     if (word == kSentinelWord) return true;
-    const MemoryErrorResponse answer = Corrupt(
-        Allocator(), pointer, size, "Bad signature or sentinel 0x%08x detected in block 0x%08x.\n",
-        word, MemoryAddressWord(pointer + size));
+    const MemoryErrorResponse answer =
+        Corrupt(Allocator(), kCheckRecord, pointer, size,
+                "Bad signature or sentinel 0x%08x detected in block 0x%08x.\n", word,
+                MemoryAddressWord(pointer + size));
     if (response) *response = answer;
     return false;
 }
 
 // Only blocks that may move (unlocked handle blocks) keep their checksum.
 bool MemoryPoolChunkyDebug::CheckChecksum(MemoryChunk* chunk, unsigned index,
-                                          MemoryErrorResponse* response) {
+                                          MemoryErrorResponse* response, unsigned record) {
     const unsigned size = Chunky().RequestedSize(chunk, index);
     const char* at = chunk->Slot(index) + size + (m_sentinelFlags ? 4 : 0);
     const bool movable = *reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4) &
                          MemoryAllocatorChunky::kMovableMark;
     if (!m_checksumFlags || !movable || ReadWord(at) == ChecksumOf(chunk, index)) return true;
     const MemoryErrorResponse answer =
-        Corrupt(Allocator(), chunk->Slot(index), size, "Bad checksum detected in block 0x%08x.\n",
-                MemoryAddressWord(chunk->Slot(index)));
+        Corrupt(Allocator(), record, chunk->Slot(index), size,
+                "Bad checksum detected in block 0x%08x.\n", MemoryAddressWord(chunk->Slot(index)));
     if (response) *response = answer;
     return false;
 }
@@ -212,7 +220,7 @@ void* MemoryPoolChunkyDebug::HandleLock(unsigned handle) {
             unsigned index;
             MemoryChunk* chunk = Chunky().Lookup(pointer, &index);
             MemoryErrorResponse response = kMemoryErrorResponseNone;
-            if (chunk && !CheckChecksum(chunk, index, &response) &&
+            if (chunk && !CheckChecksum(chunk, index, &response, kLockRecord) &&
                 response != kMemoryErrorResponseContinue)
                 return nullptr;
         }
@@ -288,7 +296,7 @@ bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bo
         if (bytes[i] == FreeFill()) continue;
         intact = false;
         const MemoryErrorResponse answer =
-            Corrupt(Allocator(), bytes + i, size - i,
+            Corrupt(Allocator(), kCheckRecord, bytes + i, size - i,
                     "Post-free write detected in block 0x%08x size %d at offset %d.\n",
                     MemoryAddressWord(bytes), size, int(i));
         if (response) *response = answer;
@@ -299,20 +307,13 @@ bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bo
 
 // One slot of a walk; a failure clears `functorResult`, and the walk goes on only when the
 // error callback answers 2.
-bool MemoryPoolChunkyDebug::CheckSlot(const MemoryInformation& info, bool& functorResult) {
-    unsigned index;
-    MemoryChunk* chunk = Chunky().Lookup(info.m_address, &index);
-    MemoryAllocatorGeneric& a = Allocator();
+bool MemoryPoolChunkyDebug::MemoryCheckChunkBlock(MemoryChunk* chunk, unsigned index,
+                                                  bool& functorResult) {
     MemoryErrorResponse response = kMemoryErrorResponseNone;
-    if (!chunk) {
-        response = a.MiscellaneousError(
-            4, info.m_address, info.m_size, a.m_granularity, nullptr, kMemoryErrorReasonDeallocate,
-            0, "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
-            MemoryAddressWord(info.m_address), a.m_name.Get());
-    } else if (chunk->IsUsed(index)) {
+    if (chunk->IsUsed(index)) {
         // A damaged sentinel fails the check but never ends the walk.
         if (!CheckSentinel(chunk, index, nullptr)) functorResult = false;
-        if (CheckChecksum(chunk, index, &response)) return true;
+        if (CheckChecksum(chunk, index, &response, kCheckRecord)) return true;
     } else if (CheckFreeSlot(chunk, index, false, &response)) {
         return true;
     }
@@ -326,13 +327,8 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
     MemoryAllocatorGeneric& a = Allocator();
     if (m_checkLevel >= kMemoryPoolHeavyChecking) {
         MemoryLockHold hold(a.m_lock);
-        bool functorResult = true;
-        Walk(
-            MemoryCriteria(),
-            [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
-                return pool.CheckSlot(info, *static_cast<bool*>(user));
-            },
-            &functorResult);
+        MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
+        DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
         return;
     }
     if (m_checkLevel >= kMemoryPoolModerateChecking) {
@@ -347,7 +343,7 @@ void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
     bool functorResult = true;
     unsigned index;
     if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
-        CheckSlot(RecordOf(chunk, index), functorResult);
+        MemoryCheckChunkBlock(chunk, index, functorResult);
 }
 
 // ---- Walks ---------------------------------------------------------------------------------
@@ -382,35 +378,31 @@ bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, vo
 
 bool MemoryPoolChunkyDebug::CheckPool() {
     MemoryLockHold hold(Allocator().m_lock);
-    bool functorResult = true;
-    const bool walked = Walk(
-        MemoryCriteria(),
-        [](MemoryPoolChunkyDebug& pool, const MemoryInformation& info, void* user) {
-            return pool.CheckSlot(info, *static_cast<bool*>(user));
-        },
-        &functorResult);
-    return walked && functorResult;
+    MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
+    const bool walked = DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
+    return walked && checker.Result();
 }
 
 bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                      void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    MemoryWalkCall call{callback, &criteria, user};
-    return Walk(criteria, MemoryVisitCallback<MemoryPoolChunkyDebug>, &call);
+    MemoryCallbackFunctor functor(callback);
+    return DoWalkChunkyPool(functor, criteria, user);
 }
 
 bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                      const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    return Walk(criteria, MemoryVisitDisplay<MemoryPoolChunkyDebug>, const_cast<char*>(specifier));
+    MemoryDisplayerFunctor<MemoryPoolChunkyDebug> displayer(*this, specifier);
+    return DoWalkChunkyPool(displayer, criteria, nullptr);
 }
 
 bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                             MemoryInformation& info) {
-    MemoryFindCall call{&info, false};
-    Walk(criteria, MemoryVisitFind<MemoryPoolChunkyDebug>, &call);
-    if (!call.found) info = MemoryInformation();
-    return call.found;
+    MemoryFinderFunctor finder;
+    DoWalkChunkyPool(finder, criteria, nullptr);
+    info = finder.Found() ? finder.Block() : MemoryInformation();
+    return finder.Found();
 }
 
 bool MemoryPoolChunkyDebug::MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,

@@ -3,6 +3,7 @@
 // outstanding blocks.
 #pragma once
 
+#include "memory/memory_debug_visitors.h"
 #include "memory/memory_formatter.h"
 #include "memory/memory_pool_chunky.h"
 
@@ -78,15 +79,25 @@ private:
     bool RefuseShapeChange(unsigned newFlags);
     void WriteTrailer(MemoryChunk* chunk, unsigned index);
     uint32_t ChecksumOf(MemoryChunk* chunk, unsigned index) const;
-    // Whether the word is intact; a damaged one is reported, the answer kept in `response`.
+    // Whether the word is intact; a damaged one is reported, the answer kept in `response`
+    // (a damaged checksum with the valid bits `record`).
     bool CheckSentinel(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
-    bool CheckChecksum(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response);
+    bool CheckChecksum(MemoryChunk* chunk, unsigned index, MemoryErrorResponse* response,
+                       unsigned record);
     MemoryInformation RecordOf(MemoryChunk* chunk, unsigned index);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
+    // The walk of every block that hands each qualifying one to the functor's DoOperation.
+    template <typename Functor>
+    bool DoWalkChunkyPool(Functor& functor, const MemoryCriteria& criteria, void* user) {
+        MemoryFunctorVisit<Functor> visit{functor, criteria, user};
+        return Walk(criteria, MemoryVisitFunctor<MemoryPoolChunkyDebug, Functor>, &visit);
+    }
     // The free-slot fill test; reports the first differing byte (or each, with `every`).
     bool CheckFreeSlot(MemoryChunk* chunk, unsigned index, bool every,
                        MemoryErrorResponse* response);
-    bool CheckSlot(const MemoryInformation& info, bool& functorResult);
+    template <typename>
+    friend class MemoryChunkyCheckerFunctor;
+    bool MemoryCheckChunkBlock(MemoryChunk* chunk, unsigned index, bool& functorResult);
     void OnTheFlyCheck(void* pointer);
     void Report(unsigned kind, void* pointer, unsigned size, MemoryAlignment alignment,
                 const MemoryAnnotation* annotation);

@@ -208,7 +208,7 @@ void* MemoryPoolDefaultDebug::MemoryAllocateOperation(unsigned size, MemoryAlign
     if (m_fillFlags) std::memset(pointer, int(NewFill()), size);
     WriteTrailer(pointer, size, t, annotation, kMemoryNoHandle);
     FillFreeFragmentBelow(block, alignment);
-    OnTheFlyCheck(block);
+    DoOnTheFlyArenaHeaderPoolCheck(block);
     Report(1, pointer, size, alignment, annotation);
     return pointer;
 }
@@ -232,7 +232,7 @@ bool MemoryPoolDefaultDebug::MemoryDeallocateOperation(void* pointer,
     const unsigned size = a.RequestedSize(block);
     CheckSentinel(block, true);
     Report(4, pointer, size, a.m_granularity, annotation);
-    OnTheFlyCheck(block);
+    DoOnTheFlyArenaHeaderPoolCheck(block);
     if (a.m_statistics.Updating()) a.m_statistics.RecordDeallocation(size, block->m_size);
     if (a.Compactable()) a.ReleaseHandle(block, pointer);
     CheckSentinel(block, false);
@@ -256,7 +256,7 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
                                 : kMemoryNoHandle;
     CheckSentinel(block, true);
     Report(6, pointer, oldSize, a.m_granularity, annotation);
-    OnTheFlyCheck(block);
+    DoOnTheFlyArenaHeaderPoolCheck(block);
 
     const Trailer t = Layout(size, annotation ? annotation->m_valid & 0x7F : 0);
     const uint64_t wanted = a.BlockSizeFor(t.end);
@@ -286,7 +286,7 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
     const unsigned entry = handle & 0xFFFFFFu;
     if (a.Compactable() && entry < a.m_handleCapacity)
         a.m_handleTable[entry] = MemoryAddressWord(moved);
-    OnTheFlyCheck(result);
+    DoOnTheFlyArenaHeaderPoolCheck(result);
     Report(3, moved, size, alignment, annotation);
     return moved;
 }
@@ -424,7 +424,7 @@ bool MemoryPoolDefaultDebug::InArenaWithEnd(MemoryHeader8* block) {
            uint64_t(block->Bytes() - base) + block->m_size <= arena->m_size;
 }
 
-bool MemoryPoolDefaultDebug::CheckHeaderBlock(MemoryHeader8* block, bool* functorResult) {
+bool MemoryPoolDefaultDebug::MemoryCheckHeaderBlock(MemoryHeader8* block, bool* functorResult) {
     Generic& a = Allocator();
     char* pointer = Payload(block);
     const unsigned size = block->m_size >= a.m_granularity ? a.RequestedSize(block) : 0;
@@ -517,18 +517,15 @@ bool MemoryPoolDefaultDebug::ScanFreeLists() {
 }
 
 bool MemoryPoolDefaultDebug::HeavyCheck(bool& functorResult) {
-    functorResult = true;
-    return Walk(
-        MemoryCriteria(),
-        [](MemoryPoolDefaultDebug& pool, const MemoryInformation& info, void* user) {
-            return pool.CheckHeaderBlock(pool.HeaderOf(info.m_address), static_cast<bool*>(user));
-        },
-        &functorResult);
+    MemoryCheckerFunctor<MemoryPoolDefaultDebug> checker(*this);
+    const bool walked = DoWalkArenaHeaderPool(checker, MemoryCriteria(), nullptr);
+    functorResult = checker.Result();
+    return walked;
 }
 
-bool MemoryPoolDefaultDebug::OnTheFlyCheck(MemoryHeader8* block) {
+bool MemoryPoolDefaultDebug::DoOnTheFlyArenaHeaderPoolCheck(MemoryHeader8* block) {
     if (m_checkLevel < kMemoryPoolLightChecking) return true;
-    bool result = CheckHeaderBlock(block, nullptr);
+    bool result = MemoryCheckHeaderBlock(block, nullptr);
     if (block->BelowFree()) {
         const bool neighbours = CheckNeighbours(block, result);
         if (!neighbours) return false;
@@ -549,7 +546,8 @@ MemoryInformation MemoryPoolDefaultDebug::RecordOf(MemoryHeader8* block) {
     const bool allocated = block->State() == MemoryHeader8::kStateAllocated;
     char* pointer = Payload(block);
     const unsigned size = a.RequestedSize(block);
-    MemoryInformation info((allocated ? 1 : 4) | 0xF80, pointer, size, a.m_granularity, 0,
+    // Walk records carry no ordinal: address, size, alignment and pool id are valid.
+    MemoryInformation info((allocated ? 1 : 4) | 0xB80, pointer, size, a.m_granularity, 0,
                            a.m_objectId);
     if (allocated && m_annotatorFlags && ReadAnnotation(pointer, size, info.m_annotation))
         info.m_flags |= kMemoryInformationAnnotation;
@@ -599,23 +597,24 @@ bool MemoryPoolDefaultDebug::CheckPool() {
 bool MemoryPoolDefaultDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                       void* user) {
     MemoryLockHold hold(Allocator().m_lock);
-    MemoryWalkCall call{callback, &criteria, user};
-    return Walk(criteria, MemoryVisitCallback<MemoryPoolDefaultDebug>, &call);
+    MemoryCallbackFunctor functor(callback);
+    return DoWalkArenaHeaderPool(functor, criteria, user);
 }
 
 bool MemoryPoolDefaultDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                       const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
-    return Walk(criteria, MemoryVisitDisplay<MemoryPoolDefaultDebug>, const_cast<char*>(specifier));
+    MemoryDisplayerFunctor<MemoryPoolDefaultDebug> displayer(*this, specifier);
+    return DoWalkArenaHeaderPool(displayer, criteria, nullptr);
 }
 
 bool MemoryPoolDefaultDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                              MemoryInformation& info) {
     MemoryLockHold hold(Allocator().m_lock);
-    MemoryFindCall call{&info, false};
-    Walk(criteria, MemoryVisitFind<MemoryPoolDefaultDebug>, &call);
-    if (!call.found) info = MemoryInformation();
-    return call.found;
+    MemoryFinderFunctor finder;
+    DoWalkArenaHeaderPool(finder, criteria, nullptr);
+    info = finder.Found() ? finder.Block() : MemoryInformation();
+    return finder.Found();
 }
 
 bool MemoryPoolDefaultDebug::GetMemoryInformation(const void* pointer, MemoryInformation& info) {

@@ -2,6 +2,7 @@
 // annotation record), a monitor, a trace of every operation, heap checks and block walks.
 #pragma once
 
+#include "memory/memory_debug_visitors.h"
 #include "memory/memory_pool_template.h"
 
 namespace Memory {
@@ -90,13 +91,22 @@ private:
     void ReleaseFilled(MemoryHeader8* block);
 
     // Heap checks. With `functorResult`, failures clear it and answer whether the walk goes on.
-    bool CheckHeaderBlock(MemoryHeader8* block, bool* functorResult);
+    template <typename>
+    friend class MemoryCheckerFunctor;
+    bool MemoryCheckHeaderBlock(MemoryHeader8* block, bool* functorResult);
     bool CheckNeighbours(MemoryHeader8* block, bool headerResult);
     bool ScanFreeLists();
-    bool OnTheFlyCheck(MemoryHeader8* block);
+    // The checks of the check level on a block just allocated or about to be freed.
+    bool DoOnTheFlyArenaHeaderPoolCheck(MemoryHeader8* block);
     bool InArenaWithEnd(MemoryHeader8* block);
     MemoryInformation RecordOf(MemoryHeader8* block);
     bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
+    // The walk of every block that hands each qualifying one to the functor's DoOperation.
+    template <typename Functor>
+    bool DoWalkArenaHeaderPool(Functor& functor, const MemoryCriteria& criteria, void* user) {
+        MemoryFunctorVisit<Functor> visit{functor, criteria, user};
+        return Walk(criteria, MemoryVisitFunctor<MemoryPoolDefaultDebug, Functor>, &visit);
+    }
     bool HeavyCheck(bool& functorResult);
     bool RefuseShapeChange(unsigned oldFlags, unsigned newFlags);
 

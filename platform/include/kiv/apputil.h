@@ -6,7 +6,10 @@
  * a-z, 0-9, '-' and '_' is written as %XX (upper-case hex) and the empty name as "%", so no
  * name is ".", ".." or leaves the store. A save's "PARAM.SFO" holds its system-file
  * parameters as text lines and the SHA-256 of its secure file id (never the id itself); a
- * mount with another id is refused. Calls return 0 or a negative code. */
+ * mount with another id is refused. It also keeps a seal of each file written in the save
+ * (an HMAC-SHA-256 of its bytes keyed with the secure id): a file whose bytes no longer match
+ * opens, but every read of it fails with KIV_IO_ERROR_IO; a file without a seal reads as it
+ * is and is sealed when next written. Calls return 0 or a negative code. */
 #ifndef KIV_APPUTIL_H
 #define KIV_APPUTIL_H
 
@@ -71,6 +74,13 @@ KivInt32 kivAppUtilSaveDataUnmount(const char* mountPoint);
 /* 1 when the save exists (it has a PARAM.SFO), 0 when not, or a negative code. Works
  * without a mount and whatever is mounted. */
 KivInt32 kivAppUtilSaveDataExists(const char* productCode, const char* userId);
+/* The room left, in KiB, on the file system that holds the saves (what an unprivileged
+ * writer may still use there). 0 or KIV_APPUTIL_ERROR_IO. */
+KivInt32 kivAppUtilSaveDataGetFreeSpace(KivUInt64* freeKiB);
+/* The bytes that a save's files take (0 for a save that is not there). 0 or a negative
+ * code. Works without a mount. */
+KivInt32 kivAppUtilSaveDataGetSize(const char* productCode, const char* userId,
+                                   KivUInt64* bytes);
 
 KIV_EXTERN_C_END
 

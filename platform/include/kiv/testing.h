@@ -103,6 +103,10 @@ KivUInt32 kivTestTakeDbgFontPrints(KivTestDbgFontPrint* out, KivUInt32 capacity)
    that, as does kivTestReset. */
 void kivTestSetSystemParamError(KivInt32 error);
 
+/* Makes kivAppUtilSaveDataGetFreeSpace answer `freeKiB` instead of the file system's room; a
+   negative value, like kivTestReset, gives the real room again. */
+void kivTestSetSaveDataFreeSpace(KivInt64 freeKiB);
+
 /* While `on` is not 0 the shell's frame buffer is not there for applications: opening it
    fails with KIV_SHAREDFB_ERROR_NOT_OPEN. 0 ends that, as does kivTestReset. */
 void kivTestHideSharedFb(KivInt32 on);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/settings.h"
+#include "display/run_captures.h"
 
 namespace kivhost::appmgr {
 namespace {
@@ -93,6 +94,7 @@ void OnFrame(uint64_t frame) {
     uint64_t limit = static_cast<uint64_t>(q.frame_limit);
     if (frame == limit && !q.listened) {
         // Nothing would read a quit request: the run ends here, as asked.
+        display::CaptureLastFrame(frame);
         std::fflush(nullptr);
         std::_Exit(0);
     }
@@ -101,6 +103,7 @@ void OnFrame(uint64_t frame) {
         std::fprintf(stderr, "KIV_FRAMES=%llu: the program did not quit within %llu frames\n",
                      static_cast<unsigned long long>(limit),
                      static_cast<unsigned long long>(kQuitGrace));
+        display::CaptureLastFrame(frame);
         std::_Exit(3);
     }
 }

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <sstream>
 
+#include "apputil/save_names.h"
+
 namespace kivhost::apputil {
 namespace {
 
 constexpr char kDigestKey[] = "secure_id_sha256";
+// Followed by the file's name as a folder name is written (no '=' or line breaks in it).
+constexpr char kSealKey[] = "file_hmac_sha256.";
 
 // At most `size` bytes of a fixed text field, which need not be terminated.
 std::string FieldText(const char* field, size_t size) {
@@ -31,19 +35,27 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+std::string SealPrefix(const std::string& name) {
+    return kSealKey + EscapeName(name) + "=";
+}
+
 }  // namespace
+
+std::string HexText(const unsigned char* bytes, size_t size) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        hex += kHex[bytes[i] >> 4];
+        hex += kHex[bytes[i] & 15];
+    }
+    return hex;
+}
 
 std::string SecureIdDigest(const uint8_t* secure_id) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(secure_id, KIV_APPUTIL_SECURE_ID_SIZE, digest, &length, EVP_sha256(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return HexText(digest, length);
 }
 
 std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& digest) {
@@ -67,6 +79,36 @@ bool ReadIdDigest(const std::string& text, std::string* digest) {
         }
     }
     return false;
+}
+
+std::vector<std::string> ReadFileSeals(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string line;
+    const std::string prefix = SealPrefix(name);
+    std::vector<std::string> seals;
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        std::istringstream values(line.substr(prefix.size()));
+        for (std::string seal; std::getline(values, seal, ',');)
+            if (!seal.empty()) seals.push_back(seal);
+        break;
+    }
+    return seals;
+}
+
+std::string WithFileSeals(const std::string& text, const std::string& name,
+                          const std::vector<std::string>& seals) {
+    std::istringstream in(text);
+    std::string line;
+    const std::string prefix = SealPrefix(name);
+    std::string out;
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) out += line + "\n";
+    }
+    if (seals.empty()) return out;
+    out += prefix;
+    for (size_t i = 0; i < seals.size(); ++i) out += (i ? "," : "") + seals[i];
+    return out + "\n";
 }
 
 }  // namespace kivhost::apputil

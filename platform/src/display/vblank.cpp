@@ -8,6 +8,7 @@
 #include "commondialog/mail_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
+#include "display/run_captures.h"
 #include "display/screen.h"
 #include "display/window.h"
 #include "input/devices.h"
@@ -44,6 +45,7 @@ void RunOneLocked(VblankState& s) {
     input::SampleAll(static_cast<uint32_t>(clock::NowMicros()));
     appmgr::OnFrame(frame);
     PresentInWindow();
+    CaptureAtVblank(frame);
 }
 
 }  // namespace

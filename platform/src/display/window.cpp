@@ -2,6 +2,8 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <kiv/appmgr.h>
 #include <kiv/ctrl.h>
 
@@ -37,6 +39,33 @@ struct WindowState {
 WindowState& State() {
     static WindowState* state = new WindowState;  // stopped at exit, never destroyed
     return *state;
+}
+
+// The X window behind ours, and whether it went away under us (destroyed from outside): Xlib's
+// own error handler would end the process from the window thread, in the middle of a frame.
+std::atomic<unsigned long> g_x_window{0};
+std::atomic<bool> g_x_window_gone{false};
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->resourceid != 0 && error->resourceid == g_x_window) {
+        g_x_window_gone = true;
+        return 0;
+    }
+    char text[160];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "window: X error %s (request %d.%d)\n", text, error->request_code,
+                 error->minor_code);
+    return 0;
+}
+
+// Under X the window's errors come to us instead; elsewhere nothing changes.
+void WatchXWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    g_x_window = info.info.x11.window;
+    g_x_window_gone = false;
+    XSetErrorHandler(OnXError);
 }
 
 uint32_t ButtonOfKey(SDL_Scancode key) {
@@ -245,6 +274,7 @@ void Run(WindowState& s) {
     ok = renderer != nullptr;
     if (!ok) std::fprintf(stderr, "window: %s; running headless\n", SDL_GetError());
     if (ok) SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+    if (ok) WatchXWindow(window);
     {
         std::lock_guard lock(s.mutex);
         s.open = ok;
@@ -256,6 +286,15 @@ void Run(WindowState& s) {
     int tw = 0, th = 0;
     WindowInput input_state;
     while (ok && !s.stop) {
+        if (g_x_window_gone) {
+            // The window went away from outside: the program quits as a close asks it to,
+            // and runs on headless until it has.
+            std::fprintf(stderr, "window: the window was destroyed; quitting\n");
+            appmgr::PushEvent(KIV_APP_EVENT_REQUEST_QUIT);
+            std::lock_guard lock(s.mutex);
+            s.open = false;
+            break;
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 8)) {
             Handle(e, input_state);
@@ -269,6 +308,10 @@ void Run(WindowState& s) {
         }
         if (dirty) Show(renderer, texture, tw, th);
     }
+    // SDL's teardown of a window destroyed from outside meets X errors on connections of its
+    // own after it has put Xlib's handler back, which ends the process: left as it is, as the
+    // process is quitting.
+    if (g_x_window_gone) return;
     if (input_state.pad) SDL_GameControllerClose(input_state.pad);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -307,7 +350,11 @@ void StopWindow() {
         s.open = false;
         thread = std::move(s.thread);
     }
-    thread.join();
+    // The window thread itself may end the process (a library that exits on an error).
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
+    else
+        thread.join();
 }
 
 }  // namespace kivhost::display

@@ -2,6 +2,7 @@
 // sample of it at every vertical blank.
 #include <kiv/ctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -14,15 +15,25 @@ namespace {
 
 constexpr uint8_t kCentre = 128;
 
+// How far the consuming reads, or the peeks, have got: the next sample not yet given and the
+// buttons of the last one given, so that a press in a sample skipped over is not lost.
+struct ReadCursor {
+    uint64_t next = 0;
+    uint32_t buttons = 0;
+};
+
 struct PadState {
     std::mutex mutex;
     uint32_t buttons = 0;
+    uint32_t pressed = 0;  // press edges since the last sample, kept even if released since
     uint8_t stick[2][2] = {{kCentre, kCentre}, {kCentre, kCentre}};
     int mode = KIV_CTRL_MODE_DIGITAL;
     bool intercept = false;
-    uint32_t taken = 0;  // kept from the program by a system dialog
+    uint32_t taken = 0;       // kept from the program by a system dialog
     KivInt32 read_error = 0;  // set by tests: every read fails with it
     SampleRing<KivCtrlData> samples;
+    ReadCursor reads;
+    ReadCursor peeks;
 };
 
 PadState& Pad() {
@@ -34,13 +45,27 @@ void SampleLocked(PadState& p, uint32_t micros) {
     KivCtrlData d;
     std::memset(&d, 0, sizeof d);
     d.TimeStamp = micros;
-    d.Buttons = p.intercept ? 0 : p.buttons & ~p.taken;
+    d.Buttons = p.intercept ? 0 : (p.buttons | p.pressed) & ~p.taken;
+    p.pressed = 0;
     bool analog = p.mode == KIV_CTRL_MODE_ANALOG;
     d.Lx = analog ? p.stick[0][0] : kCentre;
     d.Ly = analog ? p.stick[0][1] : kCentre;
     d.Rx = analog ? p.stick[1][0] : kCentre;
     d.Ry = analog ? p.stick[1][1] : kCentre;
     p.samples.Push(d);
+}
+
+// The buttons pressed in the samples from the cursor up to `end` that the reader is not given:
+// they reach it in the first sample it is given, as a short press on a real pad does.
+uint32_t PressesSkipped(const SampleRing<KivCtrlData>& samples, const ReadCursor& cursor,
+                        uint64_t end) {
+    uint32_t presses = 0;
+    uint32_t before = cursor.buttons;
+    for (uint64_t n = std::max(cursor.next, samples.First()); n < end; ++n) {
+        presses |= samples.At(n).Buttons & ~before;
+        before = samples.At(n).Buttons;
+    }
+    return presses;
 }
 
 KivInt32 SetMode(KivInt32 mode) {
@@ -60,14 +85,17 @@ KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool cons
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
     if (p.read_error != 0) return p.read_error;
-    if (!consume) return static_cast<KivInt32>(p.samples.Peek(data, count));
-    size_t n = p.samples.Read(data, count);
+    ReadCursor& cursor = consume ? p.reads : p.peeks;
+    size_t n = consume ? p.samples.Read(data, count) : p.samples.Peek(data, count);
     if (n == 0) {
         // Nothing new since the last read: the latest sample again, as a reader that had
         // waited for the next sample would see it unchanged.
         data[0] = p.samples.Latest();
         n = 1;
+    } else {
+        data[0].Buttons |= PressesSkipped(p.samples, cursor, p.samples.Total() - n);
     }
+    cursor = {p.samples.Total(), data[n - 1].Buttons};
     return static_cast<KivInt32>(n);
 }
 
@@ -75,6 +103,7 @@ KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool cons
 
 void PressButtons(uint32_t bits) {
     std::lock_guard lock(Pad().mutex);
+    Pad().pressed |= bits & ~Pad().buttons;
     Pad().buttons |= bits;
 }
 
@@ -85,6 +114,7 @@ void ReleaseButtons(uint32_t bits) {
 
 void SetButtons(uint32_t bits) {
     std::lock_guard lock(Pad().mutex);
+    Pad().pressed |= bits & ~Pad().buttons;
     Pad().buttons = bits;
 }
 
@@ -96,7 +126,7 @@ void SetStick(int stick, uint8_t x, uint8_t y) {
 
 uint32_t HeldButtons() {
     std::lock_guard lock(Pad().mutex);
-    return Pad().buttons;
+    return Pad().buttons | Pad().pressed;
 }
 
 void TakeButtons(uint32_t bits) {
@@ -118,12 +148,15 @@ void ResetPad() {
     PadState& p = Pad();
     std::lock_guard lock(p.mutex);
     p.buttons = 0;
+    p.pressed = 0;
     p.stick[0][0] = p.stick[0][1] = p.stick[1][0] = p.stick[1][1] = kCentre;
     p.mode = KIV_CTRL_MODE_DIGITAL;
     p.intercept = false;
     p.taken = 0;
     p.read_error = 0;
     p.samples.Clear();
+    p.reads = {};
+    p.peeks = {};
 }
 
 }  // namespace kivhost::input

@@ -20,6 +20,11 @@ public:
     void Push(const Sample& s) { slots_[total_++ % Capacity] = s; }
 
     bool Empty() const { return total_ == 0; }
+    // Samples are numbered in the order pushed: Total() is the number the next one gets,
+    // First() the oldest one still stored.
+    uint64_t Total() const { return total_; }
+    uint64_t First() const { return total_ - Stored(); }
+    const Sample& At(uint64_t number) const { return slots_[number % Capacity]; }
     const Sample& Latest() const { return slots_[(total_ - 1) % Capacity]; }
 
     // Copies the newest min(count, stored) samples oldest first; returns how many.

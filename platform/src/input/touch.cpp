@@ -21,6 +21,8 @@ constexpr int kPorts = 2;
 
 struct Finger {
     bool down = false;
+    bool sampled = false;  // in a sample since it went down
+    bool lifting = false;  // lifted before any sample had it: it lifts after the next one
     uint8_t id = 0;
     int16_t x = 0, y = 0;
 };
@@ -101,8 +103,10 @@ KivInt32 PeekRegion(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt
 void TouchDown(int port, int finger, int x, int y) {
     std::lock_guard lock(State().mutex);
     Finger& f = State().panels[port & 1].fingers[finger & (kFingers - 1)];
+    f.lifting = false;
     if (!f.down) {
         f.down = true;
+        f.sampled = false;
         f.id = State().next_id;
         State().next_id = (State().next_id + 1) % 128;
     }
@@ -112,7 +116,12 @@ void TouchDown(int port, int finger, int x, int y) {
 
 void TouchUp(int port, int finger) {
     std::lock_guard lock(State().mutex);
-    State().panels[port & 1].fingers[finger & (kFingers - 1)].down = false;
+    Finger& f = State().panels[port & 1].fingers[finger & (kFingers - 1)];
+    // A tap shorter than a frame still reaches one sample.
+    if (f.down && !f.sampled)
+        f.lifting = true;
+    else
+        f.down = false;
 }
 
 bool FirstFinger(int port, int* x, int* y) {
@@ -141,6 +150,10 @@ void SampleTouch(uint32_t micros) {
             r.y = f.y;
         }
         p.readings.Push(d);
+        for (Finger& f : p.fingers) {
+            f.sampled = f.down;
+            if (f.lifting) f.down = f.lifting = false;
+        }
     }
 }
 

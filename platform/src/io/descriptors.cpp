@@ -1,5 +1,7 @@
 #include "io/descriptors.h"
 
+#include "io/file_keeper.h"
+
 #include <kiv/io.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ Handle::~Handle() {
     if (dir) closedir(dir);
     if (fd >= 0 && durable && written) fsync(fd);
     if (fd >= 0) close(fd);
+    if (keeper) keeper->Seal(host_path);
 }
 
 int AddHandle(std::shared_ptr<Handle> handle) {

@@ -10,6 +10,8 @@
 
 namespace kivhost::io {
 
+class FileKeeper;
+
 struct Handle {
     enum class Kind { kFile, kDirectory, kConsole };
     Kind kind = Kind::kFile;
@@ -18,6 +20,10 @@ struct Handle {
     std::string device;    // device of a file, for write budgets
     bool durable = false;  // flushed to the disk at close once written
     bool written = false;
+    bool damaged = false;  // its contents are not what was stored: reads fail
+    // The keeper told after the close of a file opened for writing, with the file's path.
+    std::shared_ptr<FileKeeper> keeper;
+    std::string host_path;
     ~Handle();
 };
 

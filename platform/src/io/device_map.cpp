@@ -2,9 +2,11 @@
 
 #include <kiv/io.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -63,6 +65,38 @@ bool Within(const std::string& path, const std::string& folder) {
             path[folder.size()] == '/');
 }
 
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Earlier runs read '\' as a separator and kept a name such as "A\B\C" as the nested folders
+// A/B/C: when only that form is there (through no symbolic link), it moves to the name as
+// written, and the folders left empty go.
+void MoveNestedForm(const std::string& parent, const std::string& name) {
+    std::string nested;
+    size_t start = 0;
+    for (size_t end = name.find('\\');; end = name.find('\\', start)) {
+        std::string part = name.substr(start, end == std::string::npos ? end : end - start);
+        if (part.empty() || part == "." || part == "..") return;  // only plain names move
+        nested += (start == 0 ? "" : "/") + part;
+        if (IsLink(parent + "/" + nested)) return;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (Exists(parent + "/" + name) || !Exists(parent + "/" + nested)) return;
+    if (rename((parent + "/" + nested).c_str(), (parent + "/" + name).c_str()) != 0) return;
+    for (size_t cut = nested.rfind('/'); cut != std::string::npos && cut > 0;
+         cut = nested.rfind('/', cut - 1)) {
+        if (rmdir((parent + "/" + nested.substr(0, cut)).c_str()) != 0) break;
+    }
+}
+
 }  // namespace
 
 bool HasDevice(const char* path) {
@@ -92,7 +126,7 @@ int ResolvePath(const char* path, std::string* host_path) {
     std::vector<std::string> parts;
     std::string part;
     for (const char* p = path + device_length + 1;; ++p) {
-        if (*p == '/' || *p == '\\' || *p == '\0') {
+        if (*p == '/' || *p == '\0') {
             if (part == "..") {
                 if (parts.empty()) return KIV_IO_ERROR_NOT_FOUND;
                 parts.pop_back();
@@ -106,7 +140,10 @@ int ResolvePath(const char* path, std::string* host_path) {
         }
     }
     std::string result = folder;
-    for (const std::string& p : parts) result += "/" + p;
+    for (const std::string& p : parts) {
+        if (p.find('\\') != std::string::npos) MoveNestedForm(result, p);
+        result += "/" + p;
+    }
 
     // Symbolic links: the deepest part of the path that exists must stay inside.
     std::string real_folder = RealPath(folder);

@@ -1,8 +1,9 @@
 // Device paths ("app0:dir/file") to host paths. A device is the folder of its name under
 // the run root unless another folder is bound to it (the save-data service binds
-// "savedata0" while it is mounted; that device has no folder of its own). Either '/' or '\'
-// separates folders; "." and ".." are resolved by name, and a path whose ".." or symbolic links
-// would leave the device folder is refused as not found.
+// "savedata0" while it is mounted; that device has no folder of its own). '/' separates
+// folders; a '\' is part of a name, kept as it is in the host's file name (so a folder named
+// "A\B" lists as one entry). "." and ".." are resolved by name, and a path whose ".." or
+// symbolic links would leave the device folder is refused as not found.
 #pragma once
 
 #include <string>

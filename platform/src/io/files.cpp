@@ -10,6 +10,7 @@
 
 #include "io/descriptors.h"
 #include "io/device_map.h"
+#include "io/file_keeper.h"
 #include "io/stat_convert.h"
 #include "io/tty.h"
 #include "io/write_budget.h"
@@ -92,12 +93,21 @@ int kivIoOpen(const char* path, int flags, KivIoMode mode) {
     std::string host_path;
     rc = ResolvePath(path, &host_path);
     if (rc < 0) return rc;
+    handle->device = DeviceName(path);
+    auto keeper = FileKeeperOf(handle->device);
+    bool writing = host_flags & (O_WRONLY | O_RDWR | O_TRUNC);
+    if (keeper && writing) keeper->Unseal(host_path);
     handle->fd = Retry([&] { return ::open(host_path.c_str(), host_flags, HostCreateMode(mode)); });
     if (handle->fd < 0) return ErrnoCode();
     struct stat st;
     if (fstat(handle->fd, &st) == 0 && S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
-    handle->device = DeviceName(path);
     handle->durable = IsDurableDevice(handle->device);
+    if (keeper && writing) {
+        handle->keeper = keeper;
+        handle->host_path = host_path;
+    } else if (keeper) {
+        handle->damaged = !keeper->Verify(host_path, handle->fd);
+    }
     return AddHandle(handle);
 }
 
@@ -113,6 +123,7 @@ int kivIoRead(int fd, void* buf, KivSize nbytes) {
     if (!handle) return KIV_IO_ERROR_BAD_FD;
     if (!buf && nbytes) return KIV_IO_ERROR_FAULT;
     if (nbytes > 0x7FFFFFFF) nbytes = 0x7FFFFFFF;
+    if (handle->damaged) return KIV_IO_ERROR_IO;
     int host_fd = handle->kind == Handle::Kind::kConsole ? STDIN_FILENO : handle->fd;
     ssize_t n = Retry([&] { return ::read(host_fd, buf, nbytes); });
     return n < 0 ? ErrnoCode() : int(n);
@@ -169,6 +180,7 @@ int kivIoRemove(const char* path) {
     if (rc < 0) return rc;
     struct stat st;
     if (lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
+    if (auto keeper = FileKeeperOf(DeviceName(path))) keeper->Unseal(host_path);
     return ::unlink(host_path.c_str()) == 0 ? 0 : ErrnoCode();
 }
 
@@ -178,9 +190,14 @@ int kivIoRename(const char* oldPath, const char* newPath) {
     if (rc < 0) return rc;
     rc = ResolvePath(newPath, &to);
     if (rc < 0) return rc;
-    if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoCode();
-    if (IsDurableDevice(DeviceName(newPath))) SyncFolderOf(to);
-    return 0;
+    auto move = [&] {
+        if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoCode();
+        if (IsDurableDevice(DeviceName(newPath))) SyncFolderOf(to);
+        return 0;
+    };
+    auto keeper = FileKeeperOf(DeviceName(newPath));
+    if (!keeper) keeper = FileKeeperOf(DeviceName(oldPath));
+    return keeper ? keeper->Rename(from, to, move) : move();
 }
 
 int kivIoMkdir(const char* path, KivIoMode mode) {
@@ -202,9 +219,7 @@ int kivIoGetstat(const char* path, KivIoStat* stat) {
     std::string host_path;
     int rc = ResolvePath(path, &host_path);
     if (rc < 0) return rc;
-    struct stat st;
-    if (::stat(host_path.c_str(), &st) != 0) return ErrnoCode();
-    ToIoStat(st, stat);
+    if (!ReadIoStat(AT_FDCWD, host_path.c_str(), 0, stat)) return ErrnoCode();
     return 0;
 }
 
@@ -222,7 +237,12 @@ int kivIoChstat(const char* path, const KivIoStat* stat, unsigned int cbit) {
                        ((stat->st_mode & KIV_S_IXUSR) ? S_IXUSR : 0);
         if (::chmod(p, (st.st_mode & 077 & ~S_IWOTH) | owner) != 0) return ErrnoCode();
     }
-    if ((cbit & KIV_CST_SIZE) && ::truncate(p, off_t(stat->st_size)) != 0) return ErrnoCode();
+    if (cbit & KIV_CST_SIZE) {
+        auto keeper = FileKeeperOf(DeviceName(path));
+        if (keeper) keeper->Unseal(host_path);
+        if (::truncate(p, off_t(stat->st_size)) != 0) return ErrnoCode();
+        if (keeper) keeper->Seal(host_path);
+    }
     if (cbit & (KIV_CST_AT | KIV_CST_MT)) {
         timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
         const KivDateTime* given[2] = {&stat->st_access_time, &stat->st_modify_time};
@@ -258,10 +278,8 @@ int kivIoDread(int fd, KivIoDirent* entry) {
     std::memset(entry, 0, sizeof(*entry));
     std::memcpy(entry->d_name, found->d_name,
                 std::min(std::strlen(found->d_name), sizeof(entry->d_name) - 1));
-    struct stat st;
     // Links are reported as links: their targets may lie outside the device.
-    if (::fstatat(dirfd(handle->dir), found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        ToIoStat(st, &entry->d_stat);
+    ReadIoStat(dirfd(handle->dir), found->d_name, AT_SYMLINK_NOFOLLOW, &entry->d_stat);
     return 1;
 }
 

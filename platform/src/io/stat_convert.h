@@ -7,7 +7,9 @@
 
 namespace kivhost::io {
 
-void ToIoStat(const struct stat& host, KivIoStat* out);
+// The status of `path` (relative to the folder `dirfd`; `flags` as statx's, e.g.
+// AT_SYMLINK_NOFOLLOW) as the file layer reports it; false with errno set when there is none.
+bool ReadIoStat(int dirfd, const char* path, int flags, KivIoStat* out);
 
 // Host time of a date-time record (UTC).
 timespec ToTimespec(const KivDateTime& time);

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kernel/deadline.h"
@@ -43,33 +46,97 @@ public:
 // readable in exit hooks that run after the thread's thread-local objects are destroyed; the
 // record itself is owned by the running thread (kernel threads) or by the object table.
 thread_local Thread* t_self = nullptr;
+// A kernel thread's own hold on its record, so that it outlives a self-deletion.
+thread_local std::shared_ptr<Thread> t_own;
 
-// Marks the calling thread's record ended with the status and wakes its waiters.
+// Marks the record ended with the status, wakes its waiters and deletes it when asked.
+void MarkEnded(Thread& thread, int status, bool delete_record) {
+    {
+        std::lock_guard<std::mutex> guard(thread.lock);
+        thread.exit_status = status;
+        thread.state = ThreadState::kEnded;
+    }
+    thread.ended.notify_all();
+    if (delete_record) Remove(thread.id, Kind::kThread);
+}
+
+// A kernel thread is over only when the C library is done with it: thread-local destructors
+// (a library's per-thread state among them) still run after its entry returns. So the end is
+// reported by a joiner of its own, once the thread is gone; a waiter that returned earlier
+// could see the process end with that state neither freed nor reachable.
+class Joiner {
+public:
+    static void Hand(std::shared_ptr<Thread> thread, int status, bool delete_record) {
+        Joiner* joiner = Get();
+        {
+            std::lock_guard<std::mutex> guard(joiner->lock_);
+            joiner->ended_.push_back({pthread_self(), std::move(thread), status, delete_record});
+        }
+        joiner->wake_.notify_one();
+    }
+
+private:
+    struct Ended {
+        pthread_t handle;
+        std::shared_ptr<Thread> thread;
+        int status;
+        bool delete_record;
+    };
+    // Never destroyed: the joiner thread may still be waiting when the process exits. A forked
+    // child, which has none of its parent's threads, starts a joiner of its own.
+    static Joiner* Get() {
+        static std::atomic<Joiner*> current{nullptr};
+        static std::once_flag forks;
+        std::call_once(forks, [] { pthread_atfork(nullptr, nullptr, [] { current = nullptr; }); });
+        if (Joiner* joiner = current.load()) return joiner;
+        static std::mutex making;
+        std::lock_guard<std::mutex> guard(making);
+        if (!current.load()) current = new Joiner;
+        return current.load();
+    }
+    Joiner() {
+        std::thread([this] { Run(); }).detach();
+    }
+    void Run() {
+        for (;;) {
+            Ended next;
+            {
+                std::unique_lock<std::mutex> lock(lock_);
+                wake_.wait(lock, [this] { return !ended_.empty(); });
+                next = std::move(ended_.front());
+                ended_.pop_front();
+            }
+            pthread_join(next.handle, nullptr);
+            MarkEnded(*next.thread, next.status, next.delete_record);
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Ended> ended_;
+};
+
+// Ends the calling thread's record: a kernel thread's through the joiner, another's at once.
 void FinishSelf(int status, bool delete_record) {
     Thread* self = t_self;
     if (!self) return;
-    {
-        std::lock_guard<std::mutex> guard(self->lock);
-        self->exit_status = status;
-        self->state = ThreadState::kEnded;
-    }
-    self->ended.notify_all();
-    if (delete_record) Remove(self->id, Kind::kThread);
+    if (t_own)
+        Joiner::Hand(t_own, status, delete_record);
+    else
+        MarkEnded(*self, status, delete_record);
 }
 
 void* Trampoline(void* raw) {
-    // Keeps the record alive while the thread runs, even when it deletes itself on exit.
-    static thread_local std::shared_ptr<Thread> keep;
     std::unique_ptr<std::shared_ptr<Thread>> handed(static_cast<std::shared_ptr<Thread>*>(raw));
-    keep = *handed;
+    t_own = *handed;
     handed.reset();
-    t_self = keep.get();
+    t_self = t_own.get();
     Thread& self = *t_self;
     int status =
         self.entry(self.arguments.size(), self.arguments.empty() ? nullptr : self.arguments.data());
     FinishSelf(status, false);
     t_self = nullptr;
-    keep.reset();
+    t_own.reset();
     return nullptr;
 }
 
@@ -151,7 +218,6 @@ int kivKernelStartThread(KivUID thid, KivSize argSize, const void* argBlock) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, thread->stack_size);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     auto* handed = new std::shared_ptr<Thread>(thread);
     pthread_t handle;
     int rc = pthread_create(&handle, &attr, Trampoline, handed);

@@ -1,10 +1,12 @@
 #include "session/script_runner.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "appmgr/events.h"
 #include "commondialog/mail_dialog.h"
 #include "display/capture.h"
+#include "display/run_captures.h"
 #include "input/devices.h"
 
 namespace kivhost::script {
@@ -25,6 +27,8 @@ Runner& State() {
 }  // namespace
 
 void Load(std::vector<Event> events) {
+    display::SetScriptCaptures(std::any_of(events.begin(), events.end(),
+                                           [](const Event& e) { return e.verb == Verb::Capture; }));
     std::lock_guard lock(State().mutex);
     State().events = std::move(events);
     State().next = 0;

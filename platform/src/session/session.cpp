@@ -10,6 +10,7 @@
 #include "commondialog/mail_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
+#include "display/run_captures.h"
 #include "display/screen.h"
 #include "display/vblank.h"
 #include "display/window.h"
@@ -60,6 +61,7 @@ void EnsureStarted() {
     s.starting = true;
     appmgr::StartEvents();
     ime::StartFromSettings();
+    display::StartRunCaptures();
     script::Load(LoadInputScript());
     script::DispatchUpTo(0);
     input::SampleAll(static_cast<uint32_t>(clock::NowMicros()));
@@ -72,6 +74,7 @@ void Reset() {
     SessionState& s = State();
     std::lock_guard lock(s.mutex);
     display::StopWindow();
+    display::StopRunCaptures();
     display::ResetVblank();
     display::ResetScreen();
     input::ResetAll();

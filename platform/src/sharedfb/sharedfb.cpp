@@ -1,7 +1,8 @@
 // The frame buffer shared with the system shell, as a stand-in inside the process.
 // Application side: a block of two display pages (960x544, pitch 1024) and an off-screen
 // page; each kivSharedFbBegin waits for the shell's next vertical blank and names the other
-// display page, kivSharedFbEnd shows it if the program drew into it. Shell side: a block of
+// display page, kivSharedFbEnd shows it if the program drew into it, or a dark screen if the
+// program drew into the off-screen page instead. Shell side: a block of
 // the asked size whose application updates are always none.
 #include <kiv/sharedfb.h>
 #include <kiv/testing.h>
@@ -35,7 +36,8 @@ struct SharedFbState {
     int open_count = 0;
     int render_page = 0;  // the display page the next Begin names
     bool begun = false;
-    uint64_t page_hash = 0;  // of the named page when the frame began
+    uint64_t page_hash = 0;        // of the named page when the frame began
+    uint64_t off_screen_hash = 0;  // of the off-screen page then
     Block created;
 };
 
@@ -156,6 +158,7 @@ KivInt32 kivSharedFbBegin(KivInt32 id, KivSharedFbInfo* info) {
     if (s.open_count == 0) return KIV_SHAREDFB_ERROR_NOT_OPEN;
     s.begun = true;
     s.page_hash = HashPage(Page(s.opened, s.render_page));
+    s.off_screen_hash = HashPage(Page(s.opened, 2));
     FillInfo(s, info);
     return 0;
 }
@@ -167,10 +170,15 @@ KivInt32 kivSharedFbEnd(KivInt32 id) {
     if (!s.begun) return KIV_SHAREDFB_ERROR_NOT_BEGUN;
     s.begun = false;
     uint8_t* page = Page(s.opened, s.render_page);
-    // A frame drawn off screen leaves the page as it was: the screen keeps the last frame.
     if (HashPage(page) != s.page_hash) {
         kivhost::display::SetFrameBuffer(page, kPitch, kWidth, kHeight, true);
         s.render_page = 1 - s.render_page;
+    } else if (HashPage(Page(s.opened, 2)) != s.off_screen_hash) {
+        // Drawn off screen: the shell shows none of the program's frames then, so the screen
+        // is dark. A frame that changed neither page leaves the screen as it was.
+        // (From the C heap: the program's own operator new may serve a heap of its own size.)
+        static void* dark = std::calloc(1, kPageBytes);
+        if (dark) kivhost::display::SetFrameBuffer(dark, kPitch, kWidth, kHeight, true);
     }
     return 0;
 }

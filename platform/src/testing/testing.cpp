@@ -40,6 +40,9 @@ void ResetTestSwitches();
 namespace kivhost::kernel {
 void ResetTestSwitches();
 }
+namespace kivhost::apputil {
+void ResetTestSwitches();
+}
 
 using namespace kivhost;
 
@@ -54,6 +57,7 @@ void kivTestReset(void) {
     regmgr::ResetTestSwitches();
     sharedfb::ResetTestSwitches();
     kernel::ResetTestSwitches();
+    apputil::ResetTestSwitches();
 }
 
 KivUInt64 kivTestAudioFramesPlayed(void) {

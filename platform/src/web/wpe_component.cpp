@@ -96,7 +96,13 @@ Component::Pending::~Pending() {
             if (!answered)
                 webkit_file_chooser_request_cancel(static_cast<WebKitFileChooserRequest*>(object));
             break;
+        case kNavigation:
+            // Unanswered: the navigation does not go ahead.
+            if (!answered)
+                webkit_policy_decision_ignore(static_cast<WebKitPolicyDecision*>(object));
+            break;
         case kCertificate:
+        case kMixedContent:
             break;
     }
     g_object_unref(object);
@@ -104,6 +110,11 @@ Component::Pending::~Pending() {
 
 Component::Component(Main* main, WebKitWebContext* context, int width, int height)
     : m_main(main), m_width(AtLeast(width, 1)), m_height(AtLeast(height, 1)) {
+    m_view = NewView(context, nullptr);
+    ConnectSignals();
+}
+
+WebKitWebView* Component::NewView(WebKitWebContext* context, WebKitSettings* settings) {
     auto* sink = new FrameSink{this, nullptr};
     sink->exportable = wpe_view_backend_exportable_fdo_create(
         &kFrameClient, sink, uint32_t(m_width), uint32_t(m_height));
@@ -129,18 +140,22 @@ Component::Component(Main* main, WebKitWebContext* context, int width, int heigh
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 
-    m_view =
+    WebKitWebView* view =
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", view_backend, "web-context",
                                      context, "user-content-manager", content, nullptr));
     g_object_unref(content);
-    WebKitSettings* settings = webkit_web_view_get_settings(m_view);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    if (settings) {
+        webkit_web_view_set_settings(view, settings);
+    } else {
+        settings = webkit_web_view_get_settings(view);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    }
     wpe_view_backend_add_activity_state(backend, wpe_view_activity_state_visible |
                                                      wpe_view_activity_state_focused |
                                                      wpe_view_activity_state_in_window);
-    ConnectSignals();
+    return view;
 }
 
 Component::~Component() {
@@ -148,23 +163,26 @@ Component::~Component() {
 }
 
 void Component::Detach() {
-    m_pending.clear();
     m_objectHandler = nullptr;
-    if (m_objectScript) webkit_user_script_unref(m_objectScript);
-    m_objectScript = nullptr;
     m_window.Detach();
     m_texture = nullptr;
     m_windowPeer = nullptr;
-    if (m_view) {
-        *m_frameOwner = nullptr;
-        g_signal_handlers_disconnect_by_data(m_view, this);
-        if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_view))
-            g_signal_handlers_disconnect_by_data(content, this);
-        // The backend (and with it the frame sink) goes with the view.
-        g_object_unref(m_view);
-        m_view = nullptr;
-    }
+    DropView();
     m_main = nullptr;
+}
+
+void Component::DropView() {
+    m_pending.clear();
+    if (m_objectScript) webkit_user_script_unref(m_objectScript);
+    m_objectScript = nullptr;
+    if (!m_view) return;
+    *m_frameOwner = nullptr;
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_view))
+        g_signal_handlers_disconnect_by_data(content, this);
+    // The backend (and with it the frame sink) goes with the view.
+    g_object_unref(m_view);
+    m_view = nullptr;
 }
 
 void Component::AttachWindow(WbcWindowPeer* peer) {
@@ -304,8 +322,28 @@ int32_t Component::enableJavaScript(bool enable) {
 }
 
 int32_t Component::deleteAllHistory() {
-    // WebKit keeps its back-forward list to itself.
-    return kErrorUnsupported;
+    if (!m_view) return kErrorInvalid;
+    if (!webkit_web_view_can_go_back(m_view) && !webkit_web_view_can_go_forward(m_view)) return 0;
+    // WebKit offers no way to empty a view's back-forward list: a new view with the same
+    // settings takes over and shows the page again, with a history of that page alone.
+    const char* shown = webkit_web_view_get_uri(m_view);
+    const std::string uri = shown ? shown : "";
+    WebKitWebContext* context = webkit_web_view_get_context(m_view);
+    WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+    g_object_ref(settings);
+    const char* custom = webkit_web_view_get_custom_charset(m_view);
+    const std::string charset = custom ? custom : "";
+    g_object_ref(context);
+    DropView();
+    m_view = NewView(context, settings);
+    g_object_unref(settings);
+    g_object_unref(context);
+    if (!charset.empty()) webkit_web_view_set_custom_charset(m_view, charset.c_str());
+    ConnectSignals();
+    RefreshPageObjects(uri);
+    if (!uri.empty()) webkit_web_view_load_uri(m_view, uri.c_str());
+    if (WbcBrowserComponentPeer* p = peer()) p->historyStackStatusChanged(false, false);
+    return 0;
 }
 
 // --- size, viewport, frames ---
@@ -461,8 +499,17 @@ int32_t Component::answerConfirmJavaScript(bool, void*) {
     return 0;  // this engine never asks
 }
 
-int32_t Component::answerNavigationWarning(bool, void*) {
-    return 0;  // this engine never warns
+int32_t Component::answerNavigationWarning(bool proceed, void* context) {
+    if (auto navigation = Take(context, Pending::kNavigation)) {
+        auto* decision = static_cast<WebKitPolicyDecision*>(navigation->object);
+        proceed ? webkit_policy_decision_use(decision) : webkit_policy_decision_ignore(decision);
+        return 0;
+    }
+    // Insecure content is in the page already: not going on stops the page's loading.
+    auto mixed = Take(context, Pending::kMixedContent);
+    if (!mixed) return kErrorInvalid;
+    if (!proceed && m_view) webkit_web_view_stop_loading(m_view);
+    return 0;
 }
 
 int32_t Component::answerNetworkErrorOnBody(int, void*) {

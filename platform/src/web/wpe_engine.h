@@ -95,7 +95,15 @@ public:
 
     // A request the host answers later, by the context it was given.
     struct Pending {
-        enum Kind { kDialog, kAuthentication, kCertificate, kDownload, kFileChooser };
+        enum Kind {
+            kDialog,
+            kAuthentication,
+            kCertificate,
+            kDownload,
+            kFileChooser,
+            kNavigation,    // a navigation decision held until the warning is answered
+            kMixedContent,  // the view whose page loaded insecure content
+        };
         Pending(Kind k, void* o, std::string u) : kind(k), object(o), uri(std::move(u)) {}
         ~Pending();  // an unanswered request is refused
         Pending(const Pending&) = delete;
@@ -118,6 +126,11 @@ public:
     void OnObjectMessage(JSCValue* message);
 
 private:
+    // A view of the component's size, with the engine's page script, sending its frames here;
+    // `settings` (when given) are those of a view it replaces.
+    WebKitWebView* NewView(WebKitWebContext* context, WebKitSettings* settings);
+    // Lets the view go with everything tied to it (pending requests, the objects' script).
+    void DropView();
     void ConnectSignals();
     void RunScript(const std::string& source, bool inPageWorld);
     int32_t FieldCall(void* imeContext, const std::string& call);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "web/navigation_warning.h"
 #include "web/web_root.h"
 #include "web/wpe_engine.h"
 #include "web/wpe_page_script.h"
@@ -170,6 +171,35 @@ gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, Compon
     return TRUE;
 }
 
+// A navigation that warrants a warning waits for the host's answer; others go ahead.
+gboolean WarnOfNavigation(Component* self, WebKitPolicyDecision* decision,
+                          WebKitNavigationAction* action, const char* uri) {
+    WbcBrowserComponentPeer* peer = self->peer();
+    if (!peer) return FALSE;
+    const WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+    const char* method =
+        webkit_uri_request_get_http_method(webkit_navigation_action_get_request(action));
+    kivweb::Navigation navigation;
+    navigation.from = OrEmpty(webkit_web_view_get_uri(self->view()));
+    navigation.to = uri;
+    navigation.form = type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED;
+    navigation.post = method && g_ascii_strcasecmp(method, "POST") == 0;
+    navigation.resubmitted = type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
+    const int warning = kivweb::NavigationWarning(navigation);
+    if (warning == 0) return FALSE;
+    void* context = self->Hold(Component::Pending::kNavigation, decision);
+    peer->requestNavigationWarning(navigationWarningEventType(warning), context);
+    return TRUE;
+}
+
+// A secure page that loaded or ran insecure content.
+void OnInsecureContent(WebKitWebView* view, WebKitInsecureContentEvent, Component* self) {
+    WbcBrowserComponentPeer* peer = self->peer();
+    if (!peer) return;
+    void* context = self->Hold(Component::Pending::kMixedContent, view);
+    peer->requestNavigationWarning(navigationWarningEventType_MixedSecurityContext, context);
+}
+
 // Navigations stay on known schemes, and "file:" ones inside the web root.
 gboolean OnNavigation(Component* self, WebKitPolicyDecision* decision, bool newWindow) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
@@ -197,7 +227,7 @@ gboolean OnNavigation(Component* self, WebKitPolicyDecision* decision, bool newW
         if (mapped) webkit_web_view_load_uri(self->view(), target.c_str());
         return TRUE;
     }
-    if (!newWindow) return FALSE;
+    if (!newWindow) return WarnOfNavigation(self, decision, action, uri);
     // One window a component: a new window's page opens in this one.
     webkit_policy_decision_ignore(decision);
     webkit_web_view_load_uri(self->view(), uri);
@@ -302,6 +332,7 @@ void Component::ConnectSignals() {
     g_signal_connect(m_view, "authenticate", G_CALLBACK(OnAuthenticate), this);
     g_signal_connect(m_view, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(m_view, "insecure-content-detected", G_CALLBACK(OnInsecureContent), this);
     g_signal_connect(m_view, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnProcessGone), this);
     g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed",

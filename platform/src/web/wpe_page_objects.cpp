@@ -1,5 +1,7 @@
 // The extension objects of a component's handler: defined in the pages the handler accepts,
 // their property writes and method calls passed to the handler after a second look at the page.
+// A property read is answered at once in the page, from the values the page's own writes keep
+// there; the handler hears of the read, with that value, afterwards.
 #include <cstring>
 #include <memory>
 
@@ -113,7 +115,8 @@ void Component::RefreshPageObjects(const std::string& uri) {
         "    properties.forEach((p, i) => {\n"
         "      if (p in object) return;\n"
         "      Object.defineProperty(object, p, {enumerable: true,\n"
-        "        get: () => values[p],\n"
+        "        get: () => { post({o: o, p: i, g: 1, v: values[p] === undefined ? '' : "
+        "String(values[p])}); return values[p]; },\n"
         "        set: (v) => { values[p] = v; post({o: o, p: i, v: String(v)}); }});\n"
         "    });\n"
         "    methods.forEach((m, i) => {\n"
@@ -164,8 +167,11 @@ void Component::OnObjectMessage(JSCValue* message) {
     if (value) g_object_unref(value);
     TextValue variant(text ? text : "");
     g_free(text);
+    bool read = false;
+    IntOf(message, "g", &read);
     if (has_property && p >= 0 && size_t(p) < m_objects[size_t(o)].properties.size())
-        m_objectHandler->setProperty(o, p, &variant);
+        read ? m_objectHandler->getProperty(o, p, &variant)
+             : m_objectHandler->setProperty(o, p, &variant);
     else if (has_method && m >= 0 && size_t(m) < m_objects[size_t(o)].methods.size())
         m_objectHandler->invokeMethod(o, m, &variant);
 }

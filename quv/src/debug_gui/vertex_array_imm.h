@@ -95,8 +95,14 @@ public:
         }
         begin(prim);
         if (!_wptr) return;
-        // A draw of no vertices may come with no data: nothing to copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
+        // A draw of no vertices may come with no data: nothing to copy. (The compiler does not
+        // see that room() bounds count here, and warns of a copy larger than memory that
+        // overlaps itself.)
         if (count) std::memcpy(_wptr + _start + _offset, data, count * sizeof(T));
+#pragma GCC diagnostic pop
         _num_vertices_written = static_cast<int>(count);
         end();
     }

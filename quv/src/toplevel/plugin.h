@@ -357,6 +357,26 @@ private:
     void FreeTextureBytes(void* owned) const;
     void SetNodeEntity_Surface(uint32_t value, graph::Surface* surface);
     graph::Surface* GetNodeEntity_Surface(uint32_t value) const;
+    // The record of a texture added from a file, or null.
+    const AddTextureInfo* GetNodeEntity_AddTexture(const IDParam& id) const;
+    void SetNodeEntity_AddTexture(const IDParam& id, const AddTextureInfo& info);
+    // The texture and sound tables: read from a file resource (and dropped again), or taken
+    // in place from a resource in memory.
+    void LoadResourceTable_Texture();
+    void UnloadResourceTable_Texture();
+    void SetResourceTable_Texture();
+    void LoadResourceTable_Sound();
+    void UnloadResourceTable_Sound();
+    void SetResourceTable_Sound();
+    // The open page of an identifier value (an element's "id"); clearing stores null.
+    void SetNodeEntity_Widget(const IDParam& id, ui::Widget* widget);
+    void SetNodeEntity_Widget(const cxml::Element& node, ui::Widget* widget);
+    ui::Widget* GetNodeEntity_Widget(const IDParam& id) const;
+    ui::Widget* GetNodeEntity_Widget(const cxml::Element& node) const;
+    void ClearNodeEntity_ForEachWidget(const cxml::Element& node);
+    // The pages created by code, by identifier text.
+    void SetNodeEntity_CreatePage(const IDParam& id, ui::Widget* widget);
+    ui::Widget* GetNodeEntity_CreatePage(const IDParam& id) const;
     void ReleaseSurfaces();
     int32_t DebugSymbolText(uint32_t value, quv::string* text) const;
     void ReadIdentifierTexts(IDParam* id) const;

@@ -150,9 +150,9 @@ Plugin::Plugin(const InitParam* init_param)
     }
     if (rscobj) {
         if (resource_data)
-            rscobj->SetSoundTable(16);
+            SetResourceTable_Sound();
         else
-            rscobj->LoadSoundTable(16, nullptr);
+            LoadResourceTable_Sound();
         if ((option & Option_MakeSurfaceFirst) && (option & Option_RememberSurface))
             LoadTexturesFirst();
         LoadStyleTable();
@@ -163,19 +163,42 @@ Plugin::Plugin(const InitParam* init_param)
 }
 
 void Plugin::LoadTexturesFirst() {
-    if (resource_data) {
-        rscobj->SetTextureTable(16);
-    } else {
-        texture_table_loaded = rscobj->LoadTextureTable(16, decode_heap) == 0;
-    }
+    if (resource_data)
+        SetResourceTable_Texture();
+    else
+        LoadResourceTable_Texture();
     const cxml::Element table = rscobj->GetTableElement(resource::TableType_Texture);
     for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
          e = e.GetNextSibling())
         GetTexture(e);
-    if (!resource_data) {
-        rscobj->UnloadTextureTable(decode_heap);
-        texture_table_loaded = false;
-    }
+    UnloadResourceTable_Texture();
+}
+
+void Plugin::LoadResourceTable_Texture() {
+    if (rscobj && !resource_data)
+        texture_table_loaded = rscobj->LoadTextureTable(16, decode_heap) == 0;
+}
+
+void Plugin::UnloadResourceTable_Texture() {
+    if (!rscobj || resource_data) return;
+    rscobj->UnloadTextureTable(decode_heap);
+    texture_table_loaded = false;
+}
+
+void Plugin::SetResourceTable_Texture() {
+    if (rscobj && resource_data) rscobj->SetTextureTable(16);
+}
+
+void Plugin::LoadResourceTable_Sound() {
+    if (rscobj && !resource_data) rscobj->LoadSoundTable(16, nullptr);
+}
+
+void Plugin::UnloadResourceTable_Sound() {
+    if (rscobj && !resource_data) rscobj->UnloadSoundTable(nullptr);
+}
+
+void Plugin::SetResourceTable_Sound() {
+    if (rscobj && resource_data) rscobj->SetSoundTable(16);
 }
 
 void Plugin::LoadStyleTable() {
@@ -203,7 +226,7 @@ Plugin::~Plugin() {
     ReleaseDebugState();
     ReleaseSurfaces();
     if (rscobj) {
-        if (!resource_data) rscobj->UnloadSoundTable(nullptr);
+        UnloadResourceTable_Sound();
         delete rscobj;
         rscobj = nullptr;
     }

@@ -72,12 +72,11 @@ ui::Scene* Plugin::PageOpen(const IDParam& id, const PageOpenParam& open_param) 
         return PageOpen(node, open_param);
     }
     if (rscobj && rscobj->IsRegisteredID(id.GetIDHash())) return nullptr;
-    const auto open = widget_table.find(id.GetIDHash());
-    if (open != widget_table.end() && open->second) return nullptr;
+    if (GetNodeEntity_Widget(id)) return nullptr;
     ui::Scene* scene = MakePageScene(id, open_param.overwrite_draw_priority);
     if (!scene) return nullptr;
-    widget_table[id.GetIDHash()] = scene;
-    create_page_table[id.GetID()] = scene;
+    SetNodeEntity_Widget(id, scene);
+    SetNodeEntity_CreatePage(id, scene);
     ui::Widget::CreateParam camera_param{1, 1, 0, 0};
     new (std::nothrow) ui::Camera(scene, &camera_param);
     if (open_param.fade) FadeIn(scene, open_param.timer);
@@ -105,7 +104,7 @@ ui::Scene* Plugin::PageOpen(const cxml::Element& node, const PageOpenParam& open
     if (!scene) return nullptr;
     fwsys::AttachRootScreen(scene);
     InstantiateWidget_InitEventHandler(page_id, scene, open_param.event_handler_table);
-    widget_table[value] = scene;
+    SetNodeEntity_Widget(node, scene);
     if (value != 0) scene->m_name = page_id;
     if (style) param_bridge::ApplyStyle(style, scene);
     scene->SetNotation(IDParam::ID2IDHash(name));
@@ -183,16 +182,15 @@ void Plugin::PageClose(const cxml::Element& node, const PageCloseParam& close_pa
     if (!scene) return;
     SetDrawOrder_Remove(scene);
     CloseScene(scene, close_param);
-    widget_table[value] = nullptr;
+    ClearNodeEntity_ForEachWidget(node);
     if (SameElement(last_active_page_node, node)) last_active_page_node = cxml::Element();
 }
 
 void Plugin::PageClose(const IDParam& id, const PageCloseParam& close_param) {
-    const auto created = create_page_table.find(id.GetID());
-    if (created != create_page_table.end() && created->second) {
-        CloseScene(created->second, close_param);
-        widget_table[id.GetIDHash()] = nullptr;
-        created->second = nullptr;
+    if (ui::Widget* created = GetNodeEntity_CreatePage(id)) {
+        CloseScene(created, close_param);
+        SetNodeEntity_Widget(id, nullptr);
+        SetNodeEntity_CreatePage(id, nullptr);
         return;
     }
     cxml::Element node;
@@ -233,12 +231,41 @@ void Plugin::PageInactivate(const IDParam& id) {
 }
 
 ui::Scene* Plugin::PageRoot(const IDParam& id) const {
+    return static_cast<ui::Scene*>(GetNodeEntity_Widget(id));
+}
+
+void Plugin::SetNodeEntity_Widget(const IDParam& id, ui::Widget* widget) {
+    widget_table[id.GetIDHash()] = widget;
+}
+
+void Plugin::SetNodeEntity_Widget(const cxml::Element& node, ui::Widget* widget) {
+    SetNodeEntity_Widget(IDParam(IdValue(node)), widget);
+}
+
+ui::Widget* Plugin::GetNodeEntity_Widget(const IDParam& id) const {
     const auto found = widget_table.find(id.GetIDHash());
-    return found != widget_table.end() ? static_cast<ui::Scene*>(found->second) : nullptr;
+    return found != widget_table.end() ? found->second : nullptr;
+}
+
+ui::Widget* Plugin::GetNodeEntity_Widget(const cxml::Element& node) const {
+    return GetNodeEntity_Widget(IDParam(IdValue(node)));
+}
+
+void Plugin::ClearNodeEntity_ForEachWidget(const cxml::Element& node) {
+    SetNodeEntity_Widget(node, nullptr);
+}
+
+void Plugin::SetNodeEntity_CreatePage(const IDParam& id, ui::Widget* widget) {
+    create_page_table[id.GetID()] = widget;
+}
+
+ui::Widget* Plugin::GetNodeEntity_CreatePage(const IDParam& id) const {
+    const auto found = create_page_table.find(id.GetID());
+    return found != create_page_table.end() ? found->second : nullptr;
 }
 
 ui::Scene* Plugin::PageRoot(const cxml::Element& node) const {
-    return PageRoot(IDParam(IdValue(node)));
+    return static_cast<ui::Scene*>(GetNodeEntity_Widget(node));
 }
 
 void Plugin::AdjustPageDrawOrder(ui::Scene* page, const IDParam& id, int overwrite_draw_priority) {

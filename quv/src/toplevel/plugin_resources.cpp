@@ -70,6 +70,15 @@ graph::Surface* Plugin::GetNodeEntity_Surface(uint32_t value) const {
     return found != surface_table.end() ? found->second : nullptr;
 }
 
+const Plugin::AddTextureInfo* Plugin::GetNodeEntity_AddTexture(const IDParam& id) const {
+    const auto found = add_texture_table.find(id.GetIDHash());
+    return found != add_texture_table.end() ? &found->second : nullptr;
+}
+
+void Plugin::SetNodeEntity_AddTexture(const IDParam& id, const AddTextureInfo& info) {
+    add_texture_table[id.GetIDHash()] = info;
+}
+
 void Plugin::ReleaseSurfaces() {
     for (auto& [value, surface] : surface_table) {
         if (surface) surface->Release();
@@ -203,7 +212,7 @@ int32_t Plugin::AddResourceTexture(const IDParam& id, const char* path, const ch
             if (graph::SurfacePtr surface =
                     LoadTexture(block.addr, size_t(size), uint32_t(kind), false, 0)) {
                 SetNodeEntity_Surface(id.GetIDHash(), surface.get());
-                add_texture_table[id.GetIDHash()] = {id, src, uint32_t(kind)};
+                SetNodeEntity_AddTexture(id, {id, src, uint32_t(kind)});
                 result = 0;
             }
         }
@@ -221,8 +230,7 @@ bool Plugin::IsRegisteredID(const IDParam& id) const {
         if (page->m_name.GetIDHash() == id.GetIDHash() || page->FindChild(id, 0) != nullptr)
             return true;
     }
-    return style_param_manager.FindParam(id) != nullptr ||
-           add_texture_table.count(id.GetIDHash()) != 0;
+    return style_param_manager.FindParam(id) != nullptr || GetNodeEntity_AddTexture(id) != nullptr;
 }
 
 int32_t Plugin::DebugSymbolText(uint32_t value, quv::string* text) const {
@@ -291,9 +299,8 @@ int32_t Plugin::GetResourceTextures(std::vector<quv::string>* texture_ids) const
     int32_t last = 0;
     for (const auto& [value, surface] : surface_table) {
         if (!surface) continue;
-        const auto added = add_texture_table.find(value);
-        if (added != add_texture_table.end()) {
-            texture_ids->push_back(added->second.id.GetID());
+        if (const AddTextureInfo* added = GetNodeEntity_AddTexture(IDParam(value))) {
+            texture_ids->push_back(added->id.GetID());
         } else if (rscobj) {
             quv::string text;
             last = DebugSymbolText(value, &text);

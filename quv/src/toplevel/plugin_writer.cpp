@@ -178,11 +178,10 @@ int32_t Plugin::WriteTextureTable(FilePtr xmlfp, bool write_table) {
             for (const auto& [value, surface] : surface_table) {
                 if (!surface) continue;
                 quv::string id, src, type;
-                const auto added = add_texture_table.find(value);
-                if (added != add_texture_table.end()) {
-                    id = added->second.id.GetID();
-                    src = added->second.src;
-                    type = added->second.type < 8 ? kTextureTypes[added->second.type] : "";
+                if (const AddTextureInfo* added = GetNodeEntity_AddTexture(IDParam(value))) {
+                    id = added->id.GetID();
+                    src = added->src;
+                    type = added->type < 8 ? kTextureTypes[added->type] : "";
                 } else if (rscobj) {
                     std::string a, b, c;
                     if (rscobj->GetStringFromDebugSymbol(value, resource::DebugSymbolTarget_IDName,

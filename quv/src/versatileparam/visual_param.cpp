@@ -7,6 +7,9 @@
 
 namespace quv {
 
+VisualParam::CallbackOnClickedId VisualParam::sm_callback_on_clicked_id = nullptr;
+VisualParam::CallbackOnClickedTexture VisualParam::sm_callback_on_clicked_texture = nullptr;
+
 VisualParam::VisualParam(VersatileParam* versatile_param, Plugin* plugin)
     : m_versatile_param(versatile_param), m_plugin(plugin), m_dirty(false) {}
 

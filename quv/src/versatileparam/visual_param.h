@@ -127,6 +127,18 @@ public:
         math::v3 m_max;
     };
 
+    // Clicks on identifier and texture entries: opaque handles of the clicked entry, and the
+    // class-wide callbacks for them. No entry reports clicks, so both stay null, and the two
+    // setters for a clicked entry change nothing.
+    using IdParamParamHandle = void*;
+    using TextureParamHandle = void*;
+    using CallbackOnClickedId = void (*)(IdParamParamHandle handle);
+    using CallbackOnClickedTexture = void (*)(TextureParamHandle handle);
+    static CallbackOnClickedId sm_callback_on_clicked_id;
+    static CallbackOnClickedTexture sm_callback_on_clicked_texture;
+    static void SetIdParamParam(IdParamParamHandle, const IDParam&) {}
+    static void SetTextureParam(TextureParamHandle, const IDParam&) {}
+
     VisualParam(VersatileParam* versatile_param, Plugin* plugin);
     ~VisualParam();
     VisualParam(const VisualParam&) = delete;

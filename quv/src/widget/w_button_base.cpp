@@ -2,6 +2,8 @@
 #include "widget/w_button_base.h"
 
 #include "graphics/drawobj/text_obj.h"
+#include "widget/core/environment.h"
+#include "widget/core/touch_tap_listener.h"
 
 namespace quv::ui {
 
@@ -98,8 +100,29 @@ int32_t ButtonBase::GetTexture(graph::SurfacePtr& surface, int32_t obj, uint32_t
 
 void ButtonBase::PressTouch(Event* e, uint32_t slot) {
     apply_touch_gesture_mask(kPortFront, slot, m_gesture_enable);
+    PushLongPressParam(slot);
     Transit(CB_BTN_PRESS, ST_BTN_PRESS);
     e->Consume();
+}
+
+void ButtonBase::PushLongPressParam(uint32_t slot) {
+    if (m_enable_lpregion ||
+        !(m_gesture_enable & (GESTURE_TYPE_LONG_PRESS | GESTURE_TYPE_LONG_PRESS_REPEAT)))
+        return;
+    auto* input =
+        static_cast<inputdevice::InputGestureListener*>(m_env->m_touch_front_listener.get());
+    if (!input) return;
+    inputdevice::GestureListenerPtr l =
+        input->GetGestureListener(slot, Environment::GESTURE_PRIO_LONG_PRESS, this);
+    if (!l) return;
+    // The button's own duration, with no region: only the distance ends the press.
+    TouchLongPressListener::Param param;
+    param.m_press_distance = 3.0f;
+    param.m_press_duration = m_duration_msec;
+    param.m_repeat_interval = 50;
+    param.m_finish_mode = inputdevice::GestureListener::UPDATE_FINISH_ALL;
+    param.m_region = math::rect();
+    l->SetGestureParam(&param);
 }
 
 int32_t ButtonBase::HandleTouchEvent(Event* e) {

@@ -106,6 +106,9 @@ protected:
 
 private:
     void PressTouch(Event* e, uint32_t slot);
+    // With m_enable_lpregion off, the long-press listener of the slot takes the button's own
+    // duration instead of the defaults of the mask step.
+    void PushLongPressParam(uint32_t slot);
 };
 
 }  // namespace quv::ui

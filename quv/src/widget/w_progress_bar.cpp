@@ -254,7 +254,7 @@ void ProgressBar::SetShadowParam(const ShadowParam& p) {
 
 void ProgressBar::UpdateBar(BarId id, bool bWithAnim) {
     ClearDirtyFlag(id == BAR_FORE ? DIRTY_FLAG_BAR_FORE : DIRTY_FLAG_BAR_BACK);
-    Widget* bar = m_partsList[static_cast<size_t>(PARTS_BAR_FORE + id)];
+    Widget* bar = m_partsList[static_cast<size_t>(PARTS_BAR_FORE + static_cast<int>(id))];
     if (!bar) return;
     Widget* signal = id == BAR_FORE ? m_partsList[PARTS_SIGNAL] : nullptr;
     Widget* glow = id == BAR_FORE ? m_partsList[PARTS_GLOW] : nullptr;

@@ -93,7 +93,7 @@ int32_t SlideBar::SetSliderAnim(float animTime, int32_t animFunc) {
 
 int32_t SlideBar::AttachLabelWidget(Widget* pWidget, LabelId id) {
     if (!pWidget || !ValidLabel(id)) return kInvalidArg;
-    m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + id)] = pWidget;
+    m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + static_cast<int>(id))] = pWidget;
     if (id == LABEL_SLIDER)
         if (Widget* slider = m_partsList[PARTS_SLIDER]) pWidget->SetParent(slider, nullptr, 0);
     UpdateLabel(id);
@@ -103,12 +103,14 @@ int32_t SlideBar::AttachLabelWidget(Widget* pWidget, LabelId id) {
 
 int32_t SlideBar::DetachLabelWidget(LabelId id) {
     if (!ValidLabel(id)) return kInvalidArg;
-    m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + id)] = nullptr;
+    m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + static_cast<int>(id))] = nullptr;
     return 0;
 }
 
 Widget* SlideBar::GetLabelWidget(LabelId id) const {
-    return ValidLabel(id) ? m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + id)] : nullptr;
+    return ValidLabel(id)
+               ? m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + static_cast<int>(id))]
+               : nullptr;
 }
 
 int32_t SlideBar::SetLabelMode(LabelMode mode, LabelId id) {
@@ -235,7 +237,7 @@ int32_t SlideBar::HandleKeycodeEvent(Event* e) {
 }
 
 void SlideBar::UpdateLabel(LabelId id) {
-    Widget* label = m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + id)];
+    Widget* label = m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + static_cast<int>(id))];
     if (!label) return;
     if (m_labelMode[id] == LABEL_MODE_MANUAL) {
         Raise(CB_SLIDEBAR_IMMEDIATE_UPDATE_LABEL, id);
@@ -245,7 +247,7 @@ void SlideBar::UpdateLabel(LabelId id) {
 }
 
 void SlideBar::UpdateLabelPos(LabelId id) {
-    Widget* label = m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + id)];
+    Widget* label = m_partsList[static_cast<size_t>(PARTS_LABEL_SLIDER + static_cast<int>(id))];
     const LabelPosMode mode = m_labelPosMode[id];
     if (!label || mode == LABEL_POS_MODE_MANUAL) return;
     const float m = m_labelMargin[id];

@@ -98,8 +98,8 @@ int32_t TextBox::SetCaretBlink() {
         {c_caretBlinkFadeMsec, &TextBox::OnCaretBlinkFadeIn},
     };
     for (const auto& step : steps)
-        SetAnimListener(ANIM_CARET_BLINK | ANIM_OPTION_LOOP, LinearStep(this, step.msec, step.tick),
-                        TIMER_QUEUE_PUSH);
+        SetAnimListener(static_cast<int>(ANIM_CARET_BLINK) | ANIM_OPTION_LOOP,
+                        LinearStep(this, step.msec, step.tick), TIMER_QUEUE_PUSH);
     return 0;
 }
 

@@ -96,7 +96,8 @@ int32_t Text::SetCharAnim() {
     m_pTextObj->GetLayoutAttribute(TextLayoutAttribute_CharPrimitive, primitive);
     if (primitive) {
         // A null listener (the queue was removed by other means) is refused by the base.
-        SetAnimListener(ANIM_CHAR_ANIM | ANIM_OPTION_LOOP, m_pCharAnimListener, TIMER_QUEUE_PUSH);
+        SetAnimListener(static_cast<int>(ANIM_CHAR_ANIM) | ANIM_OPTION_LOOP, m_pCharAnimListener,
+                        TIMER_QUEUE_PUSH);
         m_pCharAnimListener = nullptr;
     } else {
         // Switched on through a new layout; the next ready transition hands the listener over.

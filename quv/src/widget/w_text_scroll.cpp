@@ -68,7 +68,7 @@ int32_t Text::SetAutoScroll() {
         {c_autoScrollIdleMsec, nullptr},
     };
     for (const auto& step : steps)
-        SetAnimListener(ANIM_AUTO_SCROLL | ANIM_OPTION_LOOP,
+        SetAnimListener(static_cast<int>(ANIM_AUTO_SCROLL) | ANIM_OPTION_LOOP,
                         new AnimListener(LinearTimer(step.msec), this, step.tick, nullptr, nullptr),
                         TIMER_QUEUE_PUSH);
     return 0;

@@ -51,7 +51,9 @@ public:
     }
     void Apply(int frame) const {
         for (const auto& [at, command] : m_events)
-            if (at == frame) EXPECT_EQ(kivTestInput(command.c_str()), 0) << command;
+            if (at == frame) {
+                EXPECT_EQ(kivTestInput(command.c_str()), 0) << command;
+            }
     }
 
 private:

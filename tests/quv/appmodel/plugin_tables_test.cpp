@@ -65,8 +65,10 @@ TEST(PluginFactories, RecordsByName) {
 }
 
 TEST(PluginFactories, ASecondRecordOfANameReplacesTheFirst) {
-    Plugin::RegistFactoryTable(nullptr, {"first", nullptr, Marker<ui::WidgetParam, 1>});
-    Plugin::RegistFactoryTable("", {"second", nullptr, Marker<ui::WidgetParam, 2>});
+    Plugin::RegistFactoryTable(
+        nullptr, {"first", nullptr, Marker<ui::WidgetParam, 1>, nullptr, nullptr, nullptr});
+    Plugin::RegistFactoryTable(
+        "", {"second", nullptr, Marker<ui::WidgetParam, 2>, nullptr, nullptr, nullptr});
     const quv::WFactorys* table = Plugin::GetWFactoryTable();
     ASSERT_EQ(table->count(""), 1u);
     EXPECT_STREQ(table->at("").m_name, "second");

@@ -210,7 +210,9 @@ TEST_F(ResourceParamWrite, StaticLines) {
         file->short_by = 1000;
         EXPECT_EQ(ResourceParam::Write(ptr, c.type, c.level), c.result);
         EXPECT_EQ(file->text, c.text);
-        if (c.fail_at == 0) EXPECT_EQ(file->writes, 1);
+        if (c.fail_at == 0) {
+            EXPECT_EQ(file->writes, 1);
+        }
     }
 }
 

@@ -68,7 +68,9 @@ TEST(VersatileParam, CreateMakesReplacesOrKeepsTheListAndPanel) {
             EXPECT_STREQ(set.m_serial->m_tagname, "counting");
             EXPECT_STREQ(set.m_serial->m_idname, "set_id");
         }
-        if (set.m_visual != nullptr) EXPECT_EQ(set.m_visual->m_id.m_id, "set_id");
+        if (set.m_visual != nullptr) {
+            EXPECT_EQ(set.m_visual->m_id.m_id, "set_id");
+        }
     }
 }
 

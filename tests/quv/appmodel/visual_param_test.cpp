@@ -89,6 +89,22 @@ TEST(VisualParam, SetIDNameAddsAnIdEntryEachTime) {
     EXPECT_TRUE(panel.m_dirty);
 }
 
+TEST(VisualParam, IdentifierEntriesTakeNoClicks) {
+    quv::VersatileParam set;
+    VisualParam panel(&set, nullptr);
+    IDParam id("plain"), texture("tex_plain");
+    panel.AddParam("id", &id);
+    panel.AddTextureParam("texture", &texture);
+    VisualParam::SetIdParamParam(At<VisualParam::IdParamParam>(panel, 0), IDParam("other"));
+    VisualParam::SetTextureParam(At<VisualParam::TextureParam>(panel, 1), IDParam("tex_other"));
+    EXPECT_EQ(id.m_id, "plain");
+    EXPECT_EQ(texture.m_id, "tex_plain");
+    EXPECT_EQ(At<VisualParam::IdParamParam>(panel, 0)->m_org_value.m_id, "plain");
+    EXPECT_EQ(At<VisualParam::TextureParam>(panel, 1)->m_org_value.m_id, "tex_plain");
+    EXPECT_EQ(VisualParam::sm_callback_on_clicked_id, nullptr);
+    EXPECT_EQ(VisualParam::sm_callback_on_clicked_texture, nullptr);
+}
+
 TEST(VisualParam, ResolutionEntrySelectsByIdOrType) {
     quv::VersatileParam set;
     VisualParam panel(&set, nullptr);

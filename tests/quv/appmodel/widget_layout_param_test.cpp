@@ -25,8 +25,10 @@ constexpr uint32_t kNoValue = 0xFFFFFFFFu;
 class WidgetLayoutParamTest : public ::testing::Test {
 protected:
     WidgetLayoutParamTest() {
-        resolutions_[0] = {1, 100, IDParam("reso_a"), IDParam("type_a"), 0, 960, 544, 960, 544};
-        resolutions_[1] = {2, 200, IDParam("reso_b"), IDParam("type_b"), 0, 480, 272, 480, 272};
+        resolutions_[0] = {
+            1, 100, IDParam("reso_a"), IDParam("type_a"), 0, 960, 544, 960, 544, 0, 0, 0, 0, 0, 0};
+        resolutions_[1] = {
+            2, 200, IDParam("reso_b"), IDParam("type_b"), 0, 480, 272, 480, 272, 0, 0, 0, 0, 0, 0};
         env_ = new quv::ui::Environment(resolutions_, 2, 1);
         widget_->SetEnvironment(env_);
     }

@@ -40,7 +40,9 @@ void Check(const Row& row) {
     EXPECT_EQ(w.get_embedded_data_size(), (length + 3) / 4 * 4);
     arl::ShaderParameter<arl::TextureRef>* out[8] = {};
     EXPECT_EQ(w.get_samplers(out, 8), row.samplers);
-    if (row.samplers) EXPECT_NE(out[0], nullptr);
+    if (row.samplers) {
+        EXPECT_NE(out[0], nullptr);
+    }
 }
 
 TEST(OverlayPrograms, WrappersNameTheirProgramsAndSamplers) {

@@ -46,7 +46,9 @@ TEST_F(VertexArrayImmTest, HalvesAlternateByFrameAndBatchesFollowEachOther) {
         imm.draw(arl::TRIANGLE_STRIP, eight);
         const int start = LastFirstVertex(imm);
         EXPECT_TRUE(start == 0 || start == 1800);
-        if (frame > 0) EXPECT_EQ(start, 1800 - first_start);
+        if (frame > 0) {
+            EXPECT_EQ(start, 1800 - first_start);
+        }
         first_start = start;
         imm.begin(arl::TRIANGLES);
         for (const v4& v : four) imm.vertex(v);

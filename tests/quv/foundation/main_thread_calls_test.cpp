@@ -187,7 +187,7 @@ TEST(CallQueue, ACheckFromARunningCallGoesOnInOrder) {
     struct Nested {
         CallQueue* queue;
         std::vector<int>* log;
-        std::vector<int> waiting;
+        std::vector<int> waiting{};
         static void Call(void* data) {
             auto* self = static_cast<Nested*>(data);
             self->log->push_back(0);

@@ -165,31 +165,61 @@ struct Recorder {
     static void sink(void* context, int c) { static_cast<Recorder*>(context)->values.push_back(c); }
 };
 
-int record(Recorder* r, const char* fmt, ...) {
+// Runs an engine over any sink.
+int through(kiv_quv_sink_t sink, void* context, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    int n = prnt(Recorder::sink, r, fmt, args);
+    int n = prnt(sink, context, fmt, args);
     va_end(args);
     return n;
 }
 
-int record_wide(Recorder* r, const char16_t* fmt, ...) {
+int through_wide(kiv_quv_sink_t sink, void* context, const char16_t* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    int n = wprnt(Recorder::sink, r, fmt, args);
+    int n = wprnt(sink, context, fmt, args);
     va_end(args);
     return n;
+}
+
+TEST(StdcFormat, TheBufferSinksStoreCountAndTerminate) {
+    char buf[8];
+    std::memset(buf, '#', sizeof buf);
+    char* position = buf;
+    EXPECT_EQ(through(sprintf_char, &position, "%d", 12345), 5);
+    EXPECT_EQ(position, buf + 5);  // the end value stored the NUL without advancing
+    EXPECT_EQ(std::string(buf, 6), std::string("12345\0", 6));
+
+    std::memset(buf, '#', sizeof buf);
+    SprintfCharLimit limited{3, 0, buf};
+    EXPECT_EQ(through(sprintf_char_limit, &limited, "%d", 12345), 5);
+    EXPECT_EQ(limited.count, 3);
+    EXPECT_EQ(limited.position, buf + 3);
+    EXPECT_EQ(std::string(buf, 5), std::string("123\0#", 5));
+
+    std::memset(buf, '#', sizeof buf);
+    SprintfCharLimit counted{0, 0, buf};
+    EXPECT_EQ(through(sprintf_char_null_buffer, &counted, "%s", "hello"), 5);
+    EXPECT_EQ(counted.count, 5);
+    EXPECT_EQ(buf[0], '#');
+
+    char16_t wide[4] = {u'#', u'#', u'#', u'#'};
+    SwprintfCharLimit wide_limited{2, 0, wide};
+    EXPECT_EQ(through_wide(swprintf_char_limit, &wide_limited, u"%c%c%c", 0x4E2D, u'a', u'b'), 3);
+    EXPECT_EQ(std::u16string(wide, 3), std::u16string(u"\x4E2D"
+                                                      u"a\0",
+                                                      3));
 }
 
 TEST(StdcFormat, SinksSeeEveryCharacterBetweenTheControlValues) {
     Recorder r;
-    EXPECT_EQ(record(&r, "a%dé", 7), 4);
+    EXPECT_EQ(through(Recorder::sink, &r, "a%dé", 7), 4);
     EXPECT_EQ(r.values, (std::vector<int>{512, 'a', '7', 0xC3, 0xA9, 513}));
     Recorder w;
-    EXPECT_EQ(record_wide(&w, u"%c\xFFFF", 0x4E2D), 2);
+    EXPECT_EQ(through_wide(Recorder::sink, &w, u"%c\xFFFF", 0x4E2D), 2);
     EXPECT_EQ(w.values, (std::vector<int>{0x20200, 0x4E2D, 0xFFFF, 0x20201}));
     Recorder none;
-    EXPECT_EQ(record(&none, nullptr), 0);
+    EXPECT_EQ(through(Recorder::sink, &none, nullptr), 0);
     EXPECT_TRUE(none.values.empty());
 }
 

@@ -119,7 +119,9 @@ TEST_F(TimerTest, RoundRunsForwardThenBack) {
             EXPECT_EQ(timer.IsFinished(), c.finish_tick != 0 && i + 1 >= c.finish_tick)
                 << "count " << c.count << " tick " << i + 1;
         }
-        if (c.finish_tick) EXPECT_EQ(timer.GetRepeat(), static_cast<int32_t>(Timer::REPEAT_NONE));
+        if (c.finish_tick) {
+            EXPECT_EQ(timer.GetRepeat(), static_cast<int32_t>(Timer::REPEAT_NONE));
+        }
     }
 }
 

@@ -266,6 +266,38 @@ TEST_F(DrawObjTest, PlaneLayoutFollowsScaleModesAndAlignment) {
     }
 }
 
+TEST_F(DrawObjTest, PlaneFilterAndWrapGettersReadTheSlotSurface) {
+    std::vector<unsigned char> memory(1 << 20);
+    quv::graph::SurfacePool pool(memory.data(), memory.size(), "Planes");
+    PlaneObj plane;
+    plane.SetTexture(Texture(pool, 8, 8), 1);
+    struct Row {
+        uint32_t index;
+        int32_t min, mag, wrap_s, wrap_t;
+    } const rows[] = {
+        {0, -1, -1, -1, -1},  // an empty slot
+        {4, -1, -1, -1, -1},  // past the slots
+        // A new surface's values, as the GPU library encodes them.
+        {1, KIV_GXM_TEXTURE_FILTER_LINEAR, KIV_GXM_TEXTURE_FILTER_LINEAR,
+         KIV_GXM_TEXTURE_ADDR_CLAMP, KIV_GXM_TEXTURE_ADDR_CLAMP},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(plane.GetMinFilter(row.index), row.min);
+        EXPECT_EQ(plane.GetMagFilter(row.index), row.mag);
+        EXPECT_EQ(plane.GetWrapS(row.index), row.wrap_s);
+        EXPECT_EQ(plane.GetWrapT(row.index), row.wrap_t);
+    }
+    ASSERT_EQ(plane.SetMinFilter(quv::graph::NEAREST, 1), 0);
+    ASSERT_EQ(plane.SetMagFilter(quv::graph::NEAREST, 1), 0);
+    ASSERT_EQ(plane.SetWrapS(quv::graph::MIRROR, 1), 0);
+    ASSERT_EQ(plane.SetWrapT(quv::graph::REPEAT, 1), 0);
+    EXPECT_EQ(plane.GetMinFilter(1), int32_t(KIV_GXM_TEXTURE_FILTER_POINT));
+    EXPECT_EQ(plane.GetMagFilter(1), int32_t(KIV_GXM_TEXTURE_FILTER_POINT));
+    EXPECT_EQ(plane.GetWrapS(1), int32_t(KIV_GXM_TEXTURE_ADDR_MIRROR));
+    EXPECT_EQ(plane.GetWrapT(1), int32_t(KIV_GXM_TEXTURE_ADDR_REPEAT));
+}
+
 TEST_F(DrawObjTest, NineSliceStripsKeepTheirBordersAndGoWithDivisionOff) {
     std::vector<unsigned char> memory(1 << 20);
     quv::graph::SurfacePool pool(memory.data(), memory.size(), "Planes");

@@ -1,5 +1,6 @@
 // Notification objects: labels from the pool, exhaustion and the wait at the end of a scene.
 #include <gtest/gtest.h>
+#include <kiv/kernel.h>
 
 #include <memory>
 #include <vector>
@@ -39,14 +40,29 @@ TEST_F(NotificationTest, WithoutFreeLabelsNothingIsNotifiedAndWaitReturns) {
 }
 
 TEST_F(NotificationTest, EndSceneWaitsForTheTrackedStagesAndResetsTheWords) {
+    struct Row {
+        bool vertex, fragment;
+    } const rows[] = {{false, true}, {true, false}, {true, true}};
     OffscreenTarget target(16, 16);
-    arl::NotificationObject n(false, true);
-    arl::Gl().BeginScene();
-    arl::Gl().Clear(4);
-    arl::Gl().EndScene(&n);
-    EXPECT_GE(n.mFragmentTime, 0.0f);
-    EXPECT_EQ(*n.mVertexNotification.address, 0u);
-    EXPECT_EQ(*n.mFragmentNotification.address, 0u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.vertex << row.fragment);
+        arl::NotificationObject n(row.vertex, row.fragment);
+        arl::Gl().BeginScene();
+        arl::Gl().Clear(4);
+        // The stage times lie within the time EndScene took, which holds the wait.
+        const uint64_t before = kivKernelGetSystemTimeWide();
+        arl::Gl().EndScene(&n);
+        // (One microsecond more for the rounding of the two shares.)
+        const float bound = float(kivKernelGetSystemTimeWide() - before) / 1000.0f + 1e-3f;
+        EXPECT_GE(n.mVertexTime, 0.0f);
+        EXPECT_LE(n.mVertexTime, bound);
+        EXPECT_GE(n.mVertexTime + n.mFragmentTime, 0.0f);
+        EXPECT_LE(n.mVertexTime + n.mFragmentTime, bound);
+        if (!row.vertex) EXPECT_EQ(n.mVertexTime, 0.0f);
+        if (!row.fragment) EXPECT_EQ(n.mFragmentTime, 0.0f);
+        EXPECT_EQ(*n.mVertexNotification.address, 0u);
+        EXPECT_EQ(*n.mFragmentNotification.address, 0u);
+    }
 }
 
 }  // namespace

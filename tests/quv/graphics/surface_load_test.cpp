@@ -177,6 +177,25 @@ TEST_F(SurfaceLoadTest, CopiesCheckTheirArgumentsAndOrders) {
         0);
 }
 
+TEST_F(SurfaceLoadTest, SameOrderCopiesAtAnotherPitchGoRowByRow) {
+    for (ImageOrder order : {ImageOrder_Linear, ImageOrder_Swizzle, ImageOrder_Tiled}) {
+        SCOPED_TRACE(order);
+        SurfacePtr s(new Surface(&m_pool, 8, 8, ImageMode_RGBA8888, order));
+        ASSERT_TRUE(s->IsAllocated());
+        std::memset(s->GetPagePtr(0), 0, size_t(s->m_page_size));
+        const int pitch = 8 * 4 + 12;  // rows of 8 pixels with 12 bytes between them
+        std::vector<uint8_t> src(size_t(pitch) * 8);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i % 251 + 1);
+        ASSERT_EQ(s->Copy(0, src.data(), order, pitch, 0), 0);
+        for (int r = 0; r < 8; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(std::memcmp(s->GetPagePtr(0) + size_t(r) * size_t(s->m_stride),
+                                  src.data() + size_t(r) * size_t(pitch), 8 * 4),
+                      0);
+        }
+    }
+}
+
 TEST_F(SurfaceLoadTest, BaseLevelCopiesGenerateTheFurtherLevels) {
     SurfacePtr s(new Surface(&m_pool, 8, 8, ImageMode_RGBA8888, ImageOrder_Linear, 1, 3));
     std::vector<uint32_t> pixels(8 * 8);

@@ -304,5 +304,41 @@ TEST_F(SurfaceTest, TextureParametersConvertAndRefuseWhatTheyCannotDo) {
     EXPECT_EQ(bgra->Texturize(0, 0, 0, 1, 1), int32_t(0x80AF2201));
 }
 
+TEST_F(SurfaceTest, ReorderLeavesASurfaceThatEverySurfaceBeforeItOutscores) {
+    // In creation order: a big one, the one reordered, a bigger one after it, a tiled one.
+    SurfacePtr big(new Surface(pool(), 64, 64, ImageMode_RGBA8888, ImageOrder_Linear));
+    SurfacePtr self(new Surface(pool(), 1, 1, ImageMode_A8, ImageOrder_Linear));
+    SurfacePtr after(new Surface(pool(), 8, 8, ImageMode_RGBA8888, ImageOrder_Linear));
+    SurfacePtr tiled(new Surface(pool(), 32, 32, ImageMode_RGBA8888, ImageOrder_Tiled));
+    ASSERT_GT(big->GetScore(), self->GetScore());
+    ASSERT_GT(after->GetScore(), self->GetScore());
+    ASSERT_EQ(tiled->GetScore(), 0);
+    self->Reorder();
+    EXPECT_EQ(self->m_prev, static_cast<quv::graph::SurfaceListNode*>(big.get()));
+    EXPECT_EQ(self->m_next, static_cast<quv::graph::SurfaceListNode*>(after.get()));
+}
+
+TEST_F(SurfaceTest, OperationsThisGpuDoesNotNeedAnswerAsSpecified) {
+    SurfacePtr s(new Surface(pool(), 8, 8, ImageMode_RGBA8888, ImageOrder_Linear));
+    ASSERT_TRUE(s->IsAllocated());
+    EXPECT_EQ(Surface::GetAdjustWidth(pool(), 100), 100);
+    EXPECT_EQ(Surface::GetAdjustHeight(nullptr, 70000), int16_t(70000 - 65536));
+    s->m_mem.attr = 3;
+    s->SetMemAttr();
+    EXPECT_EQ(s->m_mem.attr, 0);
+    const KivGxmTexture before = *s->m_tex_pages[0].gxm;
+    s->TexFlush();
+    s->DeleteTexture();
+    EXPECT_EQ(std::memcmp(&before, s->m_tex_pages[0].gxm, sizeof before), 0);
+    std::vector<uint8_t> pixels(8 * 8 * 4, 7);
+    std::memset(s->GetPagePtr(0), 0, size_t(s->m_page_size));
+    EXPECT_EQ(s->DuplicateBoundary(s->GetPagePtr(0)), int32_t(0x80AF2203));
+    EXPECT_EQ(s->Copy(s->GetPagePtr(0), pixels.data(), ImageOrder_Linear, 32), int32_t(0x80AF2203));
+    EXPECT_NE(s->GetPagePtr(0)[0], 7);  // nothing copied
+    uint8_t copy[4] = {};
+    Surface::FastMemcpy(copy, pixels.data(), sizeof copy);
+    EXPECT_EQ(copy[3], 7);
+}
+
 }  // namespace
 }  // namespace quv_graphics_test

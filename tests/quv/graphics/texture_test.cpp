@@ -2,6 +2,7 @@
 // depth records and the device format table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,64 @@ TEST_F(TextureTest, LoadRefusesWhatItCannotRead) {
     EXPECT_FALSE(tex->load(write("c.bmp", bmp), {}));
     EXPECT_EQ(tex->descr().m_size._x, 16);
     EXPECT_EQ(tex->descr().m_size._y, 8);
+}
+
+// An uncompressed 32-bit DDS (red in the low byte) of `levels` levels; byte i of the pixel
+// data holds i mod 251.
+std::vector<unsigned char> RgbaDds(uint32_t w, uint32_t h, uint32_t levels) {
+    std::vector<unsigned char> out(128, 0);
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(out.data() + at, &v, 4); };
+    std::memcpy(out.data(), "DDS ", 4);
+    put(4, 124);
+    put(8, 0x2100F);  // caps, height, width, pitch, pixel format, mip count
+    put(12, h);
+    put(16, w);
+    put(20, w * 4);
+    put(28, levels);
+    put(76, 32);
+    put(80, 0x41);  // RGB with alpha
+    put(88, 32);
+    put(92, 0xFF);
+    put(96, 0xFF00);
+    put(100, 0xFF0000);
+    put(104, 0xFF000000u);
+    size_t bytes = 0;
+    for (uint32_t i = 0, lw = w, lh = h;
+         i<levels; ++i, lw = lw> 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1)
+        bytes += size_t(lw) * lh * 4;
+    for (size_t i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(i % 251));
+    return out;
+}
+
+TEST_F(TextureTest, LoadTakesAnUncompressedDdsWithEveryLevel) {
+    const kivtest::DeviceFolder folder("texture_load_dds");
+    struct Row {
+        uint32_t w, h, levels;
+    };
+    // 6 pixels wide: the texture's rows are 8 pixels apart, the picture's 6.
+    for (const Row& row : {Row{8, 8, 1}, Row{8, 8, 2}, Row{6, 4, 1}}) {
+        SCOPED_TRACE(::testing::Message() << row.w << "x" << row.h << " " << row.levels);
+        const std::vector<unsigned char> dds = RgbaDds(row.w, row.h, row.levels);
+        auto tex = NewTexture();
+        ASSERT_TRUE(tex->load(folder.Write("a.dds", std::string(dds.begin(), dds.end())), {}));
+        EXPECT_EQ(tex->descr().m_size._x, int(row.w));
+        EXPECT_EQ(tex->descr().m_size._y, int(row.h));
+        EXPECT_EQ(tex->descr().m_nmips, row.levels);
+        EXPECT_EQ(tex->descr().m_format, ImageMode_RGBA8888);
+        const auto* base = static_cast<const unsigned char*>(tex->Address());
+        ASSERT_NE(base, nullptr);
+        size_t src = 128;
+        for (uint32_t i = 0; i < row.levels; ++i) {
+            const auto& level = tex->m_surf_buffer->m_mipmap_descr[i];
+            const uint32_t lw = std::max(row.w >> i, 1u), lh = std::max(row.h >> i, 1u);
+            for (uint32_t y = 0; y < lh; ++y, src += lw * 4) {
+                SCOPED_TRACE(::testing::Message() << "level " << i << " row " << y);
+                EXPECT_EQ(std::memcmp(base + level.m_data_offset + y * level.m_stride * 4,
+                                      dds.data() + src, lw * 4),
+                          0);
+            }
+        }
+    }
 }
 
 TEST(FlipVerticalTest, SwapsLinesAroundTheMiddle) {

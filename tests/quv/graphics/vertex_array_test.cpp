@@ -33,6 +33,19 @@ TEST_F(VertexArrayTest, PredefinedLayoutsHaveTheirVertexSizesAndAreShared) {
     EXPECT_EQ(a->m_attribs[1].m_semantic, Spec::TEXCOORD0);
 }
 
+TEST_F(VertexArrayTest, AnOffsetMovesTheFirstAttributeOfAPredefinedLayoutOnly) {
+    Spec spec(arl::SOURCE_INDEX_USHORT);
+    spec.attribInfo(Spec::POSITION_4F_COLOR_4F_TEXCOORD0_4F, 4);
+    ASSERT_EQ(spec.m_num_attribs, 3u);
+    const uint16_t pointers[] = {4, 16, 32};
+    for (uint32_t a = 0; a < 3; ++a) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(spec.m_attribs[a].m_pointer, pointers[a]);
+        EXPECT_EQ(spec.m_attribs[a].m_stride, 48u);
+    }
+    EXPECT_EQ(spec.m_stride, 48u);
+}
+
 TEST_F(VertexArrayTest, OutOfRangeLayoutsAndSourcesGiveNothing) {
     arl::ArlInstance& gl = arl::Gl();
     const int before = Spec::_count;

@@ -130,11 +130,14 @@ TEST(ImageTifTest, ACancelAtOnceReadsNoStrip) {
     }
 }
 
+// Our writer puts the directory after the pixels, so a file cut anywhere has lost it: the open
+// refuses the file with an error rather than decode what is left.
 TEST(ImageTifTest, CutDataFailsCleanly) {
     for (const char* d : {"tiff 20x20 cut=300", "tiff 20x20 tile=16 cut=500", "tiff 20x20 cut=9"}) {
         SCOPED_TRACE(d);
         auto g = Make(d);
-        ImagePtr image = imagetest::OpenMemory(g);
-        if (image) image->ToBuffer();  // a refusal or a decode, never a fault
+        Image::SetErrorType(0);
+        EXPECT_FALSE(imagetest::OpenMemory(g));
+        EXPECT_NE(Image::GetErrorType(), 0);
     }
 }

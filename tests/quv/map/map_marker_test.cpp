@@ -64,6 +64,8 @@ TEST(MapMarkerTest, PixelOffsetsConvertAroundTheReference) {
         const auto back = quv::ui::MapLatLongToPixel(ref, 8, at);
         EXPECT_EQ(back.X, p.X);
         EXPECT_NEAR(back.Y, p.Y, 1);
-        if (p.Y > 0) EXPECT_GT(at.Lat, ref.Lat) << "Y grows northward";
+        if (p.Y > 0) {
+            EXPECT_GT(at.Lat, ref.Lat) << "Y grows northward";
+        }
     }
 }

@@ -75,7 +75,9 @@ TEST(HttpHeaderList, ParsesLines) {
     for (const Case& c : cases) {
         quv::HttpHeaderList list;
         EXPECT_EQ(list.ParseRawLine(c.line, std::strlen(c.line)), c.added) << c.line;
-        if (c.added) EXPECT_STREQ(list.GetValue(c.name, 0), c.value) << c.line;
+        if (c.added) {
+            EXPECT_STREQ(list.GetValue(c.name, 0), c.value) << c.line;
+        }
     }
 }
 

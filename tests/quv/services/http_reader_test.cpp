@@ -23,7 +23,7 @@ struct Target {
     unsigned short port;
     const char* method = "GET";
     const char* path = "/res";
-    quv::HttpHeaderList header;
+    quv::HttpHeaderList header{};
 };
 
 quv::http::Reader::ReaderParam Param(const Target& t) {
@@ -41,12 +41,6 @@ std::string Read(quv::http::Reader& reader, size_t count, int32_t* result = null
     int32_t got = reader.Read(buf.data(), count);
     if (result) *result = got;
     return got > 0 ? buf.substr(0, static_cast<size_t>(got)) : "";
-}
-
-size_t CountStarting(const std::vector<std::string>& requests, const std::string& prefix) {
-    size_t n = 0;
-    for (const auto& r : requests) n += r.rfind(prefix, 0) == 0;
-    return n;
 }
 
 TEST(ReaderZorb, SendsTheRequestAsDescribed) {
@@ -134,6 +128,15 @@ TEST(ReaderZorb, AbortDuringTheHeadParseKeepsTheHeadAlive) {
         std::this_thread::sleep_for(std::chrono::microseconds(round * 100));
         reader.Abort();
         opener.join();
+        // The abort never cuts the head: it is there whole or not at all.
+        SCOPED_TRACE(round);
+        const char* last = reader.GetResponseHeader().GetValue("X-Filler-2999", 0);
+        if (reader.GetStatusLine().GetResponseCode() == 0) {
+            EXPECT_EQ(reader.GetResponseHeader().GetValue("X-Filler-0", 0), nullptr);
+        } else {
+            EXPECT_EQ(reader.GetStatusLine().GetResponseCode(), 200);
+            EXPECT_STREQ(last, "value");
+        }
     }
     kivSysmoduleUnloadModule(KIV_SYSMODULE_HTTP);
 }
@@ -234,8 +237,6 @@ TEST(RangeReader, AnswerTable) {
     missing_header.content_range = "";
     Script server_error = base;
     server_error.status = 500;
-    Script http10 = base;
-    http10.head_version = "HTTP/1.0";
     const Case cases[] = {
         {"206", base, quv::http::ENABLE_RANGE_GET, 100, "bytes=1000-1099", false},
         {"206 open-ended", base, quv::http::ENABLE_HALF_RANGE_GET, 100, "bytes=1000-", false},
@@ -259,7 +260,9 @@ TEST(RangeReader, AnswerTable) {
         int32_t result = 0;
         std::string data = Read(*reader, 100, &result);
         EXPECT_EQ(result, c.result);
-        if (c.result > 0) EXPECT_EQ(data, Body(1000, 1000 + static_cast<size_t>(c.result)));
+        if (c.result > 0) {
+            EXPECT_EQ(data, Body(1000, 1000 + static_cast<size_t>(c.result)));
+        }
         auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[0].rfind("HEAD /res HTTP/1.1", 0), 0u);

@@ -50,8 +50,10 @@ TEST_F(GlyphImageTest, MissingCodesGiveEmptyGlyphsOrTheAlternativeCharacter) {
 
 TEST_F(GlyphImageTest, PixelsSplitAtSubPixelPositionsAndAccumulate) {
     pgfgen::Font font;
-    font.glyphs = {Solid(0x41, 1, 1, 15), Solid(0x42, 1, 1, 8), Solid(0x43, 1, 2, 15)};
+    font.glyphs = {Solid(0x41, 1, 1, 15), Solid(0x42, 1, 1, 8), Solid(0x43, 1, 2, 15),
+                   Solid(0x44, 2, 1, 15)};
     font.glyphs[2].image.pixels = {5, 10};
+    font.glyphs[3].image.pixels = {15, 0};
     KivFont_t_fontId id = OpenMemory(pgfgen::Write(font).bytes);
     struct Case {
         const char* name;
@@ -74,6 +76,17 @@ TEST_F(GlyphImageTest, PixelsSplitAtSubPixelPositionsAndAccumulate) {
         {"4-bit odd pixel", 0, 0x41, 96, 0, 1, 0, 4, {0x80, 0x07}},
         {"4-bit odd pixel left of the clip", 0, 0x41, 96, 0, 1, 2, 2, {0x00, 0x07}},
         {"32-bit half pixel", 4, 0x41, 32, 0, 1, 0, 4, {128, 255, 255, 255, 127, 0, 0, 0}},
+        // The blank second pixel receives the spill and is white like every glyph pixel.
+        {"32-bit blank pixel under a spill",
+         4,
+         0x44,
+         32,
+         0,
+         1,
+         0,
+         4,
+         {128, 255, 255, 255, 127, 255, 255, 255, 0, 0, 0, 0}},
+        {"32-bit blank pixel left of the clip", 4, 0x44, 0, 0, 1, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,7 @@ inline void LayOutByHand(quv::graph::TextLayout& layout, const std::vector<float
         layout.m_charInfos[i].line = lines[i];
     }
     for (const HandLine& h : hand) {
-        auto* line = new TextLayout::LineInfo;
+        auto* line = new TextLayout::LineInfo(quv::math::v2(0, 0));
         line->m_frame = h.frame;
         line->m_ascender = h.frame.extract_w();
         for (const HandItem& hi : h.items) {

@@ -187,7 +187,9 @@ TEST_F(TextGraphicsDrawTest, BackgroundsThenSelectionThenTextAndLinesThenTheCare
         EXPECT_EQ(calls[i].rect, expected[i].rect);
         EXPECT_EQ(calls[i].color, expected[i].color);
         EXPECT_EQ(calls[i].textured, expected[i].textured);
-        if (expected[i].textured) EXPECT_EQ(calls[i].region, expected[i].region);
+        if (expected[i].textured) {
+            EXPECT_EQ(calls[i].region, expected[i].region);
+        }
     }
 }
 
@@ -269,7 +271,9 @@ TEST_F(TextGraphicsDrawTest, ClippingAndColoursDecideWhatIsDrawn) {
         for (size_t i = 0; i < calls.size(); ++i) {
             EXPECT_EQ(calls[i].rect, c.rects[i]);
             EXPECT_EQ(calls[i].color, c.colors[i]);
-            if (calls[i].textured) EXPECT_EQ(calls[i].region, c.region);
+            if (calls[i].textured) {
+                EXPECT_EQ(calls[i].region, c.region);
+            }
         }
     }
 }

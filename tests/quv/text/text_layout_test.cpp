@@ -157,7 +157,9 @@ TEST(TextLayoutTest, SettersReturnTheBitsOfWhatMustBeRedone) {
         if (c.before) c.before(f.layout);
         f.Settle();
         EXPECT_EQ(c.set(f.layout), c.result);
-        if (c.result >= 0) EXPECT_EQ(State(f.layout), c.result);
+        if (c.result >= 0) {
+            EXPECT_EQ(State(f.layout), c.result);
+        }
         EXPECT_EQ(f.graph->m_state, c.graphState);
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "graphics/text/text_queue.h"
@@ -80,16 +82,25 @@ TEST(TextQueueTest, LayoutsArePolledInOrderAndWithdrawnWhileQueued) {
 // its wait, must end it.
 TEST(TextQueueTest, AStopIsNeverMissedByAPoller) {
     for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
         TextQueue queue;
         std::atomic<bool> canceled{false};
+        std::promise<void> ended;
+        std::future<void> ending = ended.get_future();
         std::thread poller([&] {
             queue.ClearStop();
             SharedPtr<TextLayout> out;
             while (!canceled.load()) queue.PollLayout(out);
+            ended.set_value();
         });
         if (round % 2) std::this_thread::yield();
         canceled.store(true);
         queue.NotifyAll();
+        EXPECT_EQ(ending.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "the poller missed the stop";
+        // A poller that missed it still waits: stop it again so that the test ends.
+        while (ending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            queue.NotifyAll();
         poller.join();
     }
 }

@@ -2,10 +2,13 @@
 // item cache by parent and type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -256,13 +259,21 @@ TEST_F(ItemCacheTest, AnItemDestroyedWhileCachedIsNotHandedOut) {
 }
 
 TEST_F(ItemCacheTest, WidgetsOutlivingTheCacheNoLongerCallIt) {
+    auto callbacksTo = [](const Widget* widget, const void* cache) {
+        return std::count_if(widget->m_list_delete_cb.begin(), widget->m_list_delete_cb.end(),
+                             [cache](const Widget::DeleteCBInfo& cb) { return cb.data == cache; });
+    };
     Widget* parent = new quv::ui::Plane(scene, nullptr);
-    {
-        ItemCache cache;
-        cache.Push(1, Item(parent));
-        cache.Push(1, Item(parent));
-    }
-    // Under AddressSanitizer a callback left behind would reach the freed cache here.
+    ListItem* items[2] = {Item(parent), Item(parent)};
+    std::optional<ItemCache> cache(std::in_place);
+    const void* at = &*cache;
+    for (ListItem* item : items) cache->Push(1, item);
+    EXPECT_EQ(callbacksTo(parent, at), 1);
+    for (ListItem* item : items) EXPECT_EQ(callbacksTo(item, at), 1);
+    cache.reset();
+    // The ended cache took its callbacks back from the parent and the items it held.
+    EXPECT_EQ(callbacksTo(parent, at), 0);
+    for (ListItem* item : items) EXPECT_EQ(callbacksTo(item, at), 0);
     parent->DestroyWidget();
     RunFrame();
 }

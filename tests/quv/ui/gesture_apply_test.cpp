@@ -85,8 +85,9 @@ TEST_F(GestureApplyTest, TypeBitsSetTapCountAndPressDuration) {
         ASSERT_NE(tap, nullptr);
         EXPECT_EQ(tap->m_tap_count_max, r.taps);
         if (auto* lp = dynamic_cast<quv::ui::TouchLongPressListener*>(
-                At(Front(), 0, Environment::GESTURE_PRIO_LONG_PRESS)))
+                At(Front(), 0, Environment::GESTURE_PRIO_LONG_PRESS))) {
             EXPECT_EQ(lp->m_lp_param.m_press_duration, r.duration);
+        }
         w->ApplyPadGesture(0, r.type, nullptr);
         auto* pad_tap = dynamic_cast<quv::ui::PadTapListener*>(
             At(static_cast<InputGestureListener*>(env->m_pad_listener.get()), 0,

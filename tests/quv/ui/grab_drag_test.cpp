@@ -116,7 +116,9 @@ TEST_F(GrabTest, Aborts) {
         SCOPED_TRACE(r.name);
         w->grab_calls.clear();
         ASSERT_EQ(Press(0, -20, 0), 0);
-        if (r.pinch) ASSERT_EQ(SecondFinger(1, 30, 0), 0);
+        if (r.pinch) {
+            ASSERT_EQ(SecondFinger(1, 30, 0), 0);
+        }
         Drain();
         if (r.pinch)
             EXPECT_EQ(w->DragRelease_core(-1, true), 0);

@@ -44,7 +44,9 @@ struct Frames {
         auto* self = static_cast<Frames*>(data);
         const int frame = self->count++;
         for (const Step& s : self->steps)
-            if (s.frame == frame) EXPECT_EQ(kivTestInput(s.line.c_str()), 0) << s.line;
+            if (s.frame == frame) {
+                EXPECT_EQ(kivTestInput(s.line.c_str()), 0) << s.line;
+            }
         if (frame >= self->last) self->fw->Return();
     }
 };

@@ -311,7 +311,9 @@ TEST_F(ListModelTest, RandomisedEditsMatchAPlainVectorModel) {
                 ASSERT_EQ(Seg(t)->m_cell_total, ref[t].ids.size());
                 for (size_t i = 0; i < cells.size(); ++i) {
                     const Cell* c = cells[i].get();
-                    if (i > 0) ASSERT_LT(cells[i - 1]->m_index, c->m_index);
+                    if (i > 0) {
+                        ASSERT_LT(cells[i - 1]->m_index, c->m_index);
+                    }
                     ASSERT_LT(c->m_index, static_cast<int32_t>(ref[t].ids.size()));
                     ASSERT_EQ(item_id.at(c->m_list_item), ref[t].ids[c->m_index])
                         << "step " << step;

@@ -27,7 +27,9 @@ inline void RunFramesWithScript(quv::Framework* fw, ScriptLines lines, int last)
             auto* self = static_cast<Script*>(data);
             const int frame = self->count++;
             for (const auto& [at, line] : self->lines)
-                if (at == frame) EXPECT_EQ(kivTestInput(line.c_str()), 0) << line;
+                if (at == frame) {
+                    EXPECT_EQ(kivTestInput(line.c_str()), 0) << line;
+                }
             if (frame >= self->last) self->fw->Return();
         }
     } script{fw, std::move(lines), last};

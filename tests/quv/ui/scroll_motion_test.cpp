@@ -191,7 +191,9 @@ TEST_F(ScrollMotionTest, AFlickCoastsAlongItsStrongerAxisAndLeavesTheOtherToOute
         ASSERT_NE(sv->m_timer, nullptr);
         EXPECT_EQ(sv->m_timer->m_type, ScrollViewTimer::TIMER_TYPE_MOTION);
         Frames(row.dx ? 10 : 2);
-        if (row.dx) EXPECT_NEAR(ViewPos(sv).extract_x(), row.dx * 0.75f, 0.01f);
+        if (row.dx) {
+            EXPECT_NEAR(ViewPos(sv).extract_x(), row.dx * 0.75f, 0.01f);
+        }
         Frames(row.dx ? 10 : 2);
         EXPECT_NEAR(ViewPos(sv).extract_x(), row.dx, 0.01f);
         EXPECT_NEAR(ViewPos(sv).extract_y(), row.dy, 0.01f);

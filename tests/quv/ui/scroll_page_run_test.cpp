@@ -1,6 +1,6 @@
 // End to end: a compiled page with a vertical scroll view holding a horizontal auto-snap list
 // and a sliding drawer, opened through the application object and driven by scripted drags,
-// flicks and a rear push; the frames shown before and after match their golden frames.
+// flicks and a scripted rear push; the frames shown before and after match their golden frames.
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
@@ -16,7 +16,6 @@
 #include "widget/w_scroll_bar.h"
 #include "widget/w_scroll_bar_touch.h"
 #include "widget/w_scroll_view.h"
-#include "widget/w_scroll_view_manager.h"
 #include "widget/w_sliding_drawer.h"
 
 namespace kiv::test {
@@ -24,9 +23,7 @@ namespace {
 
 using quv::IDParam;
 using quv::Plugin;
-using quv::math::v2;
 using quv::math::v4;
-using quv::ui::Event;
 using quv::ui::ScrollView;
 using quv::ui::ScrollViewBase;
 using quv::ui::SlidingDrawer;
@@ -59,10 +56,15 @@ struct Frames {
     }
 };
 
-// A script line for the front panel at scene point (x, y).
-std::string Touch(const char* what, int x, int y) {
-    return "touch 0 " + std::string(what) + " 0 " + std::to_string(480 + x) + " " +
-           std::to_string(272 - y);
+// A script line for a finger of the front panel (or the rear one) at scene point (x, y).
+std::string Touch(const char* what, int x, int y, int panel = 0) {
+    return "touch " + std::to_string(panel) + " " + std::string(what) + " 0 " +
+           std::to_string(480 + x) + " " + std::to_string(272 - y);
+}
+
+// The same on the rear pad.
+std::string Rear(const char* what, int x, int y) {
+    return Touch(what, x, y, 1);
 }
 
 class ScrollPageRun : public FrameworkTest {
@@ -118,19 +120,11 @@ TEST_F(ScrollPageRun, DragsFlicksAndARearPushLeaveEveryViewWhereItBelongs) {
     const float outer_y = ViewPos(outer).extract_y();
     EXPECT_TRUE(ShownFrameMatches("scroll_page_open.png"));
 
-    // A rear push on the list scrolls the outer view first, as far as it goes.
-    auto rear_push = [&] {
-        for (ScrollViewBase* v :
-             {static_cast<ScrollViewBase*>(outer), static_cast<ScrollViewBase*>(inner)}) {
-            Event press(quv::ui::EV_TOUCH_PRESS, v, Event::ROUTE_FORWARD, 1u << 20, 0, 0, 0, 0);
-            v->HandleTouchFwEvent(&press);
-        }
-        quv::ui::ScrollViewManager::GetInstance().DoMochiMove(v2(0, 30));
-        Event end(quv::ui::EV_GESTURE_MOCHI_END, outer, Event::ROUTE_TERM, 1u << 20, 0, 0, 0, 0);
-        outer->HandleGestureSingleEvent(&end);
-    };
+    float before_rear_push = 0.0f;
+    auto note_outer = [&] { before_rear_push = ViewPos(outer).extract_y(); };
     // The list is flicked left, the outer view dragged up, the drawer's panel pushed right
-    // past its area, then the rear push.
+    // past its area, then a push on the rear pad behind the list, drawn down and held there
+    // until the outer view (which the rear pad moves first) stands at the start of its range.
     RunFrames({{0, Touch("down", -160, 0), {}},
                {1, Touch("move", -200, 0), {}},
                {2, Touch("move", -250, 0), {}},
@@ -149,15 +143,26 @@ TEST_F(ScrollPageRun, DragsFlicksAndARearPushLeaveEveryViewWhereItBelongs) {
                {92, Touch("move", 340, 0), {}},
                {93, Touch("move", 420, 0), {}},
                {94, "touch 0 up 0", {}},
-               {130, "", rear_push}},
+               {128, "", note_outer},
+               {130, Rear("down", -160, 0), {}},
+               {131, Rear("move", -160, -40), {}},
+               {132, Rear("move", -160, -80), {}},
+               {133, Rear("move", -160, -120), {}},
+               {134, Rear("move", -160, -160), {}},
+               {135, Rear("move", -160, -200), {}},
+               {136, Rear("move", -160, -250), {}},
+               {160, "touch 1 up 0", {}}},
               220);
 
     // The list rests on one of its tiles, away from the first.
     const float focus = inner->GetViewFocus().extract_x();
     EXPECT_TRUE(focus == 220.0f || focus == 440.0f || focus == 660.0f) << focus;
-    // The outer view moved, and only vertically.
-    EXPECT_EQ(ViewPos(outer).extract_x(), 0.0f);
-    EXPECT_NE(ViewPos(outer).extract_y(), outer_y);
+    // The drag moved the outer view, and only vertically (the rear push's sideways speed is
+    // centred away, within the float's rounding); the rear push took it back to the start of
+    // its range.
+    EXPECT_NEAR(ViewPos(outer).extract_x(), 0.0f, 0.001f);
+    EXPECT_NE(before_rear_push, outer_y);
+    EXPECT_NEAR(ViewPos(outer).extract_y(), outer_y, 0.001f);
     // The list's display bar has faded; the outer view's touch bar never fades.
     ASSERT_NE(inner->GetHorizontalScrollBar(), nullptr);
     EXPECT_EQ(inner->GetHorizontalScrollBar()->m_meta_alpha, 0.0f);

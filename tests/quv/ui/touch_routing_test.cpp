@@ -21,17 +21,25 @@ class RoutingTest : public quv_ui_test::GrabTest {
 protected:
     void SetUp() override {
         GrabTest::SetUp();
+        // The scene, A, B and the fixture's widget are hit on their boxes; a plain widget
+        // passes touches through.
         scene->SetSize_core(v4(2000, 2000, 10, 0), 0);
-        scene->EnableEvent(quv::ui::EV_TOUCH);
-        a = new Widget(scene);
-        a->SetSize_core(v4(400, 400, 10, 0), 0);
-        a->EnableEvent(quv::ui::EV_TOUCH);
-        b = new Widget(a);
-        b->SetSize_core(v4(100, 100, 10, 0), 0);
-        b->EnableEvent(quv::ui::EV_TOUCH);
-        w->SetPos_core(v4(600, 0, 0, 1), 0);  // the fixture's widget, off to the side
-        w->EnableEvent(quv::ui::EV_TOUCH);
+        HitOnBox(scene);
+        a = Box(scene, 400);
+        b = Box(a, 100);
+        w->SetPos_core(v4(600, 0, 0, 1), 0);  // off to the side
+        HitOnBox(w);
         Drain();
+    }
+    static void HitOnBox(Widget* x) {
+        x->EnableEvent(quv::ui::EV_TOUCH);
+        x->m_hit_detect_mode = x->m_hit_detect_b_mode = Widget::HIT_DETECT_BOX;
+    }
+    static Widget* Box(Widget* parent, float side) {
+        auto* box = new Widget(parent);
+        box->SetSize_core(v4(side, side, 10, 0), 0);
+        HitOnBox(box);
+        return box;
     }
     Event TouchEvent(uint32_t code, int slot, float x, float y) {
         Touch(slot, x, y);
@@ -88,6 +96,18 @@ TEST_F(RoutingTest, AWidgetWithoutTouchCategoryStillCoversItsParent) {
     EXPECT_EQ(TakeSub(quv::ui::EV_TOUCH_PRESS),
               (std::vector<std::string>{"S f", "A f", "A b", "S b"}));
     EXPECT_EQ(env->GetHitInfo(0)->m_widget, nullptr);  // A is not the topmost hit
+}
+
+TEST_F(RoutingTest, APlainChildCoveringATouchBoxLetsTheBoxBeHit) {
+    auto* cover = new Widget(a);  // decorative: default modes, no touch category
+    cover->SetSize_core(v4(400, 400, 10, 0), 0);
+    EXPECT_EQ(cover->m_hit_detect_mode, Widget::HIT_DETECT_PASSTHROUGH);
+    EXPECT_EQ(cover->m_hit_detect_b_mode, Widget::HIT_DETECT_PASSTHROUGH);
+    Event press = TouchEvent(quv::ui::EV_TOUCH_PRESS, 0, 150, 150);  // on A, away from B
+    EXPECT_EQ(Route(press), 1);
+    EXPECT_EQ(TakeSub(quv::ui::EV_TOUCH_PRESS),
+              (std::vector<std::string>{"S f", "A f", "A b", "S b"}));
+    EXPECT_EQ(env->GetHitInfo(0)->m_widget, a);
 }
 
 TEST_F(RoutingTest, ConsumingAForwardCopyCancelsTheRest) {
@@ -189,9 +209,7 @@ TEST_F(RoutingTest, AutomaticGrabsByMode) {
 }
 
 TEST_F(RoutingTest, ADragAtItsLimitLeaksToEveryAncestor) {
-    auto* inner = new Widget(b);
-    inner->SetSize_core(v4(20, 20, 10, 0), 0);
-    inner->EnableEvent(quv::ui::EV_TOUCH);
+    auto* inner = Box(b, 20);
     inner->m_grab_mode = Widget::GRAB_AUTO_WITH_PRESS;
     inner->SetDragMode(Widget::DRAG_MOVE_PLANE_PARENT_XY);
     inner->SetDragMax(30, 10000, 10000);

@@ -118,8 +118,21 @@ TEST_F(UIInputTest, MaskedSlotPostsOneAbortAndNothingUntilANewTouch) {
     EXPECT_EQ(again[0].GetType(), quv::ui::EV_TOUCH_PRESS);
 }
 
-TEST_F(UIInputTest, RearTouchesReachNoListener) {
-    EXPECT_TRUE(Frame({"touch 1 down 0 10 10"}).empty());
+// The rear pad's touches come after the front panel's, as the same broadcast events of port 1.
+TEST_F(UIInputTest, RearTouchesBecomeEventsOfPortOne) {
+    std::vector<Event> press = Frame({"touch 1 down 0 580 172", "touch 0 down 0 480 272"});
+    ASSERT_EQ(press.size(), 2u);
+    EXPECT_EQ(press[0].detail, 0xA0000u);
+    EXPECT_EQ(press[1].type,
+              uint32_t{quv::ui::EV_TOUCH_PRESS} | Event::MODE_BROADCAST | Event::ROUTE_FORWARD);
+    EXPECT_EQ(press[1].detail, 1u << 20 | 0xA0000u);
+    EXPECT_EQ(press[1].data[0], 100);
+    EXPECT_EQ(press[1].data[1], 100);
+    std::vector<Event> release = Frame({"touch 1 up 0", "touch 0 up 0"});
+    ASSERT_EQ(release.size(), 2u);
+    EXPECT_EQ(release[1].GetType(), quv::ui::EV_TOUCH_RELEASE);
+    EXPECT_EQ(release[1].detail, 1u << 20 | 0xA0000u);
+    EXPECT_TRUE(Frame().empty());
 }
 
 }  // namespace

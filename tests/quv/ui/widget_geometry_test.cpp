@@ -162,4 +162,36 @@ TEST(WidgetGeometry, AnimatedAlignFollowsASizeChange) {
     EXPECT_NEAR(w->GetPos(Widget::GET_CURRENT, nullptr, v4(0, 0, 0, 0)).extract_x(), 10.0f, 1e-3f);
 }
 
+TEST(WidgetGeometry, OffsetGettersAnswerTheTargetOfARunningAnimation) {
+    TestScene scene;
+    auto* parent = new Widget(&scene);
+    parent->SetSize_core(v4(300, 200, 0, 0), 0);
+    auto* w = new Widget(parent);
+    w->SetSize_core(v4(100, 40, 0, 0), 0);
+    w->SetOrigin(Widget::ORIGIN_LEFT, Widget::ORIGIN_TOP, 0, new quv::Timer(500.0f));
+    w->SetAnchorOffset(v4(5, 6, 7, 0), new quv::Timer(500.0f));
+    struct Row {
+        int32_t opt;
+        v4 origin, anchor;
+    } rows[] = {
+        {Widget::GET_CURRENT, v4(0, 0, 0, 0), v4(0, 0, 0, 0)},
+        {Widget::GET_ANIMTARGET, v4(50, -20, 0, 0), v4(5, 6, 7, 0)},
+        // The next value is the current one for offsets, as for the align offset.
+        {Widget::GET_ANIMNEXT, v4(0, 0, 0, 0), v4(0, 0, 0, 0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.opt);
+        const v4 origin = w->GetOriginOffset(r.opt), anchor = w->GetAnchorOffset(r.opt);
+        ExpectV4(origin, r.origin.extract_x(), r.origin.extract_y(), r.origin.extract_z(), 0);
+        ExpectV4(anchor, r.anchor.extract_x(), r.anchor.extract_y(), r.anchor.extract_z(), 0);
+    }
+    // A running size animation moves the origin the widget will have.
+    w->SetSize(v4(60, 40, 0, 0), new quv::Timer(500.0f));
+    ExpectV4(w->GetOriginOffset(Widget::GET_ANIMTARGET), 30, -20, 0, 0);
+    // Without a running animation the target is the offset itself.
+    w->SetOrigin(Widget::ORIGIN_RIGHT, 0, 0);
+    w->KillAnimType(Widget::ANIM_SIZE);
+    ExpectV4(w->GetOriginOffset(Widget::GET_ANIMTARGET), -50, 0, 0, 0);
+}
+
 }  // namespace

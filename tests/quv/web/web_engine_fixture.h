@@ -90,8 +90,9 @@ protected:
     }
 
     // A view of `width` x `height` whose engine has delivered its component and a texture.
-    WebProbe* StartView(float width = 960, float height = 544) {
-        auto* view = new WebProbe(scene, nullptr);
+    template <class View = WebProbe>
+    View* StartView(float width = 960, float height = 544) {
+        auto* view = new View(scene, nullptr);
         views.push_back(view);
         view->SetSize_core(quv::math::v4(width, height, 0, 0), 0);
         EXPECT_TRUE(PumpUntil([&] { return !view->GetWebPlanes().empty(); }))

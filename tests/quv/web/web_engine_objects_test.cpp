@@ -41,7 +41,10 @@ struct ProbeObjects : WbcJSPrivilegeExtObjectHandler {
         return address.size() >= tail.size() &&
                address.compare(address.size() - tail.size(), tail.size(), tail) == 0;
     }
-    void getProperty(int32_t, int32_t, WbcJSPrivilegeExtObjectVariant*) override {}
+    void getProperty(int32_t o, int32_t p, WbcJSPrivilegeExtObjectVariant* v) override {
+        lines.push_back("get " + std::to_string(o) + " " + std::to_string(p) + " " +
+                        Narrow(v->getValue()));
+    }
     void setProperty(int32_t o, int32_t p, const WbcJSPrivilegeExtObjectVariant* v) override {
         lines.push_back("set " + std::to_string(o) + " " + std::to_string(p) + " " +
                         Narrow(v->getValue()));
@@ -58,9 +61,10 @@ class WebEngineObjectsTest : public WebEngineFixture {};
 TEST_F(WebEngineObjectsTest, AnAcceptedPageReportsThroughItsObjectsAndOthersDoNotGetThrough) {
     loopback::Nginx server{loopback::NginxOptions{.page_types = true}};
     ASSERT_TRUE(server.running());
-    WritePage(web_root.path() / "sub" / "objects.html",
-              "<html><body><script>Probe.value = 'hello'; Probe.ping(42);"
-              "document.title = 'seen ' + typeof Probe;</script></body></html>");
+    WritePage(
+        web_root.path() / "sub" / "objects.html",
+        "<html><body><script>Probe.value = 'hello'; Probe.ping(42);"
+        "document.title = 'seen ' + typeof Probe + ' ' + Probe.value;</script></body></html>");
     WritePage(server.www() / "other.html",
               "<html><body><script>document.title = 'seen ' + typeof Probe;"
               "window.webkit.messageHandlers.kivobjects.postMessage({o: 0, p: 0, v: 'forged'});"
@@ -71,11 +75,13 @@ TEST_F(WebEngineObjectsTest, AnAcceptedPageReportsThroughItsObjectsAndOthersDoNo
 
     // The map page's style of address: from the web root, '\' read as '/'.
     view->LoadUrl(quv::Url("file:///sub\\objects.html"));
+    // The read is answered at once in the page, and the handler hears of it.
     ASSERT_TRUE(PumpUntil([&] {
-        return Title(view) == "seen object" && objects.lines.size() == 2;
+        return Title(view) == "seen object hello" && objects.lines.size() == 3;
     })) << Title(view)
         << " " << ::testing::PrintToString(objects.lines);
-    EXPECT_EQ(objects.lines, (std::vector<std::string>{"set 0 0 hello", "call 0 0 42"}));
+    EXPECT_EQ(objects.lines,
+              (std::vector<std::string>{"set 0 0 hello", "call 0 0 42", "get 0 0 hello"}));
     EXPECT_EQ(Address(view), "file:///sub/objects.html");
     EXPECT_NE(std::find(objects.asked.begin(), objects.asked.end(), "file:///sub/objects.html"),
               objects.asked.end());
@@ -83,7 +89,7 @@ TEST_F(WebEngineObjectsTest, AnAcceptedPageReportsThroughItsObjectsAndOthersDoNo
     view->LoadUrl(quv::Url(Url(server, "other.html").c_str()));
     ASSERT_TRUE(PumpUntil([&] { return Title(view) == "seen undefined"; })) << Title(view);
     PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(objects.lines.size(), 2u) << objects.lines.back();
+    EXPECT_EQ(objects.lines.size(), 3u) << objects.lines.back();
     view->SetJavaScriptExternalObjectHandler(nullptr);
 }
 

@@ -78,6 +78,78 @@ TEST_F(WebEngineRequestTest, ASelfSignedCertificateIsRefused) {
     EXPECT_FALSE(Logged(server, "GET /index.html 200"));
 }
 
+// The warnings the engine raises, each then answered as the view answers it.
+struct WarnedView : WebProbe {
+    using WebProbe::WebProbe;
+    void requestNavigationWarning(navigationWarningEventType type, void* context) override {
+        warnings.push_back(type);
+        WebProbe::requestNavigationWarning(type, context);
+    }
+    std::vector<int> warnings;
+};
+
+// A form sent without encryption waits for the program's answer: with nobody to ask it stays
+// unsent, and once the program's dialog says yes it goes.
+TEST_F(WebEngineRequestTest, AFormSentWithoutEncryptionWaitsForTheAnswerToItsWarning) {
+    loopback::Nginx server{loopback::NginxOptions{.access_log = true, .page_types = true}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "form.html",
+              "<html><head><title>Form</title></head><body><form action='done.html'>"
+              "<input name='q' value='1'></form></body></html>");
+    WritePage(server.www() / "done.html",
+              "<html><head><title>Done</title></head><body></body></html>");
+    auto* view = StartView<WarnedView>();
+    view->LoadUrl(quv::Url(Url(server, "form.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Form"; })) << Title(view);
+    EXPECT_TRUE(view->warnings.empty()) << "a plain page raises none";
+
+    view->LoadUrl(quv::Url("javascript:document.forms[0].submit()"));
+    ASSERT_TRUE(PumpUntil([&] { return !view->warnings.empty(); }));
+    EXPECT_EQ(view->warnings, (std::vector<int>{navigationWarningEventType_SendingInsecureForm}));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Title(view), "Form");
+    EXPECT_FALSE(Logged(server, "GET /done.html?q=1"));
+
+    DialogLog dialogs;
+    view->m_messageDialogListener = &dialogs;
+    view->LoadUrl(quv::Url("javascript:document.forms[0].submit()"));
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs.lines.empty(); }));
+    EXPECT_EQ(dialogs.lines.front().rfind("ok-cancel ", 0), 0u) << dialogs.lines.front();
+    dialogs.Answer(quv::ui::WebView::DIALOG_CB_OK);
+    EXPECT_TRUE(PumpUntil([&] { return Title(view) == "Done"; })) << Title(view);
+    EXPECT_TRUE(Logged(server, "GET /done.html?q=1 200"));
+    view->m_messageDialogListener = nullptr;
+}
+
+// Deleting the history leaves the page shown, its scripts still running, with nothing to go back
+// to.
+TEST_F(WebEngineRequestTest, DeletingTheHistoryKeepsThePageWithNothingBehindIt) {
+    loopback::Nginx server{loopback::NginxOptions{.access_log = true, .page_types = true}};
+    ASSERT_TRUE(server.running());
+    WritePage(server.www() / "a.html", "<html><head><title>A</title></head><body></body></html>");
+    WritePage(server.www() / "b.html",
+              "<html><head><title>B</title></head><body><script>"
+              "document.title = 'B ' + (typeof window.fetch);</script></body></html>");
+    WebProbe* view = StartView();
+    view->LoadUrl(quv::Url(Url(server, "a.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "A"; })) << Title(view);
+    view->LoadUrl(quv::Url(Url(server, "b.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "B function" && view->CanGoBack(); }))
+        << Title(view);
+
+    EXPECT_EQ(view->DeleteAllHistory(), 0);
+    EXPECT_FALSE(view->CanGoBack());
+    ASSERT_TRUE(PumpUntil([&] {
+        return Title(view) == "B function" && Address(view) == Url(server, "b.html");
+    })) << Title(view)
+        << " " << Address(view);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(view->CanGoBack());
+    view->GoBack();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Title(view), "B function") << "there is no page to go back to";
+}
+
 TEST_F(WebEngineRequestTest, ADownloadIsRefusedByDefault) {
     loopback::Nginx server{loopback::NginxOptions{.access_log = true, .page_types = true}};
     ASSERT_TRUE(server.running());

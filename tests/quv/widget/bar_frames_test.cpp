@@ -97,7 +97,9 @@ TEST_F(BarFrameTest, NarrowBarsDrawHalfBordersWideBarsTheirMiddle) {
             EXPECT_TRUE(Near(PixelAt(frame, -half * at, row.y), kRed)) << at;
             EXPECT_TRUE(Near(PixelAt(frame, half * at, row.y), kGreen)) << at;
         }
-        if (!row.borders_meet) EXPECT_TRUE(Near(PixelAt(frame, 0, row.y), kBlue));
+        if (!row.borders_meet) {
+            EXPECT_TRUE(Near(PixelAt(frame, 0, row.y), kBlue));
+        }
     }
     ExpectGolden(frame, "bar_borders.png");
 }

@@ -7,6 +7,7 @@
 
 #include "../ui/draw_part_fixture.h"
 #include "button_fixture.h"
+#include "widget/core/touch_tap_listener.h"
 #include "widget/w_button_base.h"
 
 namespace quv_widget_test {
@@ -194,6 +195,40 @@ TEST_F(ButtonBaseTest, EnableRepeatWithZerosStoresTheDefaults) {
     button->EnableRepeat(120, 40);
     EXPECT_EQ(button->m_repeat_begin, 120);
     EXPECT_EQ(button->m_repeat_msec, 40);
+}
+
+TEST_F(ButtonBaseTest, APressHandsTheButtonsOwnLongPressSettingsToItsListener) {
+    struct Row {
+        const char* name;
+        bool lpregion;
+        uint32_t gestures;
+        uint32_t duration;  // what the long-press listener holds after the press
+        bool region;
+    } const rows[] = {
+        {"mask defaults", true, Widget::GESTURE_TYPE_LONG_PRESS, 500, true},
+        {"own duration", false, Widget::GESTURE_TYPE_LONG_PRESS, 700, false},
+        {"own duration with repeat", false, Widget::GESTURE_TYPE_LONG_PRESS_REPEAT, 700, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* b = new ButtonBase(scene, nullptr);
+        b->SetSize_core(v4(100, 50, 0, 0), 0);
+        RunFrame();
+        b->m_gesture_enable |= row.gestures;
+        b->m_enable_lpregion = row.lpregion;
+        b->m_duration_msec = 700;
+        SendTouch(b, ui::EV_TOUCH_PRESS);
+        auto* input =
+            static_cast<quv::inputdevice::InputGestureListener*>(env->m_touch_front_listener.get());
+        ASSERT_NE(input, nullptr);
+        auto listener = input->GetGestureListener(0, ui::Environment::GESTURE_PRIO_LONG_PRESS, b);
+        auto* lp = dynamic_cast<ui::TouchLongPressListener*>(listener.get());
+        ASSERT_NE(lp, nullptr);
+        EXPECT_EQ(lp->m_lp_param.m_press_duration, row.duration);
+        EXPECT_EQ(lp->m_lp_param.m_repeat_interval, 50u);
+        EXPECT_EQ(ui::TouchGestureListener::HasRegion(lp->m_lp_param.m_region), row.region);
+        b->remove_touch_gesture_mask(0, 0, 0xFFFFFFFFu);  // the slot is free for the next row
+    }
 }
 
 TEST_F(ButtonBaseTest, GrabEndReturnsAPressedButtonToNormal) {

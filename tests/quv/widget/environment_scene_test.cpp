@@ -146,7 +146,9 @@ TEST_F(SceneFixture, AResolutionChangeSwitchesEveryScene) {
         uint32_t next = 0, pre = 0;
         float time = 0, value = 0;
         EXPECT_EQ(w->IsMorphResolution(next, pre, time, value), r.morphs);
-        if (!r.morphs) EXPECT_EQ(w->m_resolution_id, 2);
+        if (!r.morphs) {
+            EXPECT_EQ(w->m_resolution_id, 2);
+        }
         EXPECT_LT(w->m_pos.extract_x(), 11.0f);  // a morph moves it over its timer
         for (int frame = 0; frame < 40; ++frame) env->OnUpdatePre();
         EXPECT_FLOAT_EQ(w->m_pos.extract_x(), r.morphs ? 30.0f : 10.0f);

@@ -34,6 +34,10 @@ class RichTextWidget : public TextFixture {
 protected:
     void SetUp() override {
         TextFixture::SetUp();
+        MakeRich();
+    }
+    // A rich text on the scene whose events the test records.
+    void MakeRich() {
         rich = new RichTextProbe(scene, rasterizer);
         rich->SetSize_core(v4(300, 200, 0, 0), 0);
         for (int32_t id : {RichText::CB_RICH_TEXT_REQ_IMG_SIZE,
@@ -210,6 +214,14 @@ TEST_F(RichTextWidget, DestroyingTheWidgetMidLayoutIsSafe) {
     rich->DestroyWidget();
     rich = nullptr;
     Frames(3);
+    // The layout under way finished into nothing: no event from the destroyed widget.
+    EXPECT_EQ(Count(RichText::CB_RICH_TEXT_FINISH_LAYOUT), 0);
+    // A new widget lays out as usual afterwards.
+    MakeRich();
+    Set("again");
+    ASSERT_TRUE(LaidOut());
+    EXPECT_EQ(Count(RichText::CB_RICH_TEXT_FINISH_LAYOUT), 1);
+    EXPECT_EQ(Items(), 1);
 }
 
 }  // namespace

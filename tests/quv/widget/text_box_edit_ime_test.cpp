@@ -235,7 +235,9 @@ TEST_F(TextBoxEditImeTest, ARefusedOpenLeavesTheBoxIdle) {
         other.size = sizeof other;
         other.handler = [](void*, const KivImeTrellEvent*) {};
         other.work = &work;
-        if (row.client_busy) ASSERT_EQ(kivImeTrellOpen(&other), 0);
+        if (row.client_busy) {
+            ASSERT_EQ(kivImeTrellOpen(&other), 0);
+        }
         EXPECT_EQ(box->BeginEdit(), kNoKeyboard);
         EXPECT_FALSE(box->IsEditing());
         EXPECT_EQ(bridge.GetTextBox(), nullptr);

@@ -362,8 +362,12 @@ TEST_F(TextBoxBarsTest, BarsKeepTheirRoomBesideTheTextShownOrHidden) {
         box->DetachVScrollBar();
         box->SetLayoutAttribute(L::TextLayoutAttribute_AlignX, row.align_x);
         box->SetLayoutAttribute(L::TextLayoutAttribute_AlignY, row.align_y);
-        if (row.with_h) ASSERT_EQ(box->AttachHScrollBar(h), 0);
-        if (row.with_v) ASSERT_EQ(box->AttachVScrollBar(v), 0);
+        if (row.with_h) {
+            ASSERT_EQ(box->AttachHScrollBar(h), 0);
+        }
+        if (row.with_v) {
+            ASSERT_EQ(box->AttachVScrollBar(v), 0);
+        }
         ASSERT_TRUE(Settle({box}));
         EXPECT_EQ(box->GetSize(Widget::GET_CURRENT), v4(200, 60, 0, 0));
         EXPECT_EQ(TextPos(), row.text);

@@ -21,13 +21,14 @@ using Log = std::vector<std::string>;
 class TextSelectionTest : public TextFixture {
 protected:
     // A 200 x 40 label of 30 characters at the scene's centre, in front of a 400 x 100 widget
-    // that takes touches; a touch at screen x = 380 + 10 n + 3 lands in character n, nearer its
-    // left edge.
+    // that takes touches on its box; a touch at screen x = 380 + 10 n + 3 lands in character n,
+    // nearer its left edge.
     void SetUp() override {
         TextFixture::SetUp();
         behind = new Widget(scene);
         behind->SetSize_core(v4(400, 100, 10, 0), 0);
         behind->EnableEvent(quv::ui::EV_TOUCH);
+        behind->m_hit_detect_mode = behind->m_hit_detect_b_mode = Widget::HIT_DETECT_BOX;
         label = Make(u"abcdefghijklmnopqrstuvwxyz0123", v4(200, 40, 0, 0), v4(0, 0, 0, 1), behind);
         for (int id : {Text::CB_TEXT_SELECTION_BEGIN, Text::CB_TEXT_SELECTION_POS_CHANGED,
                        Text::CB_TEXT_SELECTION_END})

@@ -225,7 +225,9 @@ TEST_F(TextWidgetTest, PlacementByTextLinesUsesTheFirstAndLastBaselines) {
     };
     for (int lines = 0; lines < 3; ++lines) {
         Probe* t = Make<Probe>(texts[lines], size);
-        if (lines > 0) ASSERT_TRUE(Settle({t}));
+        if (lines > 0) {
+            ASSERT_TRUE(Settle({t}));
+        }
         uint32_t count = 0;
         t->GetLineCount(count);
         for (const Mode& m : modes) {

@@ -92,12 +92,13 @@ protected:
         env->OnUpdatePre();
         env->OnUpdatePost();
     }
-    // `w` made a widget that takes touches, of `size` at `pos` (scene units: a touch at screen
-    // (480 + x, 272 - y) lands on (x, y)).
+    // `w` made a widget that takes touches on its box, of `size` at `pos` (scene units: a touch
+    // at screen (480 + x, 272 - y) lands on (x, y)).
     static Widget* Place(Widget* w, v4 pos, v4 size) {
         w->SetSize_core(size, 0);
         w->SetPos_core(pos, 0);
         w->EnableEvent(quv::ui::EV_TOUCH);
+        w->m_hit_detect_mode = w->m_hit_detect_b_mode = Widget::HIT_DETECT_BOX;
         return w;
     }
     static Widget* Make(Widget* parent, v4 pos, v4 size) {

@@ -88,7 +88,9 @@ TEST_F(WebPlaneTest, RectanglesAreClippedToTheSurfaceAndOddPixelSizesIgnored) {
         plane.SetSize(v3(16, 16, 0));
         auto px = Fill(row.w, row.h, 0xFF0000FF);
         EXPECT_EQ(plane.updateTexture(row.x, row.y, row.w, row.h, row.bpp, Bytes(px)), 0);
-        if (row.c >= 0) EXPECT_EQ(At(plane, row.c, row.r), 0x0000FFFFu);
+        if (row.c >= 0) {
+            EXPECT_EQ(At(plane, row.c, row.r), 0x0000FFFFu);
+        }
         EXPECT_EQ(At(plane, 8, 8), kGrey);  // untouched inside
     }
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "App/LanguageHandler.h"
@@ -82,6 +84,44 @@ TEST(LocaleTokensTest, TokensAreReplacedOnceAndOnlyWhole) {
         std::string text = row.in;
         Locale::ReplaceTokens(text.data());
         EXPECT_STREQ(text.c_str(), row.out);
+    }
+}
+
+// Every named token between other text becomes its code; the pad's buttons are the bytes
+// 0x10 to 0x1B in the order up, down, left, right, circle, cross, square, triangle, select,
+// start, L, R.
+TEST(LocaleTokensTest, EachNamedTokenBecomesItsCode) {
+    const std::pair<const char*, const char*> entities[] = {{Locale::kTokenLt, "<"},
+                                                            {Locale::kTokenGt, ">"},
+                                                            {Locale::kTokenAmp, "&"},
+                                                            {Locale::kTokenQuot, "\""},
+                                                            {Locale::kTokenNbsp, "\xC2\xA0"}};
+    const char* const buttons[] = {
+        Locale::kTokenUp,     Locale::kTokenDown,  Locale::kTokenLeft,     Locale::kTokenRight,
+        Locale::kTokenCircle, Locale::kTokenCross, Locale::kTokenSquare,   Locale::kTokenTriangle,
+        Locale::kTokenSelect, Locale::kTokenStart, Locale::kTokenTriggerL, Locale::kTokenTriggerR};
+    const char* const buttonCodes[] = {
+        Locale::kTokenCodeUp,     Locale::kTokenCodeDown,     Locale::kTokenCodeLeft,
+        Locale::kTokenCodeRight,  Locale::kTokenCodeCircle,   Locale::kTokenCodeCross,
+        Locale::kTokenCodeSquare, Locale::kTokenCodeTriangle, Locale::kTokenCodeSelect,
+        Locale::kTokenCodeStart,  Locale::kTokenCodeTriggerL, Locale::kTokenCodeTriggerR};
+    const char* const entityCodes[] = {Locale::kTokenCodeLt, Locale::kTokenCodeGt,
+                                       Locale::kTokenCodeAmp, Locale::kTokenCodeQuot,
+                                       Locale::kTokenCodeNbsp};
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (size_t i = 0; i < std::size(entities); ++i) {
+        EXPECT_STREQ(entityCodes[i], entities[i].second);
+        rows.emplace_back(entities[i].first, entities[i].second);
+    }
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        EXPECT_EQ(std::string(buttonCodes[i]), std::string(1, char(0x10 + i)));
+        rows.emplace_back(buttons[i], buttonCodes[i]);
+    }
+    for (auto const& [token, code] : rows) {
+        SCOPED_TRACE(token);
+        std::string text = "a" + token + "b";
+        Locale::ReplaceTokens(text.data());
+        EXPECT_STREQ(text.c_str(), ("a" + code + "b").c_str());
     }
 }
 

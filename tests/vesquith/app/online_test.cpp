@@ -1,6 +1,7 @@
 // The online client on the network fixtures: the XML grammar, the country and URL, which
 // download names are read, the fetch size limit, downloads and their file cache, banners into
 // rows with decoded pictures, the save-data cache and its metadata, and a second run.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "App/NetworkImageLoader.h"
 #include "App/ServerComms.h"
 #include "App/ServerCommsSerialize.h"
+#include "App/StoreFeedText.h"
 #include "Textures/TextureCache.h"
 #include "Textures/TextureDecoder.h"
 #include "Textures/TextureManager.h"
@@ -88,6 +90,35 @@ TEST(NetworkXmlTest, BannersNeedANameAndAPictureAndRegisterTheirPictures) {
     EXPECT_FALSE(NetworkXmlParser::ParseTimeStamp("<banners/>", 10, stamp));
     EXPECT_EQ(NetworkXmlParser::ParseLocation("home"), 1);
     EXPECT_EQ(NetworkXmlParser::ParseLocation("homestead"), 0);
+}
+
+// The Store screen's text of a feed: its items' titles one a line, the unavailable message for
+// a feed that could not be read or holds no item, nothing while it is on its way.
+TEST(StoreFeedTextTest, TitlesOneALineOrWhyThereAreNone) {
+    struct Row {
+        const char* name;
+        int state;
+        const char* xml;
+        const char* text;
+    } rows[] = {
+        {"two items", ServerComms::kDataFetched,
+         "<feed><item id=\"VX-1\">Night Market #1</item><item id=\"VX-2\">Keeper #1</item></feed>",
+         "Night Market #1\nKeeper #1"},
+        {"from the cache", ServerComms::kDataCached, "<feed><item>Keeper #3</item></feed>",
+         "Keeper #3"},
+        {"an empty item is left out", ServerComms::kDataFetched,
+         "<feed><item></item><item>Keeper #3</item></feed>", "Keeper #3"},
+        {"not fetched yet", ServerComms::kDataNone, "", ""},
+        {"not available", ServerComms::kDataUnavailable, "", "store_feed_unavailable"},
+        {"no item", ServerComms::kDataFetched, "<feed></feed>", "store_feed_unavailable"},
+        {"not a feed", ServerComms::kDataFetched, "<banners/>", "store_feed_unavailable"},
+        {"broken text", ServerComms::kDataFetched, "<feed><item>Kee", "store_feed_unavailable"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(StoreFeedText::TextOf(row.state, row.xml, unsigned(std::strlen(row.xml))),
+                  row.text);
+    }
 }
 
 TEST(ServerCommsTest, TheConsolesCountryFillsTheUrlAndNoMatchEmptiesIt) {

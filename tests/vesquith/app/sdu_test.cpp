@@ -100,6 +100,32 @@ TEST_F(SduTest, ACutSaveOffersToDeleteThenChecksAndSavesAgain) {
     EXPECT_EQ(calls.values, (std::vector<int>{100, 100, 100}));
 }
 
+// The space check asks the card: with too little room the no-space dialog names what is
+// needed, and retrying checks again; the user's save already there counts as room.
+TEST_F(SduTest, TooLittleRoomOnTheCardAsksBeforeSavingAndTheOldSaveCountsAsRoom) {
+    kivTestSetSaveDataFreeSpace(31);
+    ASSERT_TRUE(handler->Save(&client, false));
+    ASSERT_TRUE(Pump([&] { return handler->IsDialogAwaitingAnswer(); }));
+    EXPECT_EQ(DialogText(), "There is not enough room. 32 KB are needed.");
+    EXPECT_FALSE(std::filesystem::exists(Store() / "BKMK" / "DATA.BIN")) << "nothing saved yet";
+    kivTestSetSaveDataFreeSpace(32);
+    EXPECT_EQ(Answer(kActionPrimary), "There is not enough room. 32 KB are needed.");
+    ASSERT_TRUE(Finish(client));
+    EXPECT_EQ(client.result, 0);
+    EXPECT_EQ(ReadStore("BKMK", "DATA.BIN"), payload);
+
+    // A save of 40,000 bytes is there: the new one replaces it, so no room is needed.
+    WriteStore("BKMK", "DATA.BIN", std::string(40000, 'o'));
+    kivTestSetSaveDataFreeSpace(0);
+    calls.values.clear();
+    ASSERT_TRUE(handler->Save(&client, false));
+    ASSERT_TRUE(Finish(client));
+    EXPECT_FALSE(handler->IsDialogAwaitingAnswer());
+    EXPECT_EQ(client.result, 0);
+    EXPECT_EQ(calls.values, (std::vector<int>{100, 100}));
+    EXPECT_EQ(ReadStore("BKMK", "DATA.BIN"), payload);
+}
+
 TEST_F(SduTest, ConsentAfterACardChangeDependsOnTheDataAndTheAnswer) {
     const struct {
         bool existing;

@@ -30,8 +30,9 @@ protected:
         // A file of another size is a failed load: its retry is declined.
         ASSERT_TRUE(
             Pump([&] { return serialiser.IsLoadComplete() || handler->IsDialogAwaitingAnswer(); }));
-        if (!serialiser.IsLoadComplete())
+        if (!serialiser.IsLoadComplete()) {
             EXPECT_EQ(Answer(UiSystem::kActionCancel), "kx_loadFailed");
+        }
         ASSERT_TRUE(Pump([&] { return serialiser.IsLoadComplete(); }));
     }
 
@@ -97,7 +98,9 @@ TEST_F(SerialiserTest, LoadsDeliverMatchingTablesAndRewriteOthers) {
         EXPECT_EQ(serialiser.IsLoadNotified(), row.calls == 1);
         if (row.calls) {
             EXPECT_EQ(opts.calls.back().first, row.loaded);
-            if (!row.loaded) EXPECT_NE(kivsave::ReadWord(serialiser.GetImage()), 0x1234u);
+            if (!row.loaded) {
+                EXPECT_NE(kivsave::ReadWord(serialiser.GetImage()), 0x1234u);
+            }
         }
     }
 }

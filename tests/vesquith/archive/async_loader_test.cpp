@@ -130,6 +130,26 @@ TEST_F(AsyncLoaderTest, CancelsChangesAndRefusals) {
     opener.join();
 }
 
+// The loader ends while its thread is held in a load: the loads it never reached complete as
+// cancelled, so a resource waiting on one returns from its wait.
+TEST_F(AsyncLoaderTest, LoadsLeftQueuedCompleteAsCancelledWhenTheLoaderEnds) {
+    ResourceManager resources;
+    auto loader = HeldLoader();
+    for (const char* path : {"a", "b", "c"})
+        ASSERT_TRUE(loader->Load(path, nullptr, 1, Count, uintptr_t(&calls)));
+    ResourcePtr waiting = resources.Request("texture.dds", 2, nullptr, 0);
+    ASSERT_TRUE(waiting);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        gated.open = true;
+    });
+    loader.reset();
+    opener.join();
+    EXPECT_EQ(calls.cancelled + calls.done, 4) << "the held load and the three queued behind it";
+    waiting->WaitForLoad();
+    EXPECT_EQ(waiting->GetState(), Resource::kFailed);
+}
+
 // A callback on the loader thread that queues loads: refused when full, never waiting on
 // itself; the flush from the main thread meanwhile does not block it.
 AsyncLoader* g_loader = nullptr;

@@ -1,10 +1,13 @@
 // The synchronous loader: whole files, missing and empty ones, a failed allocation.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "Fp/FwBaseAssert.h"
 #include "Fs/FileManager.h"
 #include "Fs/FileServerStack.h"
 #include "Memory/MemManager.h"
@@ -76,6 +79,31 @@ TEST_F(SyncLoaderTest, WholeFilesAndTheirFailures) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(size, 5000u);
     loader.GetDefaultAllocator()->Free(data);
+}
+
+std::string g_printed;
+int RecordPrint(const char* format, va_list arguments) {
+    char text[512];
+    int length = std::vsnprintf(text, sizeof(text), format, arguments);
+    g_printed += text;
+    return length;
+}
+
+// Without the file manager nothing can be sized: every load fails, and the first says why.
+TEST_F(SyncLoaderTest, LoadsWithoutAFileManagerFailAndSaySoOnce) {
+    ASSERT_EQ(FileManager::ms_pSingleton, nullptr);
+    auto const previous = FwBasePrintfCtrl::ms_pHandler;
+    FwBasePrintfCtrl::ms_pHandler = RecordPrint;
+    g_printed.clear();
+    SyncLoader loader;
+    for (const char* path : {"first.bin", "second.bin"}) {
+        SCOPED_TRACE(path);
+        unsigned size = 77;
+        EXPECT_EQ(loader.LoadFs(0, path, &size, nullptr), nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+    FwBasePrintfCtrl::ms_pHandler = previous;
+    EXPECT_EQ(g_printed, "SyncLoader: no file manager; \"first.bin\" and every later load fail\n");
 }
 
 }  // namespace

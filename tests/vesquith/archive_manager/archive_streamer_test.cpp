@@ -47,7 +47,9 @@ TEST_F(ArchiveStreamerTest, ReadsAndSeeksInsideAStoredFile) {
         ASSERT_EQ(streamer.Seek(c.offset, c.mode), c.position);
         uint8_t part[16];
         ASSERT_EQ(streamer.Read(part, 16), c.read);
-        if (c.read) EXPECT_TRUE(std::memcmp(part, stored.data() + c.position, c.read) == 0);
+        if (c.read) {
+            EXPECT_TRUE(std::memcmp(part, stored.data() + c.position, c.read) == 0);
+        }
     }
     // A seek the archive's streamer refuses leaves the position at -1: nothing is read.
     EXPECT_EQ(streamer.Seek(-100000, IStreamer::kSeekBegin), -1);

@@ -187,10 +187,6 @@ TEST_F(RequestQueueTest, CallbacksThatQueueAndQueuedRegistrations) {
               -1);
 }
 
-void Done(unsigned int user) {
-    reinterpret_cast<std::atomic<int>*>(uintptr_t(user))->fetch_add(1);
-}
-
 TEST_F(RequestQueueTest, ResourcesFromQueuedLoads) {
     const kivlodex::Bytes archive = ComicArchive(false);
     struct Case {
@@ -213,7 +209,9 @@ TEST_F(RequestQueueTest, ResourcesFromQueuedLoads) {
         ASSERT_TRUE(resource);
         resource->WaitForLoad();
         EXPECT_EQ(resource->GetSize(), c.size);
-        if (c.range) EXPECT_TRUE(std::memcmp(resource->GetData(), archive.data() + 8, 64) == 0);
+        if (c.range) {
+            EXPECT_TRUE(std::memcmp(resource->GetData(), archive.data() + 8, 64) == 0);
+        }
     }
     EXPECT_FALSE(manager->RequestResource(42, "stored.bin", ArchiveManager::kPriority1, nullptr,
                                           nullptr, nullptr));

@@ -51,7 +51,9 @@ TEST_F(ArchiveAudioTest, SoundBanksLoadThroughQueuedRequests) {
         EXPECT_FALSE(loaded->IsReady());  // banks never play
         ASSERT_TRUE(loaded->Data());
         EXPECT_EQ(loaded->Data()->GetSize(), c.size);
-        if (c.size) EXPECT_EQ(std::memcmp(loaded->Data()->GetData(), bank.data(), c.size), 0);
+        if (c.size) {
+            EXPECT_EQ(std::memcmp(loaded->Data()->GetData(), bank.data(), c.size), 0);
+        }
         delete loaded;
     }
 }

@@ -182,7 +182,9 @@ TEST_F(AudioTest, Mp3HeadersAndFrameLengths) {
                                         << " " << int(row.bytes[3]));
         Mp3Header header(row.bytes);
         EXPECT_EQ(header.IsValid(), row.valid);
-        if (row.valid) EXPECT_EQ(header.ComputeFrameLength(), row.length);
+        if (row.valid) {
+            EXPECT_EQ(header.ComputeFrameLength(), row.length);
+        }
     }
     EXPECT_STREQ(Mp3::GetMp3MpegVersion(0), "2.5");
     EXPECT_STREQ(Mp3::GetMp3MpegVersion(1), "???");

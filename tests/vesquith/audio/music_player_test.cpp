@@ -188,8 +188,9 @@ TEST_F(MusicPlayerTest, RequestsWhilePlayingLoseNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const uint64_t frames = PlayPaced(path, [&](MusicPlayer& player) {
-            if (row.repeatAfterRegister != -2)
+            if (row.repeatAfterRegister != -2) {
                 EXPECT_TRUE(player.RequestSetRepeatCounter(row.repeatAfterRegister));
+            }
             if (row.pauseAndPlay) {
                 EXPECT_TRUE(player.RequestPause());
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -94,6 +94,9 @@ public:
             spreads.push_back(int(comic->GetCurrentSpreadIndex()) +
                               (comic->IsBackCoverShown() ? 100 : 0));
             turning.push_back(comic->IsTurning());
+            float x = 0, y = 0, height = 0;
+            comic->GetViewFrame().GetAsPosAndHeight(x, y, height);
+            views.push_back({x, y, height});
             TileCache* cache = comic->GetTileCache();
             for (int i = 0; i < 40000 && cache->CountPendingLoads() > 0; ++i) Thread::Delay(500);
         }
@@ -111,6 +114,10 @@ public:
     int result = 0;
     std::vector<int> spreads;  // per frame; 100 more while the back cover is shown
     std::vector<bool> turning;
+    struct View {
+        float x, y, height;
+    };
+    std::vector<View> views;  // the view frame per frame
 
 private:
     MediaItem m_item;
@@ -202,6 +209,40 @@ TEST_F(ComicRunTest, AComicOpensCurlsZoomsAndPans) {
     for (char const* name : {"cover.png", "mid-curl.png", "next-spread.png", "zoom.png", "pan.png",
                              "pinch.png", "whole-page.png"})
         ExpectGolden(name);
+}
+
+// Zoomed in, the direction pad pans instead of turning pages or stepping panels (a held down
+// once turned page after page back), and neither the arrows nor a long drag take the spread off
+// the screen.
+TEST_F(ComicRunTest, ZoomedInTheArrowsPanAndTheSpreadStaysOnScreen) {
+    ComicModule module("comics/ltr.lodex", 330);
+    Run(module,
+        "0 event activate\n"
+        "41 press right\n43 release right\n55 press right\n57 release right\n"  // spread 1
+        "130 press r\n160 release r\n"                                          // zoomed in
+        "170 press down\n230 release down\n"
+        "235 capture panned-down.png\n"
+        "240 press left\n300 release left\n"
+        "305 touch 0 down 1 100 136\n307 touch 0 move 1 500 136\n309 touch 0 move 1 900 136\n"
+        "311 touch 0 up 1\n"
+        "325 capture dragged-far.png\n");
+    ASSERT_EQ(module.views.size(), 330u);
+    for (size_t frame = 125; frame < 330; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(module.spreads[frame], 1) << "no page turns";
+        const ComicModule::View& view = module.views[frame];
+        const float aspect = 768.0f / 1088.0f, halfWidth = view.height * 480.0f / 272.0f * 0.5f;
+        EXPECT_GT(std::min(view.x + halfWidth, aspect) - std::max(view.x - halfWidth, 0.0f), 0.1f)
+            << "the spread is in view across";
+        EXPECT_GT(std::min(view.y + view.height * 0.5f, 1.0f) -
+                      std::max(view.y - view.height * 0.5f, 0.0f),
+                  0.1f)
+            << "the spread is in view up and down";
+    }
+    EXPECT_LT(module.views[165].height, 0.9f) << "zoomed in";
+    EXPECT_GT(module.views[230].y, module.views[165].y + 0.05f) << "down moved the view down";
+    EXPECT_LT(module.views[300].x, module.views[230].x - 0.05f) << "left moved it left";
+    for (char const* name : {"panned-down.png", "dragged-far.png"}) ExpectGolden(name);
 }
 
 TEST_F(ComicRunTest, ARightToLeftComicOpensOnItsFirstSpread) {

@@ -2,6 +2,7 @@
 // pinch zoom, and the view frame's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Comic/FreeNavController.h"
@@ -55,39 +56,52 @@ TEST(FreeNavTest, SpreadsGiveTheirWholePageViewAndLimits) {
     }
 }
 
-TEST(FreeNavTest, RestrictKeeps100SourcePixelsInViewAtEachEdge) {
-    // Pushed far beyond each edge, the centre stops where 100 pixels of the spread remain.
-    struct Row {
+// Pushed far beyond each edge, the centre stops where the spread still covers half the view, or
+// shows whole where it is smaller than that; a spread so small in pixels that 100 of its pixels
+// are more than half the view keeps those 100 in view.
+TEST(FreeNavTest, RestrictKeepsTheSpreadOnScreen) {
+    struct Case {
         float aspect;
-        float pushX;
-        float pushY;
-        float expectX;  // NAN: unchanged
-        float expectY;
+        float height;  // the view's
+        float pixelHeight;
     };
-    const float height = 0.5f;
-    for (float aspect : {1.0f, 3.0f}) {
-        float margin = height * 100.0f / 1088.0f;
-        float width = height * 16.0f / 9.0f;
-        const Row rows[] = {
-            {aspect, -50.0f, 0.5f, margin - width * 0.5f, 0.5f},
-            {aspect, 50.0f, 0.5f, aspect + width * 0.5f - margin, 0.5f},
-            {aspect, aspect * 0.5f, -50.0f, aspect * 0.5f, margin - height * 0.5f},
-            {aspect, aspect * 0.5f, 50.0f, aspect * 0.5f, 1.0f + height * 0.5f - margin},
+    const Case cases[] = {{1.0f, 0.5f, 1088},
+                          {3.0f, 0.5f, 1088},
+                          {0.7f, 1.0f, 1088},
+                          {3.0f, 1.25f, 1088},
+                          {1.0f, 0.5f, 150}};
+    for (const Case& c : cases) {
+        const float width = c.height * 16.0f / 9.0f;
+        const float pixels = c.height * 100.0f / c.pixelHeight;
+        const float keepX = std::max(pixels, std::min(c.aspect, width * 0.5f));
+        const float keepY = std::max(pixels, std::min(1.0f, c.height * 0.5f));
+        const struct {
+            float pushX, pushY, expectX, expectY;
+        } rows[] = {
+            {-50.0f, 0.5f, keepX - width * 0.5f, 0.5f},
+            {50.0f, 0.5f, c.aspect + width * 0.5f - keepX, 0.5f},
+            {c.aspect * 0.5f, -50.0f, c.aspect * 0.5f, keepY - c.height * 0.5f},
+            {c.aspect * 0.5f, 50.0f, c.aspect * 0.5f, 1.0f + c.height * 0.5f - keepY},
         };
-        for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << aspect << " " << row.pushX << " " << row.pushY);
-            OneSpread comic(aspect, 1088);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << c.aspect << " " << c.height << " " << c.pixelHeight
+                                            << " " << row.pushX << " " << row.pushY);
+            OneSpread comic(c.aspect, uint32_t(c.pixelHeight));
             FreeNavController nav;
             nav.SetSpread(comic.spreadRecord);
             ViewFrame frame;
-            frame.SetFromPosAndHeight(row.pushX, row.pushY, height);
+            frame.SetFromPosAndHeight(row.pushX, row.pushY, c.height);
             nav.Set(&frame);
             nav.Update(&frame);
             float x, y, h;
             frame.GetAsPosAndHeight(x, y, h);
             EXPECT_NEAR(x, row.expectX, 1e-5);
             EXPECT_NEAR(y, row.expectY, 1e-5);
-            EXPECT_FLOAT_EQ(h, height);
+            EXPECT_FLOAT_EQ(h, c.height);
+            // Some of the spread is in view on both axes.
+            EXPECT_GT(std::min(x + width * 0.5f, c.aspect) - std::max(x - width * 0.5f, 0.0f),
+                      0.0f);
+            EXPECT_GT(std::min(y + h * 0.5f, 1.0f) - std::max(y - h * 0.5f, 0.0f), 0.0f);
         }
     }
 }

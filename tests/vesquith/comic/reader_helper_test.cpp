@@ -26,7 +26,8 @@ public:
     mutable int polls = 0;
     int GetTrackState() const override { return trackState; }
     bool RequestRegister(MusicPlayerRequest const& request) override {
-        Log(std::string("Register ") + request.path + " " + std::to_string(request.repeatCount));
+        Log(std::string("Register ") + request.path + " " + std::to_string(request.repeatCount) +
+            " kind " + std::to_string(request.fileServerType));
         endCallback = request.endCallback;
         endUser = request.endUser;
         return true;
@@ -209,9 +210,9 @@ TEST_F(ReaderHelperTest, ClipsRegisterWithTheirRepeatCounts) {
     EXPECT_FALSE(helper.CancelInfiniteSound());
     player.infinite = true;
     EXPECT_TRUE(helper.CancelInfiniteSound());
-    EXPECT_EQ(player.log,
-              (Calls{"SetStreamSource 4", "Register clip2s.mp3 0", "Register clip12s.mp3 2",
-                     "Unregister", "Register loop.mp3 -1", "Pause", "Resume", "Unregister"}));
+    EXPECT_EQ(player.log, (Calls{"SetStreamSource 4", "Register clip2s.mp3 0 kind 1",
+                                 "Register clip12s.mp3 2 kind 1", "Unregister",
+                                 "Register loop.mp3 -1 kind 1", "Pause", "Resume", "Unregister"}));
     player.endCallback(player.endUser);
     EXPECT_EQ(finished, 1);
     player.trackState = MusicPlayer::kFinished;

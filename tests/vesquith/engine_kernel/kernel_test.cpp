@@ -46,7 +46,7 @@ namespace {
 // Frame times are exact under the virtual clock; it is chosen before any static reads it.
 struct VirtualClock {
     VirtualClock() { setenv("KIV_CLOCK", "virtual", 1); }
-} g_virtualClock __attribute__((init_priority(100)));
+} g_virtualClock __attribute__((init_priority(101)));
 
 }  // namespace
 
@@ -54,7 +54,7 @@ struct VirtualClock {
 // ahead of ordinary statics.
 extern "C" KivUInt32 kivLibcHeapSize;
 KivUInt32 kivLibcHeapSize = 0x8000000;
-AppMain g_appMain __attribute__((init_priority(101)));
+AppMain g_appMain __attribute__((init_priority(102)));
 
 namespace {
 

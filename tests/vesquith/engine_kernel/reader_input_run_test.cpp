@@ -100,9 +100,10 @@ TEST(ReaderInputRun, GesturesAndSavesSurviveTwoRunsAndAnInterruptedSave) {
     g_log.clear();
     ReaderLikeModule first;
     first.m_step = [](int) {
-        if (Input::ms_pSingleton->IsPressed(kCross))
+        if (Input::ms_pSingleton->IsPressed(kCross)) {
             EXPECT_TRUE(SaveDataMgr::ms_pSingleton->RequestSave(
                 0, "USER", "DATA.BIN", kFirst, int32_t(sizeof kFirst - 1), OnSaved, 0));
+        }
         return g_log.find("saved;") != std::string::npos;
     };
     { AppKernel kernel(&first); }

@@ -36,6 +36,17 @@ TEST(FwMemTest, AWrappingRequestAnswersNullAndFreeOfNullDoesNothing) {
     FwMem::Shutdown();
 }
 
+TEST(FwMemTest, BeforeTheFirstInitialiseAllocationsFailAndFreesDoNothing) {
+    const FwMemConfig installed = FwMem::ms_memConfig;
+    FwMem::ms_memConfig = {nullptr, nullptr};  // as at program start
+    EXPECT_EQ(FwMem::CallAllocCallback(64, 16, nullptr, 0), nullptr);
+    FwMemAllocator allocator;
+    EXPECT_EQ(allocator.Allocate(24), nullptr);
+    int local = 0;
+    FwMem::CallFreeCallback(&local);
+    FwMem::ms_memConfig = installed;
+}
+
 std::atomic<int> g_inside{0};
 std::atomic<int> g_overlaps{0};
 std::atomic<int> g_calls{0};

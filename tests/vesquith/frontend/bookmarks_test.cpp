@@ -406,7 +406,9 @@ TEST_F(BookmarksTest, ReplacingMapsRowsToTheGroupsBookmarks) {
     }
 }
 
-TEST_F(BookmarksTest, ThePreviewBarShowsForTwoBookmarksOrMore) {
+// The bar shows for two bookmarks or more; the preview asked for is the bookmarked page, not the
+// comic's first.
+TEST_F(BookmarksTest, ThePreviewBarShowsForTwoBookmarksOrMoreAndThePreviewIsTheBookmarkedPage) {
     const struct {
         int group;
         bool shown;
@@ -421,7 +423,8 @@ TEST_F(BookmarksTest, ThePreviewBarShowsForTwoBookmarksOrMore) {
         menu->Update();
         EXPECT_EQ(G("bkmkpreviewscrollbar")->IsVisible(), c.shown);
     }
-    EXPECT_NE(covers.Calls().find("preview 1 0"), std::string::npos);
+    EXPECT_NE(covers.Calls().find("preview 0 0 at 12"), std::string::npos) << covers.Calls();
+    EXPECT_NE(covers.Calls().find("preview 1 0 at 1"), std::string::npos) << covers.Calls();
 }
 
 }  // namespace

@@ -135,7 +135,9 @@ TEST_F(ComicCarouselTest, TagJumpsAndTheirEnds) {
         EXPECT_EQ(left, 1u) << "handled, still passed on";
         EXPECT_EQ(carousel->GetSelection(), c.selection);
         EXPECT_EQ(carousel->GetDirection(), c.direction);
-        if (c.target) EXPECT_EQ(carousel->GetTargetTag(), c.target);
+        if (c.target) {
+            EXPECT_EQ(carousel->GetTargetTag(), c.target);
+        }
     }
 }
 

@@ -77,6 +77,27 @@ TEST_F(MenuAnimationTest, TheReaderMenuResetsTheOptionsAndNeverSlides) {
     EXPECT_FALSE(G("screenOptions")->IsVisible());
 }
 
+// Entered from the reader's menu the options screen comes at rest and stays shown, whether the
+// listener saw its menu activated or finds it holding the focus (every menu was activated once at
+// start-up, so later focus moves need not activate again); back in the reader's menu it goes.
+TEST_F(MenuAnimationTest, TheOptionsEnteredFromTheReaderMenuStayShownAtRest) {
+    Event("vwmenu1", kActivate);
+    Event("menuOptions", kActivate);
+    EXPECT_FALSE(Event("screenOptions", kPostShow));
+    EXPECT_EQ(Took("screenOptions"),
+              ">SlideAnimLeft -SlideAnimLeft <SlideAnimRight -SlideAnimRight");
+    EXPECT_TRUE(G("screenOptions")->IsVisible());
+
+    Event("vwmenu1", kActivate);
+    G("menuOptions")->HandoffEvent(nullptr, kFocus);
+    EXPECT_FALSE(Event("screenTop", kPreHide));
+    EXPECT_TRUE(G("screenOptions")->IsVisible()) << "its menu has the focus";
+
+    G("menuOptions")->HandoffEvent(G("vwmenu1"), kBlur);
+    EXPECT_FALSE(Event("screenViewerMenu1", kPostShow));
+    EXPECT_FALSE(G("screenOptions")->IsVisible());
+}
+
 TEST_F(MenuAnimationTest, TheTopScreenPlaysInitOnce) {
     EXPECT_TRUE(Event("screenTop", kPostShow));
     EXPECT_NE(Took("screenTop").find("+Init"), std::string::npos);

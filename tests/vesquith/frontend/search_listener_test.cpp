@@ -85,7 +85,9 @@ TEST_F(SearchListenerTest, CollectionDependsOnTheNumberOfMediaTypes) {
         EXPECT_EQ(Event("menu1opt1", kActionPrimary), c.consumed);
         EXPECT_EQ(Filters(), c.filters);
         EXPECT_EQ(loadedSet.calls.front(), "clear");
-        if (c.focused) EXPECT_TRUE(G(c.focused)->IsFocused());
+        if (c.focused) {
+            EXPECT_TRUE(G(c.focused)->IsFocused());
+        }
         EXPECT_EQ(Text("vwmenu1opt1"), "reading_return");
         EXPECT_EQ(Text("text_promptLeave"), "prompts_return_to_collection");
     }
@@ -160,7 +162,9 @@ TEST_F(SearchListenerTest, GroupingChoicesPushTheirFilters) {
         EXPECT_FALSE(Event(c.id, kActionPrimary));
         EXPECT_EQ(Filters(), c.filters);
         EXPECT_EQ(loadedSet.calls.empty() ? "" : loadedSet.calls.back(), c.call);
-        if (std::string(c.id) == "crit_label1") EXPECT_EQ(loadedSet.calls.front(), "refresh 2");
+        if (std::string(c.id) == "crit_label1") {
+            EXPECT_EQ(loadedSet.calls.front(), "refresh 2");
+        }
         EXPECT_EQ(carousel->IsSeriesMode(), std::string(c.id) != "crit_label1");
     }
 }

@@ -18,7 +18,7 @@ namespace {
 // Frames and gestures run on the virtual clock, moved by hand between frames.
 struct VirtualClock {
     VirtualClock() { setenv("KIV_CLOCK", "virtual", 1); }
-} g_virtualClock __attribute__((init_priority(100)));
+} g_virtualClock __attribute__((init_priority(101)));
 
 // Registrations and regions live on the engine's heap.
 class EngineHeap : public ::testing::Environment {

@@ -24,7 +24,9 @@ protected:
 
     // Applies the command (if any), shows one frame and updates.
     void Frame(const char* command = nullptr) {
-        if (command) ASSERT_EQ(kivTestInput(command), 0) << command;
+        if (command) {
+            ASSERT_EQ(kivTestInput(command), 0) << command;
+        }
         kivTestStepVblanks(1);
         m_input.Update(kFrame);
     }

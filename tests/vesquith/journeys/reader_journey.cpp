@@ -11,8 +11,9 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
     return info.param.name;
 }
 
-std::vector<JourneyStep> FirstStart() {
-    return {See("first_start_notice.png"), Press("cross"), See("top_menu.png", 30)};
+std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
+    // The covers under "Recently added" load on threads of their own, in the machine's time.
+    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
 }
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};
@@ -30,6 +31,7 @@ JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::
 TEST_P(ReaderJourneyTest, InWindow) {
     const ReaderJourney& journey = GetParam();
     JourneyRunRoot root(journey.comics);
+    if (journey.prepare) journey.prepare(root);
     XServer server;
     ASSERT_TRUE(server.Ok()) << server.Why();
     JourneyRun run;
@@ -44,6 +46,7 @@ TEST_P(ReaderJourneyTest, InWindow) {
 TEST_P(ReaderJourneyTest, Virtual) {
     const ReaderJourney& journey = GetParam();
     JourneyRunRoot root(journey.comics);
+    if (journey.prepare) journey.prepare(root);
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));

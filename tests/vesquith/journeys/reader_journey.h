@@ -16,14 +16,16 @@
 
 struct ReaderJourney {
     using Check = std::function<void(const kivtest::JourneyRunRoot&, const kivtest::JourneyRun&)>;
+    using Prepare = std::function<void(const kivtest::JourneyRunRoot&)>;
     ReaderJourney(std::string name, std::vector<std::string> comics,
                   std::vector<std::vector<kivtest::JourneyStep>> runs, Check check = {},
-                  std::vector<std::string> settings = {})
+                  std::vector<std::string> settings = {}, Prepare prepare = {})
         : name(std::move(name)),
           comics(std::move(comics)),
           runs(std::move(runs)),
           check(std::move(check)),
-          settings(std::move(settings)) {}
+          settings(std::move(settings)),
+          prepare(std::move(prepare)) {}
 
     std::string name;                 // the test's name (letters, digits and underscores)
     std::vector<std::string> comics;  // the build's sample comics in the run root
@@ -31,6 +33,8 @@ struct ReaderJourney {
     // After the last run: what it left (saves, files) and printed.
     Check check;
     std::vector<std::string> settings;  // more "KIV_NAME=value" settings
+    // Before the first run: changes to the run root (a file taken away, a save put in).
+    Prepare prepare;
 };
 
 // Shown as its name in test listings.
@@ -39,8 +43,8 @@ void PrintTo(const ReaderJourney& journey, std::ostream* out);
 std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 
 // The first start on an empty save folder: the notice about automatic saving answered, the top
-// menu shown.
-std::vector<kivtest::JourneyStep> FirstStart();
+// menu shown (its golden frame named for the journey's library).
+std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
 
 // The busy indicator at the bottom right: it turns in the machine's time, so every journey
 // leaves it out.

@@ -13,7 +13,9 @@ void PrintsOnlyTheVersion(const JourneyRunRoot&, const JourneyRun& run) {
 
 std::vector<ReaderJourney> StartJourneys() {
     return {
-        {"FirstStart", {"ltr.lodex", "rtl.lodex", "panels.lodex"}, {FirstStart()},
+        {"FirstStart",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {FirstStart()},
          PrintsOnlyTheVersion},
     };
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "Resources/ResourceManager.h"
 #include "Textures/TextureManager.h"
 #include "engine_memory_fixture.h"
+#include "vesquith/archive_manager/archive_fixture.h"
 
 namespace {
 
@@ -130,8 +133,9 @@ TEST_F(ArchiveVaultTest, CachesOnlyReadyDxt3CoversThatFitAPlace) {
     };
     TexturePtr loading(m_textures->CreateTexture(Texture::kDxt3), false);
     const Row rows[] = {
-        {"128 x 128 DXT3 (65552 bytes decoded)", Dxt3(128), true},
-        {"128 x 132 DXT3 (over 65600 bytes)", Cover("DXT3", 128, 132, 16), false},
+        {"128 x 128 DXT3 (16400 bytes stored)", Dxt3(128), true},
+        {"256 x 256 DXT3 (65552 bytes stored, 262160 decoded)", Dxt3(256), true},
+        {"256 x 260 DXT3 (66576 bytes stored)", Cover("DXT3", 256, 260, 16), false},
         {"DXT1", Cover("DXT1", 8, 8, 8), false},
         {"still loading", loading, false},
         {"failed", Cover("DXT3", 8, 8, 1 /* blocks cut short */), false},
@@ -166,6 +170,49 @@ TEST_F(ArchiveVaultTest, AdoptedCopiesComeFromTheCallersAllocatorsAndOutliveTheV
     m_vault.reset();  // its pools are gone; the adopted copy is the caller's
     EXPECT_TRUE(adopted->IsReady());
     EXPECT_EQ(adopted->GetMetaData().height, 16);
+}
+
+// The cover of a comic as the packer writes it (256 x 256 DXT3), read from its archive.
+class ArchiveVaultComicCoverTest : public archive_manager_test::ArchiveFixture {
+protected:
+    void TearDown() override {
+        vault.reset();
+        textures.reset();
+        ArchiveFixture::TearDown();
+    }
+    TexturePtr PackedCover() {
+        std::ifstream in(KIV_VAULT_COMIC, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        EXPECT_FALSE(bytes.empty()) << KIV_VAULT_COMIC;
+        const int id = manager->Register(
+            0, Write("comic.lodex", {bytes.begin(), bytes.end()}).c_str(), nullptr, true);
+        EXPECT_GT(id, 0);
+        unsigned size = 0;
+        void* data = manager->LoadFile(id, "cover_sd.dxt3", &size, nullptr);
+        EXPECT_NE(data, nullptr);
+        if (!data) return TexturePtr();
+        return textures->Request(Texture::kDxt3,
+                                 resources.Request(static_cast<char*>(data), size, true, nullptr));
+    }
+    std::unique_ptr<TextureManager> textures = std::make_unique<TextureManager>();
+    std::unique_ptr<ArchiveVault> vault = std::make_unique<ArchiveVault>();
+};
+
+TEST_F(ArchiveVaultComicCoverTest, KeepsAPackedComicsCover) {
+    ASSERT_TRUE(vault->Initialise(MemManager::ms_pSingleton->GetMediaCachePool()));
+    TexturePtr cover = PackedCover();
+    ASSERT_TRUE(cover && cover->IsReady());
+    EXPECT_EQ(cover->GetMetaData().width, 256);
+    EXPECT_EQ(cover->GetMetaData().height, 256);
+    ASSERT_TRUE(vault->DonateEntry("comics/ltr.lodex", cover, "Left to right", 180));
+    cover.Reset();
+    TexturePtr adopted;
+    unsigned width = 0;
+    ASSERT_TRUE(vault->AdoptEntry("comics/ltr.lodex", adopted, nullptr, 0, width, nullptr, nullptr,
+                                  nullptr));
+    EXPECT_EQ(width, 180u);
+    ASSERT_TRUE(adopted && adopted->IsReady());
+    EXPECT_EQ(adopted->GetMetaData().width, 256);
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ TEST(DatabaseRecordTest, EntryMetadataHashesOnlyTextsThatLeaveRoomForIt) {
         const std::string stored(field, strnlen(field, 164));
         if (row.hashed)
             EXPECT_EQ(hash, FwHashedString(stored.c_str()).GetHash());
-        else if (row.length < 160)
+        else if (row.length < 160) {
             EXPECT_EQ(hash, 0u);
+        }
     }
 }
 
@@ -199,6 +200,45 @@ TEST_F(RegistryTest, SearchesFindValidRecordsInBothOrders) {
     EXPECT_EQ(registry.FindByFileName(nullptr), nullptr);
     DatabaseRecord(registry.FindByFileName("b.lodex")).SetInvalid();
     EXPECT_EQ(registry.FindByFileName("b.lodex"), nullptr);  // only valid records are found
+}
+
+TEST_F(RegistryTest, AFileNameTellsApartComicsThatShareACatalogueName) {
+    // Three files of one issue in one language (as the build's sample comics are), between
+    // neighbours of other issues.
+    AddComics(registry, {{"x.lodex", "Samples", "en-GB", 1},
+                         {"ltr.lodex", "Samples", "en-GB", 1},
+                         {"a.lodex", "Samples", "en-GB", 0},
+                         {"rtl.lodex", "Samples", "en-GB", 1},
+                         {"b.lodex", "Samples", "en-GB", 2},
+                         {"panels.lodex", "Samples", "en-GB", 1}});
+    registry.Sort(false);
+    struct Row {
+        const char* fileName;
+        const char* found;  // null: any of the four
+    } rows[] = {
+        {"ltr.lodex", "ltr.lodex"}, {"rtl.lodex", "rtl.lodex"}, {" panels.lodex", "panels.lodex"},
+        {"x.lodex", "x.lodex"},     {"b.lodex", nullptr},       {nullptr, nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fileName ? row.fileName : "(none)");
+        DatabaseEntry* found = registry.FindByCatalogueName("Samples", 1, "en-GB", row.fileName);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->issue, 1u);
+        if (row.found) EXPECT_STREQ(found->fileName, row.found);
+    }
+    // An invalid record of the run is never the answer and does not hide the valid ones.
+    for (const char* gone : {"rtl.lodex", "x.lodex"})
+        DatabaseRecord(registry.FindByCatalogueName("Samples", 1, "en-GB", gone)).SetInvalid();
+    for (const char* file : {"rtl.lodex", "x.lodex"}) {
+        SCOPED_TRACE(file);
+        DatabaseEntry* found = registry.FindByCatalogueName("Samples", 1, "en-GB", file);
+        if (found) EXPECT_TRUE(DatabaseRecord(found).IsValid());
+    }
+    for (const char* file : {"ltr.lodex", "panels.lodex"}) {
+        SCOPED_TRACE(file);
+        DatabaseEntry* found = registry.FindByCatalogueName("Samples", 1, "en-GB", file);
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->fileName, file);
+    }
 }
 
 TEST(DatabaseRegistrySortTest, SortsEveryOrderOfManyRecordsAndKeepsThemAll) {

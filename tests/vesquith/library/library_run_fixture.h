@@ -41,7 +41,8 @@ protected:
         ArchiveFixture::SetUp();
         host = fs::path(std::getenv("KIV_ROOT")) / "host0";
         fs::remove_all(host / kMediaFolder);
-        fs::remove_all(host / "ZORB");
+        fs::remove_all(host / kDbFolder);
+        fs::remove_all(host / "ZORB");  // as earlier runs laid it out
         fs::copy(fs::path(KIV_LIBRARY_ROOT) / "host0", host,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         textures = std::make_unique<TextureManager>();
@@ -55,7 +56,8 @@ protected:
         registry.Reset();
         store.Reset();
         fs::remove_all(host / kMediaFolder);
-        fs::remove_all(host / "ZORB");
+        fs::remove_all(host / kDbFolder);
+        fs::remove_all(host / "ZORB");  // as earlier runs laid it out
         ArchiveFixture::TearDown();
     }
 
@@ -63,8 +65,8 @@ protected:
         return fs::path(KIV_LIBRARY_ROOT) / "variants" / name;
     }
     fs::path Comics() const { return host / kMediaFolder; }
-    // The host's file calls take the backslashes of the folder's name for separators.
-    fs::path DbFolder() const { return host / "ZORB" / "SAVEDATA" / "QZXW40417DTBS"; }
+    // One folder whose name holds the backslashes, as the host keeps it.
+    fs::path DbFolder() const { return host / kDbFolder; }
     // Copies a variant's files into a folder of the run root, a second later than now, so that
     // a replaced file is newer than the one it replaces.
     void CopyIn(const std::string& variant, const fs::path& to) const {

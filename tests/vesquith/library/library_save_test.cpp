@@ -1,11 +1,13 @@
 // The library from one run to the next: a rebuild over the sample comics saves "DBID.DAT" as save
 // data, the next run loads it and its check finds nothing changed; a cancelled rebuild and a
-// save cut short leave the stored file as it was.
+// save cut short leave the stored file as it was; a stored file with bytes changed fails to
+// load, and Cancel starts an empty library that the check rebuilds.
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -177,6 +179,33 @@ TEST_F(LibrarySaveTest, ASaveCutShortKeepsTheOldFile) {
     EXPECT_TRUE(media->SaveDb(false));
     ASSERT_TRUE(Run([&] { return media->GetStore().IsSaveComplete() && !handler->HasClient(); }));
     EXPECT_NE(ReadHost(Stored()), before);
+}
+
+TEST_F(LibrarySaveTest, ChangedBytesInTheStoredDatabaseFailToLoadAndTheCheckRebuildsIt) {
+    StartRun();
+    Completions first;
+    CheckThenRebuild(first);
+    std::string stored = ReadHost(Stored());
+    ASSERT_EQ(stored.size(), 560012u);
+    for (size_t i = 0; i < 12; ++i) stored[stored.size() / 2 + i] ^= 0x5A;
+    std::ofstream(Stored(), std::ios::binary | std::ios::trunc) << stored;
+
+    // The changed bytes lie in records the library does not use, so only the seal tells. The
+    // load fails; the handler here has no screens, so its question whether to try again is
+    // answered Cancel at once, which leaves the library empty.
+    StartRun();
+    EXPECT_EQ(media->GetTotalNumItems(), 0);
+    Completions rebuilt;
+    CheckThenRebuild(rebuilt);
+    EXPECT_EQ(rebuilt.changed, 5u);
+
+    // The rebuilt file loads without asking, and the next check finds nothing changed.
+    StartRun();
+    EXPECT_EQ(media->GetTotalNumItems(), 5);
+    Completions next;
+    ASSERT_NE(media->RequestCheckDb(&next), 0u);
+    ASSERT_TRUE(Run([&] { return next.checks == 1; }));
+    EXPECT_EQ(next.changed, 0u);
 }
 
 }  // namespace

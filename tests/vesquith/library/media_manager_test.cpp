@@ -198,7 +198,9 @@ TEST_F(MediaManagerTest, TheNextIssueIsOfTheSameSeriesAndLanguage) {
         EXPECT_EQ(media->HasNextIssue(*Catalogued(item, row.series, row.issue, row.language), next,
                                       nullptr),
                   row.next != nullptr);
-        if (row.next) EXPECT_STREQ(next.GetArchivePath(), row.next);  // without the folder
+        if (row.next) {
+            EXPECT_STREQ(next.GetArchivePath(), row.next);
+        }  // without the folder
     }
 }
 

@@ -127,8 +127,9 @@ TEST_F(MetadataTest, LaunchDataIdsRoundTripAndNeedAValidRecord) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(metadata.GetLaunchDataId(row.text), row.id);
-        if (row.id != MetadataInfo::kLaunchDataNone)
+        if (row.id != MetadataInfo::kLaunchDataNone) {
             EXPECT_STREQ(metadata.GetLaunchDataFromId(row.id), row.text);
+        }
     }
     EXPECT_EQ(metadata.GetLaunchDataFromId(2u << 16 | 1), nullptr);  // past the chapters
     EXPECT_EQ(metadata.GetLaunchDataFromId(3), nullptr);             // no such kind

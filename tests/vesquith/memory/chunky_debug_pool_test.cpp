@@ -64,12 +64,14 @@ TEST_F(MemoryChunkyDebugPoolTest, FillsOfNewAndFreedSlots) {
         Restart(row.flags);
         unsigned char* p = static_cast<unsigned char*>(m_pool->MemoryAllocate(24));
         ASSERT_NE(p, nullptr);
-        if (row.fresh >= 0)
+        if (row.fresh >= 0) {
             for (unsigned i = 0; i < 24; ++i) ASSERT_EQ(p[i], row.fresh) << i;
+        }
         std::memset(p, 0x11, 24);
         ASSERT_TRUE(m_pool->MemoryDeallocate(p));
-        if (row.freed >= 0)
+        if (row.freed >= 0) {
             for (unsigned i = 0; i < 24; ++i) ASSERT_EQ(p[i], row.freed) << i;
+        }
         EXPECT_TRUE(m_pool->CheckPool());
         EXPECT_EQ(Recorder::Texts(), "");
     }
@@ -96,11 +98,13 @@ TEST_F(MemoryChunkyDebugPoolTest, PostFreeWritesAtEachLevelAndByCheckPool) {
         const std::string prefix = "Post-free write detected in block " + Hex(freed) + " size 64";
         const auto reports = TextsStarting(prefix.c_str());
         ASSERT_EQ(reports.size(), row.onNextAllocation);
-        if (row.level == kMemoryPoolModerateChecking)
+        if (row.level == kMemoryPoolModerateChecking) {
             EXPECT_EQ(reports, (std::vector<std::string>{prefix + " at offset 20.\n",
                                                          prefix + " at offset 30.\n"}));
-        if (row.level == kMemoryPoolHeavyChecking)
+        }
+        if (row.level == kMemoryPoolHeavyChecking) {
             EXPECT_EQ(reports[0], prefix + " at offset 20.\n");
+        }
         Recorder::Reset();
         EXPECT_FALSE(m_pool->CheckPool());
         EXPECT_EQ(TextsStarting("Post-free"),
@@ -144,13 +148,17 @@ TEST_F(MemoryChunkyDebugPoolTest, TrailerWordsShapeTheSlot) {
             std::memcpy(&w, p + offset, 4);
             return w;
         };
-        if (row.sentinel >= 0) EXPECT_EQ(word(row.sentinel), 0xEEEEEEEEu);
+        if (row.sentinel >= 0) {
+            EXPECT_EQ(word(row.sentinel), 0xEEEEEEEEu);
+        }
         if (row.checksum >= 0) {
             unsigned sum = 0;
             for (int i = 0; i < row.checksum; i += 4) sum += word(i);
             EXPECT_EQ(word(row.checksum), sum);
         }
-        if (row.handle >= 0) EXPECT_EQ(word(row.handle), 0xFFFFFFFFu);
+        if (row.handle >= 0) {
+            EXPECT_EQ(word(row.handle), 0xFFFFFFFFu);
+        }
         EXPECT_TRUE(m_pool->CheckPool());
         EXPECT_TRUE(m_pool->MemoryDeallocate(p));
         EXPECT_EQ(Recorder::Texts(), "");
@@ -219,6 +227,11 @@ TEST_F(MemoryChunkyDebugPoolTest, ChecksumGuardsUnlockedHandleBlocks) {
     EXPECT_FALSE(m_pool->CheckPool());
     const std::string line = "Bad checksum detected in block " + Hex(p) + ".\n";
     EXPECT_EQ(TextsStarting("Bad checksum"), (std::vector<std::string>{line, line}));
+    ASSERT_FALSE(Recorder::Messages().empty());
+    const MemoryInformation& locked = Recorder::Messages().front().info;
+    EXPECT_EQ(locked.m_flags, 0x981u) << "address, size and pool id of the block in use";
+    EXPECT_EQ(locked.m_address, p);
+    EXPECT_EQ(locked.m_size, 24u) << "the 20 bytes raised to the default alignment";
     Recorder::DefaultAnswer() = kMemoryErrorResponseContinue;
     EXPECT_EQ(m_pool->HandleLock(handle), p) << "going on locks the block";
     EXPECT_TRUE(m_pool->HandleUnlock(handle));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "memory/memory_handle_master_chunky.h"
 #include "memory/memory_pool_chunky.h"
 #include "memory_test_support.h"
 
@@ -214,6 +215,25 @@ TEST_F(MemoryChunkyHandleTest, HandlesThroughGrowth) {
     EXPECT_EQ(Recorder::Texts(), "");
 }
 
+// The handle master enters blocks from its hint on: slot 0 is the table's, the first block
+// gets slot 1, and the handle carries the pool's object index in its top byte.
+TEST_F(MemoryChunkyHandleTest, HandleSlotsAreTakenFromTheHintOn) {
+    MemoryAllocatorGeneric& parts = m_pool->Allocator();
+    void* first = m_pool->MemoryAllocate(16);
+    void* second = m_pool->MemoryAllocate(16);
+    const unsigned a = parts.AllocateHandleSlot(first, parts);
+    const unsigned b = parts.AllocateHandleSlot(second, parts);
+    EXPECT_EQ(a, (2u << 24) | 1u);
+    EXPECT_EQ(b, (2u << 24) | 2u);
+    EXPECT_EQ(parts.m_handleCount, 3u);
+    EXPECT_EQ(parts.m_handleCapacity, 1000u);
+    EXPECT_EQ(m_pool->HandleGetPointer(a), first);
+    EXPECT_EQ(m_pool->HandleGetPointer(b), second);
+    EXPECT_TRUE(m_pool->HandleDeallocate(a));
+    EXPECT_TRUE(m_pool->HandleDeallocate(b));
+    EXPECT_EQ(parts.m_handleCount, 1u);
+}
+
 TEST_F(MemoryChunkyHandleTest, CompactionScenes) {
     EXPECT_TRUE(m_pool->HandleRegisterMoveCallback(kMemoryNoHandle, Record));
     // Two chunks of 1312-byte slots (three slots each), half used after frees.
@@ -240,6 +260,33 @@ TEST_F(MemoryChunkyHandleTest, CompactionScenes) {
     EXPECT_LT(Used(), usedBefore);  // the empty tail went back to the arena
     EXPECT_TRUE(m_pool->HandleUnlock(h[1]));
     for (unsigned i : {1u, 3u, 5u}) EXPECT_TRUE(m_pool->HandleDeallocate(h[i]));
+    EXPECT_EQ(Recorder::Texts(), "");
+}
+
+// The handle master's relocation of one chunk into another of its size: refused while a slot
+// is locked, then every allocated slot moves down in index order and its handle follows.
+TEST_F(MemoryChunkyHandleTest, RelocatingAChunkMovesItsSlotsAndNeverALockedOne) {
+    std::vector<unsigned> h;
+    for (unsigned i = 0; i < 6; ++i) h.push_back(m_pool->HandleAllocate(1300));
+    MemoryChunk* low = m_pool->Chunky().Lookup(m_pool->HandleGetPointer(h[0]), nullptr);
+    MemoryChunk* high = m_pool->Chunky().Lookup(m_pool->HandleGetPointer(h[3]), nullptr);
+    ASSERT_NE(low, high);
+    ASSERT_EQ(high->m_totalSize, low->m_totalSize);
+    for (unsigned i : {0u, 1u, 2u, 4u}) EXPECT_TRUE(m_pool->HandleDeallocate(h[i]));
+    ASSERT_EQ(low->m_used, 0u);
+    std::memcpy(m_pool->HandleGetPointer(h[5]), "five", 5);
+    void* locked = m_pool->HandleLock(h[3]);
+    EXPECT_FALSE(MemoryHandleMasterChunky::RelocateChunk(low, high, m_pool->Chunky()));
+    EXPECT_EQ(high->m_used, 2u);
+    EXPECT_EQ(m_pool->HandleGetPointer(h[3]), locked);
+    EXPECT_TRUE(m_pool->HandleUnlock(h[3]));
+    ASSERT_TRUE(MemoryHandleMasterChunky::RelocateChunk(low, high, m_pool->Chunky()));
+    EXPECT_EQ(low->m_used, 2u);
+    EXPECT_EQ(high->m_used, 0u);
+    EXPECT_EQ(m_pool->HandleGetPointer(h[3]), low->Slot(0));
+    EXPECT_EQ(m_pool->HandleGetPointer(h[5]), low->Slot(1));
+    EXPECT_STREQ(static_cast<char*>(m_pool->HandleGetPointer(h[5])), "five");
+    for (unsigned i : {3u, 5u}) EXPECT_TRUE(m_pool->HandleDeallocate(h[i]));
     EXPECT_EQ(Recorder::Texts(), "");
 }
 

@@ -93,15 +93,18 @@ TEST_F(MemoryDebugPoolTest, TrailerShapesTheBlock) {
         EXPECT_EQ(Header(p)->m_size, row.blockSize);
         EXPECT_EQ(m_pool->GetMemorySize(p), row.size);
         const char* bytes = static_cast<const char*>(p);
-        if (row.sentinel != no) EXPECT_EQ(Word(bytes + row.sentinel), 0xEEEEEEEEu);
+        if (row.sentinel != no) {
+            EXPECT_EQ(Word(bytes + row.sentinel), 0xEEEEEEEEu);
+        }
         if (row.checksum != no) {
             unsigned sum = 0;
             for (unsigned i = 0; i < row.checksum; i += 4) sum += Word(bytes + i);
             EXPECT_EQ(Word(bytes + row.checksum), sum);
         }
-        if (row.annotationAt != no)
+        if (row.annotationAt != no) {
             EXPECT_EQ(Word(bytes + row.annotationAt),
                       row.annotation ? row.annotation->m_valid : 0u);
+        }
         EXPECT_TRUE(m_pool->MemoryDeallocate(p));
         EXPECT_TRUE(m_pool->CheckPool());
     }
@@ -194,8 +197,9 @@ TEST_F(MemoryDebugPoolTest, PostFreeWritesAtEachLevelAndByCheckPool) {
             EXPECT_EQ(reports[0], prefix + " at offset 20.\n");
             EXPECT_EQ(reports[1], prefix + " at offset 30.\n");
         }
-        if (row.level == kMemoryPoolHeavyChecking)
+        if (row.level == kMemoryPoolHeavyChecking) {
             EXPECT_EQ(reports[2], prefix + " at offset 12.\n");
+        }
         Recorder::Reset();
         EXPECT_FALSE(m_pool->CheckPool());
         EXPECT_EQ(TextsStarting("Post-free"),
@@ -367,8 +371,13 @@ TEST_F(MemoryDebugPoolTest, WalksSearchesAndDisplays) {
     ASSERT_TRUE(info.m_flags & kMemoryInformationAnnotation);
     EXPECT_STREQ(info.m_annotation.m_file, "walk.cpp");
     EXPECT_EQ(info.m_annotation.m_line, 9u);
+    EXPECT_EQ(info.m_flags, 0x1B81u) << "a walk's record carries no ordinal";
     ASSERT_TRUE(m_pool->FindMemoryBlock(MemoryCriteria(4, nullptr, 0, 0, 0), info));
     EXPECT_EQ(info.m_address, second);
+    EXPECT_EQ(info.m_flags, 0xB84u);
+    ASSERT_TRUE(m_pool->FindMemoryBlock(
+        MemoryCriteria(1 | kMemoryCriteriaAddressEqual, third, 0, 0, 0), info));
+    EXPECT_EQ(info.m_flags, 0xB81u) << "no annotation was given";
     EXPECT_FALSE(
         m_pool->FindMemoryBlock(MemoryCriteria(kMemoryCriteriaSizeEqual, nullptr, 5, 0, 0), info));
     MemoryInformation asked;

@@ -68,12 +68,12 @@ void OnDataSize(int kiB, int clusters, int clusterKiB, int user) {
     g_reported.figures[2] = clusterKiB;
     g_reported.user = user;
 }
-void OnFreeSpace(int freeKiB, int freeClusters, int clusterKiB, int lastBytes, int user) {
+void OnFreeSpace(int freeKiB, int freeClusters, int clusterKiB, int existingKiB, int user) {
     ++g_reported.calls;
     g_reported.figures[0] = freeKiB;
     g_reported.figures[1] = freeClusters;
     g_reported.figures[2] = clusterKiB;
-    g_reported.figures[3] = lastBytes;
+    g_reported.figures[3] = existingKiB;
     g_reported.user = user;
 }
 
@@ -166,7 +166,9 @@ TEST_F(SaveDataTest, NamesFollowTheRules) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.user) + " / " + row.file);
         EXPECT_EQ(Save(row.user, row.file, "x"), row.accepted);
-        if (row.accepted) EXPECT_EQ(m_mgr.GetResult(), 0);
+        if (row.accepted) {
+            EXPECT_EQ(m_mgr.GetResult(), 0);
+        }
     }
     EXPECT_TRUE(m_mgr.DataExists(m_product.c_str(), "USER"));
     EXPECT_FALSE(m_mgr.DataExists(m_product.c_str(), "OTHER"));
@@ -272,13 +274,43 @@ TEST_F(SaveDataTest, RequestsAreRefusedWhileBusyAndFromInsideTheCallback) {
     EXPECT_FALSE(m_mgr.SetSysFileParamInfoToOverwrite(true, true, true, true));
     Finish();
     EXPECT_FALSE(acceptedInside);
+    kivTestSetSaveDataFreeSpace(5000);
     EXPECT_TRUE(m_mgr.RequestGetFreeSpace("USER", OnFreeSpace, 4)) << "ready again";
     Finish();
-    EXPECT_EQ(g_reported.figures[0], 0x1400000);
-    EXPECT_EQ(g_reported.figures[1], 655360);
+    EXPECT_EQ(g_reported.figures[0], 5000);
+    EXPECT_EQ(g_reported.figures[1], 5000 / 32);
     EXPECT_EQ(g_reported.figures[2], 32);
-    EXPECT_EQ(g_reported.figures[3], 3) << "the byte count of the last save";
     EXPECT_EQ(g_reported.user, 4);
+}
+
+// The room is the card's (here set by the test), and the existing data is what the user's save
+// takes now: its files, in whole KiB.
+TEST_F(SaveDataTest, FreeSpaceNamesTheRoomAndWhatTheUsersSaveTakes) {
+    const std::string bytes(5000, 'b');
+    ASSERT_TRUE(m_mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), 5000, nullptr, 0));
+    Finish();
+    uint64_t saved = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(Store() / "USER"))
+        saved += entry.file_size();
+    ASSERT_GE(saved, 5000u);
+    const struct {
+        const char* user;
+        long long room;
+        int existingKiB;
+    } rows[] = {{"USER", 7, int(saved / 1024)}, {"NOBODY", 100000, 0}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.user);
+        kivTestSetSaveDataFreeSpace(row.room);
+        ASSERT_TRUE(m_mgr.RequestGetFreeSpace(row.user, OnFreeSpace, 0));
+        Finish();
+        EXPECT_EQ(m_mgr.GetResult(), 0);
+        EXPECT_EQ(g_reported.figures[0], row.room);
+        EXPECT_EQ(g_reported.figures[3], row.existingKiB);
+    }
+    kivTestSetSaveDataFreeSpace(-1);
+    ASSERT_TRUE(m_mgr.RequestGetFreeSpace("USER", OnFreeSpace, 0));
+    Finish();
+    EXPECT_NE(g_reported.figures[0], 0x1400000) << "the file system's room, not a fixed figure";
 }
 
 TEST_F(SaveDataTest, DataSizesAreCountedInClusters) {
@@ -343,37 +375,42 @@ TEST_F(SaveDataTest, AShortWriteKeepsTheOldSaveAndLeavesNoTemporary) {
         EXPECT_NE(entry.path().filename().string()[0], '~') << entry.path();
 }
 
+// Killed at several moments of its saves (the file's writes, its seal, the rename), the process
+// leaves a whole save that loads, never one refused as damaged.
 TEST_F(SaveDataTest, AProcessKilledMidSaveLeavesTheOldOrTheNewSave) {
     const size_t size = 100000;
     ASSERT_TRUE(Save("USER", "DATA.BIN", std::string(size, 'a')));
-    m_mgr.Terminate();  // the child starts its own manager and worker
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SaveDataMgr mgr;
-        if (!mgr.Initialise() || !mgr.SetProductCode(m_product.c_str()) ||
-            !mgr.SetSecureFileId(kSecureId) ||
-            !mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)))
-            _exit(1);
-        const std::string versions[2] = {std::string(size, 'b'), std::string(size, 'c')};
-        for (int round = 0;; ++round) {
-            const std::string& bytes = versions[round % 2];
-            if (mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), int32_t(size), nullptr, 0))
-                while (!mgr.IsReady()) mgr.Update();
+    for (useconds_t delay : {15000, 40000, 90000, 150000, 260000}) {
+        SCOPED_TRACE(delay);
+        m_mgr.Terminate();  // the child starts its own manager and worker
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveDataMgr mgr;
+            if (!mgr.Initialise() || !mgr.SetProductCode(m_product.c_str()) ||
+                !mgr.SetSecureFileId(kSecureId) ||
+                !mgr.SetSysFile(SaveDataMgr::kIcon0, OwnedResource(kIcon, sizeof kIcon)))
+                _exit(1);
+            const std::string versions[2] = {std::string(size, 'b'), std::string(size, 'c')};
+            for (int round = 0;; ++round) {
+                const std::string& bytes = versions[round % 2];
+                if (mgr.RequestSave(0, "USER", "DATA.BIN", bytes.data(), int32_t(size), nullptr, 0))
+                    while (!mgr.IsReady()) mgr.Update();
+            }
         }
+        usleep(delay);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(m_mgr.Initialise());
+        ASSERT_TRUE(m_mgr.SetProductCode(m_product.c_str()));
+        ASSERT_TRUE(m_mgr.SetSecureFileId(kSecureId));
+        const std::string loaded = Load("USER", "DATA.BIN", size);
+        ASSERT_EQ(m_mgr.GetResult(), 0);
+        EXPECT_TRUE(loaded == std::string(size, 'a') || loaded == std::string(size, 'b') ||
+                    loaded == std::string(size, 'c'))
+            << "a whole save, never a mixture or a cut";
     }
-    usleep(150000);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(m_mgr.Initialise());
-    ASSERT_TRUE(m_mgr.SetProductCode(m_product.c_str()));
-    ASSERT_TRUE(m_mgr.SetSecureFileId(kSecureId));
-    const std::string loaded = Load("USER", "DATA.BIN", size);
-    ASSERT_EQ(m_mgr.GetResult(), 0);
-    EXPECT_TRUE(loaded == std::string(size, 'a') || loaded == std::string(size, 'b') ||
-                loaded == std::string(size, 'c'))
-        << "a whole save, never a mixture or a cut";
 }
 
 }  // namespace

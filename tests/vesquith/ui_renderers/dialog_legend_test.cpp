@@ -10,6 +10,7 @@
 #include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/CtrlsTmpltRenderer.h"
 #include "Ui/DialogRenderer.h"
+#include "Ui/MenuItemRenderer.h"
 #include "Ui/TitleBarRenderer.h"
 #include "view_gadgets.h"
 
@@ -158,7 +159,9 @@ TEST_F(DialogTest, TheLayoutFollowsOneUpdateAfterThePrintThatCountsTheLines) {
         SCOPED_TRACE(line);
         EXPECT_GE(rows(line).first, rows(0).second) << "below the heading";
         EXPECT_LE(rows(line).second, rows(1).first) << "above the legend";
-        if (line > 2) EXPECT_GT(rows(line).first, rows(line - 1).second) << "each under the last";
+        if (line > 2) {
+            EXPECT_GT(rows(line).first, rows(line - 1).second) << "each under the last";
+        }
     }
 }
 
@@ -222,6 +225,32 @@ TEST_F(DialogTest, AConfirmButtonHidesTheLegendAndButtonsFollowTheFrameBottom) {
         EXPECT_FLOAT_EQ(button->AbsoluteX(), 200);
         EXPECT_FLOAT_EQ(button->AbsoluteY(), 136 - 188 / 2 + 8 + 20);
         EXPECT_EQ(canvas.draws.size(), row.prints);
+    }
+}
+
+// The dialog places its buttons at their own x on every update: a row whose label is left of its
+// box centre must not creep left from one update to the next.
+TEST_F(DialogTest, ButtonRowsKeepTheirPlaceFromUpdateToUpdate) {
+    for (char const* align : {"0", "1"}) {
+        SCOPED_TRACE(align);
+        TearDown();
+        SetUp();
+        LoadDialog("", std::string(R"(<renderer id="b" type="menuitem" gadgetid="g"><init x="77"
+            y="0" width="100" font="fontBody" align=")") +
+                           align + R"("/></renderer>)");
+        SetText("body", kThreeLines);
+        auto* button =
+            dynamic_cast<MenuItemRenderer*>(dynamic_cast<ViewerGadgetRendererBase*>(dialog)
+                                                ->GetChildNodes()
+                                                ->
+                                                operator[](0)
+                                                ->renderer);
+        ASSERT_NE(button, nullptr);
+        for (int update = 0; update < 3; ++update) {
+            SCOPED_TRACE(update);
+            Frame();
+            EXPECT_FLOAT_EQ(button->BoxX(), 77);
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST_F(RendererTest, TypeNamesAreWholeAndCaseSensitiveAndRenderersShareTheRunnin
         EXPECT_EQ(factory.GetCodeFromTypeId(row.name), row.code);
         UiSystem::IGadgetRenderer* r = factory.CreateGadgetRenderer(row.name);
         EXPECT_EQ(r != nullptr, row.built);
-        if (auto* base = dynamic_cast<Base*>(r))
+        if (auto* base = dynamic_cast<Base*>(r)) {
             EXPECT_EQ(base->Animations().GetActiveList(), factory.GetRunningAnimations());
+        }
         factory.DestroyGadgetRenderer(r);
     }
     EXPECT_STREQ(GadgetRendererFactory::s_typeIds[37], "bannerlayout");

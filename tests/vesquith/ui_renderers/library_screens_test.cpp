@@ -116,8 +116,9 @@ TEST_F(LibraryScreensTest, EachScreenDrawsOnceItsMenuHasTheFocus) {
         Frame(0.02f);
         ASSERT_TRUE(G(row.screen)->IsVisible());
         for (auto const& other : screens)
-            if (other.screen != row.screen)
+            if (other.screen != row.screen) {
                 EXPECT_FALSE(G(other.screen)->IsVisible()) << other.screen << " left shown";
+            }
         EXPECT_TRUE(G("backdrop")->IsVisible());
         const size_t shown = Drawn();
         Hide(row.screen);

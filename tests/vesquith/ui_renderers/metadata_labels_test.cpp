@@ -84,17 +84,27 @@ TEST_F(MetadataLabelTest, ComicLabelsRefreshOnceVisibleAndReady) {
     EXPECT_EQ(kept % 3, 0u) << "whole characters only";
 }
 
-TEST_F(MetadataLabelTest, BookmarkLabelsShowTheFirstBookmarksTitle) {
-    AddBookmark("Page 12");
-    LoadLabel("bkmklabel", R"(x="240" y="40" field="200")");
+// The record keeps the comic's media path, shown until the selector has loaded the comic and
+// knows its display title.
+TEST_F(MetadataLabelTest, BookmarkLabelsShowTheComicsTitleOnceItIsLoaded) {
+    AddBookmark("comics/ltr.lodex");
+    LoadLabel("bkmklabel", R"(x="240" y="40" field="200")", "bookmarkselector");
+    auto* selector = dynamic_cast<TestBookmarkSelector*>(G("g"));
+    ASSERT_NE(selector, nullptr);
     const struct {
         int index;
-        char const* text;
-    } rows[] = {{0, "Page 12"}, {1, " "}, {-1, " "}};
+        char const* before;  // the text until the title is loaded
+        char const* after;
+    } rows[] = {{0, "comics/ltr.lodex", "Samples #1 : Sample ltr"}, {1, " ", " "}, {-1, " ", " "}};
     for (auto const& r : rows) {
         SCOPED_TRACE(r.index);
+        selector->titles.clear();
         Point(r.index);
-        EXPECT_STREQ(label->GetText(), r.text);
+        Frame();
+        EXPECT_STREQ(label->GetText(), r.before);
+        selector->titles[0] = "Samples #1 : Sample ltr";
+        Frame();
+        EXPECT_STREQ(label->GetText(), r.after);
     }
 }
 

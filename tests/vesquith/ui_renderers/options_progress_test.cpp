@@ -132,6 +132,9 @@ TEST_F(OptionRowTest, ComboArrowsAtTheFirstMiddleAndLastChoice) {
         }
         ASSERT_EQ(canvas.draws.size(), 1u);
         EXPECT_FLOAT_EQ(PrintLeft(canvas.draws[0]), 345 - 20) << "centred";
+        // The glyphs (no offset from the line) stand on y - 8, beside the arrows, not a line
+        // below them.
+        EXPECT_FLOAT_EQ(canvas.draws[0][0].y, float(Font::kScreenHeight - (188 - 8)));
         EXPECT_EQ(canvas.draws[0][0].colour, row.colour);
     }
     group->rows[1].kind = OptionRowView::kSlider;

@@ -244,10 +244,14 @@ TEST_F(BookmarkSlidesTest, SlidesMoveTheSelectionWhenTheyEndAndTheEndsWrap) {
         // The row's bar glides from the selected comic, not from an item of an earlier slide.
         auto* bar = dynamic_cast<ScrollbarGadget*>(G("bmscrollbar"));
         ASSERT_NE(bar, nullptr);
-        if (!step.second) EXPECT_EQ(bar->GetCurrentItem(), before);
+        if (!step.second) {
+            EXPECT_EQ(bar->GetCurrentItem(), before);
+        }
         Run(0.25f);
         EXPECT_FALSE(Playing(step.first));
-        if (step.second) EXPECT_TRUE(Playing(step.second));
+        if (step.second) {
+            EXPECT_TRUE(Playing(step.second));
+        }
         Run(0.25f);
         EXPECT_EQ(Selected(), step.selected);
         EXPECT_EQ(bar->GetCurrentItem(), step.selected);

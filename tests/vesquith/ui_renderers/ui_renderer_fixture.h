@@ -126,9 +126,9 @@ struct MediaTable {
         Texture* cover = nullptr;
         unsigned sdWidth = 0;
         unsigned hdWidth = 0;
-        std::string name, publisher, summary, filterValue;
-        std::vector<std::pair<std::string, std::string>> credits;  // role, name
-        DateTime published;
+        std::string name{}, publisher{}, summary{}, filterValue{};
+        std::vector<std::pair<std::string, std::string>> credits{};  // role, name
+        DateTime published{};
     };
     int count = 0;
     std::map<int, Item> items;

@@ -82,8 +82,13 @@ public:
     void SetScissorRegionOffset(int offset) override { scissorOffset = offset; }
     IComicPreviewView* GetCurrentPreviewer() override { return previewer; }
     bool IsPreviewRequestPending() const override { return pending; }
+    const char* GetBookmarkTitle(int index) const override {
+        auto found = titles.find(index);
+        return found == titles.end() ? nullptr : found->second.c_str();
+    }
 
     bool settled = true;
+    std::map<int, std::string> titles;  // loaded comics' titles by index
     std::map<int, std::pair<float, float>> sizes;
     int comics = 0;
     std::map<int, std::pair<int, Texture*>> items;  // state and cover by index

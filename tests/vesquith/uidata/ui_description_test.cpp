@@ -46,7 +46,9 @@ TEST_F(UiDescriptionTest, ParsesAndHoldsTheRootOfEveryContext) {
         SCOPED_TRACE(context.root);
         UiSystem::UiContext* made = ui.CreateContext(context.root, context.focus);
         ASSERT_NE(made, nullptr);
-        if (context.focus) EXPECT_EQ(made->GetDefaultFocus(), G(context.focus));
+        if (context.focus) {
+            EXPECT_EQ(made->GetDefaultFocus(), G(context.focus));
+        }
         // Closing a context hides its root's parent: never the whole UI.
         ASSERT_TRUE(ui.SwitchContext(made));
         ASSERT_TRUE(ui.CancelContext(made));

@@ -134,7 +134,7 @@ TEST_F(BookmarkTest, TheTwoHundredAndFirstBookmarkIsRefusedAndLongTextsAreCut) {
 class PositionReader : public Reader {
 public:
     PositionReader(MediaItem& item, bool positions, bool cover, unsigned first, unsigned count)
-        : Reader(positions ? kPositions : 0, item, nullptr, nullptr),
+        : Reader(positions ? static_cast<unsigned>(kPositions) : 0u, item, nullptr, nullptr),
           m_cover(cover),
           m_first(first),
           m_count(count) {
@@ -317,8 +317,9 @@ TEST_F(BookmarkFileTest, ALoadedFileIsCheckedBeforeItsBookmarksAreUsed) {
         EXPECT_EQ(archives, c.archives);
         EXPECT_EQ(std::string(manager->GetData()->header, 4), "BKMK");
         EXPECT_EQ(manager->GetData()->version, BookmarkManager::kVersion);
-        if (manager->GetCount() > 0)
+        if (manager->GetCount() > 0) {
             EXPECT_LT(strnlen(manager->GetData()->records[0].path, 600), 600u);
+        }
     }
     // A missing file is an empty list too.
     std::filesystem::remove(Store() / "BKMK" / "BKMKDATA.DAT");

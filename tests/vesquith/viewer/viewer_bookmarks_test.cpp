@@ -151,7 +151,7 @@ TEST_F(ViewerBookmarksTest, TextsAreCutToTheScreensFieldsAndALongArchiveNameIsDr
             std::memset(record.archiveName, 'q', sizeof record.archiveName);
         }
         FrontendBookmark shown;
-        std::memset(&shown, 0x55, sizeof shown.title + sizeof shown.archive);
+        std::memset(static_cast<void*>(&shown), 0x55, sizeof shown.title + sizeof shown.archive);
         ViewerBookmarks::Convert(record, shown);
         EXPECT_EQ(std::string(shown.archive), row.expectedArchive);
         const std::string title(shown.title);

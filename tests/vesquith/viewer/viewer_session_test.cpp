@@ -6,6 +6,7 @@
 #include <string>
 
 #include "App/BookmarkManager.h"
+#include "App/FrontendPositions.h"
 #include "Comic/Reader.h"
 #include "Memory/MemManager.h"
 #include "viewer_fixture.h"
@@ -50,6 +51,35 @@ TEST_F(ViewerSessionTest, OpeningTheOpenMediaWithAStartOnlyMoves) {
     ASSERT_TRUE(reader->GetCurrentPosition(now));
     EXPECT_EQ(now.spreadIndex, 2u);
     EXPECT_FALSE(library.Called("SaveDb"));
+}
+
+// The screens hand stored positions on in their own form (resume, a comic's details, bookmarks):
+// the comic reopens with the view where it was left, and a position that names only a spread
+// shows that spread whole.
+TEST_F(ViewerSessionTest, AComicReopenedThroughTheScreensShowsTheViewItWasLeftWith) {
+    MediaPosition left = At(3);
+    left.kind = MediaPosition::kFreeNavigation;
+    left.x = 0.25f;
+    left.y = 0.6f;
+    left.height = 0.5f;
+    struct Row {
+        const char* what;
+        FrontendReader::Position position;
+        float x, y, height;
+    } rows[] = {{"a stored view", ToFrontendPosition(left), 0.25f, 0.6f, 0.5f},
+                {"a spread alone", FrontendReader::Position{3, {}, {}, false}, 768.0f / 1088.0f / 2,
+                 0.5f, 1.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(viewer->InitReader("ltr.lodex", 0, &row.position), ArchiveResult::kAllOk);
+        MediaPosition now;
+        ASSERT_TRUE(viewer->GetReader()->GetCurrentPosition(now));
+        EXPECT_EQ(now.spreadIndex, 3u);
+        EXPECT_FLOAT_EQ(now.x, row.x);
+        EXPECT_FLOAT_EQ(now.y, row.y);
+        EXPECT_FLOAT_EQ(now.height, row.height);
+        viewer->DropReader(false, false);
+    }
 }
 
 // The path buffer holds 80 bytes: a longer name would be cut into another archive's name.

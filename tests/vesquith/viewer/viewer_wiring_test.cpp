@@ -6,9 +6,11 @@
 #include <string>
 
 #include "App/SduHandler.h"
+#include "App/ViewerLinks.h"
 #include "Comic/QOMAReader.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
+#include "Frontend/ScrollbarGadgets.h"
 #include "Os/Thread.h"
 #include "UiSystem/source/GadgetAbilities.h"
 #include "viewer_fixture.h"
@@ -28,8 +30,14 @@ protected:
     <gadget id="endOfComicArrowL" type="deco"/><gadget id="endOfComicArrowR" type="deco"/>
   </gadget>
   <gadget id="modalDialogSduH" type="group"><gadget id="modalDialogSduHFocus" type="button"/></gadget>
+  <gadget id="comicpagejumpbar" type="comicpagejumpbar"><plug socket="readerpages" value="0"/><plug socket="readerpage" value="0"/><plug socket="readermarker" value="0"/></gadget>
+  <gadget id="vwmenu1pagejumpbar" type="comicpagejumpbar"><plug socket="readerpages" value="0"/><plug socket="readerpage" value="0"/><plug socket="readermarker" value="0"/></gadget>
 </gadgets>)";
         text.replace(text.find("</gadgets>"), std::string("</gadgets>").size(), more);
+        const std::string sockets = "</sockets>";
+        text.replace(text.find(sockets), sockets.size(),
+                     R"(<socket id="readerpages" type="int"/><socket id="readerpage" type="int"/>)"
+                     R"(<socket id="readermarker" type="int"/></sockets>)");
         // The bookmarks screen in the library's main context.
         const std::string resume = R"(<gadget id="thumbResume" type="button"/>)";
         text.replace(text.find(resume), resume.size(),
@@ -104,6 +112,25 @@ TEST_F(ViewerWiringTest, TheEndOfComicPanelTurnsBackThroughTheOpenComicsControll
 
 // The bookmarks screen hears the card it is given: taking the card out closes it back to the
 // top menu; a screen that is not given the card keeps its focus.
+// The comic moves (a page turn, a reopened position, a bookmark): besides the bar over the comic,
+// the reader menu's bar marks the new page at once, so the menu opens on the page shown.
+TEST_F(ViewerWiringTest, TheReaderMenusPageBarFollowsTheComicsPage) {
+    ViewerReaderFrontend pages;
+    pages.InitialiseJumpbars(8, false);
+    const struct {
+        unsigned next, old;
+        bool animate;
+    } moves[] = {{3, 0, false}, {4, 3, true}, {1, 4, false}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.next);
+        pages.SetNextPage(move.next, move.old, move.animate);
+        auto* menuBar = dynamic_cast<ComicPageJumpbarGadget*>(
+            frontend->GetUiManager()->FindGadget("vwmenu1pagejumpbar"));
+        ASSERT_NE(menuBar, nullptr);
+        EXPECT_EQ(menuBar->GetSelectorIdx(), int(move.next));
+    }
+}
+
 TEST_F(ViewerWiringTest, TheBookmarksScreenClosesWhenTheCardGoes) {
     UiSystem::UiManager* ui = frontend->GetUiManager();
     auto* selector = dynamic_cast<BookmarkSelectorGadget*>(ui->FindGadget("bmselector"));

@@ -40,13 +40,13 @@ public:
     fs::path m_sampleComics;
 };
 
-OwnRunRoot g_runRoot __attribute__((init_priority(100)));
+OwnRunRoot g_runRoot __attribute__((init_priority(101)));
 
 }  // namespace
 
 extern "C" KivUInt32 kivLibcHeapSize;
 KivUInt32 kivLibcHeapSize = 0x8000000;
-AppMain g_appMain __attribute__((init_priority(101)));
+AppMain g_appMain __attribute__((init_priority(102)));
 
 namespace e2e {
 

@@ -16,7 +16,8 @@
 
 namespace FontDef {
 enum HAlign { kLeft = 0, kCentre = 1, kRight = 2 };
-// 0: y is the bottom of the line; 1: its middle; 2 and 3: its top.
+// Measured in the fonts' upward y: 0 prints the line a line height below y, 1 half a line below
+// it, 2 and 3 with the text standing on y (the names read y downward).
 enum VAlign { kBottom = 0, kMiddle = 1, kTop = 2, kTopUnchanged = 3 };
 }  // namespace FontDef
 

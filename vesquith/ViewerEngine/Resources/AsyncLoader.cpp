@@ -31,6 +31,9 @@ AsyncLoader::~AsyncLoader() {
         Thread::WaitEnd(m_thread, 0);
         Thread::Destroy(m_thread);
     }
+    // Loads the thread did not reach complete as cancelled: a texture or font bound to one
+    // waits for its completion when it is released.
+    Cancel(0, kPriorities - 1, nullptr);
     Mutex::Delete(m_mutex);
     if (m_items) FwMem::CallFreeCallback(m_items);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Fp/FwBaseAssert.h"
 #include "Fs/FileManager.h"
 #include "Os/Fs.h"
 
@@ -14,9 +15,14 @@ void* ISyncLoader::LoadFs(FileServerStack::FileServerType type, char const* path
                           unsigned int* size, Allocator* allocator) {
     *size = 0;
     unsigned int fileSize = 0;
-    if (!path || !FileManager::ms_pSingleton ||
-        !FileManager::ms_pSingleton->GetFileSizeFs(type, path, &fileSize))
-        fileSize = 0;
+    if (!FileManager::ms_pSingleton) {
+        // Without the file manager no file can be sized, so every load fails: said once.
+        if (!m_noFileManagerReported.exchange(true))
+            FwBasePrintf("SyncLoader: no file manager; \"%s\" and every later load fail\n",
+                         path ? path : "");
+        return nullptr;
+    }
+    if (!path || !FileManager::ms_pSingleton->GetFileSizeFs(type, path, &fileSize)) fileSize = 0;
     std::vector<char> fullPath(FileServerStack::GetFullPathLength(type, path ? path : "") + 1);
     if (!path || !FileServerStack::GetFullPath(fullPath.data(), type, path)) return nullptr;
     int handle = Fs::Open(fullPath.data(), Fs::kRead);

@@ -1,6 +1,8 @@
 // ISyncLoader and SyncLoader: whole files from a file server into a buffer, synchronously.
 #pragma once
 
+#include <atomic>
+
 #include "Fp/FwSingleton.h"
 #include "Fs/FileServerStack.h"
 #include "Memory/Allocator.h"
@@ -13,7 +15,7 @@ public:
     virtual void* Load(char const* path, unsigned int* size);
     // The whole file in a buffer (alignment 16) from the allocator, or the default one when
     // none is given; null with *size 0 when the file cannot be opened, is empty, gets no
-    // buffer or reads short.
+    // buffer or reads short, and always without a file manager (said once, on the first).
     virtual void* LoadFs(FileServerStack::FileServerType type, char const* path, unsigned int* size,
                          Allocator* allocator);
 
@@ -21,6 +23,9 @@ public:
 
 protected:
     Allocator m_defaultAllocator;
+
+private:
+    std::atomic<bool> m_noFileManagerReported{false};
 };
 
 // The engine's loader: one instance, made by the kernel.

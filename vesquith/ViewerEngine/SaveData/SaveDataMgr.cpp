@@ -86,8 +86,8 @@ bool SaveDataMgr::RequestDelete(OpType opType, const char* userId, DeleteCallbac
                                 int user) {
     return m_impl && m_impl->RequestDelete(opType, userId, callback, user);
 }
-bool SaveDataMgr::RequestGetFreeSpace(const char*, FreeSpaceCallback callback, int user) {
-    return m_impl && m_impl->RequestGetFreeSpace(callback, user);
+bool SaveDataMgr::RequestGetFreeSpace(const char* userId, FreeSpaceCallback callback, int user) {
+    return m_impl && m_impl->RequestGetFreeSpace(userId, callback, user);
 }
 bool SaveDataMgr::RequestGetDataSize(int32_t bytes, DataSizeCallback callback, int user) {
     return m_impl && m_impl->RequestGetDataSize(bytes, callback, user);

@@ -34,8 +34,10 @@ public:
     using SaveCallback = void (*)(bool success, int user);
     using LoadCallback = void (*)(int bytesLoaded, int user);
     using DeleteCallback = void (*)(bool success, int user);
-    using FreeSpaceCallback = void (*)(int freeKiB, int freeClusters, int clusterKiB, int lastBytes,
-                                       int user);
+    // The room on the card and the KiB that the user's save already takes (which a new save
+    // of it replaces).
+    using FreeSpaceCallback = void (*)(int freeKiB, int freeClusters, int clusterKiB,
+                                       int existingKiB, int user);
     using DataSizeCallback = void (*)(int kiB, int clusters, int clusterKiB, int user);
 
     SaveDataMgr() = default;

@@ -116,6 +116,8 @@ void SaveDataMgrImpl::Perform(int32_t opCode) {
             m_result = SilentLoad();
             break;
         case kFreeSpace:
+            m_result = MeasureSpace();
+            break;
         case kDataSize:
             m_result = 0;
             break;
@@ -138,6 +140,17 @@ int32_t SaveDataMgrImpl::Mount(bool create) {
                                             &param);
 }
 
+int32_t SaveDataMgrImpl::MeasureSpace() {
+    constexpr KivUInt64 kMost = 0x7FFFFFFF;
+    KivUInt64 freeKiB = 0, existing = 0;
+    int32_t result = kivAppUtilSaveDataGetFreeSpace(&freeKiB);
+    if (result == 0 && m_userId[0])
+        result = kivAppUtilSaveDataGetSize(m_mountProduct, m_userId, &existing);
+    m_freeKiB = int32_t(freeKiB < kMost ? freeKiB : kMost);
+    m_existingKiB = int32_t(existing / 1024 < kMost ? existing / 1024 : kMost);
+    return result;
+}
+
 int32_t SaveDataMgrImpl::Unmount(int32_t result) {
     const int32_t unmounted = kivAppUtilSaveDataUnmount(m_mountPoint);
     return result == 0 && unmounted != 0 ? unmounted : result;
@@ -151,7 +164,8 @@ int32_t SaveDataMgrImpl::WriteWhole(const char* name, const void* data, int32_t 
         return kSaveFileNotOpened;
     const int written = streamer.Write(data, size);
     streamer.Close();  // the host makes the file durable as it closes
-    char temporaryPath[272], targetPath[272];
+    char temporaryPath[sizeof m_mountPoint + sizeof temporary];  // room for any name
+    char targetPath[sizeof temporaryPath];
     std::snprintf(temporaryPath, sizeof temporaryPath, "%s%s", m_mountPoint, temporary);
     std::snprintf(targetPath, sizeof targetPath, "%s%s", m_mountPoint, name);
     if (written != size || !Fs::Rename(temporaryPath, targetPath)) {
@@ -322,9 +336,13 @@ bool SaveDataMgrImpl::RequestDelete(int32_t, const char* userId,
     return true;
 }
 
-bool SaveDataMgrImpl::RequestGetFreeSpace(SaveDataMgr::FreeSpaceCallback callback, int user) {
+bool SaveDataMgrImpl::RequestGetFreeSpace(const char* userId,
+                                          SaveDataMgr::FreeSpaceCallback callback, int user) {
     if (!IsReady()) return false;
     ScopedLock lock(m_lock);
+    // The user's save is measured as what a new save of it replaces; without a valid user id
+    // nothing is.
+    SetTarget(CheckRequest(userId, nullptr) ? userId : "", nullptr);
     m_freeSpaceCallback = callback;
     Accept(kFreeSpace, kFreeSpaceRequest, user);
     return true;
@@ -359,7 +377,7 @@ void SaveDataMgrImpl::Update() {
             break;
         case kFreeSpaceRequest:
             if (m_freeSpaceCallback)
-                m_freeSpaceCallback(kFreeSpaceFigure, kFreeSpaceFigure / 32, 32, m_byteCount,
+                m_freeSpaceCallback(m_freeKiB, m_freeKiB / kClusterKiB, kClusterKiB, m_existingKiB,
                                     m_user);
             m_freeSpaceCallback = nullptr;
             break;

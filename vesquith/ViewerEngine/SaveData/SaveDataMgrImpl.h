@@ -38,7 +38,7 @@ public:
     static constexpr int32_t kResultMissing = -100;
     static constexpr int32_t kResultUnsupported = -1000;
     static constexpr int32_t kSaveFileNotOpened = int32_t(0x80100600);
-    static constexpr int32_t kFreeSpaceFigure = 0x1400000;  // fixed
+    static constexpr int32_t kClusterKiB = 32;
 
     SaveDataMgrImpl();
     ~SaveDataMgrImpl();
@@ -67,7 +67,7 @@ public:
                      int32_t size, SaveDataMgr::LoadCallback callback, int user);
     bool RequestDelete(int32_t opType, const char* userId, SaveDataMgr::DeleteCallback callback,
                        int user);
-    bool RequestGetFreeSpace(SaveDataMgr::FreeSpaceCallback callback, int user);
+    bool RequestGetFreeSpace(const char* userId, SaveDataMgr::FreeSpaceCallback callback, int user);
     bool RequestGetDataSize(int32_t bytes, SaveDataMgr::DataSizeCallback callback, int user);
 
 private:
@@ -87,6 +87,8 @@ private:
     int32_t SilentSave();
     int32_t SilentLoad();
     int32_t WriteWhole(const char* name, const void* data, int32_t size);
+    // The card's room and the size of the target user's save, for the free-space answer.
+    int32_t MeasureSpace();
 
     std::atomic<bool> m_busy{false};
     std::atomic<int32_t> m_opCode{kNone};
@@ -110,6 +112,8 @@ private:
     const void* m_saveData = nullptr;
     void* m_loadBuffer = nullptr;
     int32_t m_byteCount = 0;
+    int32_t m_freeKiB = 0;
+    int32_t m_existingKiB = 0;
     char m_fileName[256] = {};
     SaveDataMgr::SaveCallback m_saveCallback = nullptr;
     SaveDataMgr::LoadCallback m_loadCallback = nullptr;

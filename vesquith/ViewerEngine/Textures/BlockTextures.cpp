@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned kHeaderSize = 16;
-
 uint32_t ReadU32(char const* bytes) {
     uint32_t value;
     std::memcpy(&value, bytes, 4);
@@ -51,7 +49,7 @@ bool BlockTexture::ReadHeader(char const* magic, int blockBytes, int& width, int
 void BlockTexture::Decompress(int flags) {
     TextureMetaData& meta = MetaData();
     int width = meta.width, height = meta.height;
-    size_t size = size_t(width) * 4 * height + kHeaderSize;
+    size_t size = size_t(PixelSize(width, height));
     Allocator* allocator = PixelAllocator();
     auto* block = static_cast<char*>(AllocateTextureMemory(allocator, unsigned(size), 64));
     if (!block) {

@@ -4,6 +4,17 @@
 #include "Textures/Texture.h"
 
 class BlockTexture : public Texture {
+public:
+    static constexpr unsigned kHeaderSize = 16;
+    // A file's bytes for these sides: the header and the blocks of `blockBytes` each.
+    static unsigned long long FileSize(int width, int height, int blockBytes) {
+        return kHeaderSize + (unsigned long long)(BlockCount(width, height)) * blockBytes;
+    }
+    // The bytes the texture keeps once decoded: the header and four bytes a pixel.
+    static unsigned long long PixelSize(int width, int height) {
+        return kHeaderSize + 4ull * (unsigned long long)(width) * (unsigned long long)(height);
+    }
+
 protected:
     using Texture::Texture;
 

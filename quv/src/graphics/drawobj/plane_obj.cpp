@@ -186,6 +186,23 @@ int32_t PlaneObj::SetWrapT(TextureWrap w, uint32_t index) {
     return s ? s->SetWrapT(w) : -1;
 }
 
+int32_t PlaneObj::SlotParam(uint32_t index, uint32_t Surface::TexParam::*field) const {
+    const Surface* s = Slot(index);
+    return s ? int32_t(s->m_texture_param.*field) : -1;
+}
+int32_t PlaneObj::GetMinFilter(uint32_t index) const {
+    return SlotParam(index, &Surface::TexParam::min_filter);
+}
+int32_t PlaneObj::GetMagFilter(uint32_t index) const {
+    return SlotParam(index, &Surface::TexParam::mag_filter);
+}
+int32_t PlaneObj::GetWrapS(uint32_t index) const {
+    return SlotParam(index, &Surface::TexParam::wrap_s);
+}
+int32_t PlaneObj::GetWrapT(uint32_t index) const {
+    return SlotParam(index, &Surface::TexParam::wrap_t);
+}
+
 void PlaneObj::Update() {
     if (!m_req_update_layout) return;
     UpdateLayout();

@@ -87,6 +87,11 @@ public:
     int32_t SetMagFilter(TextureFilter f, uint32_t index);
     int32_t SetWrapS(TextureWrap w, uint32_t index);
     int32_t SetWrapT(TextureWrap w, uint32_t index);
+    // The slot surface's stored values in the GPU library's encoding; -1 for an empty slot.
+    int32_t GetMinFilter(uint32_t index) const;
+    int32_t GetMagFilter(uint32_t index) const;
+    int32_t GetWrapS(uint32_t index) const;
+    int32_t GetWrapT(uint32_t index) const;
 
     static unsigned LiveCount() { return s_refCount; }
 
@@ -109,6 +114,8 @@ private:
     Surface* Slot(uint32_t index) const {
         return index < kSlots ? m_tex_surface[index].get() : nullptr;
     }
+    // A stored texture parameter of the slot's surface, -1 for an empty slot.
+    int32_t SlotParam(uint32_t index, uint32_t Surface::TexParam::*field) const;
 
     bool m_div_mode_changed = false;
     bool m_req_update_layout = false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/pgf_font/kivfont.h"
 
@@ -161,6 +162,14 @@ KivFont_t_error SeekFile(FontAccessInfo* rec, uint64_t offset);
 // A field of 1 to 32 bits at bit position `bit` of a stream of `sizeBytes` bytes; bits
 // outside the stream read as 0.
 uint32_t GetBits(const uint8_t* data, uint64_t sizeBytes, uint64_t bit, uint32_t width);
+// Entry `index` of a metric palette: 8-byte little-endian records (the target's order).
+template <class Entry>
+Entry PaletteEntry(const uint8_t* palette, uint32_t index) {
+    static_assert(sizeof(Entry) == 8);
+    Entry e;
+    std::memcpy(&e, palette + sizeof(Entry) * index, sizeof e);
+    return e;
+}
 int32_t SignExtend(uint32_t value, uint32_t width);
 uint64_t TableSize(uint64_t numEntries, uint64_t bitsPerEntry, uint32_t padding);
 KivFont_t_error ReadHeader(FontAccessInfo* rec);

@@ -70,7 +70,9 @@ void PutImage(const uint8_t* image, uint32_t w, uint32_t h,
         const int64_t end = x0 + w < xMax ? x0 + w : xMax;
         for (int64_t c = x0; c < end; ++c) {
             uint32_t v = src[c - x0];
-            if (v == 0) continue;  // adds nothing
+            // A blank level adds nothing, but a 32-bit pixel inside the clip still takes the
+            // white colour that its neighbour's spill is seen with.
+            if (v == 0 && format != KIV_FONT_USERIMAGE_DIRECT32) continue;
             uint32_t l = left[v], r = right[v];
             bool inside = c >= xMin;
             switch (format) {

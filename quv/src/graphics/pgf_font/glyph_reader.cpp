@@ -130,6 +130,20 @@ struct Reader {
                                    slot->charInfo.bitmapWidth * slot->charInfo.bitmapHeight);
     }
 
+    // Entry `index` of metric palette m (rectangle, bearing X, bearing Y, advance) as a pair.
+    static void PalettePair(int m, const uint8_t* palette, uint32_t index, int32_t pair[2]) {
+        if (m == 0) {
+            const auto r = PaletteEntry<KivFont_t_rect>(palette, index);
+            pair[0] = static_cast<int32_t>(r.width), pair[1] = static_cast<int32_t>(r.height);
+        } else if (m < 3) {
+            const auto b = PaletteEntry<KivFont_t_bearing>(palette, index);
+            pair[0] = b.horizontal, pair[1] = b.vertical;
+        } else {
+            const auto a = PaletteEntry<KivFont_t_advance>(palette, index);
+            pair[0] = a.horizontal, pair[1] = a.vertical;
+        }
+    }
+
     // Metrics of the stream into the slot; the bit where they end, or 0 for a bad record.
     uint64_t Metrics(const uint8_t* s, uint64_t size) {
         const FileInfo& f = rec->fontInfo;
@@ -144,9 +158,7 @@ struct Reader {
                 uint32_t index = GetBits(s, size, bit, 8);
                 bit += 8;
                 if (index >= counts[m]) return 0;
-                const uint8_t* e = palettes[m] + 8 * index;
-                pair[m][0] = static_cast<int32_t>(GetBits(e, 8, 0, 32));
-                pair[m][1] = static_cast<int32_t>(GetBits(e, 8, 32, 32));
+                PalettePair(m, palettes[m], index, pair[m]);
             } else {
                 pair[m][0] = static_cast<int32_t>(GetBits(s, size, bit, 32));
                 pair[m][1] = static_cast<int32_t>(GetBits(s, size, bit + 32, 32));

@@ -152,6 +152,20 @@ struct KivFont_t_irect {
     uint16_t height;
 };
 
+// Entries of a font file's metric palettes, 26.6 fixed point.
+struct KivFont_t_rect {
+    uint32_t width;
+    uint32_t height;
+};
+struct KivFont_t_bearing {
+    int32_t horizontal;
+    int32_t vertical;
+};
+struct KivFont_t_advance {
+    int32_t horizontal;
+    int32_t vertical;
+};
+
 // The caller's pixel buffer; xPos64/yPos64 place the glyph bitmap's top-left corner (26.6).
 struct KivFont_t_userImageBufferRec {
     uint32_t pixelFormat;

@@ -272,7 +272,7 @@ bool Surface::AllocatePages(size_t align_bytes, size_t page_slot) {
                        m_pool->GetName() ? m_pool->GetName() : "");
         kiv_quv_printf(" free:%d\n", int(m_pool->GetFreeSize()));
     }
-    m_mem.attr = 0;
+    SetMemAttr();
     return m_mem.bp != nullptr;
 }
 
@@ -391,9 +391,11 @@ void Surface::Reorder() {
     ClassState& s = state();
     RLock lock(s.list_cs);
     if (!Linked()) return;
+    // The first surface that scores no more than this one, this one included: a surface
+    // that every one before it outscores is already in its place.
     for (SurfaceListNode* n = s.surfaces.m_next; n != &s.surfaces; n = n->m_next) {
-        if (n == this) continue;
         if (AsSurface(n)->m_score > m_score) continue;
+        if (n == this) return;
         RemoveNode();
         AddNode(n);
         return;

@@ -216,6 +216,19 @@ public:
                           int level);
     // Levels 1 and up of the active page, each the box-halved previous one (32-bit modes only).
     int32_t CreateMipmap();
+    // The copy of page blocks that match in order and pitch.
+    static void FastMemcpy(void* dst, const void* src, size_t n);
+    // Texture records need no flush or explicit deletion on this GPU, the pages no memory
+    // attributes, and there is no boundary duplication or address-to-address order copy: the
+    // calls exist for their callers and answer as this GPU does.
+    void TexFlush() {}
+    void DeleteTexture() {}
+    void SetMemAttr() { m_mem.attr = 0; }
+    int32_t DuplicateBoundary(uint8_t*) { return kSurfaceNotSupported; }
+    int32_t Copy(uint8_t*, const uint8_t*, ImageOrder, int) { return kSurfaceNotSupported; }
+    // The allocated side for a requested one: pools take any size here.
+    static int16_t GetAdjustWidth(SurfacePool*, int width) { return int16_t(width); }
+    static int16_t GetAdjustHeight(SurfacePool*, int height) { return int16_t(height); }
 
     using AllocHeap = void* (*)(size_t size, bool* read_flag, void* userdata);
     using FreeHeap = void (*)(void* buffer, void* userdata);

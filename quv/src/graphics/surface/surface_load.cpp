@@ -54,13 +54,10 @@ int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int li
     if (src_order == m_order && (m_order == ImageOrder_Linear || m_order == ImageOrder_Swizzle ||
                                  m_order == ImageOrder_Tiled)) {
         if (pitch == stride) {
-            std::memcpy(dst, src, size_t(rows) * size_t(stride));
-        } else if (m_order == ImageOrder_Linear) {
-            for (int r = 0; r < rows; ++r)
-                std::memcpy(dst + size_t(r) * stride, src + size_t(r) * pitch, size_t(copied));
+            FastMemcpy(dst, src, size_t(rows) * size_t(stride));
         } else {
-            kiv_quv_printf("unsupported order\n");
-            return kSurfaceWrongKind;
+            for (int r = 0; r < rows; ++r)
+                FastMemcpy(dst + size_t(r) * stride, src + size_t(r) * pitch, size_t(copied));
         }
     } else if (src_order == ImageOrder_Linear && m_order == ImageOrder_Tiled) {
         ConvertTiledFormat(dst, src, width, rows);
@@ -73,6 +70,10 @@ int32_t Surface::Copy(int page, const uint8_t* src, ImageOrder src_order, int li
     }
     if (m_num_level > 1 && level < 0) CreateMipmap();
     return 0;
+}
+
+void Surface::FastMemcpy(void* dst, const void* src, size_t n) {
+    std::memcpy(dst, src, n);
 }
 
 int32_t Surface::Copy_YUV420PX(int page, const uint8_t* src, ImageOrder src_order, int line_bytes,

@@ -11,6 +11,7 @@
 #include "common/string_types.h"
 #include "graphics/text/attributed_string.h"
 #include "graphics/text/text_records.h"
+#include "graphics/text/text_style.h"
 #include "math/vector.h"
 #include "thread/mutex.h"
 
@@ -18,6 +19,7 @@ namespace quv::graph {
 
 class FontRasterizer;
 class TextGraphics;
+class TextGraphicsItem;
 class TextSurfaceCache;
 
 enum TextLayoutAttribute {
@@ -74,7 +76,6 @@ enum TextLayoutState : int {
 class TextLayout {
 public:
     using CharInfo = TextLayoutCharInfo;
-    using LineInfo = TextLayoutLineRecord;
 
     enum AttributeFlag : int16_t {
         AttributeFlag_None = 0,
@@ -112,6 +113,84 @@ public:
         TextSurfaceCache* pSurfCache = nullptr;
         Attribute attr;
         AttributedString* pAttrStr = nullptr;  // owned by the update
+    };
+
+    // One line of the layout as the passes build it; owns its items. Positions of characters
+    // come from the layout's character records, handed in as pCharInfos.
+    class LineInfo {
+    public:
+        // One run of one style on one line, one emoji, or an ellipsis.
+        class ItemInfo {
+        public:
+            enum ItemInfoFlag : int8_t {
+                ItemInfoFlag_None = 0,
+                ItemInfoFlag_Emoji = 1,
+                ItemInfoFlag_Ellipsis = 2,
+            };
+            virtual ~ItemInfo() = default;
+
+            float width = 0;        // advance width from the first character's pen position
+            float height = 0;       // font height
+            float leftBearing = 0;  // left ink edge of the first character
+            float textWidth = 0;    // picture width in layout units (imageWidth × scale)
+            float ascender = 0;
+            uint16_t imageWidth = 0, imageHeight = 0;  // picture size in pixels
+            uint32_t kiv_quv_index = 0;                // first character
+            uint32_t len = 0;                          // characters, a trailing break counted
+            common::SharedPtr<TextStyle> pStyle;       // shared by the items of one style run
+            int8_t flag = ItemInfoFlag_None;
+            TextGraphicsItem* pGraphItem = nullptr;  // the text graphics' counterpart, not owned
+        };
+
+        // A line with its frame's top left at pos, empty.
+        explicit LineInfo(const math::v2& pos);
+        LineInfo(const LineInfo&) = delete;
+        LineInfo& operator=(const LineInfo&) = delete;
+        virtual ~LineInfo();
+
+        // The layout pass. Appends an item of these values; the frame and the ascender grow
+        // with it. 0, or TextResult_NoMemory.
+        int AddItemInfo(const math::v2& size, float leftBearing, float textWidth, float ascender,
+                        uint16_t imageWidth, uint16_t imageHeight, uint32_t index, uint32_t len,
+                        const common::SharedPtr<TextStyle>& pStyle, bool emoji,
+                        const CharInfo* pCharInfos);
+        // Moves the pending break back into the items already on the line, deleting those after
+        // it; TextResult_Error when the line offers no break.
+        int FindBreakLine(const UpdateArg& arg, float& lineHeight, uint32_t& index, uint32_t& len,
+                          const char16_t* pChars, const common::SharedPtr<TextStyle>& pStyle,
+                          const CharInfo* pCharInfos);
+        // Cuts the line so that "..." fits before the box's right edge; TextResult_Error when
+        // no item can take it (the line then has none left).
+        int AddEllipsis(const UpdateArg& arg, const CharInfo* pCharInfos);
+        // The frame's size and the ascender again from the items.
+        void UpdateFrame(const CharInfo* pCharInfos);
+
+        // The graphics pass: pictures for the items within graphFrame, none for the others.
+        // The first failing rasteriser or graphics result, else 0.
+        int UpdateGraphics(const UpdateArg& arg, const math::v4& graphFrame, const char16_t* pChars,
+                           const CharInfo* pCharInfos,
+                           const common::SharedPtr<TextGraphics>& pGraph);
+        // Forgets every item's picture; 0.
+        int ClearGraphics();
+        // Moves the picture of item `index` by pos from its laid-out place; 0.
+        int SetGraphicsItemPos(uint32_t index, const math::v2& pos, const CharInfo* pCharInfos,
+                               const common::SharedPtr<TextGraphics>& pGraph);
+        // Frame, ascender, first character and length from the first item's start to the last
+        // item's end (0 and 0 without items); 0.
+        int GetLineInfo(TextLayoutLineInfo& lineInfoOut) const;
+        int GetFrame(math::v4& frameOut) const;
+        int SetFrame(const math::v4& frame);
+        uint32_t FirstIndex() const;
+        uint32_t EndIndex() const;
+
+        math::v4 m_frame;                    // x, y of the top left, width, height
+        float m_ascender = 0;                // where the items' baselines meet, below the top
+        std::vector<ItemInfo*> m_itemInfos;  // owned, in text order
+
+    private:
+        void Append(ItemInfo* item, const CharInfo* pCharInfos);
+        // Where an item's picture goes: the baselines of all items of a line meet.
+        math::v4 ItemRect(const ItemInfo& item, const CharInfo* pCharInfos) const;
     };
 
     static constexpr float c_graphFrameMarginX = 64.0f;
@@ -279,23 +358,13 @@ private:
     int FindBreakLine(const UpdateArg& arg, uint32_t line, float& lineHeight, uint32_t& index,
                       uint32_t& len, const char16_t* pChars,
                       const common::SharedPtr<TextStyle>& pStyle);
-    int FindBreakInLine(const UpdateArg& arg, LineInfo& line, float& lineHeight, uint32_t& index,
-                        uint32_t& len, const char16_t* pChars,
-                        const common::SharedPtr<TextStyle>& pStyle);
-    int AddEllipsis(const UpdateArg& arg, LineInfo& line);
-    void AddLineItem(LineInfo& line, LineInfo::ItemInfo* item);
-    void UpdateLineFrame(LineInfo& line);
-    bool IsBreakBetween(const UpdateArg& arg, char16_t a, char16_t b) const {
+    static bool IsBreakBetween(const UpdateArg& arg, char16_t a, char16_t b) {
         return IsLineBreak(arg, a) && IsLineHead(arg, b);
     }
     int CreateCharInfo(uint32_t len);
     void DeleteCharInfo();
     void DeleteLineInfo();
     bool Aborted() const { return (State() & TextLayoutState_Abort) != 0; }
-    // One line of the graphics pass; the first failing rasteriser or graphics result.
-    int UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const math::v4& graphFrame,
-                           const char16_t* pChars);
-    math::v4 ItemRect(const LineInfo& line, const LineInfo::ItemInfo& item) const;
     using NextHit = int (TextLayout::*)(uint32_t, uint32_t&) const;
     int MoveCaret(NextHit next);
 };

@@ -14,15 +14,11 @@ using Lock = thread::ScopedLock<thread::Mutex>;
 }  // namespace
 
 uint32_t TextLayout::LineFirstIndex(uint32_t line) const {
-    const LineInfo* info = m_lineInfos[line];
-    return info->m_itemInfos.empty() ? 0 : info->m_itemInfos.front()->kiv_quv_index;
+    return m_lineInfos[line]->FirstIndex();
 }
 
 uint32_t TextLayout::LineEndIndex(uint32_t line) const {
-    const LineInfo* info = m_lineInfos[line];
-    if (info->m_itemInfos.empty()) return 0;
-    const LineInfo::ItemInfo* last = info->m_itemInfos.back();
-    return last->kiv_quv_index + last->len;
+    return m_lineInfos[line]->EndIndex();
 }
 
 bool TextLayout::LineOf(uint32_t index, uint32_t& lineOut) const {

@@ -42,37 +42,38 @@ int TextLayout::UpdateGeometry(const UpdateArg& arg) {
             AddState(invalid);
             return TextResult_Aborted;
         }
-        const math::v4& f = line->m_frame;
+        math::v4 f;
+        line->GetFrame(f);
         const float dx = AlignOffset(a.textAlign, m_width, f.extract_z());
-        line->m_frame = math::v4(offsetX + dx, y, f.extract_z(), f.extract_w());
-        for (LineInfo::ItemInfo* item : line->m_itemInfos) item->pGraphItem = nullptr;
+        line->SetFrame(math::v4(offsetX + dx, y, f.extract_z(), f.extract_w()));
+        line->ClearGraphics();
         y += a.linePitch != 0 ? a.linePitch : f.extract_w() + a.lineSpace;
     }
     return 0;
 }
 
-math::v4 TextLayout::ItemRect(const LineInfo& line, const LineInfo::ItemInfo& item) const {
-    const math::v4& f = line.m_frame;
-    // Baselines of all items of a line meet.
-    return math::v4(f.extract_x() + m_charInfos[item.kiv_quv_index].x,
-                    f.extract_y() + line.m_ascender - item.ascender, item.width, item.height);
+math::v4 TextLayout::LineInfo::ItemRect(const ItemInfo& item, const CharInfo* pCharInfos) const {
+    const math::v4& f = m_frame;
+    return math::v4(f.extract_x() + pCharInfos[item.kiv_quv_index].x,
+                    f.extract_y() + m_ascender - item.ascender, item.width, item.height);
 }
 
-int TextLayout::UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const math::v4& graphFrame,
-                                   const char16_t* pChars) {
-    for (LineInfo::ItemInfo* item : line.m_itemInfos) {
-        const math::v4 rect = ItemRect(line, *item);
+int TextLayout::LineInfo::UpdateGraphics(const UpdateArg& arg, const math::v4& graphFrame,
+                                         const char16_t* pChars, const CharInfo* pCharInfos,
+                                         const common::SharedPtr<TextGraphics>& pGraph) {
+    for (ItemInfo* item : m_itemInfos) {
+        const math::v4 rect = ItemRect(*item, pCharInfos);
         math::v4 visible;
         TextUtility::IntersectRect(rect, graphFrame, visible);
         if (!(visible.extract_z() > 0 && visible.extract_w() > 0)) {
             if (item->pGraphItem) {
-                m_pGraph->RemoveItem(item->pGraphItem);
+                pGraph->RemoveItem(item->pGraphItem);
                 item->pGraphItem = nullptr;
             }
             continue;
         }
         if (item->pGraphItem) continue;  // kept while visible
-        const bool ellipsis = item->flag & LineInfo::ItemInfo::ItemInfoFlag_Ellipsis;
+        const bool ellipsis = item->flag & ItemInfo::ItemInfoFlag_Ellipsis;
         uint32_t subLen = item->len;
         if (!ellipsis && subLen > 0 && IsControl(pChars[item->kiv_quv_index + subLen - 1])) {
             if (subLen == 1) continue;
@@ -86,7 +87,7 @@ int TextLayout::UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const m
         intrusive_ptr<Surface> pSurf;
         bool grayScale = false;
         int result = 0;
-        if (item->flag & LineInfo::ItemInfo::ItemInfoFlag_Emoji) {
+        if (item->flag & ItemInfo::ItemInfoFlag_Emoji) {
             result = arg.pEmojiRas ? arg.pEmojiRas->GetSurface(arg.pSurfCache, item->imageWidth,
                                                                item->imageHeight, text.data(), len,
                                                                key, pSurf, grayScale)
@@ -99,10 +100,54 @@ int TextLayout::UpdateLineGraphics(const UpdateArg& arg, LineInfo& line, const m
                                              text.data(), len, key, pSurf, grayScale);
         }
         if (result == 0)
-            result = m_pGraph->AddItem(rect, item->leftBearing, item->textWidth, item->pStyle,
-                                       pSurf, grayScale, item->pGraphItem);
+            result = pGraph->AddItem(rect, item->leftBearing, item->textWidth, item->pStyle, pSurf,
+                                     grayScale, item->pGraphItem);
         if (result < 0) return result;
     }
+    return 0;
+}
+
+int TextLayout::LineInfo::ClearGraphics() {
+    for (ItemInfo* item : m_itemInfos) item->pGraphItem = nullptr;
+    return 0;
+}
+
+int TextLayout::LineInfo::SetGraphicsItemPos(uint32_t index, const math::v2& pos,
+                                             const CharInfo* pCharInfos,
+                                             const common::SharedPtr<TextGraphics>& pGraph) {
+    if (!pGraph || index >= m_itemInfos.size() || !m_itemInfos[index]->pGraphItem) return 0;
+    const ItemInfo& item = *m_itemInfos[index];
+    const math::v4 r = ItemRect(item, pCharInfos);
+    pGraph->SetItemFrame(item.pGraphItem,
+                         math::v4(r.extract_x() + pos.extract_x(), r.extract_y() + pos.extract_y(),
+                                  r.extract_z(), r.extract_w()));
+    return 0;
+}
+
+uint32_t TextLayout::LineInfo::FirstIndex() const {
+    return m_itemInfos.empty() ? 0 : m_itemInfos.front()->kiv_quv_index;
+}
+
+uint32_t TextLayout::LineInfo::EndIndex() const {
+    if (m_itemInfos.empty()) return 0;
+    return m_itemInfos.back()->kiv_quv_index + m_itemInfos.back()->len;
+}
+
+int TextLayout::LineInfo::GetLineInfo(TextLayoutLineInfo& lineInfoOut) const {
+    lineInfoOut.frame = m_frame;
+    lineInfoOut.ascender = m_ascender;
+    lineInfoOut.kiv_quv_index = FirstIndex();
+    lineInfoOut.len = EndIndex() - FirstIndex();
+    return 0;
+}
+
+int TextLayout::LineInfo::GetFrame(math::v4& frameOut) const {
+    frameOut = m_frame;
+    return 0;
+}
+
+int TextLayout::LineInfo::SetFrame(const math::v4& frame) {
+    m_frame = frame;
     return 0;
 }
 
@@ -137,7 +182,8 @@ int TextLayout::UpdateGraphics(const UpdateArg& arg) {
             result = TextResult_Aborted;
             break;
         }
-        if (pChars && m_charInfos) UpdateLineGraphics(arg, *line, graphFrame, pChars);
+        if (pChars && m_charInfos)
+            line->UpdateGraphics(arg, graphFrame, pChars, m_charInfos, m_pGraph);
     }
     m_pGraph->ApplyScale(math::v2(scaleX, scaleY));
     m_pGraph->ApplySize(math::v2(width, height));
@@ -168,9 +214,9 @@ int TextLayout::GetCharInfo(uint32_t index, TextLayoutCharInfo& charInfoOut) con
 int TextLayout::GetLineInfo(uint32_t line, TextLayoutLineInfo& lineInfoOut) const {
     if (State() & kGeometryUnknown) return TextResult_NotReady;
     if (line >= m_lineInfos.size()) return TextResult_InvalidArg;
-    const LineInfo& info = *m_lineInfos[line];
-    const uint32_t first = LineFirstIndex(line);
-    uint32_t len = LineEndIndex(line) - first;
+    m_lineInfos[line]->GetLineInfo(lineInfoOut);
+    const uint32_t first = lineInfoOut.kiv_quv_index;
+    uint32_t& len = lineInfoOut.len;
     if (len != 0) {
         // A trailing break or the end of the text (any control character) is not the line's text.
         const char16_t* pChars = nullptr;
@@ -178,12 +224,8 @@ int TextLayout::GetLineInfo(uint32_t line, TextLayoutLineInfo& lineInfoOut) cons
         m_attrStr.GetStringBuffer(pChars, charsLen);
         const uint32_t last = first + len - 1;
         const char16_t code = last < charsLen && pChars ? pChars[last] : u'\0';
-        if (code <= 0x1F || (code >= 0x7F && code <= 0x9F)) --len;
+        if (IsControl(code)) --len;
     }
-    lineInfoOut.frame = info.m_frame;
-    lineInfoOut.ascender = info.m_ascender;
-    lineInfoOut.kiv_quv_index = first;
-    lineInfoOut.len = len;
     return 0;
 }
 
@@ -194,16 +236,8 @@ int TextLayout::SetCharPos(uint32_t index, const math::v2& pos) {
     if (!LineOf(index, line)) return TextResult_InvalidArg;
     const uint32_t first = LineFirstIndex(line);
     if (index < first) return TextResult_InvalidArg;
-    if (!m_pGraph) return 0;
-    const LineInfo& info = *m_lineInfos[line];
-    const uint32_t n = index - first;  // under CharPrimitive each character is one item
-    if (n >= info.m_itemInfos.size() || !info.m_itemInfos[n]->pGraphItem) return 0;
-    const LineInfo::ItemInfo& item = *info.m_itemInfos[n];
-    const math::v4 r = ItemRect(info, item);
-    m_pGraph->SetItemFrame(
-        item.pGraphItem, math::v4(r.extract_x() + pos.extract_x(), r.extract_y() + pos.extract_y(),
-                                  r.extract_z(), r.extract_w()));
-    return 0;
+    // Under CharPrimitive each character is one item.
+    return m_lineInfos[line]->SetGraphicsItemPos(index - first, pos, m_charInfos, m_pGraph);
 }
 
 }  // namespace quv::graph

@@ -122,29 +122,58 @@ int TextLayout::GetMetrics(const UpdateArg& arg, char16_t code, float x, bool ma
     return 0;
 }
 
-void TextLayout::AddLineItem(LineInfo& line, ItemInfo* item) {
-    const bool first = line.m_itemInfos.empty();
-    line.m_itemInfos.push_back(item);
+TextLayout::LineInfo::LineInfo(const math::v2& pos)
+    : m_frame(pos.extract_x(), pos.extract_y(), 0, 0) {}
+
+TextLayout::LineInfo::~LineInfo() {
+    for (ItemInfo* item : m_itemInfos) delete item;
+}
+
+void TextLayout::LineInfo::Append(ItemInfo* item, const CharInfo* pCharInfos) {
+    const bool first = m_itemInfos.empty();
+    m_itemInfos.push_back(item);
     if (!first && !(item->width > 0)) return;
-    const math::v4& f = line.m_frame;
-    line.m_frame =
-        math::v4(f.extract_x(), f.extract_y(), m_charInfos[item->kiv_quv_index].x + item->width,
+    const math::v4& f = m_frame;
+    m_frame =
+        math::v4(f.extract_x(), f.extract_y(), pCharInfos[item->kiv_quv_index].x + item->width,
                  std::fmax(f.extract_w(), item->height));
-    line.m_ascender = std::fmax(line.m_ascender, item->ascender);
+    m_ascender = std::fmax(m_ascender, item->ascender);
 }
 
-void TextLayout::UpdateLineFrame(LineInfo& line) {
+int TextLayout::LineInfo::AddItemInfo(const math::v2& size, float leftBearing, float textWidth,
+                                      float ascender, uint16_t imageWidth, uint16_t imageHeight,
+                                      uint32_t index, uint32_t len,
+                                      const common::SharedPtr<TextStyle>& pStyle, bool emoji,
+                                      const CharInfo* pCharInfos) {
+    auto* item = new (std::nothrow) ItemInfo;
+    if (!item) return TextResult_NoMemory;
+    item->width = size.extract_x();
+    item->height = size.extract_y();
+    item->leftBearing = leftBearing;
+    item->textWidth = textWidth;
+    item->ascender = ascender;
+    item->imageWidth = imageWidth;
+    item->imageHeight = imageHeight;
+    item->kiv_quv_index = index;
+    item->len = len;
+    item->pStyle = pStyle;
+    item->flag = emoji ? ItemInfo::ItemInfoFlag_Emoji : ItemInfo::ItemInfoFlag_None;
+    Append(item, pCharInfos);
+    return 0;
+}
+
+void TextLayout::LineInfo::UpdateFrame(const CharInfo* pCharInfos) {
     std::vector<ItemInfo*> items;
-    items.swap(line.m_itemInfos);
-    line.m_ascender = 0;
-    line.m_frame = math::v4(line.m_frame.extract_x(), line.m_frame.extract_y(), 0, 0);
-    for (ItemInfo* item : items) AddLineItem(line, item);
+    items.swap(m_itemInfos);
+    m_ascender = 0;
+    m_frame = math::v4(m_frame.extract_x(), m_frame.extract_y(), 0, 0);
+    for (ItemInfo* item : items) Append(item, pCharInfos);
 }
 
-int TextLayout::AddEllipsis(const UpdateArg& arg, LineInfo& line) {
+int TextLayout::LineInfo::AddEllipsis(const UpdateArg& arg, const CharInfo* pCharInfos) {
     bool lastItem = true;
-    while (!line.m_itemInfos.empty()) {
-        ItemInfo* item = line.m_itemInfos.back();
+    while (!m_itemInfos.empty()) {
+        ItemInfo* item = m_itemInfos.back();
         if (item->flag & ItemInfo::ItemInfoFlag_Ellipsis) return 0;
         int result = arg.pFontRas->SetStyle(item->pStyle);
         if (result < 0) return result;
@@ -155,18 +184,17 @@ int TextLayout::AddEllipsis(const UpdateArg& arg, LineInfo& line) {
         const float ellipsisRight = metrics.rightBearing + 2 * metrics.advance;  // three dots
         const float scale = metrics.info.scale;
         for (uint32_t n = lastItem ? item->len - 1 : item->len; n >= 1 && n <= item->len; --n) {
-            const float nx = m_charInfos[item->kiv_quv_index + n].x;
+            const float nx = pCharInfos[item->kiv_quv_index + n].x;
             if (nx + ellipsisRight > arg.attr.width) continue;
-            const math::v4& f = line.m_frame;
+            const math::v4& f = m_frame;
             if (!(item->flag & ItemInfo::ItemInfoFlag_Emoji)) {
-                item->width = nx - m_charInfos[item->kiv_quv_index].x + ellipsisRight;
+                item->width = nx - pCharInfos[item->kiv_quv_index].x + ellipsisRight;
                 item->imageWidth = Ceil16((item->width - item->leftBearing) / scale);
                 item->textWidth = item->imageWidth * scale;
                 item->len = n;
                 item->flag |= ItemInfo::ItemInfoFlag_Ellipsis;
-                line.m_frame =
-                    math::v4(f.extract_x(), f.extract_y(),
-                             m_charInfos[item->kiv_quv_index].x + item->width, f.extract_w());
+                m_frame = math::v4(f.extract_x(), f.extract_y(),
+                                   pCharInfos[item->kiv_quv_index].x + item->width, f.extract_w());
                 return 0;
             }
             auto* dots = new (std::nothrow) ItemInfo;
@@ -182,14 +210,13 @@ int TextLayout::AddEllipsis(const UpdateArg& arg, LineInfo& line) {
             dots->len = 0;
             dots->pStyle = item->pStyle;
             dots->flag = ItemInfo::ItemInfoFlag_Ellipsis;
-            line.m_itemInfos.push_back(dots);
-            line.m_frame =
-                math::v4(f.extract_x(), f.extract_y(),
-                         m_charInfos[dots->kiv_quv_index].x + ellipsisRight, f.extract_w());
+            m_itemInfos.push_back(dots);
+            m_frame = math::v4(f.extract_x(), f.extract_y(),
+                               pCharInfos[dots->kiv_quv_index].x + ellipsisRight, f.extract_w());
             return 0;
         }
         delete item;
-        line.m_itemInfos.pop_back();
+        m_itemInfos.pop_back();
         lastItem = false;
     }
     return TextResult_Error;
@@ -219,40 +246,34 @@ int TextLayout::AddItemInfo(const UpdateArg& arg, uint32_t line, float y, float 
     if (addItem) {
         // Lines without items of their own get empty records, so every line has one.
         while (m_lineInfos.size() <= line) {
-            auto* info = new (std::nothrow) LineInfo;
+            auto* info = new (std::nothrow) LineInfo(math::v2(x, y));
             if (!info) return TextResult_NoMemory;
-            info->m_frame = math::v4(x, y, 0, 0);
             m_lineInfos.push_back(info);
         }
-        auto* item = new (std::nothrow) ItemInfo;
-        if (!item) return TextResult_NoMemory;
         const float scale = metrics.info.scale;
-        item->width = width;
-        item->height = metrics.info.height;
-        item->leftBearing = leftBearing;
-        item->imageWidth = Ceil16((w0 + metrics.rightBearing - leftBearing) / scale);
-        item->imageHeight = Ceil16(metrics.info.height / scale);
-        item->textWidth = item->imageWidth * scale;
-        item->ascender = metrics.info.ascender;
-        item->kiv_quv_index = index;
-        item->len = len;
-        item->pStyle = pStyle;
-        item->flag = emoji ? ItemInfo::ItemInfoFlag_Emoji : ItemInfo::ItemInfoFlag_None;
-        AddLineItem(*m_lineInfos[line], item);
+        const uint16_t imageWidth = Ceil16((w0 + metrics.rightBearing - leftBearing) / scale);
+        const int result = m_lineInfos[line]->AddItemInfo(
+            math::v2(width, metrics.info.height), leftBearing, imageWidth * scale,
+            metrics.info.ascender, imageWidth, Ceil16(metrics.info.height / scale), index, len,
+            pStyle, emoji, m_charInfos);
+        if (result != 0) return result;
         if (!ellipsis) return 0;
     }
     // A line that does not exist or lost all its items hands the ellipsis to the line above.
     for (int64_t l = line; l >= 0; --l)
-        if (size_t(l) < m_lineInfos.size() && AddEllipsis(arg, *m_lineInfos[size_t(l)]) == 0) break;
+        if (size_t(l) < m_lineInfos.size() &&
+            m_lineInfos[size_t(l)]->AddEllipsis(arg, m_charInfos) == 0)
+            break;
     const int result = arg.pFontRas->SetStyle(pStyle);  // the ellipsis was measured in another
     if (result == 0 && !addItem) return TextResult_EllipsisStop;
     return result;
 }
 
-int TextLayout::FindBreakInLine(const UpdateArg& arg, LineInfo& line, float& lineHeight,
-                                uint32_t& index, uint32_t& len, const char16_t* pChars,
-                                const common::SharedPtr<TextStyle>& pStyle) {
-    auto& items = line.m_itemInfos;
+int TextLayout::LineInfo::FindBreakLine(const UpdateArg& arg, float& lineHeight, uint32_t& index,
+                                        uint32_t& len, const char16_t* pChars,
+                                        const common::SharedPtr<TextStyle>& pStyle,
+                                        const CharInfo* pCharInfos) {
+    auto& items = m_itemInfos;
     for (size_t k = items.size(); k-- > 0;) {
         ItemInfo* item = items[k];
         if (item->len == 0) continue;
@@ -275,8 +296,8 @@ int TextLayout::FindBreakInLine(const UpdateArg& arg, LineInfo& line, float& lin
         for (size_t d = keep; d < items.size(); ++d) delete items[d];
         items.resize(keep);
         if (len == 0) {
-            UpdateLineFrame(line);
-            lineHeight = line.m_frame.extract_w();
+            UpdateFrame(pCharInfos);
+            lineHeight = m_frame.extract_w();
         }
         return 0;
     }
@@ -294,7 +315,8 @@ int TextLayout::FindBreakLine(const UpdateArg& arg, uint32_t line, float& lineHe
         }
     }
     if (line >= m_lineInfos.size()) return TextResult_Error;
-    return FindBreakInLine(arg, *m_lineInfos[line], lineHeight, index, len, pChars, pStyle);
+    return m_lineInfos[line]->FindBreakLine(arg, lineHeight, index, len, pChars, pStyle,
+                                            m_charInfos);
 }
 
 int TextLayout::CharStep(const UpdateArg& arg, LayoutCursor& c, const char16_t* pChars) {

@@ -1,17 +1,12 @@
 // Records the text layout, its passes, the text graphics and the rasterisers exchange: font
-// information and metrics, and the layout's per-character, per-line and per-item records.
+// information and metrics, the layout's per-character records and the copies of its lines.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "common/shared_ptr.h"
-#include "graphics/text/text_style.h"
 #include "math/vector.h"
 
 namespace quv::graph {
-
-class TextGraphicsItem;
 
 // Positions and sizes are layout units, x to the right and y downwards.
 class FontInfo {
@@ -43,44 +38,6 @@ public:
 
     float x = 0;        // pen position within the line
     uint32_t line = 0;  // line number
-};
-
-// One line of the layout as the passes build it; owns its items.
-class TextLayoutLineRecord {
-public:
-    // One run of one style on one line, one emoji, or an ellipsis.
-    class ItemInfo {
-    public:
-        enum ItemInfoFlag : int8_t {
-            ItemInfoFlag_None = 0,
-            ItemInfoFlag_Emoji = 1,
-            ItemInfoFlag_Ellipsis = 2,
-        };
-        virtual ~ItemInfo() = default;
-
-        float width = 0;        // advance width from the first character's pen position
-        float height = 0;       // font height
-        float leftBearing = 0;  // left ink edge of the first character
-        float textWidth = 0;    // picture width in layout units (imageWidth × scale)
-        float ascender = 0;
-        uint16_t imageWidth = 0, imageHeight = 0;  // picture size in pixels
-        uint32_t kiv_quv_index = 0;                // first character
-        uint32_t len = 0;                          // characters, a trailing break counted
-        common::SharedPtr<TextStyle> pStyle;       // shared by the items of one style run
-        int8_t flag = ItemInfoFlag_None;
-        TextGraphicsItem* pGraphItem = nullptr;  // the text graphics' counterpart, not owned
-    };
-
-    TextLayoutLineRecord() = default;
-    TextLayoutLineRecord(const TextLayoutLineRecord&) = delete;
-    TextLayoutLineRecord& operator=(const TextLayoutLineRecord&) = delete;
-    virtual ~TextLayoutLineRecord() {
-        for (ItemInfo* item : m_itemInfos) delete item;
-    }
-
-    math::v4 m_frame{0, 0, 0, 0};        // x, y of the top left, width, height
-    float m_ascender = 0;                // where the items' baselines meet, below the top
-    std::vector<ItemInfo*> m_itemInfos;  // owned, in text order
 };
 
 // The copy of a line handed out by the layout's GetLineInfo.

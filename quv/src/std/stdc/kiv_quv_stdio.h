@@ -81,6 +81,26 @@ int kiv_quv_fileno(kiv_quv_FILE* stream);
 int prnt(kiv_quv_sink_t sink, void* context, const char* format, va_list args);
 int wprnt(kiv_quv_sink_t sink, void* context, const char16_t* format, va_list args);
 
+// The buffer sinks of the sprintf family. A control value (and, for the limited sinks, a
+// character past the limit) stores a NUL at the position without advancing.
+// sprintf_char: the context is the output position (a char*), moved on by each character.
+void sprintf_char(void* context, int c);
+struct SprintfCharLimit {
+    int32_t limit;
+    int32_t count;
+    char* position;
+};
+struct SwprintfCharLimit {
+    int32_t limit;
+    int32_t count;
+    char16_t* position;
+};
+// Stores and counts characters while the count is below the limit.
+void sprintf_char_limit(void* context, int c);   // context: SprintfCharLimit
+void swprintf_char_limit(void* context, int c);  // context: SwprintfCharLimit
+// Counts characters and writes nothing (context: SprintfCharLimit, only its count used).
+void sprintf_char_null_buffer(void* context, int c);
+
 namespace quv {
 
 // The debug console: the platform id of "tty0:" (0 while not open).

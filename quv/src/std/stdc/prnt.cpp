@@ -1,6 +1,7 @@
 // The formatting entries: prnt and wprnt over any sink function, and the sprintf family
 // over the framework's buffer sinks.
 #include <stdarg.h>
+#include <stdint.h>
 
 #include "std/stdc/format_engine.h"
 #include "std/stdc/kiv_quv_stdio.h"
@@ -9,47 +10,29 @@ namespace {
 
 using quv::stdc::detail::Engine;
 
-// Unbounded buffer: a character is stored and the position advances; a control value
-// stores a NUL without advancing, so the text is always terminated.
-struct SprintfChar {
-    static constexpr int kBegin = KIV_QUV_SINK_BEGIN;
-    static constexpr int kEnd = KIV_QUV_SINK_END;
-    char* position;
-    void operator()(int c) {
-        if (c < 256)
-            *position++ = static_cast<char>(c);
-        else
-            *position = 0;
-    }
-};
-
-// Bounded buffer: characters beyond the limit and control values store a NUL at the
-// position without advancing.
-template <typename Char, int Begin, int End, int Limit>
-struct CharLimit {
+// A named sink called directly, so that the sprintf family gets it inlined.
+template <kiv_quv_sink_t F, int Begin, int End>
+struct DirectSink {
     static constexpr int kBegin = Begin;
     static constexpr int kEnd = End;
-    size_t limit;
-    size_t count;
-    Char* position;
-    void operator()(int c) {
-        if (c < Limit && count < limit) {
-            *position++ = static_cast<Char>(c);
-            ++count;
-        } else {
-            *position = 0;
-        }
-    }
+    void* context;
+    void operator()(int c) { F(context, c); }
 };
-using SprintfCharLimit = CharLimit<char, KIV_QUV_SINK_BEGIN, KIV_QUV_SINK_END, 256>;
-using SwprintfCharLimit = CharLimit<char16_t, KIV_QUV_WSINK_BEGIN, KIV_QUV_WSINK_END, 0x10000>;
 
-// Counts without writing.
-struct SprintfCharNullBuffer {
-    static constexpr int kBegin = KIV_QUV_SINK_BEGIN;
-    static constexpr int kEnd = KIV_QUV_SINK_END;
-    void operator()(int) {}
-};
+template <typename Context, typename Char, int Limit>
+inline void char_limit(void* context, int c) {
+    auto* x = static_cast<Context*>(context);
+    if (c < Limit && x->count < x->limit) {
+        *x->position++ = static_cast<Char>(c);
+        ++x->count;
+    } else {
+        *x->position = 0;
+    }
+}
+
+int32_t limit_of(size_t size) {
+    return size - 1 < size_t(INT32_MAX) ? int32_t(size - 1) : INT32_MAX;
+}
 
 // Any sink function with its context.
 template <int Begin, int End>
@@ -69,6 +52,28 @@ int run(Sink sink, const Char* format, va_list args) {
 
 }  // namespace
 
+void sprintf_char(void* context, int c) {
+    char*& position = *static_cast<char**>(context);
+    if (c < 256)
+        *position++ = static_cast<char>(c);
+    else
+        *position = 0;
+}
+
+void sprintf_char_limit(void* context, int c) {
+    char_limit<SprintfCharLimit, char, 256>(context, c);
+}
+
+void swprintf_char_limit(void* context, int c) {
+    char_limit<SwprintfCharLimit, char16_t, 0x10000>(context, c);
+}
+
+void sprintf_char_null_buffer(void* context, int c) {
+    const bool control = c == KIV_QUV_SINK_BEGIN || c == KIV_QUV_SINK_END ||
+                         c == KIV_QUV_WSINK_BEGIN || c == KIV_QUV_WSINK_END;
+    if (!control) ++static_cast<SprintfCharLimit*>(context)->count;
+}
+
 int prnt(kiv_quv_sink_t sink, void* context, const char* format, va_list args) {
     if (!sink) return 0;
     return run(FunctionSink<KIV_QUV_SINK_BEGIN, KIV_QUV_SINK_END>{sink, context}, format, args);
@@ -82,7 +87,7 @@ int wprnt(kiv_quv_sink_t sink, void* context, const char16_t* format, va_list ar
 extern "C" {
 
 int kiv_quv_vsprintf(char* buf, const char* format, va_list args) {
-    return run(SprintfChar{buf}, format, args);
+    return run(DirectSink<sprintf_char, KIV_QUV_SINK_BEGIN, KIV_QUV_SINK_END>{&buf}, format, args);
 }
 
 int kiv_quv_sprintf(char* buf, const char* format, ...) {
@@ -94,8 +99,13 @@ int kiv_quv_sprintf(char* buf, const char* format, ...) {
 }
 
 int kiv_quv_vsnprintf(char* buf, size_t size, const char* format, va_list args) {
-    if (size == 0) return run(SprintfCharNullBuffer{}, format, args);
-    return run(SprintfCharLimit{size - 1, 0, buf}, format, args);
+    SprintfCharLimit context{size ? limit_of(size) : 0, 0, buf};
+    if (size == 0)
+        return run(
+            DirectSink<sprintf_char_null_buffer, KIV_QUV_SINK_BEGIN, KIV_QUV_SINK_END>{&context},
+            format, args);
+    return run(DirectSink<sprintf_char_limit, KIV_QUV_SINK_BEGIN, KIV_QUV_SINK_END>{&context},
+               format, args);
 }
 
 int kiv_quv_snprintf(char* buf, size_t size, const char* format, ...) {
@@ -108,8 +118,15 @@ int kiv_quv_snprintf(char* buf, size_t size, const char* format, ...) {
 
 int kiv_quv_vswprintf(char16_t* buf, size_t size, const char16_t* format, va_list args) {
     // Size 0 writes nothing: the count comes from a run that keeps no text.
-    if (size == 0) return run(SprintfCharNullBuffer{}, format, args);
-    return run(SwprintfCharLimit{size - 1, 0, buf}, format, args);
+    if (size == 0) {
+        SprintfCharLimit none{0, 0, nullptr};
+        return run(
+            DirectSink<sprintf_char_null_buffer, KIV_QUV_WSINK_BEGIN, KIV_QUV_WSINK_END>{&none},
+            format, args);
+    }
+    SwprintfCharLimit context{limit_of(size), 0, buf};
+    return run(DirectSink<swprintf_char_limit, KIV_QUV_WSINK_BEGIN, KIV_QUV_WSINK_END>{&context},
+               format, args);
 }
 
 int kiv_quv_swprintf(char16_t* buf, size_t size, const char16_t* format, ...) {

@@ -31,9 +31,10 @@ Environment::Environment(const ResolutionInfo* rinfo, int32_t rnum, uint32_t rin
     m_touch_back_listener = inputdevice::InputListenerPtr(new UITouchRearListener(this));
     for (auto* l : {&m_pad_listener, &m_touch_front_listener, &m_touch_back_listener})
         static_cast<UIInputGestureListener*>(l->get())->Init();
-    // The rear listener is made but not registered: rear touches reach no widget.
+    // Pad keys and gestures become events before touches, the front panel's before the rear's.
     inputdevice::AddInputListener(m_pad_listener);
     inputdevice::AddInputListener(m_touch_front_listener);
+    inputdevice::AddInputListener(m_touch_back_listener);
     MakeOwnScene();
     // The own widgets' start-up state notices concern nobody: the first frame starts empty.
     m_ev_queue.Clear();

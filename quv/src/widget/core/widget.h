@@ -538,9 +538,10 @@ public:
     void SetFocuser(Focuser* focuser);
 
     // Transform: local T(flipped pos) R(quat) S(scale) under the parent frame that the anchor
-    // codes choose. The values an animation will leave (GET_ANIMTARGET, GET_ANIMNEXT) are the
-    // current ones until animation queues exist. Setters refresh only the local matrix they
-    // read; the world matrix and its inverse wait until something asks for them.
+    // codes choose. Getters given GET_ANIMTARGET or GET_ANIMNEXT answer the target of the
+    // property's animation queue (its last or its first listener), the current value without
+    // one. Setters refresh only the local matrix they read; the world matrix and its inverse
+    // wait until something asks for them.
     const math::matrix& UpdateLocalMatrix();
     const math::matrix& UpdateMatrix();
     const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
@@ -585,8 +586,10 @@ public:
                                         uint32_t ay, uint32_t az);
     math::v4 GetAlignOffsetToCenter(int32_t opt);
     math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
-    math::v4 GetOriginOffset(int32_t) const { return m_origin_offs; }
-    math::v4 GetAnchorOffset(int32_t) const { return m_anchor_offs; }
+    // With GET_ANIMTARGET, the offset the running animation leaves (the origin offset also
+    // follows a running size animation); every other selector answers the current offset.
+    math::v4 GetOriginOffset(int32_t opt);
+    math::v4 GetAnchorOffset(int32_t opt);
     // With a timer the offset animates to the codes' value (earlier animations of it dropped).
     int32_t SetAlign(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
     virtual int32_t SetOrigin(uint32_t ax, uint32_t ay, uint32_t az, Timer* t = nullptr);
@@ -802,8 +805,8 @@ public:
     math::v4 m_hit_box_size = math::v4(1, 1, 1, 0);
     math::v4 m_hit_box_offs = math::v4(0, 0, 0, 0);
     uint8_t m_hit_box_mode = HIT_BOX_ADJUST_SIZE;
-    uint8_t m_hit_detect_mode = HIT_DETECT_BOX;
-    uint8_t m_hit_detect_b_mode = HIT_DETECT_BOX;
+    uint8_t m_hit_detect_mode = HIT_DETECT_PASSTHROUGH;
+    uint8_t m_hit_detect_b_mode = HIT_DETECT_PASSTHROUGH;
     uint8_t m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
     uint8_t m_grab_mode = GRAB_MANUAL;
     uint16_t m_pinch_mode = PINCH_OFF;
@@ -869,6 +872,12 @@ private:
     int32_t ShowHide(Timer* t, bool children, bool show, int32_t id, int32_t opt, float delay,
                      AnimCB cb_fin);
     math::v4* AnimTarget(uint32_t type, int32_t opt);
+    // `offs`, or for GET_ANIMTARGET the offset its animation of `type` leaves, recomputed by
+    // `calc` with the codes for the size a running size animation leaves.
+    using OffsetCalc = math::v4 (Widget::*)(const math::v4&, const math::v4&, uint32_t, uint32_t,
+                                            uint32_t);
+    math::v4 OffsetAfterAnim(int32_t opt, const math::v4& offs, uint32_t type, OffsetCalc calc,
+                             uint32_t cx, uint32_t cy, uint32_t cz);
     bool m_anim_ticking = false;
     bool SceneMorphs(int32_t id) const { return m_scene && m_scene->IsResolutionActMorph(id); }
     // The array of a property and its count.

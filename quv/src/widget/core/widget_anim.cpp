@@ -401,13 +401,29 @@ const v4& Widget::GetScale(int32_t opt) {
     return m_scale;
 }
 
-v4 Widget::GetAlignOffsetToCenter(int32_t opt) {
-    v4 r = m_align_offs;
+v4 Widget::OffsetAfterAnim(int32_t opt, const v4& offs, uint32_t type, OffsetCalc calc, uint32_t cx,
+                           uint32_t cy, uint32_t cz) {
+    v4 r = offs;
     if (opt != GET_ANIMTARGET) return r;
-    if (v4* a = AnimTarget(ANIM_ALIGN, GET_ANIMTARGET)) r = *a;
-    if (v4* s = AnimTarget(ANIM_SIZE, GET_ANIMTARGET))
-        r = calc_align_offset(*s, r, m_align_x, m_align_y, m_align_z);
+    if (v4* a = AnimTarget(type, GET_ANIMTARGET)) r = *a;
+    if (v4* s = AnimTarget(ANIM_SIZE, GET_ANIMTARGET)) r = (this->*calc)(*s, r, cx, cy, cz);
     return r;
+}
+
+v4 Widget::GetAlignOffsetToCenter(int32_t opt) {
+    return OffsetAfterAnim(opt, m_align_offs, ANIM_ALIGN, &Widget::calc_align_offset, m_align_x,
+                           m_align_y, m_align_z);
+}
+
+v4 Widget::GetOriginOffset(int32_t opt) {
+    return OffsetAfterAnim(opt, m_origin_offs, ANIM_ORIGIN, &Widget::calc_origin_offset, m_origin_x,
+                           m_origin_y, m_origin_z);
+}
+
+v4 Widget::GetAnchorOffset(int32_t opt) {
+    if (opt == GET_ANIMTARGET)
+        if (v4* a = AnimTarget(ANIM_ANCHOR, GET_ANIMTARGET)) return *a;
+    return m_anchor_offs;
 }
 
 }  // namespace quv::ui

@@ -41,6 +41,9 @@ void FwMem::Unlock() {
 }
 
 void* FwMem::CallAllocCallback(unsigned size, unsigned alignment, const char* file, short line) {
+    // Before the first Initialise there is no heap to take from: the request fails as one
+    // that finds no memory does, and the caller's out-of-memory path handles it.
+    if (!ms_memConfig.m_allocCallback) return nullptr;
     if (ms_useLocking) Lock();
     void* block = ms_memConfig.m_allocCallback(size, alignment, file, line);
     if (ms_useLocking) Unlock();
@@ -48,6 +51,7 @@ void* FwMem::CallAllocCallback(unsigned size, unsigned alignment, const char* fi
 }
 
 void FwMem::CallFreeCallback(void* block) {
+    if (!ms_memConfig.m_freeCallback) return;  // nothing was allocated through it
     if (ms_useLocking) Lock();
     ms_memConfig.m_freeCallback(block);
     if (ms_useLocking) Unlock();

@@ -84,6 +84,12 @@ void ClearEntry(ArchiveVault::VaultEntry* entry) {
 
 }  // namespace
 
+unsigned ArchiveVault::GetImageItemSize() {
+    constexpr unsigned kBlockBytes = 16, kBlockPixels = 16;
+    return BlockTexture::kHeaderSize +
+           (kTextureAllocSize - BlockTexture::kHeaderSize) / kBlockBytes * kBlockPixels * 4;
+}
+
 unsigned ArchiveVault::GetResourceItemSize() {
     return RoundUp(unsigned(sizeof(Resource)), kResourceAlignment);
 }
@@ -93,7 +99,7 @@ unsigned ArchiveVault::GetTextureItemSize() {
 }
 
 unsigned ArchiveVault::GetMemoryPerThumbnail() {
-    return kTextureAllocSize + GetResourceItemSize() + GetTextureItemSize() +
+    return GetImageItemSize() + GetResourceItemSize() + GetTextureItemSize() +
            3 * unsigned(sizeof(void*));
 }
 
@@ -147,7 +153,7 @@ bool ArchiveVault::SetupAllocators() {
     m_numThumbnails = GetMemoryAvailable(LargestFreeBlock(m_pool)) / GetMemoryPerThumbnail();
     if (!m_numThumbnails) return false;
     m_imageAllocator = MakePoolAllocator(m_pool, "VaultImageAllocator", m_numThumbnails,
-                                         kTextureAllocSize, kImageAlignment);
+                                         GetImageItemSize(), kImageAlignment);
     m_resourceAllocator =
         MakePoolAllocator(m_pool, "VaultResourceContainerAllocator", m_numThumbnails,
                           GetResourceItemSize(), kResourceAlignment);
@@ -187,9 +193,13 @@ unsigned ArchiveVault::GetNumCached() const {
     return cached;
 }
 
+// A cover is measured as it is stored (its DXT3 file), not by the pixels this host decoded.
 bool ArchiveVault::ValidateThumbnail(const TexturePtr& texture) {
-    return texture && texture->IsReady() && texture->GetContainerType() == Texture::kDxt3 &&
-           texture->GetSize() <= kTextureAllocSize;
+    if (!texture || !texture->IsReady() || texture->GetContainerType() != Texture::kDxt3)
+        return false;
+    const TextureMetaData& meta = texture->GetMetaData();
+    return BlockTexture::FileSize(meta.width, meta.height, 16) <= kTextureAllocSize &&
+           texture->GetSize() <= GetImageItemSize();
 }
 
 TexturePtr ArchiveVault::DuplicateThumbnail(const TexturePtr& source, Allocator* image,

@@ -22,7 +22,8 @@ public:
     static constexpr unsigned kDisplayNameSize = 252;
     // Left free in the pool for others.
     static constexpr unsigned kReservedBytes = 0x20000;
-    // One thumbnail's texture data place.
+    // One thumbnail's texture data place, as the cover is stored: a DXT3 file's header and
+    // blocks.
     static constexpr unsigned kTextureAllocSize = 65600;
 
     struct VaultEntry {
@@ -34,6 +35,9 @@ public:
         ListLink<VaultEntry> link;
     };
 
+    // The data place of a copy: this host keeps a DXT3 cover decoded, so a cover stored in
+    // kTextureAllocSize bytes takes four bytes a pixel behind its header.
+    static unsigned GetImageItemSize();
     // Item sizes of the resource and texture object places (this host's object sizes).
     static unsigned GetResourceItemSize();
     static unsigned GetTextureItemSize();

@@ -7,6 +7,7 @@
 #include "App/BookmarkManager.h"
 #include "Archive/ArchiveManager.h"
 #include "Comic/ComicPreviewerFactory.h"
+#include "Fp/String.h"
 #include "Fs/FileServerStack.h"
 
 BookmarkArcEntry::~BookmarkArcEntry() {
@@ -19,6 +20,7 @@ void BookmarkArcEntry::Clear() {
     index = -1;
     cover.Reset();
     coverWidth = coverHeight = 0;
+    title[0] = '\0';
     // The item's own records and cover go too: the next load replaces its allocator.
     Reset();
 }
@@ -32,6 +34,8 @@ void BookmarkArcEntry::SetTex(const TexturePtr& texture) {
 bool BookmarkArcEntry::LoadCover(int archiveId) {
     Open(archiveId);
     Load();
+    String name(title, sizeof title);
+    GetMetadata().MakeDisplayName(name);
     TexturePtr texture = GetCover();
     // Closing unregisters the adopted archive.
     Close();

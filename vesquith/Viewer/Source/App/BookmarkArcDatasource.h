@@ -34,6 +34,9 @@ public:
     TexturePtr cover;
     unsigned coverWidth = 0;
     unsigned coverHeight = 0;
+    // The item's display title, made with its cover.
+    static constexpr unsigned kTitleSize = 128;
+    char title[kTitleSize] = {};
 };
 
 class BookmarkArcDatasource : public LoadedSetManager {

@@ -230,9 +230,9 @@ unsigned DatabaseHandler::GetList(unsigned short (&list)[kMaxListEntries], unsig
 }
 
 DatabaseRecord DatabaseHandler::FindByCatalogueName(const char* series, unsigned issue,
-                                                    const char* language) {
-    return DatabaseRecord(m_registry ? m_registry->FindByCatalogueName(series, issue, language)
-                                     : nullptr);
+                                                    const char* language, const char* fileName) {
+    return DatabaseRecord(
+        m_registry ? m_registry->FindByCatalogueName(series, issue, language, fileName) : nullptr);
 }
 
 bool DatabaseHandler::FindRecordIndex(const char* series, unsigned issue, const char* language,

@@ -49,7 +49,8 @@ public:
     unsigned GetList(unsigned short (&list)[kMaxListEntries], unsigned type, unsigned genre,
                      const char* publisher, const char* series, const char* language) const;
 
-    DatabaseRecord FindByCatalogueName(const char* series, unsigned issue, const char* language);
+    DatabaseRecord FindByCatalogueName(const char* series, unsigned issue, const char* language,
+                                       const char* fileName = nullptr);
     bool FindRecordIndex(const char* series, unsigned issue, const char* language, unsigned& index);
     bool GetLastReadEntryIdx(unsigned& index) const;
     DatabaseRecord GetLastReadRecord() const;

@@ -204,7 +204,8 @@ DatabaseEntry* DatabaseRegistry::FindByFileName(const char* name) const {
 }
 
 DatabaseEntry* DatabaseRegistry::FindByCatalogueName(const char* series, unsigned issue,
-                                                     const char* language) const {
+                                                     const char* language,
+                                                     const char* fileName) const {
     if (!m_buffer || !series) return nullptr;
     DatabaseEntry probe;
     ZeroEntry(probe);
@@ -212,7 +213,21 @@ DatabaseEntry* DatabaseRegistry::FindByCatalogueName(const char* series, unsigne
     record.SetSeriesName(series);
     record.SetLanguage(language);
     record.SetIssueNum(int(issue));
-    return Find(&probe, false);
+    DatabaseEntry* found = Find(&probe, false);
+    DatabaseEntry* met =
+        fileName ? FindInternal(&probe, m_header->count, &CompareByCatalogueName) : nullptr;
+    if (!met) return found;
+    // Two files of one issue share its catalogue name and stand side by side in catalogue
+    // order; the search meets either, and only the file name tells which comic is meant.
+    record.SetFileInfo(fileName, 0, 0, 0);
+    unsigned first = GetEntryIdx(met);
+    while (first > 0 && CompareByCatalogueName(m_entries[first - 1], probe) == 0) --first;
+    for (unsigned i = first;
+         i < m_header->count && CompareByCatalogueName(m_entries[i], probe) == 0; ++i) {
+        if (DatabaseRecord(&m_entries[i]).IsValid() && CompareByFileName(m_entries[i], probe) == 0)
+            return &m_entries[i];
+    }
+    return found;
 }
 
 void DatabaseRegistry::ResetForRebuild() {

@@ -41,8 +41,9 @@ public:
     void SortInternal(Comparison comparison);
     DatabaseEntry* Find(DatabaseEntry* probe, bool byFileName) const;
     DatabaseEntry* FindByFileName(const char* name) const;
-    DatabaseEntry* FindByCatalogueName(const char* series, unsigned issue,
-                                       const char* language) const;
+    // With a file name, the record of that file among those sharing the catalogue name.
+    DatabaseEntry* FindByCatalogueName(const char* series, unsigned issue, const char* language,
+                                       const char* fileName = nullptr) const;
     DatabaseEntry* FindInternal(const DatabaseEntry* probe, unsigned n,
                                 Comparison comparison) const;
 

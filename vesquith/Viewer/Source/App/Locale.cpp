@@ -28,13 +28,26 @@ struct Token {
     const char* text;
     const char* code;
 };
+// In the order they are applied: "&amp;" after "&lt;" and "&gt;", so an escaped entity is
+// unescaped once.
 const Token kEntityTokens[] = {
-    {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"&nbsp;", "\xC2\xA0"},
+    {Locale::kTokenLt, Locale::kTokenCodeLt},     {Locale::kTokenGt, Locale::kTokenCodeGt},
+    {Locale::kTokenAmp, Locale::kTokenCodeAmp},   {Locale::kTokenQuot, Locale::kTokenCodeQuot},
+    {Locale::kTokenNbsp, Locale::kTokenCodeNbsp},
 };
 const Token kButtonTokens[] = {
-    {":up:", "\x10"},     {":down:", "\x11"},  {":left:", "\x12"}, {":right:", "\x13"},
-    {":cl:", "\x14"},     {":cr:", "\x15"},    {":sq:", "\x16"},   {":tr:", "\x17"},
-    {":select:", "\x18"}, {":start:", "\x19"}, {":l:", "\x1A"},    {":r:", "\x1B"},
+    {Locale::kTokenUp, Locale::kTokenCodeUp},
+    {Locale::kTokenDown, Locale::kTokenCodeDown},
+    {Locale::kTokenLeft, Locale::kTokenCodeLeft},
+    {Locale::kTokenRight, Locale::kTokenCodeRight},
+    {Locale::kTokenCircle, Locale::kTokenCodeCircle},
+    {Locale::kTokenCross, Locale::kTokenCodeCross},
+    {Locale::kTokenSquare, Locale::kTokenCodeSquare},
+    {Locale::kTokenTriangle, Locale::kTokenCodeTriangle},
+    {Locale::kTokenSelect, Locale::kTokenCodeSelect},
+    {Locale::kTokenStart, Locale::kTokenCodeStart},
+    {Locale::kTokenTriggerL, Locale::kTokenCodeTriggerL},
+    {Locale::kTokenTriggerR, Locale::kTokenCodeTriggerR},
 };
 
 // Replaces every occurrence of one token in place; the replacement is never longer.

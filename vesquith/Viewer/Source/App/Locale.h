@@ -25,6 +25,43 @@ class Locale : public ILocaleAwareness {
 public:
     static constexpr const char* kNotFound = "NOT FOUND";
 
+    // The tokens a stored text has replaced, and what replaces each: entities (in texts with
+    // "&") and the pad's buttons (in texts with ":"), which the fonts draw at 0x10-0x1B.
+    static constexpr const char* kTokenLt = "&lt;";
+    static constexpr const char* kTokenGt = "&gt;";
+    static constexpr const char* kTokenAmp = "&amp;";
+    static constexpr const char* kTokenQuot = "&quot;";
+    static constexpr const char* kTokenNbsp = "&nbsp;";
+    static constexpr const char* kTokenCodeLt = "<";
+    static constexpr const char* kTokenCodeGt = ">";
+    static constexpr const char* kTokenCodeAmp = "&";
+    static constexpr const char* kTokenCodeQuot = "\"";
+    static constexpr const char* kTokenCodeNbsp = "\xC2\xA0";
+    static constexpr const char* kTokenUp = ":up:";
+    static constexpr const char* kTokenDown = ":down:";
+    static constexpr const char* kTokenLeft = ":left:";
+    static constexpr const char* kTokenRight = ":right:";
+    static constexpr const char* kTokenCircle = ":cl:";
+    static constexpr const char* kTokenCross = ":cr:";
+    static constexpr const char* kTokenSquare = ":sq:";
+    static constexpr const char* kTokenTriangle = ":tr:";
+    static constexpr const char* kTokenSelect = ":select:";
+    static constexpr const char* kTokenStart = ":start:";
+    static constexpr const char* kTokenTriggerL = ":l:";
+    static constexpr const char* kTokenTriggerR = ":r:";
+    static constexpr const char* kTokenCodeUp = "\x10";
+    static constexpr const char* kTokenCodeDown = "\x11";
+    static constexpr const char* kTokenCodeLeft = "\x12";
+    static constexpr const char* kTokenCodeRight = "\x13";
+    static constexpr const char* kTokenCodeCircle = "\x14";
+    static constexpr const char* kTokenCodeCross = "\x15";
+    static constexpr const char* kTokenCodeSquare = "\x16";
+    static constexpr const char* kTokenCodeTriangle = "\x17";
+    static constexpr const char* kTokenCodeSelect = "\x18";
+    static constexpr const char* kTokenCodeStart = "\x19";
+    static constexpr const char* kTokenCodeTriggerL = "\x1A";
+    static constexpr const char* kTokenCodeTriggerR = "\x1B";
+
     // The map of one language: keys kept sorted, each with its owned text and the text's
     // length, and an open-addressed index over them so that a lookup is one or two probes.
     struct Table {

@@ -326,7 +326,7 @@ bool MediaManager::FindItemRecord(const MediaItem& item, unsigned& index) {
     const SeriesText series(metadata);
     const LanguageText language(metadata);
     DatabaseRecord record = m_handler.FindByCatalogueName(
-        series.text, unsigned(metadata.m_seriesNumber), language.text);
+        series.text, unsigned(metadata.m_seriesNumber), language.text, item.GetArchiveName());
     if (!record.GetEntry()) return false;
     index = m_registry.GetEntryIdx(record.GetEntry());
     return true;

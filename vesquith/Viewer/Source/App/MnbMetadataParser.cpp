@@ -2,6 +2,7 @@
 // thumbnails from the covers' sample descriptions.
 #include "App/MnbMetadataParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +45,12 @@ enum UnitType : unsigned {
 const Mp4AtomList::BoxTypeInfo kBoxTypes[] = {{"MTSM", 4, 0}, {"stsd", 4, 8}};
 const Mp4AtomList kBoxTypeList(kBoxTypes, 2);
 
+// As much of the text as fits, always terminated.
 void CopyText(char* target, unsigned size, const char* text) {
-    std::snprintf(target, size, "%s", text ? text : "");
+    if (size == 0) return;
+    const size_t length = text ? std::min<size_t>(std::strlen(text), size - 1) : 0;
+    if (length) std::memcpy(target, text, length);
+    target[length] = '\0';
 }
 
 template <class T>

@@ -124,6 +124,19 @@ bool NetworkXmlParser::ParseBanners(const char* text, unsigned size, BannerList&
     return out.size() > before;
 }
 
+bool NetworkXmlParser::ParseFeedTitles(const char* text, unsigned size,
+                                       std::vector<std::string>& out) {
+    CopyParser copy(text, size);
+    if (!copy.Ok()) return false;
+    FpXmlParser& parser = copy.Get();
+    if (!parser.FindElement("feed")) return false;
+    const size_t before = out.size();
+    for (bool found = parser.FindChildElement("item"); found;
+         found = parser.FindNextChildElement("item"))
+        if (*Text(parser)) out.push_back(Text(parser));
+    return out.size() > before;
+}
+
 bool NetworkXmlParser::ParseTimeStamp(const char* text, unsigned size, DateTime& out) {
     CopyParser copy(text, size);
     if (!copy.Ok()) return false;

@@ -15,7 +15,7 @@ struct TwoCharCode {
     static const TwoCharCode kNull;
     static TwoCharCode From(const char* source) {
         TwoCharCode code;
-        if (source) std::strncpy(code.text, source, 2);
+        for (int i = 0; source && i < 2 && source[i]; ++i) code.text[i] = source[i];
         return code;
     }
     bool operator==(const TwoCharCode& other) const {
@@ -48,6 +48,9 @@ public:
     static bool ParseCountries(const char* text, unsigned size, CountryList& out);
     // Registers every banner picture with the image loader while it parses.
     static bool ParseBanners(const char* text, unsigned size, BannerList& out);
+    // The texts of a store feed's "item" elements ("<feed><item id=...>Title</item>...</feed>"),
+    // in order; false when the text holds none.
+    static bool ParseFeedTitles(const char* text, unsigned size, std::vector<std::string>& out);
     static bool ParseTimeStamp(const char* text, unsigned size, DateTime& out);
     static int ParseLocation(const char* text);
 };

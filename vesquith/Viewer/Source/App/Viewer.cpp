@@ -103,6 +103,7 @@ void Viewer::Run() {
     OptionsManager* options = frontend ? frontend->GetOptions() : nullptr;
     if (options) options->Update();
     m_bannersDataSource.Update();
+    m_storeFeed.Update();
     if (m_optionsLoadPending && IsSduIdle() && (!m_library || !m_library->IsBusy())) {
         if (options) options->Load();
         m_optionsLoadPending = false;

@@ -13,6 +13,7 @@
 #include "App/MediaState.h"
 #include "App/SduHandler.h"
 #include "App/SimpleMediaViewer.h"
+#include "App/StoreFeedText.h"
 #include "App/ViewerDialogs.h"
 #include "App/ViewerLinks.h"
 #include "Comic/MediaPosition.h"
@@ -239,6 +240,7 @@ public:
     const char* GetDatabaseDir() const { return kDatabaseDir; }
     bool HasLastReadMedia() const override;
     bool GetLastReadMedia(const MediaItem** item) override;
+    void ShowStoreFeed(int feed) override { m_storeFeed.Choose(ServerComms::FeedType(feed)); }
 
     // State read by tests and the front end.
     Reader* GetReader() const { return m_reader; }
@@ -357,6 +359,7 @@ private:
     bool m_readerClosedForRebuild = false;
     bool m_corruptDbPending = false;
     BannersDataSource m_bannersDataSource;
+    StoreFeedText m_storeFeed;
     const UiSystem::IGadgetRendererFactory* m_rendererFactory = nullptr;
     UiResources::IFactory* m_resourceFactory = nullptr;
     MediaItemCoverDataSource m_mediaItemCovers;

@@ -2,6 +2,8 @@
 // source.
 #include "App/ViewerBookmarkCovers.h"
 
+#include <cstring>
+
 void ViewerBookmarkCovers::Initialise(unsigned char before, unsigned char after) {
     ReleaseEntries();
     m_source.Initialise(before, after);
@@ -38,6 +40,8 @@ int ViewerBookmarkCovers::GetItem(int group, Entry** entry) {
     out.cover = out.archivePresent ? slot->cover : TexturePtr();
     out.width = out.archivePresent ? slot->coverWidth : 0;
     out.height = out.archivePresent ? slot->coverHeight : 0;
+    static_assert(sizeof out.title == sizeof slot->title, "the title travels whole");
+    std::memcpy(out.title, slot->title, sizeof out.title);
     if (entry) *entry = &out;
     return state;
 }

@@ -94,6 +94,12 @@ void ViewerReaderFrontend::InitialiseJumpbars(unsigned spreadCount, bool rightTo
 void ViewerReaderFrontend::SetNextPage(unsigned newSpread, unsigned oldSpread, bool flag) {
     if (ComicPageJumpbarGadget* bar = Jumpbar("comicpagejumpbar"))
         bar->SetNextPage(newSpread, oldSpread, flag);
+    // The reader menu's bar is hidden while the comic moves: it marks the new page at once, so
+    // that the menu opens on the page shown.
+    if (ComicPageJumpbarGadget* bar = Jumpbar("vwmenu1pagejumpbar")) {
+        bar->SetPage(newSpread);
+        bar->UpdateCurrPage();
+    }
 }
 
 void ViewerReaderFrontend::PlayNoticeSound() {

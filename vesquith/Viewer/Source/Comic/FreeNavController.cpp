@@ -30,12 +30,16 @@ void FreeNavController::Reset() {
 }
 
 void FreeNavController::Restrict() {
-    // Without a spread's pixel height there is no margin to keep.
-    float margin = m_pixelHeight > 0.0f ? m_height * 100.0f / m_pixelHeight : 0.0f;
+    // A margin of 100 source pixels (none without a spread's pixel height), and never less
+    // than half the view or the whole spread where it is smaller: a pan or drag may move the
+    // spread aside but never off the screen.
+    float pixels = m_pixelHeight > 0.0f ? m_height * 100.0f / m_pixelHeight : 0.0f;
     float width = m_height * 16.0f / 9.0f;
+    float marginY = std::max(pixels, std::min(1.0f, m_height * 0.5f));
+    float marginX = std::max(pixels, std::min(Aspect(), width * 0.5f));
     // When the bounds cross, the lower one wins.
-    m_y = std::max(margin - m_height * 0.5f, std::min(m_y, 1.0f + m_height * 0.5f - margin));
-    m_x = std::max(margin - width * 0.5f, std::min(m_x, Aspect() + width * 0.5f - margin));
+    m_y = std::max(marginY - m_height * 0.5f, std::min(m_y, 1.0f + m_height * 0.5f - marginY));
+    m_x = std::max(marginX - width * 0.5f, std::min(m_x, Aspect() + width * 0.5f - marginX));
 }
 
 void FreeNavController::Update(ViewFrame* frame) {

@@ -12,6 +12,7 @@
 #include "Comic/ComicHeaderHelpers.h"
 #include "Comic/ReaderDrawing.h"
 #include "Comic/ReaderHelper.h"
+#include "Input/Input.h"
 #include "Resources/ResourceManager.h"
 
 namespace {
@@ -159,8 +160,47 @@ bool QOMAReader::DoResume() {
 
 int QOMAReader::DoUpdateAnimation() {
     if (!m_comic) return 0;
+    if (Input const* pad = GetFrameInput()) PanWithArrows(*pad);
     m_controller.Update();
     return 1;  // kept: callers read 1 as "a comic is animated"
+}
+
+namespace {
+
+// Input ids 2 to 5: up, right, down, left; the scheme tables hold masks of the ids.
+constexpr int32_t kUpId = 2, kRightId = 3, kDownId = 4, kLeftId = 5;
+constexpr uint32_t kArrowMasks = 1u << kUpId | 1u << kRightId | 1u << kDownId | 1u << kLeftId;
+// A view this much closer than the whole page counts as zoomed in.
+constexpr float kZoomedInShare = 0.98f;
+
+}  // namespace
+
+bool QOMAReader::ZoomedIn() const {
+    AnimationController* anim = m_comic ? m_comic->GetAnimationController() : nullptr;
+    if (!anim || anim->GetMode() != AnimationController::Manual || anim->IsPageTurning())
+        return false;
+    FreeNavController& nav = m_comic->GetFreeNavController();
+    float x = 0.0f, y = 0.0f, whole = 1.0f;
+    nav.GetFullScreenParamsAsPosAndHeight(x, y, whole);
+    return nav.GetHeight() < whole * kZoomedInShare;
+}
+
+void QOMAReader::DropArrowTurns() {
+    if (!ZoomedIn()) return;
+    ReaderInput& input = GetInput();
+    unsigned keep = ~0u;
+    for (ReaderInput::ControlActionFlag flag : {ReaderInput::kNextPage, ReaderInput::kPrevPage,
+                                                ReaderInput::kNextAnim, ReaderInput::kPrevAnim})
+        if (input.GetControlInput(flag) & kArrowMasks) keep &= ~unsigned(flag);
+    input.Filter(keep);
+}
+
+void QOMAReader::PanWithArrows(Input const& pad) {
+    if (!ZoomedIn()) return;
+    // As the stick does: x grows to the right, y downwards, one unit a held direction.
+    const float x = (pad.IsHeld(kRightId) ? 1.0f : 0.0f) - (pad.IsHeld(kLeftId) ? 1.0f : 0.0f);
+    const float y = (pad.IsHeld(kDownId) ? 1.0f : 0.0f) - (pad.IsHeld(kUpId) ? 1.0f : 0.0f);
+    if (x != 0.0f || y != 0.0f) m_controller.HandlePan(x, y);
 }
 
 int QOMAReader::DoRender() {
@@ -177,6 +217,7 @@ int QOMAReader::DoHandleInput() {
     for (int32_t id = first; id != -1; id = gestures.PeekNextGesture())
         if (id == GetGestureId(6) || id == GetGestureId(9)) touchNavigating = true;
     if (first == -1 || !touchNavigating) {
+        DropArrowTurns();
         m_controller.HandleInput();
         bool rightToLeft = RightToLeft();
         while (ReaderInput::ReaderAction const* action = GetInput().GetNextAction())

@@ -62,6 +62,12 @@ protected:
 
 private:
     bool RightToLeft() const { return m_comic && m_comic->GetNavigationMode() == 1; }
+    // The view is closer than the whole page (the user zoomed in).
+    bool ZoomedIn() const;
+    // Zoomed in, the direction pad pans: its page and panel actions are dropped, and the arrows
+    // held move the view.
+    void DropArrowTurns();
+    void PanWithArrows(Input const& pad);
 
     ResourcePtr m_binary;
     Comic* m_comic = nullptr;

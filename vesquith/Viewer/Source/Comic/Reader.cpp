@@ -129,6 +129,7 @@ void Reader::Resume() {
 int Reader::Update(Input* input) {
     if (!m_initialised || !m_opened) return ArchiveResult::kNotAccessible;
     int result = ArchiveResult::kAllOk;
+    m_frameInput = input;
     if (!m_paused) {
         bool parsed = input && m_input.ParseInput(*input);
         bool gesture = m_gestures.PeekFirstGesture() != -1;
@@ -138,6 +139,7 @@ int Reader::Update(Input* input) {
         }
         if (ArchiveResult::IsValid(result)) result = DoUpdateAnimation();
     }
+    m_frameInput = nullptr;
     return ArchiveResult::IsValid(result) ? DoUpdate() : result;
 }
 

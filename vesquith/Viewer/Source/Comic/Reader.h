@@ -88,6 +88,8 @@ protected:
     // For the concrete reader's DoInitialise, which must pass the guards of the wrappers.
     void SetInitialised(bool initialised) { m_initialised = initialised; }
     ReaderInput& GetInput() { return m_input; }
+    // The pad the running update reads; null outside an update or when it reads none.
+    Input* GetFrameInput() const { return m_frameInput; }
     TouchGestureSys& GetGestures() { return m_gestures; }
     MediaItem& GetMediaItem() { return m_mediaItem; }
 
@@ -107,4 +109,5 @@ private:
     bool m_initialised = false;
     bool m_opened = false;
     bool m_paused = false;
+    Input* m_frameInput = nullptr;
 };

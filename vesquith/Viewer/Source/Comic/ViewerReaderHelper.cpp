@@ -138,6 +138,9 @@ bool ViewerReaderHelper::StartSound(char const* name, unsigned playCount) {
     }
     if (!WaitForFreeRequest(kRegisterPollMicros)) return false;
     MusicPlayerRequest request{};
+    // The request's first word is kind 1; the clip player streams from the comic's archive,
+    // which does not read it as a file server.
+    request.fileServerType = kClipRequestKind;
     request.path = name;
     // A play count of 0 repeats for ever (-1).
     request.repeatCount = int(playCount) - 1;

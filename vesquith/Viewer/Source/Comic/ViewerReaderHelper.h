@@ -20,6 +20,7 @@ public:
     // Waits for the player's request word: polls of 15 ms (register) and 1.5 ms (pause and
     // resume), given up after about a second so a stalled player cannot hang the frame loop.
     static constexpr unsigned kRegisterPollMicros = 15000;
+    static constexpr FileServerStack::FileServerType kClipRequestKind = 1;
     static constexpr unsigned kPausePollMicros = 1500;
     static constexpr unsigned kRequestWaitMicros = 1000000;
 

@@ -1,4 +1,4 @@
-// What the bookmark cover renderers ask the selector: a group's cover and its size.
+// What the bookmark cover renderers ask the selector: a group's cover, its size and title.
 #include "Frontend/BookmarkSelectorGadget.h"
 
 int BookmarkSelectorGadget::GetBookmarkMediaItem(int group, TexturePtr* cover) const {
@@ -27,4 +27,9 @@ int BookmarkSelectorGadget::GetBookmarkMediaItemSize(int group, unsigned& width,
         height = entry->height;
     }
     return state;
+}
+
+const char* BookmarkSelectorGadget::GetBookmarkTitle(int group) const {
+    BookmarkCoverSource::Entry* entry = nullptr;
+    return EntryState(group, &entry) == kReady && entry->title[0] ? entry->title : nullptr;
 }

@@ -183,7 +183,11 @@ bool BookmarkSelectorGadget::RequestPreview() {
     const int group = Value(m_selectorIndex);
     FrontendBookmarks* bookmarks = Bookmarks();
     if (!bookmarks || group < 0 || bookmarks->GetNumBookmarksForMediaItem(group) == 0) return true;
-    return m_dataSource && m_dataSource->FetchPreview(group, Value(m_menuIndex), 0);
+    // The preview shows the page the bookmark keeps.
+    const int index = Value(m_menuIndex);
+    const FrontendBookmark* bookmark = bookmarks->GetBookmark(group, index);
+    const int page = bookmark ? int(bookmark->position.index) : 0;
+    return m_dataSource && m_dataSource->FetchPreview(group, index, page);
 }
 
 void BookmarkSelectorGadget::SendAnimToRenderers(const char* anim, const char* tag) {
@@ -304,7 +308,9 @@ void BookmarkSelectorGadget::OpenSelectedBookmark() {
         m_viewer->RequestDropToTopMenu();
         return;
     }
-    if (m_viewer->GetState() != FrontendViewer::STATE_FRONTEND_UI) return;
+    // The comic now shows (the state is the reader's): opened from the library, leaving it comes
+    // back to this screen.
+    if (!m_fromFrontEnd) return;
     if (FrontendManager* manager = FrontendManager::ms_pSingleton)
         manager->SetReaderReturnGadget(this);
     PlugText::Write(m_returnPlug, "reading_return_to_bkmks");

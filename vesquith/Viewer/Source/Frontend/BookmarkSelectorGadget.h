@@ -69,6 +69,7 @@ public:
     int GetBookmarkMediaItem(int group, TexturePtr* cover) const override;
     int GetBookmarkMediaItemSize(int group, unsigned& width, unsigned& height) const;
     int GetBookmarkMediaItemSize(int group, float& width, float& height) const override;
+    const char* GetBookmarkTitle(int group) const override;
     int GetBookmarkedComicCount() const override { return GroupCount(); }
     // The previews are the cover source's.
     void SetPreviewPosition(int x, int y, int width, int height) override {

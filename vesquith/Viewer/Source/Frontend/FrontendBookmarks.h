@@ -78,9 +78,12 @@ public:
 class BookmarkCoverSource : public FwSingleton<BookmarkCoverSource> {
 public:
     struct Entry {
+        static constexpr unsigned kTitleSize = 128;
+
         bool archivePresent = false;
         TexturePtr cover;
         unsigned width = 0, height = 0;
+        char title[kTitleSize] = {};  // the comic's display title, empty when unknown
     };
     virtual ~BookmarkCoverSource() = default;
     virtual void Initialise(unsigned char before, unsigned char after) = 0;

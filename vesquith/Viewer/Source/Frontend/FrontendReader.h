@@ -7,6 +7,10 @@ public:
     struct Position {
         unsigned index = 0;  // position index in the comic's reading order
         unsigned detail[3] = {};
+        // Where the view stood on the spread (centre x and y, height); a height of 0 shows the
+        // whole spread.
+        float view[3] = {};
+        bool animAtEnd = false;
     };
     virtual ~FrontendReader() = default;
     virtual bool GetCurrentPosition(Position& out) const = 0;

@@ -62,4 +62,6 @@ public:
     virtual bool HasLastReadMedia() const = 0;
     // The last read comic with its metadata; false when it cannot be read.
     virtual bool GetLastReadMedia(const MediaItem** item) = 0;
+    // The Store screen shows a store feed (0 what is new, 1 the top sellers).
+    virtual void ShowStoreFeed(int) {}
 };

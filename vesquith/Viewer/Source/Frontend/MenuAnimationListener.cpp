@@ -43,20 +43,30 @@ int MenuAnimationListener::GetListIdxFromMenu(const IGadget* menu) const {
     return -1;
 }
 
-void MenuAnimationListener::ResetHiddenMenu(const char* id) {
+GadgetBase* MenuAnimationListener::PutAtRest(const char* id) {
     GadgetBase* screen = m_manager ? m_manager->FindGadget(id) : nullptr;
     IGadgetRenderer* first = RendererAnim::First(screen);
-    if (!first) return;
+    if (!first) return nullptr;
     RendererAnim::SetReversed(first, "SlideAnimLeft", false);
     RendererAnim::Cancel(first, "SlideAnimLeft");
     RendererAnim::SetReversed(first, "SlideAnimRight", true);
     RendererAnim::Cancel(first, "SlideAnimRight");
-    screen->HandoffEvent(screen, kInternalHide);
+    return screen;
+}
+
+void MenuAnimationListener::ResetHiddenMenu(const char* id) {
+    if (GadgetBase* screen = PutAtRest(id)) screen->HandoffEvent(screen, kInternalHide);
 }
 
 bool MenuAnimationListener::AnimationWanted() {
     if (!Is(m_currentMenu, "vwmenu1") && !Is(m_previousMenu, "vwmenu1")) return true;
-    ResetHiddenMenu("screenOptions");
+    // While its menu has the focus the options screen stays shown, at rest: hidden, it would
+    // leave the backdrop alone on the screen.
+    GadgetBase* options = m_manager ? m_manager->FindGadget("menuOptions") : nullptr;
+    if (Is(m_currentMenu, "menuOptions") || (options && options->IsFocused()))
+        PutAtRest("screenOptions");
+    else
+        ResetHiddenMenu("screenOptions");
     return false;
 }
 

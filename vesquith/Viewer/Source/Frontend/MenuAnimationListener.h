@@ -17,6 +17,9 @@ public:
     UiSystem::IGadget* GetPreviousMenu() const { return m_previousMenu; }
 
 private:
+    // The screen's slides stopped at rest; the screen, or null without a renderer.
+    UiSystem::GadgetBase* PutAtRest(const char* id);
+
     struct MenuOrder {
         UiSystem::IGadget* menu;
         int order;

@@ -149,6 +149,8 @@ bool SearchListener::HandlePrimary(IGadget* source) {
     if (collection || store) SetReaderMenuTexts("reading_return", "prompts_return_to_collection");
     if (collection && JumpToCollection(source)) return true;
     if (store && m_storeCarousel) m_storeCarousel->Reset();
+    // "Best sellers" shows the top sellers' feed, "Featured" what is new.
+    if (store && m_viewer) m_viewer->ShowStoreFeed(source->HasId("menu1opt2") ? 1 : 0);
 
     auto groupBy = [&](MetadataInfo::Element element) {
         if (m_carousel) {

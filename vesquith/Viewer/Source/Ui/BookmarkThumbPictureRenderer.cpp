@@ -9,20 +9,6 @@
 #include "UiSystem/source/Gadget.h"
 #include "UiSystem/source/UiManager.h"
 
-namespace {
-
-UiSystem::GadgetBase* FindFrontendGadget(char const* id) {
-    FrontendManager* frontend = FrontendManager::ms_pSingleton;
-    UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
-    return ui ? ui->FindGadget(id) : nullptr;
-}
-
-IBookmarkSelectorView* FindSelector(char const* owner, bool& logged) {
-    return FindView<IBookmarkSelectorView>(FindFrontendGadget("bmselector"), owner, logged);
-}
-
-}  // namespace
-
 bool BookmarkThumbPictureRenderer::Parse(UiSystem::UiAttributeParser* p) {
     PictureGadgetRenderer::Parse(p);
     m_indexOffset = p->FindAttribute("offset") ? p->GetAttributeValueS32(0) : 0;
@@ -30,7 +16,7 @@ bool BookmarkThumbPictureRenderer::Parse(UiSystem::UiAttributeParser* p) {
 }
 
 bool BookmarkThumbPictureRenderer::PostParse() {
-    m_selector = FindSelector(GetId(), m_selectorLogged);
+    m_selector = FindBookmarkSelector(GetId(), m_selectorLogged);
     m_state = IBookmarkSelectorView::kItemNone;
     return true;
 }
@@ -93,7 +79,7 @@ bool BkmkComicPreviewRenderer::Parse(UiSystem::UiAttributeParser* p) {
 }
 
 bool BkmkComicPreviewRenderer::PostParse() {
-    m_selector = FindSelector(GetId(), m_selectorLogged);
+    m_selector = FindBookmarkSelector(GetId(), m_selectorLogged);
     if (m_selector) {
         m_selector->SetPreviewPosition(FwFloatToInt(m_x), FwFloatToInt(m_y),
                                        FwFloatToInt(m_previewWidth), FwFloatToInt(m_previewHeight));

@@ -53,7 +53,8 @@ bool ComboRenderer::Render() const {
         return true;
     }
     row.text[OptionRowView::kTextSize - 1] = 0;
+    // Alignment 2: the text stands on y - 8, level with the arrows.
     font->PrintAt(FwFloatToInt(m_x), FwFloatToInt(m_y - 8), focused ? 0xFFFFFFFFu : 0xFF404040u,
-                  TextView(row.text), FontDef::kCentre, FontDef::kBottom, -1);
+                  TextView(row.text), FontDef::kCentre, FontDef::kTop, -1);
     return true;
 }

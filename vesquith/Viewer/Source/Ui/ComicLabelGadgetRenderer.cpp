@@ -108,17 +108,34 @@ bool ComicLabelGadgetRenderer::Update() {
 void BookmarkLabelGadgetRenderer::NotifyNewContent(UiSystem::DataHeader const* socket) {
     if (!IsIntSocket(socket)) return;
     TakeText(" ");
+    m_titleShown = false;
     const int index = PlugInt(m_plug);
     if (index < 0) return;
     BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton;
     Bookmark const* bookmark = bookmarks ? bookmarks->GetBookmark(index, 0) : nullptr;
-    // The record's path is the comic's title as it was when the bookmark was made.
+    // The record keeps the comic's media path; it stands until the comic's own title is loaded
+    // (and stays when the comic is not on the card).
     if (bookmark && bookmark->path[0]) {
-        char title[sizeof bookmark->path + 1] = {};
-        CopyText(title, sizeof title, bookmark->path);
-        TakeText(title);
+        char path[sizeof bookmark->path + 1] = {};
+        CopyText(path, sizeof path, bookmark->path);
+        TakeText(path);
     }
     m_textPending = true;
+}
+
+bool BookmarkLabelGadgetRenderer::Update() {
+    const int index = PlugInt(m_plug);
+    if (!m_titleShown && index >= 0 && CanRender()) {
+        // On the selector itself, or on the add mode's single cover.
+        auto* selector = dynamic_cast<IBookmarkSelectorView*>(GetGadget());
+        if (!selector) selector = FindBookmarkSelector(GetId(), m_notSelectorLogged);
+        if (const char* title = selector ? selector->GetBookmarkTitle(index) : nullptr) {
+            TakeText(title);
+            m_textPending = true;
+            m_titleShown = true;
+        }
+    }
+    return LabelGadgetRenderer::Update();
 }
 
 ComicScrollLabelGadgetRenderer::~ComicScrollLabelGadgetRenderer() {

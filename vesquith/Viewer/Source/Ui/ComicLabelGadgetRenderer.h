@@ -1,5 +1,5 @@
 // The metadata labels: "comiclabel" (an element of the comic at the plugged index), "bkmklabel"
-// (the title of a bookmarked comic's first bookmark), "comicscrolllabel" (the summary, wrapped
+// (the title of a bookmarked comic), "comicscrolllabel" (the summary, wrapped
 // and scrolled line by line) and "mediacredits" (publisher, first publication and credits).
 #pragma once
 
@@ -25,6 +25,11 @@ private:
 class BookmarkLabelGadgetRenderer : public LabelGadgetRenderer {
 public:
     void NotifyNewContent(UiSystem::DataHeader const* socket) override;
+    bool Update() override;
+
+private:
+    bool m_titleShown = false;
+    bool m_notSelectorLogged = false;
 };
 
 class ComicScrollLabelGadgetRenderer : public LabelGadgetRenderer {

@@ -89,6 +89,16 @@ public:
 
 void LogMissingView(char const* owner);
 
+namespace UiSystem {
+class GadgetBase;
+}
+class IBookmarkSelectorView;
+
+// The front end's gadget of that id; null without one.
+UiSystem::GadgetBase* FindFrontendGadget(char const* id);
+// The bookmark screen's selector "bmselector"; null, logged once per `logged` flag, without it.
+IBookmarkSelectorView* FindBookmarkSelector(char const* owner, bool& logged);
+
 // The gadget as the view a renderer needs; null, logged once per `logged` flag, when the gadget
 // does not offer it.
 template <class View, class Gadget>
@@ -130,6 +140,9 @@ public:
     virtual bool IsSettled() const = 0;
     // 0 with the cover size of the bookmark at the index when its cover is ready.
     virtual int GetBookmarkMediaItemSize(int index, float& width, float& height) const = 0;
+    // The display title of the bookmarked comic at the index once its item is loaded; null
+    // until then and when its archive is not on the card.
+    virtual const char* GetBookmarkTitle(int index) const = 0;
 };
 
 // The parental-control code entry. Only the digits its sockets show reach the renderer, never

@@ -16,6 +16,8 @@ public:
     bool Update() override;
     bool Render() const override;
     void SetPosition(FwVector4 const& v) override;
+    // The place SetPosition takes: the box's centre (a left-aligned label stands left of it).
+    float GetX() const override { return IsRelative() ? LabelGadgetRenderer::GetX() : m_boxX; }
     void SetRelativePosition(PositionGadgetRendererContext const* context) override;
     // What is shown at the right of the row.
     virtual void RenderDecoration() const;
@@ -43,7 +45,7 @@ protected:
 
 class MenuItemFiltersRenderer : public MenuItemRenderer {
 public:
-    static constexpr unsigned kCountSize = 10;
+    static constexpr unsigned kCountSize = 12;  // any int and its terminator
 
     MenuItemFiltersRenderer() { m_decorated = true; }
     bool Parse(UiSystem::UiAttributeParser* parser) override;

@@ -55,8 +55,11 @@ void NotificationObject::Wait() {
             wait_fragment = false;
         }
     }
-    mVertexTime = float(int64_t(vertex_end - start)) / 1000.0f;
-    mFragmentTime = float(int64_t(fragment_end - start)) / 1000.0f - mVertexTime;
+    // Each tracked stage from the wait's start; the fragment stage's own share comes after the
+    // vertex stage only when that one was waited for. An untracked stage reads 0.
+    mVertexTime = mTrackVertexTime ? float(int64_t(vertex_end - start)) / 1000.0f : 0.0f;
+    mFragmentTime =
+        mTrackFragmentTime ? float(int64_t(fragment_end - start)) / 1000.0f - mVertexTime : 0.0f;
     *mVertexNotification.address = sLabelInitVal;
     *mFragmentNotification.address = sLabelInitVal;
 }

@@ -1,11 +1,13 @@
 // Texture objects: storage, uploads, sampling state, binding and render-target records.
 #include "graphics/arl/gxm/texture_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "common/string_format.h"
 #include "misc/file/file_to_mem.h"
+#include "misc/image/image/image.h"
 
 namespace quv::graph::arl {
 
@@ -144,6 +146,7 @@ int Texture2D::compressedTexImage2D(int, TextureDescr, unsigned, const void*) {
 
 bool Texture2D::load(const std::string& path, SurfaceFlags flags) {
     const quv::string ext = quv::common::StripFilename(path, "E");
+    if (ext == "dds") return load_dds(path, flags);
     if (ext != "bmp") return false;
     std::vector<unsigned char> data;
     if (!quv::common::FileToMem(data, path, true, true)) return false;
@@ -157,6 +160,45 @@ bool Texture2D::load(const std::string& path, SurfaceFlags flags) {
     if (width <= 0 || width > 4096 || height <= 0 || height > 4096) return false;
     alloc_buffer({{width, height}, ImageMode_RGBA8888, 0}, 1, false, flags);
     return false;  // the pixels are not read here
+}
+
+bool Texture2D::load_dds(const std::string& path, SurfaceFlags flags) {
+    std::vector<unsigned char> data;
+    if (!quv::common::FileToMem(data, path, true, true)) return false;
+    const quv::image::ImagePtr image = quv::image::Image::Open(data.data(), data.size());
+    if (!image) return false;
+    // Compressed pictures would need block uploads, and modes without a byte size per pixel
+    // have no level layout here: both are refused rather than reported loaded while empty.
+    const ImageMode mode = image->GetMode();
+    const unsigned bpp = BytesPerPixel(mode);
+    if (bpp == 0 || mode == ImageMode_DXT1 || mode == ImageMode_DXT3 || mode == ImageMode_DXT5)
+        return false;
+    const quv::image::ImageExtent extent = image->GetExtent();
+    const int levels = image->GetArraySize().x;
+    if (extent.w <= 0 || extent.h <= 0 || levels <= 0 || levels > int(MAX_MIPS)) return false;
+    alloc_buffer({{extent.w, extent.h}, mode, uint32_t(levels)}, 1, false, flags);
+    uint8_t* base = static_cast<uint8_t*>(Address());
+    if (!base) return false;
+    // Level by level, row by row: the texture's rows may be longer than the picture's.
+    for (int i = 0; i < levels && i < m_surf_buffer->m_descr.m_mipcount; ++i) {
+        image->SetArrayPos({i, 0});
+        const quv::image::ImageBuffer pixels = image->ToBuffer(true);
+        if (!pixels.buff) return false;
+        const auto& level = m_surf_buffer->m_mipmap_descr[i];
+        // A level's rows lie packed in the file, the texture's at its level stride.
+        const int level_w = std::max(extent.w >> i, 1), level_h = std::max(extent.h >> i, 1);
+        const uint64_t src_pitch = uint64_t(level_w) * bpp;
+        const uint64_t dst_pitch = uint64_t(level.m_stride) * bpp;
+        const uint64_t row_bytes = std::min(src_pitch, dst_pitch);
+        const uint64_t rows = std::min<uint64_t>(uint64_t(level_h), level.m_height);
+        if (src_pitch * rows > pixels.size) return false;
+        for (uint64_t r = 0; r < rows; ++r)
+            std::memcpy(base + level.m_data_offset + r * dst_pitch,
+                        static_cast<const uint8_t*>(pixels.buff) + r * src_pitch, row_bytes);
+    }
+    setMinFilter(LINEAR, levels >= 2);
+    setMagFilter(LINEAR);
+    return true;
 }
 
 void FlipVertical(uint8_t* pixels, unsigned line_bytes, int lines) {

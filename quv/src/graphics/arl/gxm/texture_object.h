@@ -133,9 +133,12 @@ public:
     // Copies the level's bytes from `pixels`; 0 for a texture without storage.
     int texImage2D(int level, TextureDescr descr, const void* pixels);
     int compressedTexImage2D(int level, TextureDescr descr, unsigned size, const void* data);
-    // Loads a BMP header or an uncompressed DDS; false for other formats, compressed DDS and
-    // files shorter than their headers.
+    // An uncompressed DDS with all its levels; a BMP header sizes the storage but its pixels
+    // are not read (false). False for other formats, compressed DDS and unreadable files.
     bool load(const std::string& path, SurfaceFlags flags);
+
+private:
+    bool load_dds(const std::string& path, SurfaceFlags flags);
 };
 
 // Swaps line i with line lines - 1 - i.

@@ -55,13 +55,17 @@ const Layout kLayouts[S::NUM_PREDEFINED] = {
 constexpr uint32_t kDefaultIndices = 65536;
 constexpr uint32_t kLines = 32768;
 
-void AppendPacked(S& spec, const S::Semantic* semantic, const int* count, int n, uint16_t offset) {
+// Packed floats: the first attribute at `first`, each later one at `base` plus the floats
+// before it.
+void AppendPacked(S& spec, const S::Semantic* semantic, const int* count, int n, uint16_t first,
+                  uint16_t base) {
     uint32_t floats = 0;
     for (int i = 0; i < n; ++i) floats += uint32_t(count[i]);
-    uint16_t at = offset;
+    uint32_t before = 0;
     for (int i = 0; i < n; ++i) {
-        spec.append(semantic[i], count[i], at, 4 * floats);
-        at = uint16_t(at + 4 * count[i]);
+        spec.append(semantic[i], count[i], i == 0 ? first : uint16_t(base + 4 * before),
+                    4 * floats);
+        before += uint32_t(count[i]);
     }
 }
 
@@ -91,28 +95,29 @@ void VertexArraySpec::attribInfo(Predefined p, uint16_t offset) {
     const Layout& l = kLayouts[p];
     int n = 0;
     while (n < 4 && l.count[n]) ++n;
-    AppendPacked(*this, l.semantic, l.count, n, offset);
+    // The offset moves the first attribute only; the others keep their packed places.
+    AppendPacked(*this, l.semantic, l.count, n, offset, 0);
 }
 
 void attrib_info(VertexArraySpec& spec, S::Semantic s1, int c1, S::Semantic s2, int c2,
                  uint16_t offset) {
     const S::Semantic s[] = {s1, s2};
     const int c[] = {c1, c2};
-    AppendPacked(spec, s, c, 2, offset);
+    AppendPacked(spec, s, c, 2, offset, offset);
 }
 
 void attrib_info(VertexArraySpec& spec, S::Semantic s1, int c1, S::Semantic s2, int c2,
                  S::Semantic s3, int c3, uint16_t offset) {
     const S::Semantic s[] = {s1, s2, s3};
     const int c[] = {c1, c2, c3};
-    AppendPacked(spec, s, c, 3, offset);
+    AppendPacked(spec, s, c, 3, offset, offset);
 }
 
 void attrib_info(VertexArraySpec& spec, S::Semantic s1, int c1, S::Semantic s2, int c2,
                  S::Semantic s3, int c3, S::Semantic s4, int c4, uint16_t offset) {
     const S::Semantic s[] = {s1, s2, s3, s4};
     const int c[] = {c1, c2, c3, c4};
-    AppendPacked(spec, s, c, 4, offset);
+    AppendPacked(spec, s, c, 4, offset, offset);
 }
 
 VertexArray::VertexArray(quv::common::SharedPtr<VramAllocator> alloc,

@@ -1,0 +1,123 @@
+// Journeys of a page in view, with the build's three good sample comics: turning, zooming and
+// panning, a bookmark kept across a restart, resuming with triangle and with a tap, and the
+// options opened from the reader.
+#include <vector>
+
+#include "reader_journey.h"
+
+using namespace kivtest;
+
+namespace {
+
+const std::vector<std::string> kSamples = {"ltr.lodex", "rtl.lodex", "panels.lodex"};
+
+// The bookmark card's date is the wall clock's; the arrows beside the cover pulse.
+const std::vector<FrameArea> kBookmarkDateAndArrows = {
+    {20, 205, 180, 25}, {170, 95, 35, 35}, {275, 95, 35, 35}};
+// The recently added covers load on threads of their own; the resume cover's title lines are
+// laid out by the library's screens (they are cut short today), which these journeys do not
+// judge.
+const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
+// The details screen's heading over its tabs, likewise.
+const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
+// The carousel's other covers load in the machine's time.
+const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
+
+std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
+    std::vector<JourneyStep> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// From the top menu into the first comic of All Comics (the left to right sample), its entry
+// help closed: its cover in view.
+std::vector<JourneyStep> OpenTheFirstComic() {
+    return {Press("cross"), See("view_collection.png"),
+            Press("cross"), See("view_carousel.png", 60, kCarouselSideCovers),
+            Press("cross"), See("view_details.png", 60, kDetailsHeading),
+            Press("cross"), See("view_entry_help.png", 90),
+            Press("cross"), See("view_cover.png")};
+}
+
+// On to the second page after the cover: the page curls each time.
+std::vector<JourneyStep> TurnTwice() {
+    return {Press("right"), See("view_page1.png", 120), Press("right"), See("view_page2.png", 120)};
+}
+
+// Back to the library from the comic's second page: circle asks, cross leaves for the carousel
+// the comic was opened from.
+std::vector<JourneyStep> LeaveFromThePage() {
+    return {Press("circle"), See("view_leave.png"), Press("cross"),
+            See("view_carousel_after_leave.png", 60, kCarouselSideCovers)};
+}
+
+// The second start offers the comic read last.
+std::vector<JourneyStep> SecondStart() {
+    return {See("view_top_continue.png", 60, kTopMenuCovers)};
+}
+
+std::vector<ReaderJourney> ViewJourneys() {
+    return {
+        {"TurnForwardAndBack",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  TurnTwice(),
+                  {Press("left"), See("view_page1.png", 120)}})}},
+        // Each hold lasts past the zoom's or the pan's limit, so the view comes to rest where it
+        // must in a window too: the closest zoom, then the page's lower edge, its left edge and,
+        // after a long drag, its right edge, half the screen still covered either way. The last
+        // zoom step stops short of the limit by up to a frame's zoom, which in a window moves
+        // the page's edges by a pixel or two: the bands they lie in are left out.
+        {"ZoomPanWithTheArrowsAndDrag",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right"), See("view_page1.png", 120), Press("r", 1500),
+                   See("view_zoomed.png", 60, {{50, 0, 45, 272}, {385, 0, 45, 272}}),
+                   Press("down", 2000),
+                   See("view_panned_down.png", 60,
+                       {{0, 105, 480, 45}, {50, 0, 45, 272}, {385, 0, 45, 272}}),
+                   Press("left", 1500),
+                   See("view_panned_left.png", 60, {{0, 105, 480, 45}, {225, 0, 45, 272}}),
+                   Drag(900, 272, 60, 272, 600), Drag(900, 272, 60, 272, 600),
+                   Drag(900, 272, 60, 272, 600),
+                   See("view_dragged.png", 60, {{0, 105, 480, 45}, {210, 0, 45, 272}})}})}},
+        {"ABookmarkOpensItsPageAfterARestart",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  TurnTwice(),
+                  {Press("start"), See("view_menu_page2.png"), Press("down"), Press("cross"),
+                   See("view_bookmark_add.png"), Press("cross"), See("view_menu_saved.png")}}),
+          Concat({SecondStart(),
+                  {Press("down"), Press("down"), Press("down"), Press("cross"),
+                   See("view_bookmarks.png", 60, kBookmarkDateAndArrows), Press("cross"),
+                   See("view_bookmark_opened_help.png", 90), Press("cross"),
+                   See("view_page2.png")}})}},
+        {"ResumeWithTriangle",
+         kSamples,
+         {Concat({FirstStart(), OpenTheFirstComic(), TurnTwice(), LeaveFromThePage()}),
+          Concat({SecondStart(),
+                  {Press("triangle"), See("view_resumed_help.png", 90), Press("cross"),
+                   See("view_page2.png")}})}},
+        {"ResumeWithATapOnTheCover",
+         kSamples,
+         {Concat({FirstStart(), OpenTheFirstComic(), TurnTwice(), LeaveFromThePage()}),
+          Concat({SecondStart(),
+                  {Click(560, 220), See("view_resumed_help.png", 90), Press("cross"),
+                   See("view_page2.png")}})}},
+        {"OptionsFromTheReaderAndBack",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right"), See("view_page1.png", 120), Press("start"),
+                   See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
+                   Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
+                   See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(View, ReaderJourneyTest, ::testing::ValuesIn(ViewJourneys()), JourneyName);

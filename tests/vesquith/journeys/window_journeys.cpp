@@ -1,0 +1,58 @@
+// The window as a person meets it: a tap shorter than a frame, and the window going away from
+// outside, which ends the run as a close does.
+#include <filesystem>
+#include <set>
+
+#include "reader_journey.h"
+
+using namespace kivtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<ReaderJourney> WindowJourneys() {
+    return {
+        {"QuickTapAnswersTheNotice",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         // Pressed and released within a frame (60 a second).
+         // A virtual run captures the menu at the frame the first start's journey does (its
+         // press lasts six frames longer), with the covers loaded and the highlight as bright.
+         {{See("first_start_notice.png"), Press("cross", 4), See("top_menu.png", 66)}}},
+    };
+}
+
+// The files of the save folder, as paths relative to it.
+std::set<std::string> SavedFiles(const JourneyRunRoot& root) {
+    std::set<std::string> files;
+    const fs::path saves = root / "savedata0";
+    for (const auto& entry : fs::recursive_directory_iterator(saves))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), saves).string());
+    return files;
+}
+
+TEST(WindowGone, ADestroyedWindowEndsTheRunAsACloseDoes) {
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Why();
+    std::set<std::string> saved[2];
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
+        JourneySetup setup;
+        setup.program = KIV_JOURNEY_PROGRAM;
+        setup.runRoot = root.path();
+        setup.goldenDir = KIV_JOURNEY_GOLDENS;
+        setup.destroyWindow = destroy;
+        JourneyRun run;
+        ASSERT_TRUE(RunInWindow(server, setup, FirstStart(), &run));
+        EXPECT_EQ(run.errors.find("terminate called"), std::string::npos) << run.errors;
+        saved[destroy] = SavedFiles(root);
+    }
+    EXPECT_FALSE(saved[0].empty());
+    EXPECT_EQ(saved[1], saved[0]);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Window, ReaderJourneyTest, ::testing::ValuesIn(WindowJourneys()),
+                         JourneyName);

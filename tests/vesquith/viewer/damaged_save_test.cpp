@@ -1,0 +1,121 @@
+// The reader's option and bookmark files with bytes changed behind its back: each load shows
+// "The save data could not be loaded.", and Cancel leaves the client as without a file (the
+// description's options, no bookmarks), whose next save is read back whole.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "App/BookmarkManager.h"
+#include "app_fixture.h"
+
+namespace {
+
+using apptest::SaveFixture;
+
+class DamagedSaveTest : public SaveFixture {
+protected:
+    void SetUp() override {
+        SaveFixture::SetUp();
+        bookmarks = std::make_unique<BookmarkManager>();
+        bookmarks->SetSduData(handler, icon, ResourcePtr());
+    }
+    void TearDown() override {
+        bookmarks.reset();
+        SaveFixture::TearDown();
+    }
+    bool Idle() { return !handler->HasClient(); }
+    // Runs the main loop until `done`, answering every save-data dialog with Cancel; the
+    // dialogs' texts, in order.
+    std::vector<std::string> UntilDone(const std::function<bool()>& done) {
+        std::vector<std::string> shown;
+        EXPECT_TRUE(Pump([&] {
+            if (handler->IsDialogAwaitingAnswer()) {
+                shown.push_back(DialogText());
+                G(SduHandler::kDialogRoot)->HandoffEvent(nullptr, UiSystem::kActionCancel);
+            }
+            bookmarks->Update();
+            return done() && Idle();
+        }));
+        return shown;
+    }
+    int SfxValue() { return Value(6, "options_sfx"); }
+
+    std::unique_ptr<BookmarkManager> bookmarks;
+};
+
+TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
+    struct Client {
+        const char* user;
+        const char* file;
+        size_t changed;  // bytes overwritten in the middle of the file
+        std::function<void()> fill;
+        std::function<bool()> save;  // queues the client's save
+        std::function<bool()> saved;
+        std::function<void()> load;
+        std::function<bool()> loaded;
+        std::function<void(bool whole)> expect;  // the client's data after a load
+    };
+    const Client clients[] = {
+        {"OPTS", "OPTDATA.DAT", 1, [&] { options().GetOption(6, "options_sfx")->SetValue(2); },
+         [&] { return options().Save(); }, [&] { return Idle(); },
+         [&] {
+             options().GetOption(6, "options_sfx")->SetValue(4);
+             options().Load();
+         },
+         [&] { return options().IsLoadComplete(); },
+         [&](bool whole) {
+             EXPECT_EQ(options().IsDataLoaded(), whole);
+             EXPECT_EQ(SfxValue(), whole ? 2 : 4);
+         }},
+        {"BKMK", "BKMKDATA.DAT", 8,
+         [&] {
+             Bookmark bookmark;
+             MediaPosition position;
+             position.ClearData();
+             bookmark.Init("comics/A", "A.lodex", 1, 0, 0, position, false, 0, 1);
+             bookmarks->Add(bookmark);
+         },
+         [&] { return bookmarks->Save(false); }, [&] { return bookmarks->IsSaveComplete(); },
+         [&] {
+             bookmarks = std::make_unique<BookmarkManager>();
+             bookmarks->SetSduData(handler, icon, ResourcePtr());
+             bookmarks->Load();
+         },
+         [&] { return bookmarks->IsLoadComplete(); },
+         [&](bool whole) { EXPECT_EQ(bookmarks->GetCount(), whole ? 1 : 0); }},
+    };
+    for (const Client& client : clients) {
+        SCOPED_TRACE(client.file);
+        client.fill();
+        ASSERT_TRUE(client.save());
+        EXPECT_TRUE(UntilDone(client.saved).empty());
+        const std::filesystem::path file = Store() / client.user / client.file;
+        std::string bytes = ReadStore(client.user, client.file);
+        ASSERT_GT(bytes.size(), client.changed);
+
+        // As stored, the file loads without a word.
+        client.load();
+        EXPECT_TRUE(UntilDone(client.loaded).empty());
+        client.expect(true);
+
+        // Changed in the middle, it asks; Cancel leaves the client as without a file.
+        for (size_t i = 0; i < client.changed; ++i) bytes[bytes.size() / 2 + i] ^= 0x5A;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        client.load();
+        EXPECT_EQ(UntilDone(client.loaded), std::vector<std::string>{"kx_loadFailed"});
+        client.expect(false);
+
+        // What is saved next is sealed again and loads whole.
+        client.fill();
+        ASSERT_TRUE(client.save());
+        EXPECT_TRUE(UntilDone(client.saved).empty());
+        client.load();
+        EXPECT_TRUE(UntilDone(client.loaded).empty());
+        client.expect(true);
+    }
+}
+
+}  // namespace
