@@ -10,7 +10,13 @@ TEST(Settings, IntegerSettingFallsBackOnMissingOrMalformedValue) {
         const char* value;
         long long expected;
     };
-    const Case cases[] = {{nullptr, 7}, {"", 7}, {"42", 42}, {"0x10", 16}, {"12abc", 7}};
+    const Case cases[] = {{nullptr, 7},
+                          {"", 7},
+                          {"42", 42},
+                          {"0x10", 16},
+                          {"12abc", 7},
+                          {"99999999999999999999", 7},
+                          {"-99999999999999999999", 7}};
     for (const Case& c : cases) {
         if (c.value)
             setenv("KIV_TEST_SETTING", c.value, 1);

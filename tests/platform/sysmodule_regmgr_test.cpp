@@ -73,6 +73,43 @@ TEST(RegMgr, SettingsFileFillsWhatTheEnvironmentLeavesOpen) {
     std::remove(path.c_str());
 }
 
+// A number a parameter cannot hold is no number: neither the environment's nor the file's is
+// cut to fit, and a line holding more than its number after a NUL is not read as the number.
+TEST(RegMgr, NumbersBeyondTheParameterRangeAreNotRead) {
+    const std::string path =
+        ::testing::TempDir() + "regmgr_range_" + std::to_string(getpid()) + ".txt";
+    setenv("KIV_SYSTEM_PARAMS", path.c_str(), 1);
+    struct Case {
+        const char* environment;  // KIV_LANG, or null for unset
+        std::string file;
+        int value;
+    };
+    const Case cases[] = {
+        {"4294967297", "", 0},
+        {"4294967297", "lang=5\n", 5},
+        {"-2147483649", "", 0},
+        {"2147483647", "", 2147483647},
+        {nullptr, "lang=4294967297\n", 0},
+        {nullptr, "lang=-2147483648\n", -2147483648},
+        {nullptr, "lang=99999999999999999999\n", 0},
+        {nullptr, std::string("lang=1\0garbage\n", 15), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.environment ? c.environment : "unset") + " / " + c.file);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+        if (c.environment)
+            setenv("KIV_LANG", c.environment, 1);
+        else
+            unsetenv("KIV_LANG");
+        int value = -1;
+        EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_LANG, &value), 0);
+        EXPECT_EQ(value, c.value);
+    }
+    unsetenv("KIV_LANG");
+    unsetenv("KIV_SYSTEM_PARAMS");
+    std::remove(path.c_str());
+}
+
 TEST(RegMgr, ParentalCodeIsFourDigitsFromTheSettingsFileOnly) {
     const std::string path =
         ::testing::TempDir() + "regmgr_parental_" + std::to_string(getpid()) + ".txt";

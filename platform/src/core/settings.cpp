@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace kivhost {
@@ -13,8 +14,10 @@ long long SettingInt(const char* name, long long fallback) {
     const char* value = std::getenv(name);
     if (!value || !*value) return fallback;
     char* end = nullptr;
+    errno = 0;
     long long parsed = std::strtoll(value, &end, 0);
-    return (end && *end == '\0') ? parsed : fallback;
+    // A number too large to hold is not read as the largest one.
+    return (end != value && *end == '\0' && errno == 0) ? parsed : fallback;
 }
 
 const std::string& RunRoot() {

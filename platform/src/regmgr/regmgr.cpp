@@ -7,8 +7,10 @@
 
 #include <atomic>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "core/settings.h"
@@ -35,13 +37,22 @@ bool SettingsFileLine(const char* key, std::string* text) {
     return false;
 }
 
-// The value of `key` in the settings file, if the file names it with a number.
+bool FitsInt(long long number) {
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// The value of `key` in the settings file, if the file names it with a number that fits: the
+// whole rest of the line (a NUL in it ends nothing), never a number cut to fit.
 bool FromSettingsFile(const char* key, int* value) {
     std::string text;
     if (!SettingsFileLine(key, &text)) return false;
     char* end = nullptr;
-    long parsed = std::strtol(text.c_str(), &end, 0);
-    if (end == text.c_str() || *end != '\0') return false;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 0);
+    if (end == text.c_str() || end != text.c_str() + text.size() || errno != 0 ||
+        !FitsInt(parsed)) {
+        return false;
+    }
     *value = int(parsed);
     return true;
 }
@@ -81,7 +92,8 @@ int kivRegMgrSystemParamGetInt(int id, int* value) {
     }
     constexpr long long kUnset = -0x100000000LL;
     long long from_environment = kivhost::SettingInt(param.environment, kUnset);
-    if (from_environment != kUnset) {
+    // A number beyond the parameter's range is no number, as a word is: the file is asked.
+    if (from_environment != kUnset && FitsInt(from_environment)) {
         *value = int(from_environment);
     } else if (!FromSettingsFile(param.file_key, value)) {
         *value = 0;
