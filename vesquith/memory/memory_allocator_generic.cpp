@@ -730,23 +730,34 @@ MemoryHeader8* MemoryAllocatorGeneric::AllocateBlock(uint64_t bytes, unsigned si
     return block;
 }
 
-// Ownership and state checks, before the lock: a foreign or freed block is reported and the
-// pool is left untouched, whatever the answer.
+// Ownership and state checks: a foreign or freed block is reported and the pool is left
+// untouched, whatever the answer. They read under the lock, since other threads grow the arena
+// list and flip the below-free bit in this block's header word while freeing its neighbour,
+// but report after it, so that the error handler may use the pool.
 bool MemoryAllocatorGeneric::CheckBlock(void* pointer, unsigned kind, MemoryErrorReason reason,
                                         const MemoryAnnotation* annotation, MemoryHeader8*& block) {
     char* at = static_cast<char*>(pointer) - m_granularity;
     block = MemoryHeader8::At(at);
-    const bool inArena = InArena(at);
-    if (!inArena || !MemoryIndexMatches(block->Index(), m_objectIndex)) {
-        MiscellaneousError(kind, pointer, inArena ? RequestedSize(block) : 0, m_granularity,
-                           annotation, reason, 0,
+    bool owned = false;
+    bool allocated = false;
+    unsigned requested = 0;
+    {
+        MemoryLockHold hold(m_lock);
+        if (InArena(at)) {
+            owned = MemoryIndexMatches(block->Index(), m_objectIndex);
+            allocated = block->State() == MemoryHeader8::kStateAllocated;
+            requested = RequestedSize(block);
+        }
+    }
+    if (!owned) {
+        MiscellaneousError(kind, pointer, requested, m_granularity, annotation, reason, 0,
                            "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
                            MemoryAddressWord(pointer), m_name.Get());
         return false;
     }
-    if (block->State() != MemoryHeader8::kStateAllocated) {
-        MiscellaneousError(kind, pointer, RequestedSize(block), m_granularity, annotation, reason,
-                           0, "Attempt to double-deallocate block 0x%08x with pool %s.",
+    if (!allocated) {
+        MiscellaneousError(kind, pointer, requested, m_granularity, annotation, reason, 0,
+                           "Attempt to double-deallocate block 0x%08x with pool %s.",
                            MemoryAddressWord(pointer), m_name.Get());
         return false;
     }
