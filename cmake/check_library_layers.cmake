@@ -1,12 +1,10 @@
-# cmake -DGRAPH=file [-DTOLERATED=lib,lib...] -P check_library_layers.cmake
+# cmake -DGRAPH=file -P check_library_layers.cmake
 # Fails when libraries need each other: reads the graph kiv_write_library_graph wrote, finds every
-# strongly connected group of more than one library and prints one cycle through each. A group
-# all of whose libraries are TOLERATED is reported but does not fail the check.
+# strongly connected group of more than one library and prints one cycle through each.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED GRAPH)
-    message(FATAL_ERROR "usage: cmake -DGRAPH=file [-DTOLERATED=lib,lib...] -P ${CMAKE_CURRENT_LIST_FILE}")
+    message(FATAL_ERROR "usage: cmake -DGRAPH=file -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
-string(REPLACE "," ";" TOLERATED "${TOLERATED}")
 include(${GRAPH})
 
 # The libraries in the order their depth-first walks finish.
@@ -101,19 +99,9 @@ foreach(root IN LISTS finished)
     list(JOIN cycle " -> " path)
 
     list(SORT group)
-    set(tolerated TRUE)
-    foreach(library IN LISTS group)
-        if(NOT library IN_LIST TOLERATED)
-            set(tolerated FALSE)
-        endif()
-    endforeach()
     list(JOIN group ", " members)
-    if(tolerated)
-        message(STATUS "tolerated cycle among ${members}: ${path}")
-    else()
-        message(STATUS "libraries that need each other: ${members}: ${path}")
-        set(failed TRUE)
-    endif()
+    message(STATUS "libraries that need each other: ${members}: ${path}")
+    set(failed TRUE)
 endforeach()
 if(failed)
     message(FATAL_ERROR "the libraries do not form layers")
