@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "memory/memory_handle_master_chunky.h"
 #include "memory/memory_system.h"
 
 namespace Memory {
@@ -359,13 +360,8 @@ unsigned MemoryAllocatorChunky::RegisterHandle(void* pointer) {
     unsigned index;
     MemoryChunk* chunk = Lookup(pointer, &index);
     if (!chunk) return kMemoryNoHandle;
-    const unsigned handle = m_parts.AllocateHandleSlot(pointer, m_parts);
-    if (handle == kMemoryNoHandle) return kMemoryNoHandle;
-    MemoryLockHold hold(m_parts.m_lock);
-    // A new handle block starts unlocked.
-    if (SizeWords()) *SizeWord(chunk, index) |= kMovableMark;
-    if (Compactable()) *HandleWordOf(chunk, index) = handle;
-    return handle;
+    return MemoryHandleMasterChunky::AllocateHandleSlot(pointer, RequestedSize(chunk, index),
+                                                        chunk->m_slotSize, *this);
 }
 
 unsigned MemoryAllocatorChunky::HandleAllocateOperation(unsigned size, MemoryAlignment alignment,

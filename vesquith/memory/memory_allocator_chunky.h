@@ -127,9 +127,12 @@ private:
         return reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4);
     }
     uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
-        return reinterpret_cast<uint32_t*>(
-            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) +
-            (m_trailer ? m_trailer->BytesOf(chunk->Slot(index), RequestedSize(chunk, index)) : 0));
+        return HandleWordAt(chunk->Slot(index), RequestedSize(chunk, index));
+    }
+    // Behind the requested bytes, raised to a word, and the debug words.
+    uint32_t* HandleWordAt(char* slot, unsigned requested) const {
+        return reinterpret_cast<uint32_t*>(slot + ((requested + 3) & ~3u) +
+                                           (m_trailer ? m_trailer->BytesOf(slot, requested) : 0));
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
