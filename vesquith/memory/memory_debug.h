@@ -43,6 +43,19 @@ public:
         return touched;
     }
 
+    // The steps a generic block goes through before it leaves the caller (kind 4, or 6 for the
+    // old block of a reallocation): the sentinel check, the monitor and the tracker, and the
+    // on-the-fly check. The caller holds the pool lock.
+    template <typename Allocator, typename Header>
+    void DoArenaHeaderDeallocationDebugOperations(unsigned kind, Header* header, void* block,
+                                                  unsigned size, MemoryAlignment alignment,
+                                                  const MemoryAnnotation* annotation,
+                                                  Allocator& allocator) {
+        allocator.CheckSentinel(header, true);
+        allocator.Report(kind, block, size, alignment, annotation);
+        m_checker.DoOnTheFlyArenaHeaderPoolCheck(header, allocator);
+    }
+
     [[no_unique_address]] Filler m_filler;
     [[no_unique_address]] Annotator m_annotator;
     [[no_unique_address]] Sentinel m_sentinel;

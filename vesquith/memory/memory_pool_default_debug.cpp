@@ -194,9 +194,8 @@ bool MemoryPoolDefaultDebug::MemoryDeallocateOperation(void* pointer,
     if (!a.CheckBlock(pointer, 4, kMemoryErrorReasonDeallocate, annotation, block)) return false;
     MemoryLockHold hold(a.m_lock);
     const unsigned size = a.RequestedSize(block);
-    CheckSentinel(block, true);
-    Report(4, pointer, size, a.m_granularity, annotation);
-    m_debug.m_checker.DoOnTheFlyArenaHeaderPoolCheck(block, *this);
+    m_debug.DoArenaHeaderDeallocationDebugOperations(4, block, pointer, size, a.m_granularity,
+                                                     annotation, *this);
     if (a.m_statistics.Updating()) a.m_statistics.RecordDeallocation(size, block->m_size);
     if (a.Compactable()) a.ReleaseHandle(block, pointer);
     CheckSentinel(block, false);
@@ -218,9 +217,8 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
         a.Compactable() ? MemoryReadWord(static_cast<char*>(pointer) +
                                          LayoutOf(static_cast<char*>(pointer), oldSize).handle)
                         : kMemoryNoHandle;
-    CheckSentinel(block, true);
-    Report(6, pointer, oldSize, a.m_granularity, annotation);
-    m_debug.m_checker.DoOnTheFlyArenaHeaderPoolCheck(block, *this);
+    m_debug.DoArenaHeaderDeallocationDebugOperations(6, block, pointer, oldSize, a.m_granularity,
+                                                     annotation, *this);
 
     const Trailer t = Layout(size, annotation ? annotation->m_valid & 0x7F : 0);
     const uint64_t wanted = a.BlockSizeFor(t.end);

@@ -75,6 +75,7 @@ private:
     void ReleaseFilled(MemoryHeader8* block);
 
     // Heap checks and walks.
+    friend MemoryDebugFull;
     friend class MemoryChecker;
     friend class MemoryWalker;
     template <typename>
