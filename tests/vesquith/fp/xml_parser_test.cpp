@@ -135,6 +135,28 @@ TEST_F(XmlParserTest, AttributesStepInOrderAndNamedSearchIsCircularAndCaseSensit
     EXPECT_TRUE(parser_.FindAttribute("one"));  // the current one is compared last
 }
 
+// Repeated names are found one after another in circular order, in short lists and in lists
+// longer than any index the reader keeps; names of equal CRC are still told apart.
+TEST_F(XmlParserTest, NamedSearchVisitsRepeatedNamesInTurnAndComparesWholeNames) {
+    for (int fillers : {1, 40}) {
+        SCOPED_TRACE(fillers);
+        std::string tag = "<a k='first' buckeroo='b'";
+        for (int i = 0; i < fillers; ++i) tag += " f" + std::to_string(i) + "='x'";
+        ASSERT_TRUE(Load(tag + " k='second' plumless='p' k='third'/>"));
+        ASSERT_TRUE(parser_.FindElement("a"));
+        std::vector<std::string> values;
+        for (int i = 0; i < 4 && parser_.FindAttribute("k"); ++i)
+            values.push_back(parser_.GetAttributeValue());
+        EXPECT_EQ(values, (std::vector<std::string>{"first", "second", "third", "first"}));
+        ASSERT_TRUE(parser_.FindAttribute("plumless"));
+        EXPECT_STREQ(parser_.GetAttributeValue(), "p");
+        ASSERT_TRUE(parser_.FindAttribute("buckeroo"));
+        EXPECT_STREQ(parser_.GetAttributeValue(), "b");
+        EXPECT_FALSE(parser_.FindAttribute("f40"));
+        EXPECT_STREQ(parser_.GetAttributeName(), "buckeroo");
+    }
+}
+
 TEST_F(XmlParserTest, TagNamesAreTerminatedOnlyWhileTheirCursorStays) {
     ASSERT_TRUE(Load("<root><child a='1'>x</child></root><other/>"));
     ASSERT_TRUE(parser_.FindElement("root"));
