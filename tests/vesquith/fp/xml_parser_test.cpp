@@ -136,24 +136,25 @@ TEST_F(XmlParserTest, AttributesStepInOrderAndNamedSearchIsCircularAndCaseSensit
 }
 
 // Repeated names are found one after another in circular order, in short lists and in lists
-// longer than any index the reader keeps; names of equal CRC are still told apart.
+// longer than any index the reader keeps; long names that share their first bytes are still
+// told apart.
 TEST_F(XmlParserTest, NamedSearchVisitsRepeatedNamesInTurnAndComparesWholeNames) {
     for (int fillers : {1, 40}) {
         SCOPED_TRACE(fillers);
-        std::string tag = "<a k='first' buckeroo='b'";
+        std::string tag = "<a k='first' position_y='b'";
         for (int i = 0; i < fillers; ++i) tag += " f" + std::to_string(i) + "='x'";
-        ASSERT_TRUE(Load(tag + " k='second' plumless='p' k='third'/>"));
+        ASSERT_TRUE(Load(tag + " k='second' position_x='p' k='third'/>"));
         ASSERT_TRUE(parser_.FindElement("a"));
         std::vector<std::string> values;
         for (int i = 0; i < 4 && parser_.FindAttribute("k"); ++i)
             values.push_back(parser_.GetAttributeValue());
         EXPECT_EQ(values, (std::vector<std::string>{"first", "second", "third", "first"}));
-        ASSERT_TRUE(parser_.FindAttribute("plumless"));
+        ASSERT_TRUE(parser_.FindAttribute("position_x"));
         EXPECT_STREQ(parser_.GetAttributeValue(), "p");
-        ASSERT_TRUE(parser_.FindAttribute("buckeroo"));
+        ASSERT_TRUE(parser_.FindAttribute("position_y"));
         EXPECT_STREQ(parser_.GetAttributeValue(), "b");
         EXPECT_FALSE(parser_.FindAttribute("f40"));
-        EXPECT_STREQ(parser_.GetAttributeName(), "buckeroo");
+        EXPECT_STREQ(parser_.GetAttributeName(), "position_y");
     }
 }
 
