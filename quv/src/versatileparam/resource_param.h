@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "misc/file/file.h"
 #include "resource/cxml/library/cxml_element.h"
@@ -100,7 +100,9 @@ public:
     const char* m_idname;
     const char* m_tagname;
     bool m_dirty;
-    std::list<SemanticParam> m_param_list;
+    // In the order added. A finished list leaves its room to the next list of its thread, so
+    // the sets made and dropped one after another while a page is built allocate none.
+    std::vector<SemanticParam> m_param_list;
 
 private:
     void ReadParam(const cxml::Element& element, const SemanticParam& field,

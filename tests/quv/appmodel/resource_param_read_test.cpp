@@ -241,3 +241,28 @@ TEST_F(ResourceParamRead, ReadTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page builds and drops a list for every widget: a list made after another is gone starts
+// with its room, empty, and one made while another lives gets room of its own.
+TEST(ResourceParamRoom, ListsMadeOneAfterAnotherShareTheirRoom) {
+    int32_t fields[8] = {};
+    const ResourceParam::SemanticParam* room = nullptr;
+    {
+        ResourceParam first;
+        for (int32_t& f : fields) first.AddParam("f", &f, ResourceParam::SEMANTIC_INT);
+        room = first.m_param_list.data();
+    }
+    ResourceParam second;
+    EXPECT_TRUE(second.m_param_list.empty());
+    for (int32_t& f : fields) second.AddParam("f", &f, ResourceParam::SEMANTIC_INT);
+    EXPECT_EQ(second.m_param_list.data(), room);
+    ResourceParam third;
+    third.AddParam("g", &fields[0], ResourceParam::SEMANTIC_INT);
+    EXPECT_NE(third.m_param_list.data(), room);
+    ASSERT_EQ(second.m_param_list.size(), 8u);
+    EXPECT_EQ(second.m_param_list.back().param_addr, &fields[7]);
+}
+
+}  // namespace
