@@ -183,7 +183,7 @@ bool ReadStripsInPlace(TIFF* tif, unsigned char* dst, uint32_t W, uint32_t H, ui
             WidenRgbRows(target, rows, W, pitch);
         else if (pitch != uint64_t(W) * 4)
             for (uint32_t r = rows; r-- > 1;)
-                kiv_quv_memmove(target + r * pitch, target + size_t(r) * W * 4, size_t(W) * 4);
+                std::memmove(target + r * pitch, target + size_t(r) * W * 4, size_t(W) * 4);
     }
     return true;
 }
