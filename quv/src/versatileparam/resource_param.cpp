@@ -6,18 +6,27 @@ namespace quv {
 namespace {
 const char kEmpty[] = "";
 
-// Room of a list that is gone, kept empty for the next list made on the thread.
-thread_local std::vector<ResourceParam::SemanticParam> t_spare_room;
+// The thread's live room reuse, or null.
+thread_local ResourceParam::RoomReuse* t_room_reuse = nullptr;
 }  // namespace
 
+ResourceParam::RoomReuse::RoomReuse() : m_active(t_room_reuse == nullptr) {
+    if (m_active) t_room_reuse = this;
+}
+
+ResourceParam::RoomReuse::~RoomReuse() {
+    if (m_active) t_room_reuse = nullptr;
+}
+
 ResourceParam::ResourceParam() : m_idname(kEmpty), m_tagname(kEmpty), m_dirty(false) {
-    m_param_list.swap(t_spare_room);
+    if (t_room_reuse) m_param_list.swap(t_room_reuse->m_spare);
 }
 
 ResourceParam::~ResourceParam() {
-    if (m_param_list.capacity() <= t_spare_room.capacity()) return;
+    RoomReuse* reuse = t_room_reuse;
+    if (!reuse || m_param_list.capacity() <= reuse->m_spare.capacity()) return;
     m_param_list.clear();
-    m_param_list.swap(t_spare_room);
+    m_param_list.swap(reuse->m_spare);
 }
 
 void ResourceParam::AddParam(const char* name, void* addr, Semantic type, uint32_t count) {

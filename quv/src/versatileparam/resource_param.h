@@ -100,9 +100,24 @@ public:
     const char* m_idname;
     const char* m_tagname;
     bool m_dirty;
-    // In the order added. A finished list leaves its room to the next list of its thread, so
-    // the sets made and dropped one after another while a page is built allocate none.
+    // In the order added.
     std::vector<SemanticParam> m_param_list;
+
+    // While one lives, a list that is gone leaves its room to the next list made on the same
+    // thread, so the sets a page build makes and drops for every widget allocate no lists.
+    // One made while another lives on the thread leaves the work to that one.
+    class RoomReuse {
+    public:
+        RoomReuse();
+        ~RoomReuse();
+        RoomReuse(const RoomReuse&) = delete;
+        RoomReuse& operator=(const RoomReuse&) = delete;
+
+    private:
+        friend class ResourceParam;
+        std::vector<SemanticParam> m_spare;
+        bool m_active;
+    };
 
 private:
     void ReadParam(const cxml::Element& element, const SemanticParam& field,
