@@ -10,6 +10,7 @@
 #include "toplevel/plugin.h"
 #include "toplevel/plugin_host.h"
 #include "toplevel/plugin_param_bridge.h"
+#include "versatileparam/resource_param.h"
 #include "widget/screen.h"
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
@@ -124,6 +125,7 @@ ui::Scene* Plugin::PageOpen(const cxml::Element& node, const PageOpenParam& open
                       z = count > 2 ? origin[2] : 0;
         if (x != 0 || y != 0 || z != 0) scene->SetOrigin(x, y, z, nullptr);
     }
+    ResourceParam::RoomReuse room_reuse;
     if (const uint32_t template_value = RefValue(node, "template"))
         TemplateOpen(scene, IDParam(template_value), {open_param.event_handler_table, nullptr});
     for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling())
@@ -320,6 +322,7 @@ int32_t Plugin::TemplateOpen(ui::Widget* parent, const IDParam& template_id,
                 opening_templates.end())
                 return -1;
             opening_templates.push_back(value);
+            ResourceParam::RoomReuse room_reuse;
             for (cxml::Element child = tmpl.GetFirstChild(); child; child = child.GetNextSibling())
                 InstantiateWidget(child, parent, true, template_param.event_handler_table,
                                   template_param.sibling);
