@@ -32,15 +32,5 @@ endif()
 
 set(corpus ${BINARY_DIR}/framework_texture_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${CORPUS}/*)
-foreach(variant rgba:linear dxt1:linear dxt5:swizzled p8:linear rgba:swizzled)
-    string(REPLACE ":" ";" parts ${variant})
-    list(GET parts 0 format)
-    list(GET parts 1 layout)
-    execute_process(COMMAND ${KIVGXT} ${SOURCE_DIR}/tests/data/gxm/blocks.png
-                            -o ${corpus}/${format}_${layout}.gxt --format ${format} --layout ${layout}
-                    RESULT_VARIABLE made)
-    if(NOT made EQUAL 0)
-        message(FATAL_ERROR "kivgxt could not write the ${format} ${layout} seed")
-    endif()
-endforeach()
+kiv_fuzz_gxt_seeds(${KIVGXT} ${corpus})
 kiv_fuzz_run(${out} ${corpus} 16384 "framework texture")

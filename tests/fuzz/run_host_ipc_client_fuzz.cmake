@@ -14,22 +14,12 @@ if(SANITIZED)
     message("a sanitizer build: the client frame fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 set(platform ${SOURCE_DIR}/platform/src)
 file(GLOB client ${SOURCE_DIR}/lowlayer/src/ipmi/*.cpp ${SOURCE_DIR}/lowlayer/src/ipmi/zorb/*.cpp)
 set(out ${BINARY_DIR}/host_ipc_client_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${SOURCE_DIR}/platform/include -I${platform}
-            -I${SOURCE_DIR}/lowlayer/src ${SOURCE_DIR}/tests/fuzz/host_ipc_client_fuzz.cpp
-            ${client}
-            -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the client frame fuzz target did not build")
-endif()
+kiv_fuzz_build_with_libs(${out} "client frame" LIBS "${LIBS}"
+    INCLUDES ${SOURCE_DIR}/platform/include ${SOURCE_DIR}/lowlayer/src
+    SOURCES ${SOURCE_DIR}/tests/fuzz/host_ipc_client_fuzz.cpp ${client})
 set(corpus ${BINARY_DIR}/host_ipc_client_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/host_ipc_client/*)
 kiv_fuzz_run(${out} ${corpus} 16384 "client frame")

@@ -14,21 +14,12 @@ if(SANITIZED)
     message("a sanitizer build: the service frame fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 set(platform ${SOURCE_DIR}/platform/src)
 set(out ${BINARY_DIR}/host_ipc_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${SOURCE_DIR}/platform/include -I${platform}
-            ${SOURCE_DIR}/tests/fuzz/host_ipc_fuzz.cpp ${platform}/ime/ipc_frames.cpp
-            ${platform}/ime/keyboard_service.cpp
-            -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the service frame fuzz target did not build")
-endif()
+kiv_fuzz_build_with_libs(${out} "service frame" LIBS "${LIBS}"
+    INCLUDES ${SOURCE_DIR}/platform/include ${platform}
+    SOURCES ${SOURCE_DIR}/tests/fuzz/host_ipc_fuzz.cpp ${platform}/ime/ipc_frames.cpp
+            ${platform}/ime/keyboard_service.cpp)
 set(corpus ${BINARY_DIR}/host_ipc_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/host_ipc/*)
 kiv_fuzz_run(${out} ${corpus} 16384 "service frame")

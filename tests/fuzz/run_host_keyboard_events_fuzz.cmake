@@ -15,20 +15,11 @@ if(SANITIZED)
     message("a sanitizer build: the keyboard event fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 file(GLOB client ${SOURCE_DIR}/lowlayer/src/ipmi/*.cpp ${SOURCE_DIR}/lowlayer/src/ipmi/zorb/*.cpp)
 set(out ${BINARY_DIR}/host_keyboard_events_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${SOURCE_DIR}/platform/include
-            -I${SOURCE_DIR}/lowlayer/src ${SOURCE_DIR}/tests/fuzz/host_keyboard_events_fuzz.cpp
-            ${client} -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the keyboard event fuzz target did not build")
-endif()
+kiv_fuzz_build_with_libs(${out} "keyboard event" LIBS "${LIBS}"
+    INCLUDES ${SOURCE_DIR}/platform/include ${SOURCE_DIR}/lowlayer/src
+    SOURCES ${SOURCE_DIR}/tests/fuzz/host_keyboard_events_fuzz.cpp ${client})
 set(corpus ${BINARY_DIR}/host_keyboard_events_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/keyboard_events/*)
 kiv_fuzz_run(${out} ${corpus} 4096 "keyboard event")

@@ -14,27 +14,15 @@ if(SANITIZED)
     message("a sanitizer build: the archive manager fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 set(engine ${SOURCE_DIR}/vesquith/ViewerEngine)
 file(GLOB archive ${engine}/Archive/*.cpp)
 # The sound bank request lives with the sound manager's library.
 list(FILTER archive EXCLUDE REGEX "/ArchiveSoundBank[.]cpp$")
-set(includes)
-foreach(dir vesquith/ViewerEngine vesquith/TAMSK/Source vesquith platform/include)
-    list(APPEND includes -I${SOURCE_DIR}/${dir})
-endforeach()
 set(out ${BINARY_DIR}/vesquith_archive_manager_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all ${includes}
-            ${SOURCE_DIR}/tests/fuzz/vesquith_archive_manager_fuzz.cpp ${archive}
-            -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the archive manager fuzz target did not build")
-endif()
+kiv_fuzz_build_with_libs(${out} "archive manager" LIBS "${LIBS}"
+    INCLUDES ${SOURCE_DIR}/vesquith/ViewerEngine ${SOURCE_DIR}/vesquith/TAMSK/Source
+             ${SOURCE_DIR}/vesquith ${SOURCE_DIR}/platform/include
+    SOURCES ${SOURCE_DIR}/tests/fuzz/vesquith_archive_manager_fuzz.cpp ${archive})
 set(corpus ${BINARY_DIR}/vesquith_archive_manager_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${CORPUS}/*.lodex)
 kiv_fuzz_run(${out} ${corpus} 400000 "archive manager")

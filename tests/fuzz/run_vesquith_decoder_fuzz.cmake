@@ -14,23 +14,14 @@ if(SANITIZED)
     message("a sanitizer build: the decoder fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 set(engine ${SOURCE_DIR}/vesquith/ViewerEngine)
 set(out ${BINARY_DIR}/vesquith_decoder_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all -I${engine} -I${SOURCE_DIR}/vesquith/TAMSK/Source
-            -I${SOURCE_DIR}/vesquith -I${SOURCE_DIR}/platform/include
-            ${SOURCE_DIR}/tests/fuzz/vesquith_decoder_fuzz.cpp ${engine}/Audio/AudioDecoder.cpp
+kiv_fuzz_build_with_libs(${out} "decoder" LIBS "${LIBS}"
+    INCLUDES ${engine} ${SOURCE_DIR}/vesquith/TAMSK/Source ${SOURCE_DIR}/vesquith
+             ${SOURCE_DIR}/platform/include
+    SOURCES ${SOURCE_DIR}/tests/fuzz/vesquith_decoder_fuzz.cpp ${engine}/Audio/AudioDecoder.cpp
             ${engine}/Audio/Mp3Decoder.cpp ${engine}/Audio/WaveDecoder.cpp
-            ${engine}/Audio/Mp3Header.cpp ${engine}/Fs/AsyncStreamer.cpp ${engine}/Fs/Streamer.cpp
-            -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the decoder fuzz target did not build")
-endif()
+            ${engine}/Audio/Mp3Header.cpp ${engine}/Fs/AsyncStreamer.cpp ${engine}/Fs/Streamer.cpp)
 set(corpus ${BINARY_DIR}/vesquith_decoder_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${CORPUS}/*)
 kiv_fuzz_run(${out} ${corpus} 65536 "decoder")

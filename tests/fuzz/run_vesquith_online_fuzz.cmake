@@ -16,26 +16,14 @@ if(SANITIZED)
     message("a sanitizer build: the online fuzz target runs in the ordinary build")
     return()
 endif()
-string(REPLACE "|" ";" libs "${LIBS}")
 set(app ${SOURCE_DIR}/vesquith/Viewer/Source/App)
-set(includes)
-foreach(dir vesquith/Viewer/Source vesquith/ViewerEngine vesquith/TAMSK/Source vesquith
-            platform/include)
-    list(APPEND includes -I${SOURCE_DIR}/${dir})
-endforeach()
 set(out ${BINARY_DIR}/vesquith_online_fuzz)
-execute_process(
-    COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=all ${includes} ${SOURCE_DIR}/tests/fuzz/vesquith_online_fuzz.cpp
-            ${app}/ServerComms.cpp ${app}/ServerCommsSerialize.cpp ${app}/BannerManager.cpp
-            ${app}/NetworkImageLoader.cpp ${app}/NetworkXmlParser.cpp
-            -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
-            -o ${out}
-    RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "the online fuzz target did not build")
-endif()
+kiv_fuzz_build_with_libs(${out} "online" LIBS "${LIBS}"
+    INCLUDES ${SOURCE_DIR}/vesquith/Viewer/Source ${SOURCE_DIR}/vesquith/ViewerEngine
+             ${SOURCE_DIR}/vesquith/TAMSK/Source ${SOURCE_DIR}/vesquith ${SOURCE_DIR}/platform/include
+    SOURCES ${SOURCE_DIR}/tests/fuzz/vesquith_online_fuzz.cpp ${app}/ServerComms.cpp
+            ${app}/ServerCommsSerialize.cpp ${app}/BannerManager.cpp ${app}/NetworkImageLoader.cpp
+            ${app}/NetworkXmlParser.cpp)
 # A seed of the fixtures' files in the target's order, and one without the picture.
 set(corpus ${BINARY_DIR}/vesquith_online_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus})
