@@ -55,9 +55,10 @@ endfunction()
 
 # Builds `out` from the instrumented sources (the arguments after the keyword SOURCES) with the
 # build's libraries (LIBS, "|"-separated, as they are) and the system libraries they need;
-# `what` names the target in the failure. Include directories come in INCLUDES.
+# `what` names the target in the failure. Include directories come in INCLUDES, further link
+# arguments in LINK.
 function(kiv_fuzz_build_with_libs out what)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LIBS" "INCLUDES;SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "LIBS" "INCLUDES;SOURCES;LINK")
     string(REPLACE "|" ";" libs "${arg_LIBS}")
     set(includes)
     foreach(dir ${arg_INCLUDES})
@@ -66,7 +67,7 @@ function(kiv_fuzz_build_with_libs out what)
     execute_process(
         COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
                 -fno-sanitize-recover=all ${includes} ${arg_SOURCES}
-                -Wl,--start-group ${libs} -Wl,--end-group
+                -Wl,--start-group ${libs} -Wl,--end-group ${arg_LINK}
                 -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
                 -o ${out}
         RESULT_VARIABLE built)
