@@ -1,12 +1,10 @@
 // Plain stand-ins for what the image layer uses of the framework in its fuzz target, which is
 // built apart from the framework and reads images from memory only: the C library entries,
-// the heaps, the lock, the console and the platform's files and texture check.
+// the heaps, the lock, the console and the platform's files.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <kiv/gxt.h>
 
 #include "misc/allocator/heap_allocator.h"
 #include "misc/file/local_file.h"
@@ -26,40 +24,6 @@ int kiv_quv_memcmp(const void* a, const void* b, size_t n) {
     return std::memcmp(a, b, n);
 }
 int kiv_quv_printf(const char*, ...) {
-    return 0;
-}
-// No texture container passes the check, so the container calls below are never reached.
-int kivGxtCheckDataSize(const void*, KivSize) {
-    return -1;
-}
-uint32_t kivGxtGetTextureCount(const void*) {
-    return 0;
-}
-uint32_t kivGxtGetHeaderSize(const void*) {
-    return 0;
-}
-uint32_t kivGxtGetDataSize(const void*) {
-    return 0;
-}
-const void* kivGxtGetDataAddress(const void*) {
-    return nullptr;
-}
-int kivGxtInitTexture(KivGxmTexture*, const void*, const void*, uint32_t) {
-    return -1;
-}
-KivGxmTextureFormat kivGxmTextureGetFormat(const KivGxmTexture*) {
-    return KivGxmTextureFormat(0);
-}
-uint32_t kivGxmTextureGetType(const KivGxmTexture*) {
-    return 0;
-}
-uint32_t kivGxmTextureGetWidth(const KivGxmTexture*) {
-    return 0;
-}
-uint32_t kivGxmTextureGetHeight(const KivGxmTexture*) {
-    return 0;
-}
-uint32_t kivGxmTextureGetMipmapCount(const KivGxmTexture*) {
     return 0;
 }
 }

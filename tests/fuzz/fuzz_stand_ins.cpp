@@ -1,13 +1,12 @@
 // Plain stand-ins beneath the resource code in the fuzz target, which is built apart from the
 // framework, runs on one thread and reads resources from memory only: the framework heap and
-// the buffers made on it, the platform's lightweight locks (for the memory files) and the local
-// file system (none).
+// the buffers made on it, the platform's lightweight locks (for the memory files). The local file
+// system is each target's own.
 #include <kiv/kernel.h>
 
 #include <cstdlib>
 
 #include "misc/buffer/buffer.h"
-#include "misc/file/local_file.h"
 #include "resource/io/heap_seam.h"
 
 namespace quv::rsc_io {
@@ -64,11 +63,6 @@ HeapAllocBuffer::~HeapAllocBuffer() {
 
 BufferPtr HeapAllocBuffer::Allocate(unsigned int size, memory::HeapAllocator* heap) {
     return BufferPtr(new HeapAllocBuffer(std::malloc(size == 0 ? 1 : size), size, heap));
-}
-
-FilePtr LocalFile::Open(const char*, uint32_t, uint32_t, int32_t* result) {
-    if (result) *result = file_error::kNotFound;
-    return FilePtr();
 }
 
 }  // namespace quv

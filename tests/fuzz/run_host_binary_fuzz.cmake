@@ -24,17 +24,7 @@ endif()
 
 set(corpus ${BINARY_DIR}/host_binary_fuzz_corpus)
 kiv_fuzz_fresh_corpus(${corpus} ${SOURCE_DIR}/tests/data/fuzz/host_binary/*)
-foreach(variant rgba:linear dxt1:linear dxt5:swizzled p8:linear rgba:swizzled)
-    string(REPLACE ":" ";" parts ${variant})
-    list(GET parts 0 format)
-    list(GET parts 1 layout)
-    execute_process(COMMAND ${KIVGXT} ${SOURCE_DIR}/tests/data/gxm/blocks.png
-                            -o ${corpus}/${format}_${layout}.gxt --format ${format} --layout ${layout}
-                    RESULT_VARIABLE made)
-    if(NOT made EQUAL 0)
-        message(FATAL_ERROR "kivgxt could not write the ${format} ${layout} seed")
-    endif()
-endforeach()
+kiv_fuzz_gxt_seeds(${KIVGXT} ${corpus})
 file(GLOB programs ${SOURCE_DIR}/tests/data/gxm/*.kvs)
 foreach(program ${programs})
     get_filename_component(name ${program} NAME)

@@ -22,6 +22,7 @@ execute_process(
             -ffunction-sections -Wl,--gc-sections -I${quv} -I${SOURCE_DIR}/platform/include
             -I${platform} ${SOURCE_DIR}/tests/fuzz/http_fuzz.cpp
             ${SOURCE_DIR}/tests/fuzz/http_fuzz_stand_ins.cpp ${SOURCE_DIR}/tests/fuzz/fuzz_stand_ins.cpp
+            ${SOURCE_DIR}/tests/fuzz/fuzz_no_local_files.cpp
             ${host_http} ${platform}/sysmodule/sysmodule.cpp ${platform}/ces/ces.cpp
             ${platform}/ces/utf8_scan.cpp ${out}_utf8_scan_avx2.o ${platform}/ces/utf8_transcode.cpp
             ${quv}/misc/file/http/http_status_line.cpp ${quv}/misc/file/http/http_header_list.cpp

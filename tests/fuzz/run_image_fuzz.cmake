@@ -12,7 +12,8 @@ set(out ${BINARY_DIR}/image_fuzz)
 file(GLOB_RECURSE sources ${SOURCE_DIR}/quv/src/misc/image/*.cpp)
 list(APPEND sources ${SOURCE_DIR}/quv/src/misc/buffer/buffer.cpp
                     ${SOURCE_DIR}/quv/src/std/stdc/setjmp.cpp
-                    ${SOURCE_DIR}/tests/fuzz/fuzz_image_stand_ins.cpp)
+                    ${SOURCE_DIR}/tests/fuzz/fuzz_image_stand_ins.cpp
+                    ${SOURCE_DIR}/tests/fuzz/fuzz_gxt_stand_ins.cpp)
 # The vptr check needs type information of framework classes the target does not build.
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined

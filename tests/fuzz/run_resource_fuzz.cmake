@@ -9,28 +9,13 @@ if(NOT CLANGXX)
     return()
 endif()
 set(out ${BINARY_DIR}/resource_fuzz)
-# The resource code with what it uses of the framework (identifiers, memory files and their
-# locks); the heap and its buffers, the platform's lock calls and the local files are replaced
-# by plain stand-ins, as the target runs on one thread and reads only memory.
-file(GLOB_RECURSE sources ${SOURCE_DIR}/quv/src/resource/*.cpp)
-list(REMOVE_ITEM sources ${SOURCE_DIR}/quv/src/resource/io/heap_seam.cpp)
-list(APPEND sources ${SOURCE_DIR}/quv/src/toplevel/idparam.cpp
-                    ${SOURCE_DIR}/quv/src/misc/file/mem_file.cpp
-                    ${SOURCE_DIR}/quv/src/thread/mutex.cpp
-                    ${SOURCE_DIR}/tests/fuzz/fuzz_stand_ins.cpp)
-# SHA-1 picks its block routine by CPU features that this clang cannot test for: it is
-# compiled, uninstrumented, with the project's own compiler.
-set(sha1 ${BINARY_DIR}/sha1.o)
-execute_process(COMMAND ${CXX} -std=c++20 -O2 -c -I${SOURCE_DIR}/quv/src
-                        ${SOURCE_DIR}/quv/src/misc/hash/sha1.cpp -o ${sha1}
-                RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "SHA-1 did not build for the fuzz target")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/resource_fuzz_sources.cmake)
+kiv_fuzz_resource_sources(sources)
 execute_process(
     COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all -I${SOURCE_DIR}/quv/src -I${SOURCE_DIR}/platform/include
-            ${SOURCE_DIR}/tests/fuzz/resource_fuzz.cpp ${sources} ${sha1} -o ${out}
+            ${SOURCE_DIR}/tests/fuzz/resource_fuzz.cpp ${sources}
+            ${SOURCE_DIR}/tests/fuzz/fuzz_no_local_files.cpp -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "the resource fuzz target did not build")

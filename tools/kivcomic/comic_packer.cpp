@@ -65,13 +65,15 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
     ComicDesc& comic = source.description.comic;
     for (kivlodex::File& clip : Clips(comic))
         if (!archive.Add(clip, error)) return false;
-    const bool archiveDamage =
-        request.damage == ArchiveDamageKinds()[0] || request.damage == ArchiveDamageKinds()[1];
+    const bool archiveDamage = std::find(ArchiveDamageKinds().begin(), ArchiveDamageKinds().end(),
+                                         request.damage) != ArchiveDamageKinds().end();
+    // The first tile missing or cut, or every tile of every level of the second spread cut.
     const FileSink add = [&](kivlodex::File&& file, std::string* failure) {
-        if (archiveDamage && file.name == "S0M0X0Y0.sdx1") {
-            if (request.damage == ArchiveDamageKinds()[0]) return true;
+        const bool first = file.name == "S0M0X0Y0.sdx1";
+        if (request.damage == ArchiveDamageKinds()[0] && first) return true;
+        if ((request.damage == ArchiveDamageKinds()[1] && first) ||
+            (request.damage == ArchiveDamageKinds()[2] && file.name.rfind("S1M", 0) == 0))
             file.bytes.resize(file.bytes.size() / 2);
-        }
         return archive.Add(file, failure);
     };
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
@@ -164,7 +166,7 @@ bool LoadPage(ComicSource& source, size_t s, texcodec::Image* page, std::string*
 }
 
 const std::vector<std::string>& ArchiveDamageKinds() {
-    static const std::vector<std::string> kinds = {"missing-tile", "cut-tile"};
+    static const std::vector<std::string> kinds = {"missing-tile", "cut-tile", "cut-spread-1"};
     return kinds;
 }
 

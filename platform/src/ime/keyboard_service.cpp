@@ -284,6 +284,10 @@ int32_t ActUtf8(const std::string& action, const std::string& utf8) {
 
 }  // namespace
 
+std::unique_ptr<ipc::Handler> NewKeyboardModel() {
+    return std::make_unique<Keyboard>();
+}
+
 void StartFromSettings() {
     if (Setting("KIV_IME") == "off") return;
     kivImeServiceStart();

@@ -12,45 +12,29 @@
 namespace kivhost::ipc {
 namespace {
 
-// Frame kinds of the protocol.
-constexpr uint32_t kConnect = 1, kDisconnect = 3, kSync = 4, kAsync = 6, kSyncVectored = 8,
-                   kAsyncVectored = 10;
-constexpr uint32_t kConnectHeaderSize = 64, kSyncHeaderSize = 32, kAsyncHeaderSize = 48,
-                   kReplyHeaderSize = 32, kMessageHeaderSize = 16;
-constexpr uint32_t kMaxQueues = 32;
-constexpr uint32_t kMaxConnectData = 4096;
-constexpr uint32_t kMaxVectorBlocks = 256;
+constexpr uint32_t kReplyHeaderSize = 32, kMessageHeaderSize = 16;
 constexpr uint32_t kNoEventFlag = 0xFFFFFFFF;
 constexpr int32_t kErrorNotFound = int32_t(0x80020505);
 // Replies go into the client's pipes, which it sized for them; a client that does not
 // read them holds up the service only this long.
 constexpr KivUsec kReplyPatience = 1000000;
 
-uint32_t Pad16(uint32_t size) {
-    return (16 - size % 16) % 16;
-}
-
 void PutWord(Bytes& frame, uint32_t value) {
     for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(value >> (8 * i)));
 }
 
-uint32_t Word(const uint8_t* bytes, unsigned index) {
-    uint32_t value;
-    std::memcpy(&value, bytes + 4 * index, 4);
-    return value;
-}
+// Frames from a pipe that the peer filled before it signalled: a whole size, or nothing.
+class PipeSource : public FrameSource {
+public:
+    explicit PipeSource(KivUID pipe) : pipe_(pipe) {}
+    bool Take(void* buffer, uint32_t size) override {
+        return kivKernelTryReceiveMsgPipe(pipe_, buffer, size, KIV_KERNEL_MSG_PIPE_MODE_FULL,
+                                          nullptr) == 0;
+    }
 
-// The whole size from a pipe that the peer filled before it signalled, or nothing.
-bool Take(KivUID pipe, void* buffer, uint32_t size) {
-    if (size == 0) return true;
-    return kivKernelTryReceiveMsgPipe(pipe, buffer, size, KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr) ==
-           0;
-}
-
-bool TakeBytes(KivUID pipe, Bytes& bytes, uint32_t size) {
-    bytes.resize(size);
-    return Take(pipe, bytes.data(), size);
-}
+private:
+    KivUID pipe_;
+};
 
 // Drops what a broken frame left in the pipe.
 void Drain(KivUID pipe) {
@@ -132,9 +116,6 @@ struct ServiceHost::State {
     bool OpenObjects(Connection& c, const uint8_t* header, const std::vector<uint32_t>& sizes);
     void ServeNext();
     void Serve(const std::shared_ptr<Connection>& c);
-    bool ReadSyncCall(Connection& c, const uint8_t* header, Call& call);
-    bool ReadAsyncCall(Connection& c, const uint8_t* header, Call& call);
-    bool ReadBlocks(Connection& c, std::vector<uint32_t> sizes, uint32_t room, Call& call);
     void ReplySync(Connection& c, const Call& call, const Answer& answer);
     void ReplyAsync(Connection& c, const Call& call, const uint8_t* header, const Answer& answer);
     std::shared_ptr<Connection> Find(uint32_t handle);
@@ -260,16 +241,12 @@ bool ServiceHost::State::OpenObjects(Connection& c, const uint8_t* header,
 }
 
 void ServiceHost::State::Accept() {
-    uint8_t header[kConnectHeaderSize];
-    if (!Take(servicePipe, header, sizeof header)) return Drain(servicePipe);
-    const uint32_t queues = Word(header, 11), dataSize = Word(header, 12);
-    if (Word(header, 0) != kConnect || queues > kMaxQueues || dataSize > kMaxConnectData ||
-        Word(header, 1) != dataSize + kConnectHeaderSize)
-        return Drain(servicePipe);
-    std::vector<uint32_t> sizes(queues);
-    Bytes data;
-    if (!Take(servicePipe, sizes.data(), 4 * queues) || !TakeBytes(servicePipe, data, dataSize))
-        return Drain(servicePipe);
+    PipeSource source(servicePipe);
+    ConnectFrame frame;
+    if (!ReadConnectFrame(source, frame)) return Drain(servicePipe);
+    const uint8_t* header = frame.header;
+    const std::vector<uint32_t>& sizes = frame.queueSizes;
+    const Bytes& data = frame.data;
 
     auto c = std::make_shared<Connection>();
     const bool opened = OpenObjects(*c, header, sizes);
@@ -306,10 +283,12 @@ void ServiceHost::State::ServeNext() {
 }
 
 void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
-    uint8_t header[kAsyncHeaderSize] = {};
-    if (!Take(c->requestPipe, header, 8)) return Drain(c->requestPipe);
-    const uint32_t kind = Word(header, 0);
-    if (kind == kDisconnect) {
+    PipeSource source(c->requestPipe);
+    RequestFrame frame;
+    const RequestLimits limits{c->handle, c->syncRequestMaxSize, c->asyncRequestMaxSize,
+                               uint32_t(c->asyncPipes.size())};
+    if (!ReadRequestFrame(source, limits, frame)) return Drain(c->requestPipe);
+    if (frame.disconnect) {
         {
             std::lock_guard lock(mutex);
             connections.erase(c->handle);
@@ -318,79 +297,12 @@ void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
         kivKernelSignalSema(c->syncCounter, 1);
         return;
     }
-    Call call;
-    call.asynchronous = kind == kAsync || kind == kAsyncVectored;
-    call.vectored = kind == kSyncVectored || kind == kAsyncVectored;
-    const uint32_t headerSize = call.asynchronous ? kAsyncHeaderSize : kSyncHeaderSize;
-    bool ok = (kind == kSync || kind == kSyncVectored || call.asynchronous) &&
-              Take(c->requestPipe, header + 8, headerSize - 8) && Word(header, 2) == c->handle;
-    if (ok) {
-        call.handle = c->handle;
-        call.method = Word(header, 3);
-        ok = call.asynchronous ? ReadAsyncCall(*c, header, call) : ReadSyncCall(*c, header, call);
-    }
-    if (!ok) return Drain(c->requestPipe);
+    const Call& call = frame.call;
     Answer answer = handler.Invoke(call);
     if (call.asynchronous)
-        ReplyAsync(*c, call, header, answer);
+        ReplyAsync(*c, call, frame.header, answer);
     else
         ReplySync(*c, call, answer);
-}
-
-bool ServiceHost::State::ReadBlocks(Connection& c, std::vector<uint32_t> sizes, uint32_t room,
-                                    Call& call) {
-    for (uint32_t size : sizes) {
-        // The blocks lie within the frame's length: a size beyond it is broken, not allocated.
-        if (size > room || Pad16(size) > room - size) return false;
-        room -= size + Pad16(size);
-        Bytes block;
-        uint8_t padding[16];
-        if (!TakeBytes(c.requestPipe, block, size) || !Take(c.requestPipe, padding, Pad16(size)))
-            return false;
-        call.inputs.push_back(std::move(block));
-    }
-    return true;
-}
-
-bool ServiceHost::State::ReadSyncCall(Connection& c, const uint8_t* header, Call& call) {
-    const uint32_t length = Word(header, 1);
-    if (length < kSyncHeaderSize || length - kSyncHeaderSize > c.syncRequestMaxSize) return false;
-    if (!call.vectored) {
-        const uint32_t size = Word(header, 4);
-        if (size != length - kSyncHeaderSize) return false;
-        call.inputs.resize(1);
-        call.capacities.push_back(Word(header, 5));
-        return TakeBytes(c.requestPipe, call.inputs[0], size);
-    }
-    const uint32_t inputs = Word(header, 4), outputs = Word(header, 5);
-    if (inputs > kMaxVectorBlocks || outputs > kMaxVectorBlocks) return false;
-    std::vector<uint32_t> sizes(inputs);
-    call.capacities.resize(outputs);
-    uint8_t padding[16];
-    return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
-           Take(c.requestPipe, call.capacities.data(), 4 * outputs) &&
-           Take(c.requestPipe, padding, Pad16(4 * (inputs + outputs))) &&
-           ReadBlocks(c, sizes, length - kSyncHeaderSize, call);
-}
-
-bool ServiceHost::State::ReadAsyncCall(Connection& c, const uint8_t* header, Call& call) {
-    const uint32_t length = Word(header, 1), slot = Word(header, 8);
-    if (slot >= c.asyncPipes.size() || length < kAsyncHeaderSize ||
-        length - kAsyncHeaderSize > c.asyncRequestMaxSize)
-        return false;
-    if (!call.vectored) {
-        const uint32_t size = Word(header, 5);
-        if (size != length - kAsyncHeaderSize) return false;
-        call.inputs.resize(1);
-        return TakeBytes(c.requestPipe, call.inputs[0], size);
-    }
-    const uint32_t inputs = Word(header, 5);
-    if (inputs > kMaxVectorBlocks) return false;
-    std::vector<uint32_t> sizes(inputs);
-    uint8_t padding[16];
-    return Take(c.requestPipe, sizes.data(), 4 * inputs) &&
-           Take(c.requestPipe, padding, Pad16(4 * inputs)) &&
-           ReadBlocks(c, sizes, length - kAsyncHeaderSize, call);
 }
 
 namespace {

@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ime/ipc_frames.h"
+
 namespace kivhost::ipc {
-
-using Bytes = std::vector<uint8_t>;
-
-// A call as the handler sees it: a plain call has one input and one output capacity
-// (an asynchronous one none); a vectored call has its blocks and capacities.
-struct Call {
-    uint32_t handle = 0;  // the connection
-    uint32_t method = 0;
-    bool asynchronous = false;
-    bool vectored = false;
-    std::vector<Bytes> inputs;
-    std::vector<uint32_t> capacities;
-};
 
 // The answer: a non-zero error means the method did not run. A plain call answers with at
 // most one output block; a vectored one with none or one a buffer.

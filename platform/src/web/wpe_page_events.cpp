@@ -6,6 +6,7 @@
 #include "web/navigation_warning.h"
 #include "web/web_root.h"
 #include "web/wpe_engine.h"
+#include "web/wpe_page_reports.h"
 #include "web/wpe_page_script.h"
 
 namespace kivwpe {
@@ -302,25 +303,6 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, Main* main) 
     webkit_download_cancel(download);
 }
 
-int Int(JSCValue* object, const char* name) {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    const int result = value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
-    if (value) g_object_unref(value);
-    return result;
-}
-
-std::string Text(JSCValue* object, const char* name) {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    std::string result;
-    if (value && jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        result = OrEmpty(text);
-        g_free(text);
-    }
-    if (value) g_object_unref(value);
-    return result;
-}
-
 }  // namespace
 
 void Component::ConnectSignals() {
@@ -350,35 +332,37 @@ void ConnectContextSignals(Main* main, WebKitWebContext* context) {
 }
 
 void Component::OnPageMessage(JSCValue* message) {
-    if (!message || !jsc_value_is_object(message)) return;
-    const std::string kind = Text(message, "k");
-    if (kind == "size") {
-        const int width = Int(message, "w"), height = Int(message, "h");
-        if (width == m_contentWidth && height == m_contentHeight) return;
-        m_contentWidth = width;
-        m_contentHeight = height;
-        if (m_windowPeer && !m_released) m_windowPeer->notifyContentSize(width, height);
-    } else if (kind == "scroll") {
-        m_scrollX = Int(message, "x");
-        m_scrollY = Int(message, "y");
-    } else if (kind == "focus") {
-        WbcBrowserComponentPeer* host = peer();
-        const int id = Int(message, "id");
-        if (!host || id <= 0) return;
-        m_imeField = uint32_t(id);
-        std::string text = Text(message, "text");
-        JSCValue* secret = jsc_value_object_get_property(message, "secret");
-        const uint32_t mode = secret && jsc_value_to_boolean(secret) ? 1 : 0;
-        if (secret) g_object_unref(secret);
-        host->initializeIME(text.data(), uint32_t(text.size()), 0, mode, Int(message, "x"),
-                            Int(message, "y"), Int(message, "w"), Int(message, "h"),
-                            reinterpret_cast<void*>(uintptr_t(id)));
-    } else if (kind == "blur") {
-        const int id = Int(message, "id");
-        if (id <= 0 || uint32_t(id) != m_imeField) return;
-        m_imeField = 0;
-        if (WbcBrowserComponentPeer* host = peer())
-            host->shutdownIME(reinterpret_cast<void*>(uintptr_t(id)));
+    const PageReport report = ReadPageReport(message);
+    switch (report.kind) {
+        case PageReport::kSize:
+            if (report.width == m_contentWidth && report.height == m_contentHeight) return;
+            m_contentWidth = report.width;
+            m_contentHeight = report.height;
+            if (m_windowPeer && !m_released)
+                m_windowPeer->notifyContentSize(report.width, report.height);
+            break;
+        case PageReport::kScroll:
+            m_scrollX = report.x;
+            m_scrollY = report.y;
+            break;
+        case PageReport::kFocus: {
+            WbcBrowserComponentPeer* host = peer();
+            if (!host || report.id <= 0) return;
+            m_imeField = uint32_t(report.id);
+            std::string text = report.text;
+            host->initializeIME(text.data(), uint32_t(text.size()), 0, report.secret ? 1 : 0,
+                                report.x, report.y, report.width, report.height,
+                                reinterpret_cast<void*>(uintptr_t(report.id)));
+            break;
+        }
+        case PageReport::kBlur:
+            if (report.id <= 0 || uint32_t(report.id) != m_imeField) return;
+            m_imeField = 0;
+            if (WbcBrowserComponentPeer* host = peer())
+                host->shutdownIME(reinterpret_cast<void*>(uintptr_t(report.id)));
+            break;
+        case PageReport::kNone:
+            break;
     }
 }
 

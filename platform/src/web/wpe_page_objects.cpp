@@ -7,6 +7,7 @@
 
 #include "web/web_root.h"
 #include "web/wpe_engine.h"
+#include "web/wpe_page_reports.h"
 #include "web/wpe_page_script.h"
 
 namespace kivwpe {
@@ -52,14 +53,6 @@ std::u16string Utf16(const std::string& utf8) {
     std::u16string out = text ? reinterpret_cast<const char16_t*>(text) : u"";
     g_free(text);
     return out;
-}
-
-int IntOf(JSCValue* message, const char* name, bool* present) {
-    JSCValue* value = jsc_value_object_get_property(message, name);
-    *present = value && jsc_value_is_number(value);
-    const int result = *present ? jsc_value_to_int32(value) : -1;
-    if (value) g_object_unref(value);
-    return result;
 }
 
 }  // namespace
@@ -153,26 +146,18 @@ std::string Component::HostUrl(bool* secure) const {
 
 void Component::OnObjectMessage(JSCValue* message) {
     if (!m_objectHandler || !message || !jsc_value_is_object(message)) return;
-    bool has_object = false, has_property = false, has_method = false;
-    const int o = IntOf(message, "o", &has_object);
-    const int p = IntOf(message, "p", &has_property);
-    const int m = IntOf(message, "m", &has_method);
-    if (!has_object || o < 0 || size_t(o) >= m_objects.size()) return;
+    const ObjectReport report = ReadObjectReport(message);
+    const int o = report.object, p = report.property, m = report.method;
+    if (!report.hasObject || o < 0 || size_t(o) >= m_objects.size()) return;
     // Any script of the page can post here: the handler is asked again for this page.
     bool secure = false;
     const std::u16string address = Utf16(HostUrl(&secure));
     if (!m_objectHandler->auth(o, address.c_str(), secure)) return;
-    JSCValue* value = jsc_value_object_get_property(message, "v");
-    gchar* text = value && jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-    if (value) g_object_unref(value);
-    TextValue variant(text ? text : "");
-    g_free(text);
-    bool read = false;
-    IntOf(message, "g", &read);
-    if (has_property && p >= 0 && size_t(p) < m_objects[size_t(o)].properties.size())
-        read ? m_objectHandler->getProperty(o, p, &variant)
-             : m_objectHandler->setProperty(o, p, &variant);
-    else if (has_method && m >= 0 && size_t(m) < m_objects[size_t(o)].methods.size())
+    TextValue variant(report.value.c_str());
+    if (report.hasProperty && p >= 0 && size_t(p) < m_objects[size_t(o)].properties.size())
+        report.read ? m_objectHandler->getProperty(o, p, &variant)
+                    : m_objectHandler->setProperty(o, p, &variant);
+    else if (report.hasMethod && m >= 0 && size_t(m) < m_objects[size_t(o)].methods.size())
         m_objectHandler->invokeMethod(o, m, &variant);
 }
 

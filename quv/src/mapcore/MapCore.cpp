@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/main_thread_call_list.h"
+#include "mapcore/javascript_ni/MapPageReport.h"
 #include "misc/url/url.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "widget/w_web.h"
@@ -110,11 +111,8 @@ void MapCore::DetachComponent(WbcBrowserComponent* component) {
 }
 
 void MapCore::OnPageReport(int32_t property, const char* text) {
-    if (!text || property < 0 || property > 2) return;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    while (end && *end == ' ') ++end;
-    if (end == text || !end || *end != '\0' || !std::isfinite(value)) return;
+    double value = 0;
+    if (!ReadReportedValue(property, text, &value)) return;
     switch (property) {
         case 0:
             mapParam.MapCenter.Lat = value;
@@ -123,7 +121,6 @@ void MapCore::OnPageReport(int32_t property, const char* text) {
             mapParam.MapCenter.Lng = value;
             break;
         default:
-            if (value < -2147483648.0 || value > 2147483647.0) return;
             mapParam.MapZoomLevel = int32_t(std::lround(value));
             break;
     }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/string_types.h"
@@ -415,6 +417,12 @@ private:
     // Templates being opened right now, and the nesting depth of instantiation.
     std::vector<uint32_t> opening_templates;
     int32_t instantiate_depth = 0;
+    // The elements built so far by the page or template being opened, each built once: links
+    // of a damaged resource that lead to an element twice would otherwise build without end.
+    std::unordered_set<int32_t> built_elements;
+    // Builds with an empty record of built elements, and gives the outer build's back after.
+    template <typename Build>
+    void BuildOnce(Build build);
 
     int32_t WritePageTable(FilePtr xmlfp, bool write_table, bool write_template);
     int32_t WriteStyleTable(FilePtr xmlfp, bool write_table);

@@ -168,9 +168,7 @@ void Plugin::LoadTexturesFirst() {
     else
         LoadResourceTable_Texture();
     const cxml::Element table = rscobj->GetTableElement(resource::TableType_Texture);
-    for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
-         e = e.GetNextSibling())
-        GetTexture(e);
+    cxml::util::ForEachChild(table, [&](const cxml::Element& e) { GetTexture(e); });
     UnloadResourceTable_Texture();
 }
 
@@ -203,12 +201,11 @@ void Plugin::SetResourceTable_Sound() {
 
 void Plugin::LoadStyleTable() {
     const cxml::Element table = rscobj->GetTableElement(resource::TableType_Style);
-    for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
-         e = e.GetNextSibling()) {
+    cxml::util::ForEachChild(table, [&](const cxml::Element& e) {
         const char* element_name = e.GetName();
-        if (!element_name || std::strlen(element_name) < 6) continue;
+        if (!element_name || std::strlen(element_name) < 6) return;
         VersatileParam* style = param_bridge::StyleParam(CallFactoryStyle(element_name + 6));
-        if (!style) continue;
+        if (!style) return;
         uint32_t value = 0;
         cxml::util::GetIDHash(e, "id", &value);
         style->m_id = IDParam(value);
@@ -217,7 +214,7 @@ void Plugin::LoadStyleTable() {
         style->Read(&e);
         style->Destroy(VersatileParam::SERIALIZER);
         style_param_manager.AddParam(element_name, style->m_id, style);
-    }
+    });
 }
 
 Plugin::~Plugin() {

@@ -128,9 +128,12 @@ ui::Scene* Plugin::PageOpen(const cxml::Element& node, const PageOpenParam& open
     ResourceParam::RoomReuse room_reuse;
     if (const uint32_t template_value = RefValue(node, "template"))
         TemplateOpen(scene, IDParam(template_value), {open_param.event_handler_table, nullptr});
-    for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling())
-        InstantiateWidget(child, scene->GetInternalWidget(), false, open_param.event_handler_table,
-                          nullptr);
+    BuildOnce([&] {
+        cxml::util::ForEachChild(node, [&](const cxml::Element& child) {
+            InstantiateWidget(child, scene->GetInternalWidget(), false,
+                              open_param.event_handler_table, nullptr);
+        });
+    });
     AdjustPageDrawOrder(scene, page_id, open_param.overwrite_draw_priority);
     if (open_param.fade) FadeIn(scene, open_param.timer);
     return scene;
@@ -208,9 +211,8 @@ void Plugin::PageClose(const IDParam& id, const PageCloseParam& close_param) {
 void Plugin::PageCloseAll() {
     if (rscobj) {
         const cxml::Element table = rscobj->GetTableElement(resource::TableType_Page);
-        for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
-             e = e.GetNextSibling())
-            PageClose(e, PageCloseParam());
+        cxml::util::ForEachChild(table,
+                                 [&](const cxml::Element& e) { PageClose(e, PageCloseParam()); });
     }
     std::vector<quv::string> created;
     for (const auto& [text, page] : create_page_table)
@@ -280,14 +282,16 @@ void Plugin::AdjustPageDrawOrder(ui::Scene* page, const IDParam& id, int overwri
     if (!rscobj) return;
     const cxml::Element table = rscobj->GetTableElement(resource::TableType_Page);
     int page_priority = 0;
-    for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
-         e = e.GetNextSibling(), --page_priority) {
-        if (IdValue(e) != id.GetIDHash()) continue;
+    cxml::util::FirstChild(table, [&](const cxml::Element& e) {
+        if (IdValue(e) != id.GetIDHash()) {
+            --page_priority;
+            return false;
+        }
         SetDrawOrder_Insert(page,
                             overwrite_draw_priority >= 0 ? overwrite_draw_priority : draw_priority,
                             page_priority);
-        return;
-    }
+        return true;
+    });
 }
 
 void Plugin::SetDrawOrder_Insert(ui::Scene* page, int view_priority, int page_priority) {
@@ -309,6 +313,14 @@ void Plugin::SetDrawOrder_Remove(ui::Scene* page) {
     if (found != draw_order.end()) draw_order.erase(found);
 }
 
+template <typename Build>
+void Plugin::BuildOnce(Build build) {
+    std::unordered_set<int32_t> outer = std::move(built_elements);
+    built_elements.clear();
+    build();
+    built_elements = std::move(outer);
+}
+
 int32_t Plugin::TemplateOpen(ui::Widget* parent, const IDParam& template_id,
                              const TemplateOpenParam& template_param) {
     if (rscobj) {
@@ -323,9 +335,12 @@ int32_t Plugin::TemplateOpen(ui::Widget* parent, const IDParam& template_id,
                 return -1;
             opening_templates.push_back(value);
             ResourceParam::RoomReuse room_reuse;
-            for (cxml::Element child = tmpl.GetFirstChild(); child; child = child.GetNextSibling())
-                InstantiateWidget(child, parent, true, template_param.event_handler_table,
-                                  template_param.sibling);
+            BuildOnce([&] {
+                cxml::util::ForEachChild(tmpl, [&](const cxml::Element& child) {
+                    InstantiateWidget(child, parent, true, template_param.event_handler_table,
+                                      template_param.sibling);
+                });
+            });
             opening_templates.pop_back();
             return 0;
         }

@@ -246,14 +246,13 @@ int32_t Plugin::GetResourcePages(std::vector<quv::string>* page_ids) const {
     int32_t last = 0;
     if (rscobj) {
         const cxml::Element table = rscobj->GetTableElement(resource::TableType_Page);
-        for (cxml::Element e = table ? table.GetFirstChild() : cxml::Element(); e;
-             e = e.GetNextSibling()) {
+        cxml::util::ForEachChild(table, [&](const cxml::Element& e) {
             uint32_t value = 0;
-            if (cxml::util::GetIDHash(e, "id", &value) != 0) continue;
+            if (cxml::util::GetIDHash(e, "id", &value) != 0) return;
             quv::string text;
             last = DebugSymbolText(value, &text);
             if (last == 0) page_ids->push_back(text);
-        }
+        });
     }
     for (const auto& [text, page] : create_page_table)
         if (page) page_ids->push_back(text);

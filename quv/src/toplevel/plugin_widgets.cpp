@@ -133,6 +133,7 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
     const char* element_name = node.GetName();
     if (!element_name || !parent_widget || StartsWith(element_name, "layout_")) return;
     if (instantiate_depth >= kMaxInstantiateDepth) return;
+    if (!built_elements.insert(node.offset).second) return;
     ++instantiate_depth;
     if (StartsWith(element_name, "template_ref")) {
         if (const uint32_t value = RefValue(node, "template"))
@@ -151,9 +152,10 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
         if (info) info->m_node = node;
         InstantiateWidget_Layout(node, widget, info);
         InstantiateWidget_InitEventHandler(widget_id, widget, event_handler_table);
-        for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling())
+        cxml::util::ForEachChild(node, [&](const cxml::Element& child) {
             InstantiateWidget(child, widget->GetInternalWidget(), is_template, event_handler_table,
                               nullptr);
+        });
         if (info && info->m_wparam) {
             info->m_wparam->Create(VersatileParam::SERIALIZER);
             info->m_wparam->Read(&node);
@@ -168,12 +170,12 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
 void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
                                       WidgetResourceInfo* wri) {
     cxml::Element first;
-    for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (!StartsWith(child.GetName(), "layout_")) continue;
+    cxml::util::ForEachChild(node, [&](const cxml::Element& child) {
+        if (!StartsWith(child.GetName(), "layout_")) return;
         if (!first) first = child;
         const uint32_t value = WidgetIdValue(child);
         if (wri && value != 0) wri->m_list_layout.push_back({IDParam(value), child, nullptr});
-    }
+    });
     if (!first) return;
     ui::WidgetLayoutParam* layout = CallFactoryLayout(node.GetName());
     if (!layout) return;

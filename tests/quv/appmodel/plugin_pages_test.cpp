@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "device_folder.h"
 #include "framework_fixture.h"
 #include "job/job_queue.h"
 #include "misc/timer/timer.h"
@@ -207,6 +210,37 @@ TEST_F(PageTest, StyleNamesAreCutToTheirBuffers) {
               nullptr);
     EXPECT_EQ(plugin->CreateWidget(made, "no_such_type", IDParam("w"), IDParam("style_white")),
               nullptr);
+}
+
+// A damaged resource (found by fuzzing) whose element links lead back into a page and its
+// layouts: each element is built once, every page of its table opens and closes, and the
+// plugin goes.
+class DamagedPageTest : public FrameworkTest {};
+
+TEST_F(DamagedPageTest, LinksThatLeadBackAreFollowedOnce) {
+    kivtest::DeviceFolder folder("damaged_pages");
+    std::ifstream in(std::string(KIV_APPMODEL_GOLDEN) + "/page_links_cycle_plugin.rco",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    folder.Write("plugin.rco", bytes);
+    Start();
+    quv::Plugin::InitParam param;
+    param.name = "damaged_pages";
+    param.resource_file = folder.Path("plugin.rco");
+    param.option = 28;
+    Plugin* plugin = Load(param);
+    ASSERT_NE(plugin, nullptr);
+    const quv::cxml::Element pages =
+        plugin->GetResource()->GetTableElement(quv::resource::TableType_Page);
+    int opened = 0;
+    quv::cxml::Element page = pages.GetFirstChild();
+    for (int i = 0; page && i < 64; ++i, page = page.GetNextSibling())
+        if (plugin->PageOpen(page, Plugin::PageOpenParam())) ++opened;
+    EXPECT_GT(opened, 0);
+    plugin->PageCloseAll();
+    Plugin::UnloadAsync(plugin, nullptr, 0);
+    EXPECT_TRUE(FramesUntil([] { return Plugin::Find("damaged_pages") == nullptr; }));
 }
 
 }  // namespace

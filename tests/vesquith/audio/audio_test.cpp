@@ -112,6 +112,29 @@ TEST_F(AudioTest, StreamerPostsAndPolls) {
     EXPECT_FALSE(memory.IsOpen());
 }
 
+// Without a stream thread each post is done when it returns, and polls as the thread's do.
+TEST_F(AudioTest, StreamerOnThePostersThreadFinishesEachPostAtOnce) {
+    std::vector<char> data(100);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i);
+    MemoryStreamer memory;
+    memory.Open(data.data(), unsigned(data.size()));
+    AsyncStreamer streamer(&memory, AsyncStreamer::OnPostersThread{});
+    int result = -5;
+    EXPECT_EQ(streamer.PollForAsyncResult(&result), 2);
+    ASSERT_TRUE(streamer.RequestAsyncSeek(90, IStreamer::kSeekBegin));
+    EXPECT_EQ(streamer.PollForAsyncResult(&result), 1);
+    EXPECT_EQ(result, 90);
+    char buffer[20] = {};
+    ASSERT_TRUE(streamer.RequestAsyncRead(buffer, 20));
+    EXPECT_EQ(streamer.PollForAsyncResult(&result), 1);
+    EXPECT_EQ(result, 10);  // the rest of the data
+    EXPECT_EQ(buffer[0], char(90));
+    ASSERT_TRUE(streamer.RequestAsyncSeek(200, IStreamer::kSeekBegin));
+    EXPECT_EQ(streamer.PollForAsyncResult(&result), 2);  // outside the data
+    streamer.Close();
+    EXPECT_FALSE(memory.IsOpen());
+}
+
 TEST_F(AudioTest, StreamerOpensThroughItsThreadAndRefusesLongPaths) {
     FsStreamer file;
     AsyncStreamer streamer(&file, false);

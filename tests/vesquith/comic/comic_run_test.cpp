@@ -263,4 +263,26 @@ TEST_F(ComicRunTest, AMissingTileLeavesItsPlaceToTheCoarserLevel) {
     ExpectGolden("missing-tile.png");
 }
 
+// A comic whose second spread has no tile that decodes: the cover shows as it does in a sound
+// comic, the damaged spread is turned to and past without waiting on it, and the third spread
+// shows whole. The reader has no message for a damaged page: what cannot be shown stays empty.
+TEST_F(ComicRunTest, ASpreadWithoutATileThatDecodesIsTurnedPastAndTheNextShows) {
+    ComicModule module("comics/cut-spread-1.lodex", 200);
+    Run(module,
+        "0 event activate\n"
+        "40 capture cover.png\n"
+        "41 press right\n43 release right\n55 press right\n57 release right\n"
+        "118 capture cut-spread.png\n"
+        "121 press right\n123 release right\n"
+        "190 capture after-cut-spread.png\n");
+    ASSERT_EQ(module.spreads.size(), 200u);
+    EXPECT_EQ(module.spreads[40], 0);
+    EXPECT_EQ(module.spreads[118], 1);
+    EXPECT_EQ(module.spreads[190], 2);
+    EXPECT_FALSE(module.turning[190]);
+    EXPECT_FALSE(module.helper.busy);
+    for (char const* name : {"cover.png", "cut-spread.png", "after-cut-spread.png"})
+        ExpectGolden(name);
+}
+
 }  // namespace

@@ -189,6 +189,11 @@ TEST_F(TileCacheTest, FailedAndMissingTilesAreRequestedAgainWhenThereIsRoom) {
               (std::vector<std::string>{"S0M0X0Y0.sdx1", "S0M0X0Y0.sdx1", "S0M0X1Y0.sdx1"}));
     EXPECT_FALSE(failed->m_pTexture->IsCreated());
     EXPECT_TRUE(missing->m_pTexture);
+    // The retried tile's data could not be used: nothing waits for it. The tile refused a
+    // request is only on its way now.
+    EXPECT_TRUE(failed->IsSettled());
+    EXPECT_FALSE(failed->IsReady());
+    EXPECT_FALSE(missing->IsSettled());
 }
 
 TEST_F(TileCacheTest, PositionsOutsideTheTableAnswerNull) {

@@ -61,9 +61,9 @@ TEST(ReaderSelfTestTest, ListsTheMediaFilesAndStepsThroughThemWithStartAndSelect
     std::vector<std::string> names;
     for (const std::string& path : module.listed) names.push_back(path.substr(path.rfind('/') + 1));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"cut-tile.lodex", "damaged.lodex", "ltr.lodex",
-                                               "missing-tile.lodex", "panels.lodex", "panels.mnb",
-                                               "rtl.lodex"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"cut-spread-1.lodex", "cut-tile.lodex",
+                                               "damaged.lodex", "ltr.lodex", "missing-tile.lodex",
+                                               "panels.lodex", "panels.mnb", "rtl.lodex"}));
     ASSERT_GT(module.shown.size(), 30u);
     const int count = int(module.listed.size());
     // The archives shown, each once however many frames it stayed.

@@ -26,6 +26,11 @@ AsyncStreamer::AsyncStreamer(IStreamer* streamer, bool useWrapper)
                                  kStackSize, this, 0);
 }
 
+AsyncStreamer::AsyncStreamer(IStreamer* streamer, OnPostersThread)
+    : m_useWrapper(false), m_performAtPost(true), m_streamer(streamer), m_openType(-1) {
+    m_mutex = Mutex::Create("StreamMutex", 1);
+}
+
 AsyncStreamer::~AsyncStreamer() {
     Close();
     if (m_thread > 0) {
@@ -83,6 +88,7 @@ void AsyncStreamer::Perform() {
 bool AsyncStreamer::Post(Operation operation) {
     m_pending.store(operation);
     m_state.store(kPosted);
+    if (m_performAtPost) Perform();
     return true;
 }
 

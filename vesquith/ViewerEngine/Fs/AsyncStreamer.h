@@ -16,6 +16,10 @@ public:
     // `useWrapper` runs the operations on the file-system wrapper's asynchronous calls
     // (which do nothing on this host, so every post fails); false gives the streamer a thread.
     AsyncStreamer(IStreamer* streamer, bool useWrapper);
+    // Runs each operation as it is posted, on the poster's thread: the same posts and polls
+    // for a reader driven without a stream thread (a check that feeds it bytes).
+    struct OnPostersThread {};
+    AsyncStreamer(IStreamer* streamer, OnPostersThread);
     ~AsyncStreamer();
     AsyncStreamer(const AsyncStreamer&) = delete;
     AsyncStreamer& operator=(const AsyncStreamer&) = delete;
@@ -40,6 +44,7 @@ private:
     void WaitForPending();
 
     bool m_useWrapper;
+    bool m_performAtPost = false;
     KivUID m_thread = -1;
     std::atomic<bool> m_quit{false};
     KivUID m_mutex = -1;

@@ -9,6 +9,7 @@
 
 #include "mapcore/MapCore.h"
 #include "mapcore/common/src/sync/MapThread.h"
+#include "mapcore/javascript_ni/MapPageReport.h"
 
 namespace Map::core {
 
@@ -215,16 +216,11 @@ bool MapJSContext::auth(int32_t, const char16_t* origin, bool) {
 void MapJSContext::setProperty(int32_t, int32_t property,
                                const WbcJSPrivilegeExtObjectVariant* value) {
     if (!value || value->getType() != WbcJSPrivilegeExtObjectVariant::TYPE_TEXT) return;
-    char narrow[2048] = {};
-    const char16_t* text = value->getValue();
-    size_t out = 0;
-    for (size_t i = 0; text && i < 2047 && text[i]; ++i) {
-        if (text[i] < 0x80) narrow[out++] = char(text[i]);
-    }
+    const std::string narrow = ReportText(value->getValue());
     // The core follows every report; the flags of one evaluation hold only ten.
-    core->OnPageReport(property, narrow);
+    core->OnPageReport(property, narrow.c_str());
     if (gCount >= c_readyFlags) return;
-    if (resultObject) resultObject->SetValue(property, std::atof(narrow), 0);
+    if (resultObject) resultObject->SetValue(property, std::atof(narrow.c_str()), 0);
     ready[gCount++] = true;
 }
 

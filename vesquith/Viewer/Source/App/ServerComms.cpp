@@ -233,18 +233,9 @@ int ServerComms::ThreadEntry(void* self) {
 void ServerComms::ThreadRun() {
     for (;;) {
         switch (m_state.load()) {
-            case kStateInit: {
-                if (m_serialize) m_serialize->Init();
-                FetchFromServer();
-                {
-                    Locked lock(m_lock);
-                    for (CacheXml* cache : {&m_countries, &m_banners, &m_feeds[0], &m_feeds[1]})
-                        if (!cache->data) cache->state = kDataUnavailable;
-                }
-                int32_t init = kStateInit;
-                m_state.compare_exchange_strong(init, kStateIdle);
+            case kStateInit:
+                RunInit();
                 break;
-            }
             case kStateIdle:
                 ProcessPendingDownloads();
                 Thread::Delay(kIdleSleepMicroseconds);
@@ -264,6 +255,28 @@ void ServerComms::ThreadRun() {
                 break;
         }
     }
+}
+
+void ServerComms::RunInit() {
+    if (m_serialize) m_serialize->Init();
+    FetchFromServer();
+    {
+        Locked lock(m_lock);
+        for (CacheXml* cache : {&m_countries, &m_banners, &m_feeds[0], &m_feeds[1]})
+            if (!cache->data) cache->state = kDataUnavailable;
+    }
+    int32_t init = kStateInit;
+    m_state.compare_exchange_strong(init, kStateIdle);
+}
+
+void ServerComms::FetchOnCallersThread() {
+    if (Thread::IsValidHandle(m_thread)) return;
+    SetState(kStateInit);
+    RunInit();
+}
+
+void ServerComms::ServeDownloadsOnCallersThread() {
+    if (!Thread::IsValidHandle(m_thread)) ProcessPendingDownloads();
 }
 
 void ServerComms::FetchInto(FileType file, CacheXml& cache) {

@@ -72,6 +72,11 @@ public:
     void SetSduData(ResourcePtr icon, ResourcePtr picture, const char* title, const char* subtitle,
                     const char* detail, int flag);
     bool Init();
+    // The worker's steps on the caller's thread, for a client without the worker (a check
+    // that writes the network folder itself): the fetch Init starts, and the queued downloads.
+    // Both do nothing once Init has started the worker.
+    void FetchOnCallersThread();
+    void ServeDownloadsOnCallersThread();
     int32_t GetBannerState() const;
     int32_t GetFeedState(FeedType feed) const;
     unsigned GetBannersXml(char* buffer, unsigned size) const;
@@ -103,6 +108,8 @@ private:
     static int ThreadEntry(void* self);
     void ThreadRun();
     void SetState(int32_t state);
+    // The fetch of the lists and feeds, then the idle state.
+    void RunInit();
     void FetchFromServer();
     void FetchInto(FileType file, CacheXml& cache);
     void ProcessPendingDownloads();

@@ -123,9 +123,11 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
             if (S && unsigned(x / 2) < S->tilesX && unsigned(y / 2) < S->tilesY)
                 low = get(secondary, x / 2, y / 2, priority);
             if (!visible) continue;
-            bool highReady = TileReady(high);
-            bool lowReady = !low || TileReady(low);
-            if (!highReady || !lowReady) allReady = false;
+            // A tile whose data cannot be used is shown as its coarser level or the background:
+            // waiting for it would hold the view (and a page turn) for ever.
+            bool highSettled = high && high->IsSettled();
+            bool lowSettled = !low || low->IsSettled();
+            if (!highSettled || !lowSettled) allReady = false;
             if (render && (high || low))
                 RenderTile(left, right, top, bottom, L, R, T, B, iw, ih, low, high, x & 1, y & 1);
         }

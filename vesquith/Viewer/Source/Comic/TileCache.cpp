@@ -261,8 +261,10 @@ Tile* TileCache::Request(int spread, int mip, int x, int y, ArchiveManager::Prio
         UpdateLoadPriority(tile, priority);
         // A failed load, or a request that gave no texture, is made again when there is room.
         Texture* texture = tile->m_pTexture.Get();
-        if ((!texture || texture->HasLoadFailed()) && m_loader.IsRoomForLoad(priority))
+        if ((!texture || texture->HasLoadFailed()) && m_loader.IsRoomForLoad(priority)) {
+            if (texture) tile->m_loadFailedBefore = true;
             RequestTileInternal(tile, name, priority);
+        }
         if (tile->m_link.m_pList != &target) {
             if (tile->m_link.m_pList) tile->m_link.m_pList->Remove(tile);
             target.PushBack(tile);
@@ -279,6 +281,7 @@ Tile* TileCache::Request(int spread, int mip, int x, int y, ArchiveManager::Prio
         if (!tile) tile = TakeTileFromBackOfList(*m_pPrevCriticalList, false);
     }
     if (!tile) return nullptr;
+    tile->m_loadFailedBefore = false;
     RequestTileInternal(tile, name, priority);
     target.PushBack(tile);
     *cell = tile;

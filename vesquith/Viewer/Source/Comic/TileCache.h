@@ -24,8 +24,15 @@ struct Tile {
     ArchiveManager::Priority m_priority = ArchiveManager::kPriority3;
     Tile** m_ppTableSlot = nullptr;
     Link m_link;
+    // A load of this position ended failed (its data is damaged or missing) before the one now
+    // on its way: a retry of such a tile is no reason to wait for it.
+    bool m_loadFailedBefore = false;
 
     bool IsReady() const { return m_pTexture && m_pTexture->IsReady(); }
+    // Ready, or its data could not be used: nothing more will come of waiting for it.
+    bool IsSettled() const {
+        return IsReady() || m_loadFailedBefore || (m_pTexture && m_pTexture->HasLoadFailed());
+    }
 };
 
 // Intrusive doubly linked list of tiles; moving a tile between lists allocates nothing.

@@ -12,20 +12,6 @@ bool NameIs(const Element& elm, const char* name) {
     return own != nullptr && name != nullptr && std::strcmp(own, name) == 0;
 }
 
-// Calls visit on each child in sibling order until it returns true; the walk is bounded by the
-// number of elements the tree can hold, so a cycle of sibling links ends.
-template <typename Visit>
-Element FirstChild(const Element& parent, Visit visit) {
-    if (parent.doc == nullptr) return Element();
-    const uint32_t limit = parent.doc->MaxElementCount();
-    uint32_t steps = 0;
-    for (Element child = parent.GetFirstChild(); child && steps < limit;
-         child = child.GetNextSibling(), ++steps) {
-        if (visit(child)) return child;
-    }
-    return Element();
-}
-
 // GetAttribute by name, then the attribute's own getter.
 template <typename Getter>
 int32_t ByName(const Element& elm, const char* attrname, Getter get) {

@@ -1,9 +1,34 @@
 // Lookups over CXML elements: children by name and identifier, attributes by name and type.
 #pragma once
 
+#include "resource/cxml/library/cxml_document.h"
 #include "resource/cxml/library/cxml_element.h"
 
 namespace quv::cxml::util {
+
+// Calls visit on each child in sibling order until it returns true, and gives that child (none
+// when no call did). The walk is bounded by the number of elements the tree can hold, so a
+// damaged file whose sibling links form a cycle ends.
+template <typename Visit>
+Element FirstChild(const Element& parent, Visit visit) {
+    if (parent.doc == nullptr) return Element();
+    const uint32_t limit = parent.doc->MaxElementCount();
+    uint32_t steps = 0;
+    for (Element child = parent.GetFirstChild(); child && steps < limit;
+         child = child.GetNextSibling(), ++steps) {
+        if (visit(child)) return child;
+    }
+    return Element();
+}
+
+// Calls visit on each child in sibling order, within the same bound.
+template <typename Visit>
+void ForEachChild(const Element& parent, Visit visit) {
+    FirstChild(parent, [&](const Element& child) {
+        visit(child);
+        return false;
+    });
+}
 
 bool CheckElementName(const Element& elm, const char* valid_name);
 Element FindChildElement(const Element& parent, const char* name);
