@@ -265,8 +265,11 @@ TEST_F(MediaItemTest, CoverStatesAndTexts) {
     EXPECT_FALSE(Draws().empty());
     size_t summaryLines = 0;
     for (auto const& print : canvas.draws)
-        if (!print.empty() && print[0].x >= 245.5f - 8 && print[0].x <= 246) ++summaryLines;
-    EXPECT_LE(summaryLines, 4u + 2u);  // title, publisher and at most four summary lines
+        if (!print.empty() && print[0].x >= 251.5f - 8 && print[0].x <= 252) ++summaryLines;
+    // The summary starts 6 pixels right of the 60-pixel cover picture's edge (its centre is
+    // at 215.52); with the title and the publisher, at most four summary lines.
+    EXPECT_GE(summaryLines, 1u);
+    EXPECT_LE(summaryLines, 4u + 2u);
 
     item->loadState = 0;
     renderer->Notify();
