@@ -30,8 +30,6 @@ JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::
 
 TEST_P(ReaderJourneyTest, InWindow) {
     const ReaderJourney& journey = GetParam();
-    if (!journey.inWindow)
-        GTEST_SKIP() << "a held arrow's page turn in a window follows the display's timing";
     JourneyRunRoot root(journey.comics);
     if (journey.prepare) journey.prepare(root);
     XServer server;

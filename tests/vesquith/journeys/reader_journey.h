@@ -35,9 +35,6 @@ struct ReaderJourney {
     std::vector<std::string> settings;  // more "KIV_NAME=value" settings
     // Before the first run: changes to the run root (a file taken away, a save put in).
     Prepare prepare;
-    // Whether the window run is held to it: in a window a held arrow's page turn still depends
-    // on the display's timing, so the journeys that turn pages are held to it as exact scripts.
-    bool inWindow = true;
 };
 
 // Shown as its name in test listings.

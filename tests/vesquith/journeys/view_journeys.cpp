@@ -118,18 +118,6 @@ std::vector<ReaderJourney> ViewJourneys() {
     };
 }
 
-// The page-turning journeys, held to their exact scripts only (see ReaderJourney::inWindow).
-std::vector<ReaderJourney> ViewJourneysAsRun() {
-    std::vector<ReaderJourney> journeys = ViewJourneys();
-    for (ReaderJourney& journey : journeys)
-        journey.inWindow = journey.name != "TurnForwardAndBack" &&
-                           journey.name != "ABookmarkOpensItsPageAfterARestart" &&
-                           journey.name != "ResumeWithTriangle" &&
-                           journey.name != "ResumeWithATapOnTheCover";
-    return journeys;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(View, ReaderJourneyTest, ::testing::ValuesIn(ViewJourneysAsRun()),
-                         JourneyName);
+INSTANTIATE_TEST_SUITE_P(View, ReaderJourneyTest, ::testing::ValuesIn(ViewJourneys()), JourneyName);
