@@ -18,6 +18,8 @@ std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};
 
+const FrameArea kCreditsScroll = {0, 24, 480, 224};
+
 JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::string>& settings) {
     JourneySetup setup;
     setup.program = KIV_JOURNEY_PROGRAM;

@@ -50,6 +50,10 @@ std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_m
 // leaves it out.
 extern const kivtest::FrameArea kBusyIndicator;
 
+// The credits page's region, which scrolls by itself: in a window the place a capture meets it
+// at follows the machine's time.
+extern const kivtest::FrameArea kCreditsScroll;
+
 // A journey's setup on its run root (the program, the goldens, kBusyIndicator left out).
 kivtest::JourneySetup JourneySetupFor(const kivtest::JourneyRunRoot& root,
                                       const std::vector<std::string>& settings = {});

@@ -1,6 +1,6 @@
 // Journeys of a page in view, with the build's three good sample comics: turning, zooming and
 // panning, a bookmark kept across a restart, resuming with triangle and with a tap, and the
-// options opened from the reader.
+// options and the credits opened from the reader.
 #include <vector>
 
 #include "reader_journey.h"
@@ -115,6 +115,33 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
                    Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
                    See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
+        // The credits from the reader's options: circle leaves them for the options, shown
+        // again, and circle twice more returns to the page.
+        {"TheCreditsFromTheReaderAndBack",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right"),
+                   See("view_page1.png", 120),
+                   Press("start"),
+                   See("view_menu_page1.png"),
+                   Press("down"),
+                   Press("down"),
+                   Press("down"),
+                   Press("down"),
+                   Press("cross"),
+                   See("view_options.png"),
+                   Press("up"),
+                   Press("cross"),
+                   See("view_options_about.png"),
+                   Press("cross"),
+                   See("view_credits.png", 120, {kCreditsScroll}),
+                   Press("circle"),
+                   See("view_options_after_credits.png"),
+                   Press("circle"),
+                   See("view_menu_options.png"),
+                   Press("circle"),
+                   See("view_page1.png")}})}},
     };
 }
 
