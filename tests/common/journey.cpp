@@ -169,6 +169,9 @@ JourneyStep Pause(int ms) {
                 const std::string difference =
                     WaitUntilShown(program, setup, step, folder / step.what);
                 if (!difference.empty()) return failure(Describe(i, step) + ": " + difference);
+                // A person takes in what shows before acting on it; the program may still be
+                // finishing the frame that showed it (a page turn ends on its last picture).
+                std::this_thread::sleep_for(std::chrono::milliseconds(kGapMs));
                 break;
             }
             case Kind::Printed:

@@ -37,7 +37,8 @@ JourneyStep Click(int x, int y, int holdMs = 120);
 // A finger drawn across the front panel.
 JourneyStep Drag(int x0, int y0, int x1, int y1, int ms = 300);
 // The screen shows the golden frame of that name (a PNG file in the journey's golden folder):
-// a window is captured until it does; a virtual run gives it `frames` frames after the step
+// a window is captured until it does (then a person's pause before the next step, as a person
+// takes in the screen before acting); a virtual run gives it `frames` frames after the step
 // before and captures the last 20 of them, one of which must be it (the last one is written as
 // the golden frame).
 JourneyStep See(const std::string& golden, int frames = 60,

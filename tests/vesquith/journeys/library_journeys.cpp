@@ -1,6 +1,6 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, deleting one
-// through its dialog, a damaged comic, a first start over every sample comic, and an option
-// changed and seen.
+// through its dialog, a damaged comic, a first start over every sample comic, an option
+// changed and seen, and the credits page left for the options.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -82,6 +82,16 @@ std::vector<ReaderJourney> LibraryJourneys() {
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_page_numbers_no.png", 30)})}},
+        // Options, About, Credits: the credits page (its scrolling region left out), then
+        // circle leaves it for the options, shown again.
+        {"TheCreditsPageAndBack",
+         {"ltr.lodex"},
+         {Then(StartWith("one_top_menu.png"),
+               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                See("options_main.png", 60), Press("up"), Press("cross"),
+                See("options_about.png", 60), Press("cross"),
+                See("credits_page.png", 120, {kCreditsScroll}), Press("circle"),
+                See("options_after_credits.png", 60)})}},
     };
 }
 

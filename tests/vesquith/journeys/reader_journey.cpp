@@ -18,6 +18,8 @@ std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};
 
+const FrameArea kCreditsScroll = {0, 24, 480, 224};
+
 JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::string>& settings) {
     JourneySetup setup;
     setup.program = KIV_JOURNEY_PROGRAM;
@@ -30,8 +32,6 @@ JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::
 
 TEST_P(ReaderJourneyTest, InWindow) {
     const ReaderJourney& journey = GetParam();
-    if (!journey.inWindow)
-        GTEST_SKIP() << "a held arrow's page turn in a window follows the display's timing";
     JourneyRunRoot root(journey.comics);
     if (journey.prepare) journey.prepare(root);
     XServer server;

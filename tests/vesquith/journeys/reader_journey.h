@@ -35,9 +35,6 @@ struct ReaderJourney {
     std::vector<std::string> settings;  // more "KIV_NAME=value" settings
     // Before the first run: changes to the run root (a file taken away, a save put in).
     Prepare prepare;
-    // Whether the window run is held to it: in a window a held arrow's page turn still depends
-    // on the display's timing, so the journeys that turn pages are held to it as exact scripts.
-    bool inWindow = true;
 };
 
 // Shown as its name in test listings.
@@ -52,6 +49,10 @@ std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_m
 // The busy indicator at the bottom right: it turns in the machine's time, so every journey
 // leaves it out.
 extern const kivtest::FrameArea kBusyIndicator;
+
+// The credits page's region, which scrolls by itself: in a window the place a capture meets it
+// at follows the machine's time.
+extern const kivtest::FrameArea kCreditsScroll;
 
 // A journey's setup on its run root (the program, the goldens, kBusyIndicator left out).
 kivtest::JourneySetup JourneySetupFor(const kivtest::JourneyRunRoot& root,

@@ -1,6 +1,6 @@
 // Journeys of a page in view, with the build's three good sample comics: turning, zooming and
 // panning, a bookmark kept across a restart, resuming with triangle and with a tap, and the
-// options opened from the reader.
+// options and the credits opened from the reader.
 #include <vector>
 
 #include "reader_journey.h"
@@ -115,21 +115,36 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
                    Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
                    See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
+        // The credits from the reader's options: circle leaves them for the options, shown
+        // again, and circle twice more returns to the page.
+        {"TheCreditsFromTheReaderAndBack",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right"),
+                   See("view_page1.png", 120),
+                   Press("start"),
+                   See("view_menu_page1.png"),
+                   Press("down"),
+                   Press("down"),
+                   Press("down"),
+                   Press("down"),
+                   Press("cross"),
+                   See("view_options.png"),
+                   Press("up"),
+                   Press("cross"),
+                   See("view_options_about.png"),
+                   Press("cross"),
+                   See("view_credits.png", 120, {kCreditsScroll}),
+                   Press("circle"),
+                   See("view_options_after_credits.png"),
+                   Press("circle"),
+                   See("view_menu_options.png"),
+                   Press("circle"),
+                   See("view_page1.png")}})}},
     };
-}
-
-// The page-turning journeys, held to their exact scripts only (see ReaderJourney::inWindow).
-std::vector<ReaderJourney> ViewJourneysAsRun() {
-    std::vector<ReaderJourney> journeys = ViewJourneys();
-    for (ReaderJourney& journey : journeys)
-        journey.inWindow = journey.name != "TurnForwardAndBack" &&
-                           journey.name != "ABookmarkOpensItsPageAfterARestart" &&
-                           journey.name != "ResumeWithTriangle" &&
-                           journey.name != "ResumeWithATapOnTheCover";
-    return journeys;
 }
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(View, ReaderJourneyTest, ::testing::ValuesIn(ViewJourneysAsRun()),
-                         JourneyName);
+INSTANTIATE_TEST_SUITE_P(View, ReaderJourneyTest, ::testing::ValuesIn(ViewJourneys()), JourneyName);

@@ -60,19 +60,28 @@ TEST_F(CoverTest, SlotsCropTheirCoverOrKeepTheDefaultSize) {
     EXPECT_EQ(slot->GetCoverHeight(), 128u) << "a cover without a height keeps the default";
     EXPECT_FALSE(slot->HasCustomUv());
 
-    row.sdHeight = 256;
-    slot->SetIndexOffset(0);
-    EXPECT_EQ(slot->GetCoverWidth(), 256u);
-    ASSERT_TRUE(slot->HasCustomUv());
-    EXPECT_NEAR(slot->UvMin().x, 0, 1e-6);
-    EXPECT_NEAR(slot->UvMax().x, 1, 1e-6);
-    EXPECT_NEAR(slot->UvMin().y, 0.0605f, 1e-3);
-    EXPECT_NEAR(slot->UvMax().y, 0.9395f, 1e-3);
-
-    row.sdWidth = 400;  // wider than the texture: clamped
-    slot->SetIndexOffset(0);
-    EXPECT_FLOAT_EQ(slot->UvMax().x, 1);
-    EXPECT_FLOAT_EQ(slot->UvMin().x, 0);
+    // The cover picture lies centred in its 256 x 256 texture, as wide and as high as the
+    // metadata says: the slot shows all of it, never cutting its top and bottom.
+    const struct {
+        int width, height;
+        float u0, u1, v0, v1;
+    } rows[] = {{256, 256, 0, 1, 0, 1},
+                {180, 256, 0.1484f, 0.8516f, 0, 1},
+                {256, 128, 0, 1, 0.25f, 0.75f},
+                {400, 256, 0, 1, 0, 1}};  // wider than the texture: clamped
+    for (auto const& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.width << " x " << r.height);
+        row.sdWidth = r.width;
+        row.sdHeight = r.height;
+        slot->SetIndexOffset(0);
+        EXPECT_EQ(slot->GetCoverWidth(), unsigned(r.width));
+        EXPECT_EQ(slot->GetCoverHeight(), unsigned(r.height));
+        ASSERT_TRUE(slot->HasCustomUv());
+        EXPECT_NEAR(slot->UvMin().x, r.u0, 1e-3);
+        EXPECT_NEAR(slot->UvMax().x, r.u1, 1e-3);
+        EXPECT_NEAR(slot->UvMin().y, r.v0, 1e-3);
+        EXPECT_NEAR(slot->UvMax().y, r.v1, 1e-3);
+    }
 }
 
 TEST_F(CoverTest, SlotsDrawTheCoverUnderGlassOrAWhiteCardWhileLoading) {

@@ -137,6 +137,36 @@ TEST_F(TabsTest, ShownTabsJoinIntoOneStripAndTheActiveOneIsRed) {
     }
 }
 
+TEST_F(TabsTest, ALabelTooWideForItsTabPutsTheWholeStripInTheBodyFont) {
+    for (char const* id : WhiteConstructedBoxMiniRenderer::kResourceIds) AddTexture(id, 16, 16);
+    std::string resources;
+    for (char const* id : WhiteConstructedBoxMiniRenderer::kResourceIds) resources += Resource(id);
+    // Both test fonts advance 8 pixels a letter: seven letters fit in a 70-pixel tab within
+    // its margins, nine do not.
+    Font const* heading = AddFont("h3", 16);
+    Font const* body = AddFont("body", 12);
+    resources += R"(<resource id="fontHeading3" type="font" path="h3"/>)"
+                 R"(<resource id="fontBody" type="font" path="body"/>)";
+    Load("tabset", R"(x="10" y="10" width="50" height="50">)", resources, "tabset");
+    auto* tabs = dynamic_cast<TestTabSet*>(G("g"));
+    auto* renderer = R<TabSetRenderer>("g");
+    const struct {
+        std::vector<std::string> labels;
+        Font const* font;
+    } rows[] = {{{"Summary", "Credits"}, heading},
+                {{"Extras", "Chapter", "Credits"}, heading},
+                {{"Credits", "Summaries"}, body},
+                {{"Zusammenfassung"}, body}};
+    for (auto const& r : rows) {
+        SCOPED_TRACE(r.labels[1 % r.labels.size()]);
+        tabs->labels = r.labels;
+        tabs->current = 0;
+        Frame();
+        EXPECT_EQ(renderer->LabelFont(), r.font);
+        EXPECT_EQ(canvas.draws.size(), r.labels.size());
+    }
+}
+
 class CountTest : public GadgetRendererTest {};
 
 TEST_F(CountTest, TheBadgeShowsTheCountOrTheBusyMarkAndNeverItsChildren) {
@@ -235,8 +265,11 @@ TEST_F(MediaItemTest, CoverStatesAndTexts) {
     EXPECT_FALSE(Draws().empty());
     size_t summaryLines = 0;
     for (auto const& print : canvas.draws)
-        if (!print.empty() && print[0].x >= 245.5f - 8 && print[0].x <= 246) ++summaryLines;
-    EXPECT_LE(summaryLines, 4u + 2u);  // title, publisher and at most four summary lines
+        if (!print.empty() && print[0].x >= 251.5f - 8 && print[0].x <= 252) ++summaryLines;
+    // The summary starts 6 pixels right of the 60-pixel cover picture's edge (its centre is
+    // at 215.52); with the title and the publisher, at most four summary lines.
+    EXPECT_GE(summaryLines, 1u);
+    EXPECT_LE(summaryLines, 4u + 2u);
 
     item->loadState = 0;
     renderer->Notify();

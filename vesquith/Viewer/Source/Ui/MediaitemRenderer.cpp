@@ -10,8 +10,12 @@
 
 namespace {
 
+// Half the thumbnail's width puts the texts' left edge on the cover's right edge, where a
+// light cover swallows their first letters: they keep a small gap from it.
+constexpr float kGapFromCover = 6.0f;
+
 float TextOffsetX() {
-    return float(Platform::ms_screenWidth) * 0.0625f;
+    return float(Platform::ms_screenWidth) * 0.0625f + kGapFromCover;
 }
 float TextOffsetY1() {
     return float(Platform::ms_screenHeight) * 0.099f;

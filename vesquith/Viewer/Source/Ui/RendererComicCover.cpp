@@ -58,9 +58,12 @@ void RendererComicCover::SetIndexOffset(int offset) {
     m_coverWidth = unsigned(row->sdWidth);
     m_coverHeight = unsigned(row->sdHeight);
     SetWidth(float(m_coverWidth));
-    const float base = 256.0f, trim = 225.0f, h = float(m_coverHeight);
+    // The cover picture lies centred in a 256 x 256 texture, as wide and as high as its
+    // metadata says; the slot shows the whole of it (a band cut from its height would leave
+    // out the page's top and bottom and stretch the rest to the slot).
+    const float base = 256.0f;
     const float uSpan = float(m_coverWidth) / base;
-    const float vSpan = h / base - (h - trim) / h;
+    const float vSpan = float(m_coverHeight) / base;
     SetCustomUv(FwVector2(Clamp01(0.5f - uSpan / 2), Clamp01(0.5f - vSpan / 2)),
                 FwVector2(Clamp01(0.5f + uSpan / 2), Clamp01(0.5f + vSpan / 2)));
 }

@@ -1,5 +1,5 @@
 // One cover slot of a cover carousel: the cover of the row at the focused index plus the slot's
-// offset, cropped to the cover image and drawn under a glass sheen.
+// offset, cropped to the cover picture and drawn under a glass sheen.
 #pragma once
 
 #include "Frontend/CarouselRenderers.h"
