@@ -1,6 +1,8 @@
 // Events per second through the UI event queue with four posting threads and the main thread
 // draining, against a std::mutex + std::deque queue and a lock-free concurrent queue doing the
-// same work.
+// same work. Goal: at least 0.5 of the mutex-and-deque queue. The time goes to waking threads
+// that wait for the one lock, which callers may also hold across several calls; the lock-free
+// queue, which has no such lock to offer, is the bound to watch, not a goal.
 #include <benchmark/benchmark.h>
 
 #include <concurrentqueue/concurrentqueue.h>

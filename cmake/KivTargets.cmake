@@ -1,16 +1,19 @@
 # Helpers that keep each subsystem's target list short: sources are gathered from folders.
 
-# kiv_library(NAME DIRS dir... [INCLUDES dir...] [DEPS target...] [PRIVATE_DEPS target...])
-# A static library of every .cpp/.c below the given folders (relative to the caller);
-# INCLUDES are the include roots it offers its users.
+# kiv_library(NAME [DIRS dir...] [FILES file...] [INCLUDES dir...] [DEPS target...]
+#             [PRIVATE_DEPS target...])
+# A static library of every .cpp/.c below the given folders (relative to the caller) and of the
+# given files (where a library is part of a folder); INCLUDES are the include roots it offers
+# its users.
 function(kiv_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;INCLUDES;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;FILES;INCLUDES;DEPS;PRIVATE_DEPS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
              ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
         list(APPEND sources ${found})
     endforeach()
+    list(APPEND sources ${ARG_FILES})
     if(NOT sources)
         # A subsystem whose folders hold no source yet is a header-only interface.
         add_library(${name} INTERFACE)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "memory/memory_handle_master_chunky.h"
 #include "memory/memory_system.h"
 
 namespace Memory {
@@ -10,10 +11,6 @@ namespace Memory {
 namespace {
 
 constexpr uint64_t kWordLimit = 0xFFFFFFFFull;
-
-uint64_t RoundUp(uint64_t value, uint64_t unit) {
-    return (value + unit - 1) / unit * unit;
-}
 
 }  // namespace
 
@@ -25,8 +22,9 @@ MemoryChunkGeometry MemoryChunkGeometryFor(unsigned slotSize, unsigned alignment
     const unsigned bitmapBytes = 4 * ((count + 31) / 32);
     count = count > bitmapBytes / slotSize ? count - bitmapBytes / slotSize : 1;
     if (count == 0) count = 1;
-    const unsigned firstSlot = unsigned(RoundUp(kMemoryChunkHeaderSize + bitmapBytes, alignment));
-    return {count, firstSlot, RoundUp(uint64_t(count) * slotSize + firstSlot, chunkUnit)};
+    const unsigned firstSlot =
+        unsigned(MemoryRoundUp(kMemoryChunkHeaderSize + bitmapBytes, alignment));
+    return {count, firstSlot, MemoryRoundUp(uint64_t(count) * slotSize + firstSlot, chunkUnit)};
 }
 
 MemoryAllocatorChunky::MemoryAllocatorChunky(MemoryAllocatorGeneric& parts)
@@ -72,10 +70,6 @@ bool MemoryAllocatorChunky::SetDefaultAlignment(MemoryAlignment alignment) {
 }
 
 // ---- Chunks --------------------------------------------------------------------------------
-
-bool MemoryAllocatorChunky::OnList(MemoryChunk* chunk) const {
-    return chunk->m_previous || m_bins[m_parts.ClassOf(chunk->m_slotSize)] == chunk;
-}
 
 void MemoryAllocatorChunky::LinkChunk(MemoryChunk* chunk) {
     MemoryChunk*& head = m_bins[m_parts.ClassOf(chunk->m_slotSize)];
@@ -149,17 +143,27 @@ MemoryChunk* MemoryAllocatorChunky::NewChunk(unsigned slotSize, unsigned alignme
     return chunk;
 }
 
-char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignment) {
+inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignment) {
     const unsigned count = chunk->m_count;
     const unsigned start = chunk->m_searchIndex < count ? chunk->m_searchIndex : 0;
+    auto aligned = [alignment](uintptr_t value) {
+        return (alignment & (alignment - 1)) == 0 ? (value & (alignment - 1)) == 0
+                                                  : value % alignment == 0;
+    };
+    // When the first slot and the slot size are aligned, so is every slot: the first free
+    // bit is the answer.
+    const bool everyAligned = aligned(uintptr_t(chunk->Slot(0))) && aligned(chunk->m_slotSize);
+    const uint32_t* bitmap = chunk->Bitmap();
+    // The first free, aligned slot in [from, to), a bitmap word at a time.
     auto scan = [&](unsigned from, unsigned to) -> int {
-        for (unsigned i = from; i < to;) {
-            if (i % 32 == 0 && chunk->Bitmap()[i / 32] == 0xFFFFFFFFu) {
-                i += 32;
-                continue;
+        for (unsigned word = from / 32; word * 32 < to; ++word) {
+            uint32_t free = ~bitmap[word];
+            if (word == from / 32) free &= ~0u << (from % 32);
+            if (to - word * 32 < 32) free &= (1u << (to - word * 32)) - 1;
+            for (; free; free &= free - 1) {
+                const unsigned i = word * 32 + unsigned(std::countr_zero(free));
+                if (everyAligned || aligned(uintptr_t(chunk->Slot(i)))) return int(i);
             }
-            if (!chunk->IsUsed(i) && uintptr_t(chunk->Slot(i)) % alignment == 0) return int(i);
-            ++i;
         }
         return -1;
     };
@@ -178,13 +182,13 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
                                                      const MemoryAnnotation* annotation) {
     MemoryLockHold hold(m_parts.m_lock);
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
-    const uint64_t n = size ? RoundUp(size, a) : a;
+    const uint64_t n = size ? MemoryRoundUp(size, a) : a;
     uint64_t s = n;
     const unsigned trailer = m_trailer ? m_trailer->BytesFor(annotation) : 0;
-    if (trailer || Compactable()) s = RoundUp(s, 4) + trailer;
+    if (trailer || Compactable()) s = MemoryRoundUp(s, 4) + trailer;
     if (Compactable()) s += 4;
     if (SizeWords()) s += 4;
-    const uint64_t slotSize = RoundUp(s, a);
+    const uint64_t slotSize = MemoryRoundUp(s, a);
     // Slots must lie where a block's chunk is found again: alignments above the unit fail.
     const bool possible = a <= m_chunkUnit && slotSize <= kWordLimit;
     const unsigned S = unsigned(slotSize);
@@ -209,7 +213,8 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
             }
             if (SizeWords()) *reinterpret_cast<uint32_t*>(slot + S - 4) = uint32_t(n);
             if (Compactable())
-                *reinterpret_cast<uint32_t*>(slot + RoundUp(n, 4) + trailer) = kMemoryNoHandle;
+                *reinterpret_cast<uint32_t*>(slot + MemoryRoundUp(n, 4) + trailer) =
+                    kMemoryNoHandle;
             return slot;
         }
         if (m_parts.ReportOutOfMemory(1, unsigned(n > kWordLimit ? kWordLimit : n), a, annotation,
@@ -218,8 +223,8 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     }
 }
 
-MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArenaItem* from,
-                                            const void* pointer, unsigned* index) const {
+inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArenaItem* from,
+                                                   const void* pointer, unsigned* index) const {
     const MemoryArenaItem* end = m_parts.m_arenas + m_parts.m_arenaCount;
     for (const MemoryArenaItem* arena = from; arena < end; ++arena) {
         const uintptr_t base = uintptr_t(arena->m_base);
@@ -230,10 +235,11 @@ MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArena
             return nullptr;
         const uintptr_t first = address + chunk->m_firstSlot;
         const uintptr_t p = uintptr_t(pointer);
-        if (p < first) return nullptr;
-        const uint64_t i = (p - first) / chunk->m_slotSize;
-        if (i >= chunk->m_count || first + i * chunk->m_slotSize != p) return nullptr;
-        if (index) *index = unsigned(i);
+        // Past the chunk's end the index would lie beyond its count.
+        if (p < first || p - first >= chunk->m_totalSize) return nullptr;
+        const unsigned i = chunk->SlotAt(uint32_t(p - first));
+        if (i >= chunk->m_count || first + uint64_t(i) * chunk->m_slotSize != p) return nullptr;
+        if (index) *index = i;
         return chunk;
     }
     return nullptr;
@@ -242,13 +248,21 @@ MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArena
 MemoryChunk* MemoryAllocatorChunky::Lookup(const void* pointer, unsigned* index,
                                            bool secondCandidate) const {
     const uintptr_t p = uintptr_t(pointer);
-    const MemoryArenaItem* arena = nullptr;
-    for (unsigned i = 0; i < m_parts.m_arenaCount && !arena; ++i)
-        if (p >= uintptr_t(m_parts.m_arenas[i].m_base) &&
-            p < uintptr_t(m_parts.m_arenas[i].m_base) + m_parts.m_arenas[i].m_size)
-            arena = &m_parts.m_arenas[i];
-    if (!arena) return nullptr;
-    uintptr_t candidate = p / m_chunkUnit * m_chunkUnit;
+    auto holds = [&](unsigned i) {
+        return p >= uintptr_t(m_parts.m_arenas[i].m_base) &&
+               p < uintptr_t(m_parts.m_arenas[i].m_base) + m_parts.m_arenas[i].m_size;
+    };
+    // Arenas never overlap, so the first one that holds the pointer is the only one.
+    unsigned found = m_lookupArena.load(std::memory_order_relaxed);
+    if (found >= m_parts.m_arenaCount || !holds(found)) {
+        found = 0;
+        while (found < m_parts.m_arenaCount && !holds(found)) ++found;
+        if (found == m_parts.m_arenaCount) return nullptr;
+        m_lookupArena.store(found, std::memory_order_relaxed);
+    }
+    const MemoryArenaItem* arena = &m_parts.m_arenas[found];
+    const uintptr_t unit = m_chunkUnit;
+    uintptr_t candidate = (unit & (unit - 1)) == 0 ? p & ~(unit - 1) : p / unit * unit;
     if (candidate == p) candidate -= m_chunkUnit;
     if (MemoryChunk* chunk = ChunkAt(candidate, arena, pointer, index)) return chunk;
     if (!secondCandidate || candidate < m_chunkUnit) return nullptr;
@@ -273,7 +287,7 @@ unsigned MemoryAllocatorChunky::RequestedSize(MemoryChunk* chunk, unsigned index
     return SizeWords() ? *SizeWord(chunk, index) & ~kMovableMark : chunk->m_slotSize;
 }
 
-void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
+inline void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
     if (Compactable()) {
         uint32_t* word = HandleWordOf(chunk, index);
         const unsigned entry = *word & 0xFFFFFFu;
@@ -329,7 +343,7 @@ void* MemoryAllocatorChunky::MemoryReallocateOperation(void* pointer, unsigned s
     void* moved = self->MemoryAllocateOperation(size, alignment, annotation);
     if (!moved) return nullptr;
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
-    uint64_t copy = RoundUp(old < size ? old : size, a);
+    uint64_t copy = MemoryRoundUp(old < size ? old : size, a);
     if (copy == 0) copy = a;
     if (copy > old) copy = old;  // never beyond what the old block holds
     std::memcpy(moved, pointer, size_t(copy));
@@ -346,13 +360,8 @@ unsigned MemoryAllocatorChunky::RegisterHandle(void* pointer) {
     unsigned index;
     MemoryChunk* chunk = Lookup(pointer, &index);
     if (!chunk) return kMemoryNoHandle;
-    const unsigned handle = m_parts.AllocateHandleSlot(pointer, m_parts);
-    if (handle == kMemoryNoHandle) return kMemoryNoHandle;
-    MemoryLockHold hold(m_parts.m_lock);
-    // A new handle block starts unlocked.
-    if (SizeWords()) *SizeWord(chunk, index) |= kMovableMark;
-    if (Compactable()) *HandleWordOf(chunk, index) = handle;
-    return handle;
+    return MemoryHandleMasterChunky::AllocateHandleSlot(pointer, RequestedSize(chunk, index),
+                                                        chunk->m_slotSize, *this);
 }
 
 unsigned MemoryAllocatorChunky::HandleAllocateOperation(unsigned size, MemoryAlignment alignment,

@@ -4,6 +4,9 @@
 // generic allocator, which it is built over.
 #pragma once
 
+#include <atomic>
+#include <bit>
+
 #include "memory/memory_allocator_generic.h"
 
 namespace Memory {
@@ -33,6 +36,12 @@ struct MemoryChunk {
         return reinterpret_cast<MemoryChunk*>(uintptr_t(word));
     }
     char* Slot(unsigned i) { return reinterpret_cast<char*>(this) + m_firstSlot + i * m_slotSize; }
+    // The slot that starts `offset` bytes behind the first one, rounded down; slot sizes are
+    // mostly powers of two, which a shift divides.
+    unsigned SlotAt(uint32_t offset) const {
+        if ((m_slotSize & (m_slotSize - 1)) == 0) return offset >> std::countr_zero(m_slotSize);
+        return offset / m_slotSize;
+    }
     bool IsUsed(unsigned i) const { return Bitmap()[i / 32] & (1u << (i % 32)); }
     void SetUsed(unsigned i, bool on) {
         if (on)
@@ -118,9 +127,12 @@ private:
         return reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4);
     }
     uint32_t* HandleWordOf(MemoryChunk* chunk, unsigned index) const {
-        return reinterpret_cast<uint32_t*>(
-            chunk->Slot(index) + ((RequestedSize(chunk, index) + 3) & ~3u) +
-            (m_trailer ? m_trailer->BytesOf(chunk->Slot(index), RequestedSize(chunk, index)) : 0));
+        return HandleWordAt(chunk->Slot(index), RequestedSize(chunk, index));
+    }
+    // Behind the requested bytes, raised to a word, and the debug words.
+    uint32_t* HandleWordAt(char* slot, unsigned requested) const {
+        return reinterpret_cast<uint32_t*>(slot + ((requested + 3) & ~3u) +
+                                           (m_trailer ? m_trailer->BytesOf(slot, requested) : 0));
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
@@ -131,7 +143,9 @@ private:
                    unsigned slotSize);
     void LinkChunk(MemoryChunk* chunk);
     void UnlinkChunk(MemoryChunk* chunk);
-    bool OnList(MemoryChunk* chunk) const;
+    bool OnList(MemoryChunk* chunk) const {
+        return chunk->m_previous || m_bins[m_parts.ClassOf(chunk->m_slotSize)] == chunk;
+    }
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
     MemoryErrorResponse ReportForeign(const void* pointer);
     unsigned RegisterHandle(void* pointer);
@@ -145,6 +159,9 @@ private:
     }
 
     MemoryAllocatorGeneric& m_parts;
+    // The arena that held the last block looked up, tried first by the next lookup (which
+    // also runs outside the pool lock, hence atomic).
+    mutable std::atomic<unsigned> m_lookupArena{0};
 };
 
 template <typename Visit>

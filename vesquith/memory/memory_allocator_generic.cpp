@@ -13,10 +13,6 @@ namespace {
 
 constexpr uint64_t kWordLimit = 0xFFFFFFFFull;
 
-uint64_t RoundUp(uint64_t value, uint64_t unit) {
-    return unit ? (value + unit - 1) / unit * unit : value;
-}
-
 uint64_t RoundDown(uint64_t value, uint64_t unit) {
     return unit ? value / unit * unit : value;
 }
@@ -92,7 +88,7 @@ bool MemoryAllocatorGeneric::SetDefaultAlignment(MemoryAlignment alignment) {
     }
     const unsigned a = alignment >= 8 ? alignment : 8;
     m_granularity = m_payloadOffset = a;
-    m_minimumSplitSize = m_minimumGap = unsigned(RoundUp(24, a));
+    m_minimumSplitSize = m_minimumGap = unsigned(MemoryRoundUp(24, a));
     return true;
 }
 
@@ -111,15 +107,16 @@ unsigned MemoryAllocatorGeneric::PageSize() const {
 // ---- Block helpers ---------------------------------------------------------------------
 
 uint64_t MemoryAllocatorGeneric::BlockSizeFor(uint64_t n) const {
-    if (Compactable()) n = RoundUp(n, 4) + 4;
+    if (Compactable()) n = MemoryRoundUp(n, 4) + 4;
     uint64_t b = m_granularity + n;
     if (b < 24) b = 24;
-    return RoundUp(b, m_granularity);
+    return MemoryRoundUp(b, m_granularity);
 }
 
 uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requested) const {
     if (m_handleWordOf) return m_handleWordOf(*this, block);
-    return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity + RoundUp(requested, 4));
+    return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity +
+                                       MemoryRoundUp(requested, 4));
 }
 
 void MemoryAllocatorGeneric::Link(MemoryHeader8* block) {
@@ -319,7 +316,7 @@ void* MemoryAllocatorGeneric::ObtainFromSource(uint64_t n, unsigned& obtained) {
     obtained = 0;
     if (n == 0 || n > kWordLimit) return nullptr;
     const unsigned page = PageSize();
-    const uint64_t paged = RoundUp(n, page);
+    const uint64_t paged = MemoryRoundUp(n, page);
     void* p = nullptr;
     unsigned size = unsigned(n);
     if (m_pager) {
@@ -352,12 +349,12 @@ void* MemoryAllocatorGeneric::ObtainFromSource(uint64_t n, unsigned& obtained) {
 }
 
 void* MemoryAllocatorGeneric::ExtendFromSource(void* end, unsigned size) {
-    if (m_pager) return m_pager->AllocateExtend(end, unsigned(RoundUp(size, PageSize())));
+    if (m_pager) return m_pager->AllocateExtend(end, unsigned(MemoryRoundUp(size, PageSize())));
     if (m_parentPool || m_parentAllocator) return nullptr;
     if (m_extendCallback) return m_extendCallback(end, size);
     if (g_pMemoryAllocationExtendCallback) return g_pMemoryAllocationExtendCallback(end, size);
     if (g_pDefaultPager)
-        return g_pDefaultPager->AllocateExtend(end, unsigned(RoundUp(size, PageSize())));
+        return g_pDefaultPager->AllocateExtend(end, unsigned(MemoryRoundUp(size, PageSize())));
     return nullptr;
 }
 
@@ -367,7 +364,7 @@ bool MemoryAllocatorGeneric::ReleaseToSource(void* base, unsigned size) {
 
 bool MemoryAllocatorGeneric::ReleaseRangeToSource(void* base, unsigned size, bool) {
     const unsigned page = PageSize();
-    if (m_pager) return m_pager->Deallocate(base, unsigned(RoundUp(size, page)));
+    if (m_pager) return m_pager->Deallocate(base, unsigned(MemoryRoundUp(size, page)));
     if (m_parentPool) return m_parentPool->MemoryDeallocate(base);
     if (m_parentAllocator) {
         m_parentAllocator->Deallocate(base, m_parentAlignment, nullptr, 0);
@@ -381,7 +378,8 @@ bool MemoryAllocatorGeneric::ReleaseRangeToSource(void* base, unsigned size, boo
         if (g_pMemoryDeallocationCallback) g_pMemoryDeallocationCallback(base);
         return true;
     }
-    if (g_pDefaultPager) return g_pDefaultPager->Deallocate(base, unsigned(RoundUp(size, page)));
+    if (g_pDefaultPager)
+        return g_pDefaultPager->Deallocate(base, unsigned(MemoryRoundUp(size, page)));
     MemorySystem::RuntimeDeallocate(base);
     return true;
 }
@@ -455,7 +453,7 @@ void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
         MemoryArenaItem& a = m_arenas[i];
         uint64_t ext = need - (a.m_size - a.m_used);
         if (ext < m_growthSize) ext = m_growthSize;
-        ext = RoundUp(ext, page);
+        ext = MemoryRoundUp(ext, page);
         if (uint64_t(a.m_size) + ext > kWordLimit || uint64_t(m_size) + ext > kWordLimit) continue;
         char* end = static_cast<char*>(a.m_base) + a.m_size;
         if (!MemoryFitsAddressWord(end, ext) || !ExtendFromSource(end, unsigned(ext))) continue;
@@ -467,7 +465,7 @@ void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
         return result;
     }
     uint64_t want = need > m_growthSize ? need : m_growthSize;
-    want = RoundUp(want, page);
+    want = MemoryRoundUp(want, page);
     if (uint64_t(m_size) + want > kWordLimit) return nullptr;
     unsigned obtained = 0;
     void* base = ObtainFromSource(want, obtained);
@@ -843,7 +841,7 @@ void* MemoryAllocatorGeneric::MemoryReallocateOperation(void* pointer, unsigned 
             if (!grown && !(m_arenaFlags & kMemoryPoolFixedSize)) {
                 uint64_t ext = growth + m_payloadOffset - room;
                 if (ext < m_growthSize) ext = m_growthSize;
-                ext = RoundUp(ext, PageSize());
+                ext = MemoryRoundUp(ext, PageSize());
                 char* end = static_cast<char*>(arena->m_base) + arena->m_size;
                 if ((!m_maximumSize || m_size + ext <= m_maximumSize) &&
                     uint64_t(m_size) + ext <= kWordLimit &&

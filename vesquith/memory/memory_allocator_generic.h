@@ -19,7 +19,7 @@ struct MemoryArenaItem {
 };
 constexpr unsigned kMemoryArenaOwned = 0x1;
 
-class MemoryAllocatorGeneric : public MemoryHandleMaster {
+class MemoryAllocatorGeneric : public MemoryHandleMasterArenaHeader {
 public:
     static constexpr unsigned kClassCount = 47;
 

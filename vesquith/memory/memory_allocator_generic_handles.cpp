@@ -31,35 +31,41 @@ bool MemoryAllocatorGeneric::HandlePresize(unsigned count) {
     return true;
 }
 
-unsigned MemoryHandleMaster::AllocateHandleSlot(void* block, MemoryAllocatorGeneric& allocator) {
-    if (m_handleCount == m_handleCapacity) {
-        const uint64_t grown = m_handleCapacity ? uint64_t(m_handleCapacity) * 2 : 1000;
-        if (grown <= 0x1000000u) allocator.HandlePresize(unsigned(grown));
-        // A full table that cannot grow has no entry for the block.
-        if (m_handleCount == m_handleCapacity) return kMemoryNoHandle;
-    }
-    MemoryLockHold hold(allocator.m_lock);
+bool MemoryHandleMaster::MakeHandleRoom(MemoryAllocatorGeneric& allocator) {
+    if (m_handleCount < m_handleCapacity) return true;
+    const uint64_t grown = m_handleCapacity ? uint64_t(m_handleCapacity) * 2 : 1000;
+    if (grown <= 0x1000000u) allocator.HandlePresize(unsigned(grown));
+    return m_handleCount < m_handleCapacity;
+}
+
+unsigned MemoryHandleMaster::EnterHandleBlock(void* block, unsigned objectIndex) {
     unsigned entry = m_handleNext < m_handleCapacity ? m_handleNext : 0;
     while (m_handleTable[entry] != 0) entry = entry + 1 == m_handleCapacity ? 0 : entry + 1;
     m_handleTable[entry] = MemoryAddressWord(block);
     ++m_handleCount;
     m_handleNext = entry + 1 == m_handleCapacity ? 0 : entry + 1;
-    return ((allocator.m_objectIndex & 0xFFu) << 24) | entry;
+    return ((objectIndex & 0xFFu) << 24) | entry;
+}
+
+unsigned MemoryHandleMasterArenaHeader::AllocateHandleSlot(void* block, unsigned size, unsigned,
+                                                           MemoryAllocatorGeneric& allocator) {
+    if (!MakeHandleRoom(allocator)) return kMemoryNoHandle;
+    MemoryLockHold hold(allocator.m_lock);
+    const unsigned handle = EnterHandleBlock(block, allocator.m_objectIndex);
+    MemoryHeader8* header = MemoryHeader8::At(static_cast<char*>(block) - allocator.m_granularity);
+    header->SetMovable(true);
+    if (allocator.Compactable()) *allocator.HandleWord(header, size) = handle;
+    return handle;
 }
 
 unsigned MemoryAllocatorGeneric::HandleAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                          const MemoryAnnotation* annotation) {
     void* pointer = m_self->MemoryAllocateOperation(size, alignment, annotation);
     if (!pointer) return kMemoryNoHandle;
-    const unsigned handle = AllocateHandleSlot(pointer, *this);
-    if (handle == kMemoryNoHandle) {
-        m_self->MemoryDeallocateOperation(pointer, nullptr);
-        return kMemoryNoHandle;
-    }
-    MemoryLockHold hold(m_lock);
     MemoryHeader8* block = MemoryHeader8::At(static_cast<char*>(pointer) - m_granularity);
-    block->SetMovable(true);
-    if (Compactable()) *HandleWord(block, RequestedSize(block)) = handle;
+    const unsigned handle = AllocateHandleSlot(pointer, RequestedSize(block), block->m_size, *this);
+    // A full table that cannot grow has no entry for the block.
+    if (handle == kMemoryNoHandle) m_self->MemoryDeallocateOperation(pointer, nullptr);
     return handle;
 }
 

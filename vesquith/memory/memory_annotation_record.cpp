@@ -5,7 +5,7 @@
 
 namespace Memory {
 
-unsigned MemoryAnnotationRecordSize(unsigned mask) {
+unsigned MemoryAnnotator::RecordSize(unsigned mask) {
     constexpr unsigned pointer = sizeof(void*);
     return 4 + ((mask & kMemoryAnnotationFile) ? pointer : 0) +
            ((mask & kMemoryAnnotationLine) ? 4 : 0) +
@@ -16,7 +16,7 @@ unsigned MemoryAnnotationRecordSize(unsigned mask) {
            ((mask & kMemoryAnnotationStackTrace) ? 4 : 0);
 }
 
-void MemoryWriteAnnotationRecord(char* at, const MemoryAnnotation* annotation) {
+void MemoryAnnotator::Write(char* at, const MemoryAnnotation* annotation) {
     const unsigned mask = annotation ? annotation->m_valid & 0x7F : 0;
     const uint32_t valid = annotation ? annotation->m_valid : 0;
     std::memcpy(at, &valid, 4);
@@ -37,7 +37,7 @@ void MemoryWriteAnnotationRecord(char* at, const MemoryAnnotation* annotation) {
     if (mask & kMemoryAnnotationStackTrace) put(&annotation->m_stackTrace, 4);
 }
 
-bool MemoryReadAnnotationRecord(const char* at, MemoryAnnotation& a) {
+bool MemoryAnnotator::Read(const char* at, MemoryAnnotation& a) {
     a = MemoryAnnotation(0, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, 0xFFFFFFFFu);
     std::memcpy(&a.m_valid, at, 4);
     at += 4;

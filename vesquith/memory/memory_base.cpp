@@ -107,9 +107,7 @@ bool MemoryLock::Deactivate() {
     return result == 0;
 }
 
-bool MemoryLock::Lock() {
-    if (m_semaphore <= 0) return false;
-    if (m_holders.fetch_add(1, std::memory_order_acquire) == 0) return true;
+bool MemoryLock::WaitForHolder() {
     return kivKernelWaitSema(m_semaphore, 1, nullptr) == 0;
 }
 
@@ -119,15 +117,8 @@ bool MemoryLock::Poll() {
     return m_holders.compare_exchange_strong(free, 1, std::memory_order_acquire);
 }
 
-bool MemoryLock::Unlock() {
-    if (m_semaphore <= 0) return false;
-    // Never below 0, not even for a moment: a lock taken meanwhile would wait for nothing.
-    int holders = m_holders.load(std::memory_order_relaxed);
-    do {
-        if (holders == 0) return false;  // not held: nothing to release
-    } while (!m_holders.compare_exchange_weak(holders, holders - 1, std::memory_order_release));
-    if (holders > 1) return kivKernelSignalSema(m_semaphore, 1) == 0;
-    return true;
+bool MemoryLock::SignalWaiter() {
+    return kivKernelSignalSema(m_semaphore, 1) == 0;
 }
 
 }  // namespace Memory

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kiv/types.h>
+#include <sys/single_threaded.h>
 
 #include <atomic>
 
@@ -125,16 +126,45 @@ public:
 
     bool Activate();
     bool Deactivate();
-    bool Lock();
+    // Inline up to the semaphore: every block operation of a pool takes the lock.
+    bool Lock() {
+        if (m_semaphore <= 0) return false;
+        int holders;
+        if (__libc_single_threaded) {
+            holders = m_holders.load(std::memory_order_relaxed);
+            m_holders.store(holders + 1, std::memory_order_relaxed);
+        } else {
+            holders = m_holders.fetch_add(1, std::memory_order_acquire);
+        }
+        return holders == 0 || WaitForHolder();
+    }
     bool Poll();
-    bool Unlock();
+    bool Unlock() {
+        if (m_semaphore <= 0) return false;
+        // Never below 0, not even for a moment: a lock taken meanwhile would wait for nothing.
+        int holders = m_holders.load(std::memory_order_relaxed);
+        if (holders == 0) return false;  // not held: nothing to release
+        if (__libc_single_threaded)
+            m_holders.store(holders - 1, std::memory_order_relaxed);
+        else
+            while (
+                !m_holders.compare_exchange_weak(holders, holders - 1, std::memory_order_release))
+                if (holders == 0) return false;
+        return holders == 1 || SignalWaiter();
+    }
     bool IsActive() const { return m_semaphore > 0; }
 
     unsigned m_flags = kMemoryPoolUseLock;
     KivUID m_semaphore = 0;
 
 private:
-    std::atomic<int> m_holders{0};  // the holder and the waiters
+    bool WaitForHolder();
+    bool SignalWaiter();
+
+    // The holder and the waiters. While the process has one thread nobody can race for the
+    // count, so it changes without a locked instruction (which costs more than the rest of a
+    // small allocation); the first thread the process starts sees the count as it was left.
+    std::atomic<int> m_holders{0};
 };
 
 // Holds a MemoryLock for a scope; a lock without a semaphore does nothing.

@@ -1,6 +1,8 @@
-// The trace line that debug pools with "TrackMemory" give every block operation.
+// The tracker policy of debug pools: with "TrackMemory" every block operation sends one
+// trace line.
 #pragma once
 
+#include "memory/memory_debug_flag_word.h"
 #include "memory/memory_messages.h"
 
 namespace Memory {
@@ -19,24 +21,31 @@ inline char MemoryTrackerLetter(unsigned kind) {
     }
 }
 
-// "letter,address,size,alignment,ordinal,pool" and, with an annotation, ",file,line".
-inline void MemoryTrackOperation(MemoryMessager& messager, unsigned kind, void* pointer,
-                                 unsigned size, MemoryAlignment alignment, unsigned ordinal,
-                                 unsigned poolId, const MemoryAnnotation* annotation) {
-    const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, poolId);
-    if (annotation)
-        messager.DispatchFormatMemoryError(
-            kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0,
-            "%c,0x%08x,%d,%d,%d,%d,%s,%d\n", MemoryTrackerLetter(kind), MemoryAddressWord(pointer),
-            size, alignment, ordinal, poolId,
-            (annotation->m_valid & kMemoryAnnotationFile) && annotation->m_file ? annotation->m_file
-                                                                                : "",
-            annotation->m_line);
-    else
-        messager.DispatchFormatMemoryError(kMemorySeverityDisplay, kMemoryErrorReasonMessage, info,
-                                           0, "%c,0x%08x,%d,%d,%d,%d\n", MemoryTrackerLetter(kind),
-                                           MemoryAddressWord(pointer), size, alignment, ordinal,
-                                           poolId);
-}
+class MemoryTrackerEmpty : public MemoryDebugNoFlags<MemoryTrackerEmpty> {};
+
+class MemoryTracker : public MemoryDebugFlagWord<kMemoryPoolTrackMemory> {
+public:
+    // "letter,address,size,alignment,ordinal,pool" and, with an annotation, ",file,line".
+    void Track(MemoryMessager& messager, unsigned kind, void* pointer, unsigned size,
+               MemoryAlignment alignment, unsigned ordinal, unsigned poolId,
+               const MemoryAnnotation* annotation) const {
+        if (!m_flags) return;
+        const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, poolId);
+        if (annotation)
+            messager.DispatchFormatMemoryError(
+                kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0,
+                "%c,0x%08x,%d,%d,%d,%d,%s,%d\n", MemoryTrackerLetter(kind),
+                MemoryAddressWord(pointer), size, alignment, ordinal, poolId,
+                (annotation->m_valid & kMemoryAnnotationFile) && annotation->m_file
+                    ? annotation->m_file
+                    : "",
+                annotation->m_line);
+        else
+            messager.DispatchFormatMemoryError(
+                kMemorySeverityDisplay, kMemoryErrorReasonMessage, info, 0,
+                "%c,0x%08x,%d,%d,%d,%d\n", MemoryTrackerLetter(kind), MemoryAddressWord(pointer),
+                size, alignment, ordinal, poolId);
+    }
+};
 
 }  // namespace Memory

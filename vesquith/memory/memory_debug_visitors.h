@@ -60,14 +60,14 @@ private:
     bool m_any = false;
 };
 
-// The checks of a generic block (the pool's MemoryCheckHeaderBlock): any failure clears the
-// result flag; the walk goes on only where the error callback answered 2.
+// The checks of a generic block (MemoryCheckHeaderBlock): any failure clears the result flag;
+// the walk goes on only where the error callback answered 2.
 template <typename Pool>
 class MemoryCheckerFunctor {
 public:
     explicit MemoryCheckerFunctor(Pool& pool) : m_pool(pool) {}
     bool DoOperation(const MemoryInformation& info, const MemoryCriteria&, void*) {
-        return m_pool.MemoryCheckHeaderBlock(m_pool.HeaderOf(info.m_address), &m_result);
+        return MemoryCheckHeaderBlock(m_pool, m_pool.HeaderOf(info.m_address), &m_result);
     }
     bool Result() const { return m_result; }
 
@@ -77,15 +77,14 @@ private:
 };
 
 // The checks of a chunk slot: the slot's chunk is found as a deallocation finds it; without
-// one the block is reported as not the pool's, otherwise the pool's MemoryCheckChunkBlock runs.
+// one the block is reported as not the pool's, otherwise MemoryCheckChunkBlock runs.
 template <typename Pool>
 class MemoryChunkyCheckerFunctor {
 public:
     explicit MemoryChunkyCheckerFunctor(Pool& pool) : m_pool(pool) {}
     bool DoOperation(const MemoryInformation& info, const MemoryCriteria&, void*) {
-        unsigned index;
-        if (MemoryChunk* chunk = m_pool.Chunky().Lookup(info.m_address, &index))
-            return m_pool.MemoryCheckChunkBlock(chunk, index, m_result);
+        if (MemoryChunk* chunk = m_pool.Chunky().Lookup(info.m_address, nullptr))
+            return MemoryCheckChunkBlock(m_pool, chunk, info.m_address, m_result);
         MemoryAllocatorGeneric& a = m_pool.Allocator();
         m_result = false;
         return a.MiscellaneousError(
@@ -101,19 +100,5 @@ private:
     Pool& m_pool;
     bool m_result = true;
 };
-
-// A walk's visit over a functor: `data` is the MemoryFunctorVisit of its functor.
-template <typename Functor>
-struct MemoryFunctorVisit {
-    Functor& functor;
-    const MemoryCriteria& criteria;
-    void* user;
-};
-
-template <typename Pool, typename Functor>
-bool MemoryVisitFunctor(Pool&, const MemoryInformation& info, void* data) {
-    auto& visit = *static_cast<MemoryFunctorVisit<Functor>*>(data);
-    return visit.functor.DoOperation(info, visit.criteria, visit.user);
-}
 
 }  // namespace Memory

@@ -25,7 +25,10 @@ public:
         return FormatMemoryMessage(out, size, info, m_specifier);
     }
     const char* GetDefaultFormatSpecifier() const { return m_specifier; }
-    void SetDefaultFormatSpecifier(const char* specifier) { m_specifier = specifier; }
+    bool SetDefaultFormatSpecifier(const char* specifier) {
+        m_specifier = specifier;
+        return true;
+    }
 
     static char* m_pMemoryFormatterBuffer;
     static unsigned m_memoryFormatterBufferSize;
@@ -33,6 +36,22 @@ public:
 
 private:
     const char* m_specifier;
+};
+
+// The formatter of pools without debugging: the library's default specifier, nothing kept,
+// and empty texts.
+class MemoryFormatterEmpty {
+public:
+    const char* GetDefaultFormatSpecifier() const { return g_memoryStringDefaultFormatSpecifier; }
+    bool SetDefaultFormatSpecifier(const char*) { return false; }
+    static char* FormatMemoryMessage(char* out, unsigned, const MemoryInformation&, const char*) {
+        if (out) *out = '\0';
+        return out;
+    }
+    char* FormatDefaultMemoryMessage(char* out, unsigned size,
+                                     const MemoryInformation& info) const {
+        return FormatMemoryMessage(out, size, info, nullptr);
+    }
 };
 
 }  // namespace Memory

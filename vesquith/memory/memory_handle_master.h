@@ -10,13 +10,18 @@ namespace Memory {
 
 class MemoryAllocatorGeneric;
 
+// The table part, which the pools' handle masters share: a freshly allocated block is entered
+// by the handle master of its pool (AllocateHandleSlot), which marks the block as its own
+// layout says.
 class MemoryHandleMaster {
 public:
-    // Enters a freshly allocated block into the table, which grows (to 1000 entries, then
-    // twice as many) when it is full: the block's handle, its slot index with the pool's object
-    // index in the top byte, or kMemoryNoHandle when the table is full and cannot grow. The
-    // block's movable mark and handle word are its allocator's to set.
-    unsigned AllocateHandleSlot(void* block, MemoryAllocatorGeneric& allocator);
+    // Room for one more entry: the table grows (to 1000 entries, then twice as many) when it
+    // is full. False when it is full and cannot grow. Runs without the pool lock, since the
+    // table is a block of the pool.
+    bool MakeHandleRoom(MemoryAllocatorGeneric& allocator);
+    // Under the pool lock: the first free slot from the hint on takes `block`. The handle is
+    // the slot index with the pool's object index in the top byte.
+    unsigned EnterHandleBlock(void* block, unsigned objectIndex);
 
     unsigned m_handleFlags = 0;
     unsigned m_handleCapacity = 0;
@@ -26,6 +31,16 @@ public:
     unsigned m_moveCapacity = 0;
     MemoryMoveCallback* m_moveTable = nullptr;
     MemoryMoveCallback m_defaultMoveCallback = nullptr;
+};
+
+// The handle master of the generic pools: a new handle block starts unlocked (the movable bit
+// of its header) and its handle word names its handle.
+class MemoryHandleMasterArenaHeader : public MemoryHandleMaster {
+public:
+    // The block, its caller size and its block size; the handle, or kMemoryNoHandle when the
+    // table is full and cannot grow.
+    unsigned AllocateHandleSlot(void* block, unsigned size, unsigned blockSize,
+                                MemoryAllocatorGeneric& allocator);
 };
 
 }  // namespace Memory

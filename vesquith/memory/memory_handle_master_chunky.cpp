@@ -66,6 +66,19 @@ struct ChunkPlace {
 
 }  // namespace
 
+unsigned MemoryHandleMasterChunky::AllocateHandleSlot(void* block, unsigned size, unsigned slotSize,
+                                                      MemoryAllocatorChunky& allocator) {
+    MemoryAllocatorGeneric& parts = allocator.m_parts;
+    if (!parts.MakeHandleRoom(parts)) return kMemoryNoHandle;
+    MemoryLockHold hold(parts.m_lock);
+    const unsigned handle = parts.EnterHandleBlock(block, parts.m_objectIndex);
+    char* slot = static_cast<char*>(block);
+    if (allocator.SizeWords())
+        *reinterpret_cast<uint32_t*>(slot + slotSize - 4) |= MemoryAllocatorChunky::kMovableMark;
+    if (allocator.Compactable()) *allocator.HandleWordAt(slot, size) = handle;
+    return handle;
+}
+
 bool MemoryHandleMasterChunky::PackAndFill(MemoryChunk* chunk, unsigned arenaIndex,
                                            MemoryAllocatorChunky& a) {
     MemoryAllocatorGeneric& parts = a.m_parts;

@@ -8,6 +8,11 @@ namespace Memory {
 
 class MemoryHandleMasterChunky {
 public:
+    // Enters a freshly allocated slot (its caller size and slot size) into the pool's handle
+    // table; in a pool with size words the slot starts unlocked (the movable mark), and its
+    // handle word names the handle. kMemoryNoHandle when the table is full and cannot grow.
+    static unsigned AllocateHandleSlot(void* block, unsigned size, unsigned slotSize,
+                                       MemoryAllocatorChunky& allocator);
     // Moves every allocated slot of `source`, in index order, into `destination` rebuilt with
     // the source's geometry; false, with nothing changed, when a slot of the source is locked.
     static bool RelocateChunk(MemoryChunk* destination, MemoryChunk* source,

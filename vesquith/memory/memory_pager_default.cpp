@@ -5,14 +5,6 @@
 
 namespace Memory {
 
-namespace {
-
-uint64_t RoundUp(uint64_t v, uint64_t unit) {
-    return unit ? (v + unit - 1) / unit * unit : v;
-}
-
-}  // namespace
-
 MemoryPageAllocator::MemoryPageAllocator(MemoryPager* self) : m_self(self) {
     m_messager.m_owner = self;
     m_table.m_messager = &m_messager;
@@ -145,7 +137,8 @@ bool MemoryPageAllocator::Activate() {
     uint64_t held = 0;
     for (unsigned i = 0; i < m_arenaCount; ++i) held += m_arenas[i].m_reservedSize;
     if (wanted > held || m_arenaCount == 0) {
-        uint64_t reserve = RoundUp(wanted > held ? wanted - held : 0, g_memorySystem.m_regionSize);
+        uint64_t reserve =
+            MemoryRoundUp(wanted > held ? wanted - held : 0, g_memorySystem.m_regionSize);
         if (reserve && reserve <= 0xFFFFFFFFu && !ReserveArena(unsigned(reserve))) return false;
     }
     // The pager's size covers its arenas.
@@ -156,11 +149,11 @@ bool MemoryPageAllocator::Activate() {
     // Geometry: pages of the maximum size, or of the first arena.
     uint64_t pages;
     if (m_maximumSize)
-        pages = RoundUp(m_maximumSize, page) / page;
+        pages = MemoryRoundUp(m_maximumSize, page) / page;
     else
         pages = m_arenaCount ? m_arenas[0].m_reservedSize / page : 0;
     m_table.Configure(page, pages, m_arenaCount ? uintptr_t(m_arenas[0].m_base) : 0,
-                      m_maximumSize ? RoundUp(m_maximumSize, page) : 0);
+                      m_maximumSize ? MemoryRoundUp(m_maximumSize, page) : 0);
     for (unsigned i = 0; i < m_arenaCount; ++i) {
         const MemoryPagerArenaItem& a = m_arenas[i];
         if (!MarkPages(uintptr_t(a.m_base), a.m_reservedSize, 0x55555555u, 0xFFFFFFFFu))

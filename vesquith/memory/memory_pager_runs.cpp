@@ -14,10 +14,6 @@ constexpr unsigned kReservedPattern = 0x55555555u;
 constexpr unsigned kCommittedPattern = 0xAAAAAAAAu;
 constexpr unsigned kFullMask = 0xFFFFFFFFu;
 
-uint64_t RoundUp(uint64_t v, uint64_t unit) {
-    return unit ? (v + unit - 1) / unit * unit : v;
-}
-
 }  // namespace
 
 bool MemoryPageAllocator::CheckAligned(unsigned& value, const char* operation, bool address) {
@@ -29,7 +25,7 @@ bool MemoryPageAllocator::CheckAligned(unsigned& value, const char* operation, b
                 : "%s.%s:  Size 0x%x not page-aligned.\n",
         m_name.Get(), operation, value);
     if (response != kMemoryErrorResponseContinue) return false;
-    const uint64_t rounded = RoundUp(value, page);
+    const uint64_t rounded = MemoryRoundUp(value, page);
     if (rounded > 0xFFFFFFFFu) return false;
     value = unsigned(rounded);
     return true;
@@ -241,7 +237,7 @@ bool MemoryPageAllocator::ReserveAt(uint64_t address, uint64_t length) {
 }
 
 void* MemoryPageAllocator::Grow(unsigned size) {
-    const uint64_t growth = RoundUp(size, g_memorySystem.m_regionSize);
+    const uint64_t growth = MemoryRoundUp(size, g_memorySystem.m_regionSize);
     if (growth > 0xFFFFFFFFu) return nullptr;
     if (m_table.m_reservedEnd > m_table.m_lowestReserved) {
         const uint64_t end = m_table.m_reservedEnd;
@@ -308,7 +304,7 @@ void* MemoryPageAllocator::AllocateExtend(void* address, unsigned size) {
                     ? m_table.GetPageRangeState(address, size, kMemoryPageReservedFree, 3)
                     : 0;
             const uint64_t start = at + kept;
-            const uint64_t length = RoundUp(size - kept, g_memorySystem.m_regionSize);
+            const uint64_t length = MemoryRoundUp(size - kept, g_memorySystem.m_regionSize);
             if (!MaximumAllows(start, length) || !ReserveAt(start, length)) return nullptr;
             if (!MarkPages(start, length, kReservedPattern, kFullMask)) return nullptr;
         }

@@ -7,10 +7,10 @@
 
 namespace Memory {
 
-template <typename TypeName>
+template <typename TypeName, typename Debug = MemoryDebugNone>
 class MemoryPoolChunkyTemplate
-    : public MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric> {
-    using Base = MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric>;
+    : public MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric, Debug> {
+    using Base = MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric, Debug>;
 
 public:
     // Taken down here, while the chunks can still be read.

@@ -1,9 +1,6 @@
-// The debug chunky pool: slot fills, on-the-fly and whole-pool slot checks, walks and the
-// monitor.
+// The debug chunky pool: slot fills, trailers, on-the-fly and whole-pool slot checks, walks
+// and the monitor, through the pool's debug policies.
 #include "memory/memory_pool_chunky_debug.h"
-#include "memory/memory_annotation_record.h"
-#include "memory/memory_debug_tracker.h"
-#include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,17 +9,6 @@
 namespace Memory {
 
 namespace {
-
-constexpr unsigned kCheckLevels =
-    kMemoryPoolLightChecking | kMemoryPoolModerateChecking | kMemoryPoolHeavyChecking;
-constexpr unsigned kFillFlags = kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks;
-constexpr uint32_t kSentinelWord = 0xEEEEEEEEu;
-
-uint32_t ReadWord(const char* at) {
-    uint32_t word;
-    std::memcpy(&word, at, 4);
-    return word;
-}
 
 // The records of damage found by the checks: an allocated block with its alignment, the
 // ordinal and the pool id; damage found when a handle is locked names the pool id only.
@@ -55,49 +41,37 @@ MemoryErrorResponse Corrupt(MemoryAllocatorGeneric& a, unsigned record, void* ad
 
 MemoryPoolChunkyDebug::MemoryPoolChunkyDebug() {
     Chunky().m_trailer = this;
-    m_formatter.SetDefaultFormatSpecifier(g_memoryStringDefaultFormatSpecifier);
 }
 
-// Free slots carry the free fill while fills are on, also those freed before they were.
-void MemoryPoolChunkyDebug::KeepFills(unsigned flags) {
-    const unsigned fills = flags & kFillFlags;
-    if (fills == m_fillFlags) return;
-    m_fillFlags = fills;
+void MemoryPoolChunkyDebug::KeepFills(unsigned before) {
+    const MemoryFillerOptional& filler = m_debug.m_filler;
+    if (filler.GetFlags() == before) return;
     MemoryAllocatorChunky& chunky = Chunky();
     MemoryAllocatorGeneric& a = Allocator();
     MemoryLockHold hold(a.m_lock);
-    chunky.m_freeFill = fills ? int(FreeFill()) : -1;
-    if (!fills) return;
+    chunky.m_freeFill = filler.IsOn() ? int(filler.FreeFill()) : -1;
+    if (!filler.IsOn()) return;
     for (unsigned i = 0; i < a.m_arenaCount; ++i)
         chunky.WalkChunks(a.m_arenas[i], [&](MemoryChunk* chunk) {
             for (unsigned k = 0; k < chunk->m_count; ++k)
                 if (!chunk->IsUsed(k))
-                    std::memset(chunk->Slot(k), int(FreeFill()), chunky.RequestedSize(chunk, k));
+                    filler.FillFree(chunk->Slot(k), chunky.RequestedSize(chunk, k));
             return true;
         });
 }
 
-void MemoryPoolChunkyDebug::KeepTrailer(unsigned flags) {
-    m_sentinelFlags = flags & kMemoryPoolSentinels;
-    m_checksumFlags = flags & kMemoryPoolChecksumBlocks;
-    m_annotatorFlags = flags & kMemoryPoolAnnotate;
-}
-
 unsigned MemoryPoolChunkyDebug::BytesFor(const MemoryAnnotation* annotation) const {
-    if (!m_annotatorFlags) return WordBytes();
-    return WordBytes() + MemoryAnnotationRecordSize(annotation ? annotation->m_valid & 0x7F : 0);
+    return WordBytes() + m_debug.m_annotator.BytesFor(annotation);
 }
 
 unsigned MemoryPoolChunkyDebug::BytesOf(const char* slot, unsigned requested) const {
-    if (!m_annotatorFlags) return WordBytes();
-    return WordBytes() +
-           MemoryAnnotationRecordSize(ReadWord(slot + requested + WordBytes()) & 0x7F);
+    return WordBytes() + m_debug.m_annotator.BytesAt(slot + requested + WordBytes());
 }
 
 bool MemoryPoolChunkyDebug::ReadAnnotation(MemoryChunk* chunk, unsigned index,
                                            MemoryAnnotation& annotation) {
-    if (!m_annotatorFlags || !chunk->IsUsed(index)) return false;
-    return MemoryReadAnnotationRecord(
+    if (!m_debug.m_annotator.IsOn() || !chunk->IsUsed(index)) return false;
+    return m_debug.m_annotator.Read(
         chunk->Slot(index) + Chunky().RequestedSize(chunk, index) + WordBytes(), annotation);
 }
 
@@ -126,36 +100,18 @@ bool MemoryPoolChunkyDebug::RefuseShapeChange(unsigned newFlags) {
 
 bool MemoryPoolChunkyDebug::SetFlags(unsigned flags) {
     if (RefuseShapeChange(flags)) return false;
+    const unsigned fills = m_debug.m_filler.GetFlags();
     const bool result = Base::SetFlags(flags);
-    KeepFills(flags);
-    KeepTrailer(flags);
-    m_trackerFlags = flags & kMemoryPoolTrackMemory;
-    m_checkLevel = flags & kCheckLevels;
+    KeepFills(fills);
     return result;
 }
 
 bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
     const unsigned current = GetFlags();
-    const unsigned wanted = on ? current | flags : current & ~flags;
-    if (RefuseShapeChange(wanted)) return false;
-    bool touched = Base::SetFlag(flags, on);
-    if (flags & kFillFlags) {
-        KeepFills(wanted);
-        touched = true;
-    }
-    if (flags & (kMemoryPoolSentinels | kMemoryPoolChecksumBlocks | kMemoryPoolAnnotate)) {
-        KeepTrailer(wanted);
-        touched = true;
-    }
-    if (flags & kMemoryPoolTrackMemory) {
-        m_trackerFlags = wanted & kMemoryPoolTrackMemory;
-        touched = true;
-    }
-    if (flags & kCheckLevels) {
-        // One level at a time: setting replaces the level.
-        m_checkLevel = on ? flags & kCheckLevels : m_checkLevel & ~flags;
-        touched = true;
-    }
+    if (RefuseShapeChange(on ? current | flags : current & ~flags)) return false;
+    const unsigned fills = m_debug.m_filler.GetFlags();
+    const bool touched = Base::SetFlag(flags, on);
+    KeepFills(fills);
     return touched;
 }
 
@@ -165,32 +121,26 @@ bool MemoryPoolChunkyDebug::SetFlag(unsigned flags, bool on) {
 uint32_t MemoryPoolChunkyDebug::ChecksumOf(MemoryChunk* chunk, unsigned index) const {
     const unsigned span =
         const_cast<MemoryPoolChunkyDebug*>(this)->Chunky().RequestedSize(chunk, index) +
-        (m_sentinelFlags ? 4 : 0);
-    const char* bytes = chunk->Slot(index);
-    uint32_t sum = 0;
-    for (unsigned i = 0; i + 4 <= span; i += 4) sum += ReadWord(bytes + i);
-    return sum;
+        m_debug.m_sentinel.Bytes();
+    return MemoryChecksum::Sum(chunk->Slot(index), span);
 }
 
 void MemoryPoolChunkyDebug::WriteTrailer(MemoryChunk* chunk, unsigned index) {
     char* at = chunk->Slot(index) + Chunky().RequestedSize(chunk, index);
-    if (m_sentinelFlags) {
-        std::memcpy(at, &kSentinelWord, 4);
-        at += 4;
+    if (m_debug.m_sentinel.IsOn()) {
+        m_debug.m_sentinel.Write(at);
+        at += m_debug.m_sentinel.Bytes();
     }
-    if (m_checksumFlags) {
-        const uint32_t sum = ChecksumOf(chunk, index);
-        std::memcpy(at, &sum, 4);
-    }
+    if (m_debug.m_checksum.IsOn()) MemoryWriteWord(at, ChecksumOf(chunk, index));
 }
 
 bool MemoryPoolChunkyDebug::CheckSentinel(MemoryChunk* chunk, unsigned index,
                                           MemoryErrorResponse* response) {
-    if (!m_sentinelFlags) return true;
+    if (!m_debug.m_sentinel.IsOn()) return true;
     char* pointer = chunk->Slot(index);
     const unsigned size = Chunky().RequestedSize(chunk, index);
-    const uint32_t word = ReadWord(pointer + size);
-    if (word == kSentinelWord) return true;
+    const uint32_t word = MemoryReadWord(pointer + size);
+    if (word == kMemorySentinelWord) return true;
     const MemoryErrorResponse answer =
         Corrupt(Allocator(), kCheckRecord, pointer, size,
                 "Bad signature or sentinel 0x%08x detected in block 0x%08x.\n", word,
@@ -203,10 +153,11 @@ bool MemoryPoolChunkyDebug::CheckSentinel(MemoryChunk* chunk, unsigned index,
 bool MemoryPoolChunkyDebug::CheckChecksum(MemoryChunk* chunk, unsigned index,
                                           MemoryErrorResponse* response, unsigned record) {
     const unsigned size = Chunky().RequestedSize(chunk, index);
-    const char* at = chunk->Slot(index) + size + (m_sentinelFlags ? 4 : 0);
+    const char* at = chunk->Slot(index) + size + m_debug.m_sentinel.Bytes();
     const bool movable = *reinterpret_cast<uint32_t*>(chunk->Slot(index) + chunk->m_slotSize - 4) &
                          MemoryAllocatorChunky::kMovableMark;
-    if (!m_checksumFlags || !movable || ReadWord(at) == ChecksumOf(chunk, index)) return true;
+    if (!m_debug.m_checksum.IsOn() || !movable || MemoryReadWord(at) == ChecksumOf(chunk, index))
+        return true;
     const MemoryErrorResponse answer =
         Corrupt(Allocator(), record, chunk->Slot(index), size,
                 "Bad checksum detected in block 0x%08x.\n", MemoryAddressWord(chunk->Slot(index)));
@@ -215,7 +166,7 @@ bool MemoryPoolChunkyDebug::CheckChecksum(MemoryChunk* chunk, unsigned index,
 }
 
 void* MemoryPoolChunkyDebug::HandleLock(unsigned handle) {
-    if (m_checksumFlags)
+    if (m_debug.m_checksum.IsOn())
         if (void* pointer = HandleGetPointer(handle)) {
             unsigned index;
             MemoryChunk* chunk = Chunky().Lookup(pointer, &index);
@@ -229,7 +180,7 @@ void* MemoryPoolChunkyDebug::HandleLock(unsigned handle) {
 
 bool MemoryPoolChunkyDebug::HandleUnlock(unsigned handle) {
     const bool result = Base::HandleUnlock(handle);
-    if (m_checksumFlags && result)
+    if (m_debug.m_checksum.IsOn() && result)
         if (void* pointer = HandleGetPointer(handle)) {
             MemoryLockHold hold(Allocator().m_lock);
             unsigned index;
@@ -243,14 +194,10 @@ void MemoryPoolChunkyDebug::Report(unsigned kind, void* pointer, unsigned size,
     MemoryAllocatorGeneric& a = Allocator();
     if (!alignment) alignment = a.m_granularity;
     const unsigned ordinal = a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount;
-    if (m_monitorCallback &&
-        m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId)) {
-        const MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
-        m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
-    }
-    if (m_trackerFlags)
-        MemoryTrackOperation(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
-                             annotation);
+    // The monitor's records of chunk slots carry no annotation.
+    m_debug.m_monitor.Notify(kind, pointer, size, alignment, ordinal, a.m_objectId, nullptr);
+    m_debug.m_tracker.Track(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
+                            annotation);
 }
 
 void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
@@ -259,14 +206,14 @@ void* MemoryPoolChunkyDebug::MemoryAllocateOperation(unsigned size, MemoryAlignm
     if (!pointer) return nullptr;
     unsigned index;
     if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index)) {
-        if (m_fillFlags) std::memset(pointer, int(NewFill()), Chunky().RequestedSize(chunk, index));
+        m_debug.m_filler.FillNew(pointer, Chunky().RequestedSize(chunk, index));
         WriteTrailer(chunk, index);
-        if (m_annotatorFlags)
-            MemoryWriteAnnotationRecord(
+        if (m_debug.m_annotator.IsOn())
+            m_debug.m_annotator.Write(
                 static_cast<char*>(pointer) + Chunky().RequestedSize(chunk, index) + WordBytes(),
                 annotation);
     }
-    OnTheFlyCheck(pointer);
+    m_debug.m_checker.DoOnTheFlyChunkyPoolCheck(pointer, *this);
     Report(1, pointer, size, alignment, annotation);
     return pointer;
 }
@@ -277,7 +224,7 @@ bool MemoryPoolChunkyDebug::MemoryDeallocateOperation(void* pointer,
         unsigned index;
         if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
             if (chunk->IsUsed(index)) CheckSentinel(chunk, index, nullptr);  // freed regardless
-        OnTheFlyCheck(pointer);
+        m_debug.m_checker.DoOnTheFlyChunkyPoolCheck(pointer, *this);
         Report(4, pointer, GetMemorySize(pointer), 0, annotation);
     }
     // The chunky release fills the slot (m_freeFill).
@@ -288,12 +235,12 @@ bool MemoryPoolChunkyDebug::MemoryDeallocateOperation(void* pointer,
 
 bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bool every,
                                           MemoryErrorResponse* response) {
-    if (!m_fillFlags) return true;
+    if (!m_debug.m_filler.IsOn()) return true;
     const unsigned size = Chunky().RequestedSize(chunk, index);
     unsigned char* bytes = reinterpret_cast<unsigned char*>(chunk->Slot(index));
     bool intact = true;
     for (unsigned i = 0; i < size; ++i) {
-        if (bytes[i] == FreeFill()) continue;
+        if (bytes[i] == m_debug.m_filler.FreeFill()) continue;
         intact = false;
         const MemoryErrorResponse answer =
             Corrupt(Allocator(), kCheckRecord, bytes + i, size - i,
@@ -305,45 +252,26 @@ bool MemoryPoolChunkyDebug::CheckFreeSlot(MemoryChunk* chunk, unsigned index, bo
     return intact;
 }
 
-// One slot of a walk; a failure clears `functorResult`, and the walk goes on only when the
-// error callback answers 2.
-bool MemoryPoolChunkyDebug::MemoryCheckChunkBlock(MemoryChunk* chunk, unsigned index,
-                                                  bool& functorResult) {
+bool MemoryCheckChunkBlock(MemoryPoolChunkyDebug& allocator, MemoryChunk* chunk, void* slot,
+                           bool& functorResult) {
+    const unsigned index = chunk->SlotAt(uint32_t(static_cast<char*>(slot) - chunk->Slot(0)));
     MemoryErrorResponse response = kMemoryErrorResponseNone;
     if (chunk->IsUsed(index)) {
         // A damaged sentinel fails the check but never ends the walk.
-        if (!CheckSentinel(chunk, index, nullptr)) functorResult = false;
-        if (CheckChecksum(chunk, index, &response, kCheckRecord)) return true;
-    } else if (CheckFreeSlot(chunk, index, false, &response)) {
+        if (!allocator.CheckSentinel(chunk, index, nullptr)) functorResult = false;
+        if (allocator.CheckChecksum(chunk, index, &response, kCheckRecord)) return true;
+    } else if (allocator.CheckFreeSlot(chunk, index, false, &response)) {
         return true;
     }
     functorResult = false;
     return response == kMemoryErrorResponseContinue;
 }
 
-// The checks of the configured level; their results are not acted on.
-void MemoryPoolChunkyDebug::OnTheFlyCheck(void* pointer) {
-    if (!m_checkLevel) return;
-    MemoryAllocatorGeneric& a = Allocator();
-    if (m_checkLevel >= kMemoryPoolHeavyChecking) {
-        MemoryLockHold hold(a.m_lock);
-        MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
-        DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
-        return;
-    }
-    if (m_checkLevel >= kMemoryPoolModerateChecking) {
-        MemoryLockHold hold(a.m_lock);
-        for (MemoryChunk* list : Chunky().m_bins)
-            for (MemoryChunk* c = list; c; c = MemoryChunk::FromWord(c->m_next))
-                for (unsigned k = 0; k < c->m_count; ++k)
-                    if (!c->IsUsed(k)) CheckFreeSlot(c, k, true, nullptr);
-        return;
-    }
-    MemoryLockHold hold(a.m_lock);
-    bool functorResult = true;
-    unsigned index;
-    if (MemoryChunk* chunk = Chunky().Lookup(pointer, &index))
-        MemoryCheckChunkBlock(chunk, index, functorResult);
+void MemoryPoolChunkyDebug::ScanFreeSlots() {
+    for (MemoryChunk* list : Chunky().m_bins)
+        for (MemoryChunk* c = list; c; c = MemoryChunk::FromWord(c->m_next))
+            for (unsigned k = 0; k < c->m_count; ++k)
+                if (!c->IsUsed(k)) CheckFreeSlot(c, k, true, nullptr);
 }
 
 // ---- Walks ---------------------------------------------------------------------------------
@@ -357,29 +285,11 @@ MemoryInformation MemoryPoolChunkyDebug::RecordOf(MemoryChunk* chunk, unsigned i
     return info;
 }
 
-bool MemoryPoolChunkyDebug::Walk(const MemoryCriteria& criteria, Visit visit, void* user) {
-    MemoryAllocatorGeneric& a = Allocator();
-    bool stopped = false;
-    for (unsigned i = 0; i < a.m_arenaCount && !stopped; ++i) {
-        const bool intact = Chunky().WalkChunks(a.m_arenas[i], [&](MemoryChunk* chunk) {
-            for (unsigned k = 0; k < chunk->m_count; ++k) {
-                const MemoryInformation info = RecordOf(chunk, k);
-                if ((criteria.m_bits == 0 || criteria.IsMatch(info)) && !visit(*this, info, user)) {
-                    stopped = true;
-                    return false;
-                }
-            }
-            return true;
-        });
-        if (!intact) return false;
-    }
-    return !stopped;
-}
-
 bool MemoryPoolChunkyDebug::CheckPool() {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryChunkyCheckerFunctor<MemoryPoolChunkyDebug> checker(*this);
-    const bool walked = DoWalkChunkyPool(checker, MemoryCriteria(), nullptr);
+    const bool walked =
+        m_debug.m_walker.DoWalkChunkyPool(checker, MemoryCriteria(), nullptr, *this);
     return walked && checker.Result();
 }
 
@@ -387,30 +297,22 @@ bool MemoryPoolChunkyDebug::WalkPool(MemoryWalkCallback callback, const MemoryCr
                                      void* user) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryCallbackFunctor functor(callback);
-    return DoWalkChunkyPool(functor, criteria, user);
+    return m_debug.m_walker.DoWalkChunkyPool(functor, criteria, user, *this);
 }
 
 bool MemoryPoolChunkyDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                      const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryDisplayerFunctor<MemoryPoolChunkyDebug> displayer(*this, specifier);
-    return DoWalkChunkyPool(displayer, criteria, nullptr);
+    return m_debug.m_walker.DoWalkChunkyPool(displayer, criteria, nullptr, *this);
 }
 
+// Without the pool lock, as the chunky pool's search has always run.
 bool MemoryPoolChunkyDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                             MemoryInformation& info) {
-    MemoryFinderFunctor finder;
-    DoWalkChunkyPool(finder, criteria, nullptr);
-    info = finder.Found() ? finder.Block() : MemoryInformation();
-    return finder.Found();
-}
-
-bool MemoryPoolChunkyDebug::MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
-                                        void* user) {
-    m_monitorCallback = callback;
-    m_monitorCriteria = criteria;
-    m_monitorUser = user;
-    return true;
+    return m_debug.m_finder.FindMemoryBlock(info, [&](MemoryFinderFunctor& finder) {
+        return m_debug.m_walker.DoWalkChunkyPool(finder, criteria, nullptr, *this);
+    });
 }
 
 }  // namespace Memory

@@ -1,9 +1,6 @@
 // The debugging steps of "MemoryPoolDefaultDebug": trailers, fills, monitor, tracker, checks
-// and walks over the generic allocator's blocks.
+// and walks over the generic allocator's blocks, through the pool's debug policies.
 #include "memory/memory_pool_default_debug.h"
-#include "memory/memory_annotation_record.h"
-#include "memory/memory_debug_tracker.h"
-#include "memory/memory_debug_visitors.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,27 +11,11 @@ namespace Memory {
 
 namespace {
 
-constexpr uint32_t kSentinelWord = 0xEEEEEEEEu;
 constexpr unsigned kShapeFlags =
     kMemoryPoolSentinels | kMemoryPoolChecksumBlocks | kMemoryPoolAnnotate | kMemoryPoolCompactable;
-constexpr unsigned kCheckLevels =
-    kMemoryPoolLightChecking | kMemoryPoolModerateChecking | kMemoryPoolHeavyChecking;
-constexpr unsigned kDebugFlags = kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks |
-                                 kMemoryPoolChecksumBlocks | kMemoryPoolSentinels |
-                                 kMemoryPoolAnnotate | kMemoryPoolTrackMemory | kCheckLevels;
 
 uint64_t RoundUp4(uint64_t value) {
     return (value + 3) & ~uint64_t(3);
-}
-
-uint32_t ReadWord(const char* at) {
-    uint32_t word;
-    std::memcpy(&word, at, 4);
-    return word;
-}
-
-void WriteWord(char* at, uint32_t word) {
-    std::memcpy(at, &word, 4);
 }
 
 // Offset of the first byte in [from, from + count) that differs from `fill`, or -1.
@@ -46,7 +27,7 @@ int64_t FirstDifference(const unsigned char* from, uint64_t count, unsigned fill
     }
     const uint32_t pattern = fill * 0x01010101u;
     for (; i + 4 <= count; i += 4)
-        if (ReadWord(reinterpret_cast<const char*>(from + i)) != pattern) break;
+        if (MemoryReadWord(reinterpret_cast<const char*>(from + i)) != pattern) break;
     for (; i < count; ++i)
         if (from[i] != fill) return int64_t(i);
     return -1;
@@ -63,25 +44,21 @@ MemoryPoolDefaultDebug::~MemoryPoolDefaultDebug() {
     Allocator().Destroy();
 }
 
-unsigned MemoryPoolDefaultDebug::AnnotationRecordSize(unsigned mask) {
-    return MemoryAnnotationRecordSize(mask);
-}
-
 MemoryPoolDefaultDebug::Trailer MemoryPoolDefaultDebug::Layout(uint64_t size,
                                                                unsigned annotationMask) const {
     Trailer t;
     uint64_t at = size;
-    if (m_sentinelFlags) {
+    if (m_debug.m_sentinel.IsOn()) {
         t.sentinel = at;
-        at += 4;
+        at += m_debug.m_sentinel.Bytes();
     }
-    if (m_checksumFlags) {
+    if (m_debug.m_checksum.IsOn()) {
         t.checksum = at = RoundUp4(at);
-        at += 4;
+        at += m_debug.m_checksum.Bytes();
     }
-    if (m_annotatorFlags) {
+    if (m_debug.m_annotator.IsOn()) {
         t.annotation = at = RoundUp4(at);
-        at += AnnotationRecordSize(annotationMask);
+        at += MemoryAnnotator::RecordSize(annotationMask);
     }
     t.end = at;
     if (Allocator().Compactable()) t.handle = RoundUp4(at);
@@ -91,7 +68,7 @@ MemoryPoolDefaultDebug::Trailer MemoryPoolDefaultDebug::Layout(uint64_t size,
 MemoryPoolDefaultDebug::Trailer MemoryPoolDefaultDebug::LayoutOf(const char* pointer,
                                                                  unsigned size) const {
     Trailer t = Layout(size, 0);
-    if (t.annotation != kAbsent) t = Layout(size, ReadWord(pointer + t.annotation) & 0x7F);
+    if (t.annotation != kAbsent) t = Layout(size, MemoryReadWord(pointer + t.annotation) & 0x7F);
     return t;
 }
 
@@ -102,22 +79,21 @@ uint32_t* MemoryPoolDefaultDebug::HandleWordOf(const Generic& allocator, MemoryH
     return reinterpret_cast<uint32_t*>(const_cast<char*>(pointer) + t.handle);
 }
 
-uint32_t MemoryPoolDefaultDebug::Sum(const char* pointer, uint64_t bytes) {
-    uint32_t sum = 0;
-    for (uint64_t i = 0; i + 4 <= bytes; i += 4) sum += ReadWord(pointer + i);
-    return sum;
+// The checksum covers the words from the caller's pointer up to the checksum word.
+bool MemoryPoolDefaultDebug::ChecksumMatches(const char* pointer, const Trailer& t) const {
+    return m_debug.m_checksum.Matches(pointer + t.checksum, pointer, t.checksum);
 }
 
 void MemoryPoolDefaultDebug::WriteTrailer(char* pointer, unsigned size, const Trailer& t,
                                           const MemoryAnnotation* annotation, uint32_t handle) {
-    if (t.sentinel != kAbsent) WriteWord(pointer + t.sentinel, kSentinelWord);
+    if (t.sentinel != kAbsent) m_debug.m_sentinel.Write(pointer + t.sentinel);
     if (t.checksum != kAbsent) {
         const uint64_t covered = t.sentinel != kAbsent ? size + 4 : size;
         std::memset(pointer + covered, 0, t.checksum - covered);  // padding up to the word
-        WriteWord(pointer + t.checksum, Sum(pointer, t.checksum));
+        m_debug.m_checksum.Write(pointer + t.checksum, pointer, t.checksum);
     }
-    if (t.annotation != kAbsent) MemoryWriteAnnotationRecord(pointer + t.annotation, annotation);
-    if (t.handle != kAbsent) WriteWord(pointer + t.handle, handle);
+    if (t.annotation != kAbsent) m_debug.m_annotator.Write(pointer + t.annotation, annotation);
+    if (t.handle != kAbsent) MemoryWriteWord(pointer + t.handle, handle);
 }
 
 bool MemoryPoolDefaultDebug::ReadAnnotation(const char* pointer, unsigned size,
@@ -125,22 +101,21 @@ bool MemoryPoolDefaultDebug::ReadAnnotation(const char* pointer, unsigned size,
     const Trailer t = LayoutOf(pointer, size);
     a = MemoryAnnotation(0, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, 0xFFFFFFFFu);
     if (t.annotation == kAbsent) return false;
-    return MemoryReadAnnotationRecord(pointer + t.annotation, a);
+    return m_debug.m_annotator.Read(pointer + t.annotation, a);
 }
 
 // The user bytes of a free block that its links and footer leave alone.
 void MemoryPoolDefaultDebug::FillFreeRegion(MemoryHeader8* block) {
     const unsigned granularity = Allocator().m_granularity;
     if (block->State() != MemoryHeader8::kStateFree || block->m_size < granularity + 12) return;
-    std::memset(block->Bytes() + granularity + 8, int(FreeFill()),
-                block->m_size - granularity - 12);
+    m_debug.m_filler.FillFree(block->Bytes() + granularity + 8, block->m_size - granularity - 12);
 }
 
 // An aligned block can leave a fresh free fragment in front of it; it takes the free fill so
 // that post-free checks hold. Fragments are smaller than the alignment plus the minimum gap.
 void MemoryPoolDefaultDebug::FillFreeFragmentBelow(MemoryHeader8* block,
                                                    MemoryAlignment alignment) {
-    if (!m_fillFlags || !alignment || !block->BelowFree()) return;
+    if (!m_debug.m_filler.IsOn() || !alignment || !block->BelowFree()) return;
     MemoryHeader8* below = block->Below();
     if (below->m_size <= alignment + 2 * Allocator().m_minimumGap) FillFreeRegion(below);
 }
@@ -164,11 +139,12 @@ MemoryErrorResponse MemoryPoolDefaultDebug::Corrupt(void* address, unsigned size
 }
 
 MemoryErrorResponse MemoryPoolDefaultDebug::CheckSentinel(MemoryHeader8* block, bool testState) {
-    if (!m_sentinelFlags) return kMemoryErrorResponseContinue;
+    if (!m_debug.m_sentinel.IsOn()) return kMemoryErrorResponseContinue;
     char* pointer = Payload(block);
     const unsigned size = Allocator().RequestedSize(block);
-    const uint32_t word = ReadWord(pointer + size);
-    if (word == kSentinelWord && (!testState || block->State() == MemoryHeader8::kStateAllocated))
+    const uint32_t word = MemoryReadWord(pointer + size);
+    if (word == kMemorySentinelWord &&
+        (!testState || block->State() == MemoryHeader8::kStateAllocated))
         return kMemoryErrorResponseContinue;
     return Corrupt(pointer, size, "Bad signature or sentinel 0x%08x detected in block 0x%08x.\n",
                    word, MemoryAddressWord(pointer + size));
@@ -179,20 +155,9 @@ void MemoryPoolDefaultDebug::Report(unsigned kind, void* pointer, unsigned size,
     Generic& a = Allocator();
     if (!alignment) alignment = a.m_granularity;  // what the block got
     const unsigned ordinal = a.m_statistics.m_allocatedCount + a.m_statistics.m_deallocatedCount;
-    if (m_monitorCallback &&
-        (annotation
-             ? m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId, *annotation)
-             : m_monitorCriteria.IsMatch(kind, pointer, size, ordinal, a.m_objectId))) {
-        MemoryInformation info(kind | 0xF80, pointer, size, alignment, ordinal, a.m_objectId);
-        if (annotation) {
-            info.m_flags |= kMemoryInformationAnnotation;
-            info.m_annotation = *annotation;
-        }
-        m_monitorCallback(&info, &m_monitorCriteria, m_monitorUser);
-    }
-    if (m_trackerFlags)
-        MemoryTrackOperation(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
-                             annotation);
+    m_debug.m_monitor.Notify(kind, pointer, size, alignment, ordinal, a.m_objectId, annotation);
+    m_debug.m_tracker.Track(a.m_messager, kind, pointer, size, alignment, ordinal, a.m_objectId,
+                            annotation);
 }
 
 // ---- Block operations ------------------------------------------------------------------
@@ -205,10 +170,10 @@ void* MemoryPoolDefaultDebug::MemoryAllocateOperation(unsigned size, MemoryAlign
     MemoryHeader8* block = a.AllocateBlock(t.end, size, alignment, annotation);
     if (!block) return nullptr;
     char* pointer = Payload(block);
-    if (m_fillFlags) std::memset(pointer, int(NewFill()), size);
+    m_debug.m_filler.FillNew(pointer, size);
     WriteTrailer(pointer, size, t, annotation, kMemoryNoHandle);
     FillFreeFragmentBelow(block, alignment);
-    DoOnTheFlyArenaHeaderPoolCheck(block);
+    m_debug.m_checker.DoOnTheFlyArenaHeaderPoolCheck(block, *this);
     Report(1, pointer, size, alignment, annotation);
     return pointer;
 }
@@ -217,8 +182,7 @@ void* MemoryPoolDefaultDebug::MemoryAllocateOperation(unsigned size, MemoryAlign
 // cache copies it over the seams it absorbs).
 void MemoryPoolDefaultDebug::ReleaseFilled(MemoryHeader8* block) {
     const unsigned granularity = Allocator().m_granularity;
-    if (m_fillFlags)
-        std::memset(block->Bytes() + granularity, int(FreeFill()), block->m_size - granularity);
+    m_debug.m_filler.FillFree(block->Bytes() + granularity, block->m_size - granularity);
     Allocator().FreeBlock(block);
 }
 
@@ -230,9 +194,8 @@ bool MemoryPoolDefaultDebug::MemoryDeallocateOperation(void* pointer,
     if (!a.CheckBlock(pointer, 4, kMemoryErrorReasonDeallocate, annotation, block)) return false;
     MemoryLockHold hold(a.m_lock);
     const unsigned size = a.RequestedSize(block);
-    CheckSentinel(block, true);
-    Report(4, pointer, size, a.m_granularity, annotation);
-    DoOnTheFlyArenaHeaderPoolCheck(block);
+    m_debug.DoArenaHeaderDeallocationDebugOperations(4, block, pointer, size, a.m_granularity,
+                                                     annotation, *this);
     if (a.m_statistics.Updating()) a.m_statistics.RecordDeallocation(size, block->m_size);
     if (a.Compactable()) a.ReleaseHandle(block, pointer);
     CheckSentinel(block, false);
@@ -250,13 +213,12 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
     MemoryLockHold hold(a.m_lock);
     const unsigned oldSize = a.RequestedSize(block);
     const unsigned oldBlockSize = block->m_size;
-    const uint32_t handle = a.Compactable()
-                                ? ReadWord(static_cast<char*>(pointer) +
-                                           LayoutOf(static_cast<char*>(pointer), oldSize).handle)
-                                : kMemoryNoHandle;
-    CheckSentinel(block, true);
-    Report(6, pointer, oldSize, a.m_granularity, annotation);
-    DoOnTheFlyArenaHeaderPoolCheck(block);
+    const uint32_t handle =
+        a.Compactable() ? MemoryReadWord(static_cast<char*>(pointer) +
+                                         LayoutOf(static_cast<char*>(pointer), oldSize).handle)
+                        : kMemoryNoHandle;
+    m_debug.DoArenaHeaderDeallocationDebugOperations(6, block, pointer, oldSize, a.m_granularity,
+                                                     annotation, *this);
 
     const Trailer t = Layout(size, annotation ? annotation->m_valid & 0x7F : 0);
     const uint64_t wanted = a.BlockSizeFor(t.end);
@@ -265,7 +227,7 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
     MemoryHeader8* result = block;
     if (inPlace) {
         a.ShrinkInPlace(block, unsigned(wanted));
-        if (m_fillFlags && block->Above()->State() == MemoryHeader8::kStateFree)
+        if (m_debug.m_filler.IsOn() && block->Above()->State() == MemoryHeader8::kStateFree)
             FillFreeRegion(block->Above());  // the tail given back held the caller's bytes
         block->SetSlack(block->m_size - a.m_granularity - size);
         if (a.m_statistics.Updating()) {
@@ -281,26 +243,26 @@ void* MemoryPoolDefaultDebug::MemoryReallocateOperation(void* pointer, unsigned 
         FillFreeFragmentBelow(result, alignment);
     }
     char* moved = Payload(result);
-    if (m_fillFlags && size > oldSize) std::memset(moved + oldSize, int(NewFill()), size - oldSize);
+    if (size > oldSize) m_debug.m_filler.FillNew(moved + oldSize, size - oldSize);
     WriteTrailer(moved, size, t, annotation, handle);
     const unsigned entry = handle & 0xFFFFFFu;
     if (a.Compactable() && entry < a.m_handleCapacity)
         a.m_handleTable[entry] = MemoryAddressWord(moved);
-    DoOnTheFlyArenaHeaderPoolCheck(result);
+    m_debug.m_checker.DoOnTheFlyArenaHeaderPoolCheck(result, *this);
     Report(3, moved, size, alignment, annotation);
     return moved;
 }
 
 void* MemoryPoolDefaultDebug::HandleLock(unsigned handle) {
     Generic& a = Allocator();
-    if (m_checksumFlags) {
+    if (m_debug.m_checksum.IsOn()) {
         MemoryLockHold hold(a.m_lock);
         const unsigned entry = handle & 0xFFFFFFu;
         if (entry < a.m_handleCapacity && a.m_handleTable[entry]) {
             char* pointer = reinterpret_cast<char*>(uintptr_t(a.m_handleTable[entry]));
             MemoryHeader8* block = HeaderOf(pointer);
             const Trailer t = LayoutOf(pointer, a.RequestedSize(block));
-            if (block->Movable() && ReadWord(pointer + t.checksum) != Sum(pointer, t.checksum) &&
+            if (block->Movable() && !ChecksumMatches(pointer, t) &&
                 Corrupt(pointer, a.RequestedSize(block), "Bad checksum detected in block 0x%08x.\n",
                         MemoryAddressWord(pointer)) != kMemoryErrorResponseContinue)
                 return nullptr;
@@ -312,11 +274,11 @@ void* MemoryPoolDefaultDebug::HandleLock(unsigned handle) {
 bool MemoryPoolDefaultDebug::HandleUnlock(unsigned handle) {
     Generic& a = Allocator();
     if (!a.HandleUnlock(handle)) return false;
-    if (m_checksumFlags) {
+    if (m_debug.m_checksum.IsOn()) {
         MemoryLockHold hold(a.m_lock);
         char* pointer = reinterpret_cast<char*>(uintptr_t(a.m_handleTable[handle & 0xFFFFFFu]));
         const Trailer t = LayoutOf(pointer, a.RequestedSize(HeaderOf(pointer)));
-        WriteWord(pointer + t.checksum, Sum(pointer, t.checksum));
+        m_debug.m_checksum.Write(pointer + t.checksum, pointer, t.checksum);
     }
     return true;
 }
@@ -333,7 +295,7 @@ bool MemoryPoolDefaultDebug::Compact() {
         before.assign(a.m_arenas, a.m_arenas + a.m_arenaCount);
     }
     const bool moved = a.Compact();
-    if (!m_fillFlags) return moved;
+    if (!m_debug.m_filler.IsOn()) return moved;
     MemoryLockHold hold(a.m_lock);
     for (MemoryHeader8* list : a.m_lists)
         for (MemoryHeader8* block = list; block; block = MemoryHeader8::FromWord(block->Next()))
@@ -344,15 +306,10 @@ bool MemoryPoolDefaultDebug::Compact() {
         if (now.m_base != before[i].m_base || before[i].m_used > now.m_size ||
             now.m_used >= before[i].m_used)
             continue;
-        std::memset(static_cast<char*>(now.m_base) + now.m_used, int(FreeFill()),
-                    before[i].m_used - now.m_used);
+        m_debug.m_filler.FillFree(static_cast<char*>(now.m_base) + now.m_used,
+                                  before[i].m_used - now.m_used);
     }
     return moved;
-}
-
-unsigned MemoryPoolDefaultDebug::GetFlags() const {
-    return Allocator().GetFlags() | m_fillFlags | m_annotatorFlags | m_sentinelFlags |
-           m_checksumFlags | m_trackerFlags | m_checkLevel;
 }
 
 // The flags that shape a block's trailer stay as they are while blocks are out: the trailer
@@ -368,49 +325,18 @@ bool MemoryPoolDefaultDebug::RefuseShapeChange(unsigned oldFlags, unsigned newFl
 
 bool MemoryPoolDefaultDebug::SetFlags(unsigned flags) {
     if (RefuseShapeChange(GetFlags(), flags)) return false;
-    Allocator().SetFlags(flags);
-    m_fillFlags = flags & (kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks);
-    m_annotatorFlags = flags & kMemoryPoolAnnotate;
-    m_sentinelFlags = flags & kMemoryPoolSentinels;
-    m_checksumFlags = flags & kMemoryPoolChecksumBlocks;
-    m_trackerFlags = flags & kMemoryPoolTrackMemory;
-    m_checkLevel = flags & kCheckLevels;
-    return true;
+    return Base::SetFlags(flags);
 }
 
 bool MemoryPoolDefaultDebug::SetFlag(unsigned flags, bool on) {
     const unsigned current = GetFlags();
     if (RefuseShapeChange(current, on ? current | flags : current & ~flags)) return false;
-    bool touched = Allocator().SetFlag(flags, on);
-    auto own = [&](unsigned& word, unsigned kept) {
-        if (!(flags & kept)) return;
-        word = on ? word | (flags & kept) : word & ~(flags & kept);
-        touched = true;
-    };
-    own(m_fillFlags, kMemoryPoolZeroBlocks | kMemoryPoolFillBlocks);
-    own(m_annotatorFlags, kMemoryPoolAnnotate);
-    own(m_sentinelFlags, kMemoryPoolSentinels);
-    own(m_checksumFlags, kMemoryPoolChecksumBlocks);
-    own(m_trackerFlags, kMemoryPoolTrackMemory);
-    if (flags & kCheckLevels) {
-        m_checkLevel = on ? flags & kCheckLevels : m_checkLevel & ~flags;
-        touched = true;
-    }
-    return touched;
-}
-
-bool MemoryPoolDefaultDebug::MonitorPool(MemoryWalkCallback callback,
-                                         const MemoryCriteria& criteria, void* user) {
-    m_monitorCallback = callback;
-    m_monitorCriteria = criteria;
-    m_monitorUser = user;
-    return true;
+    return Base::SetFlag(flags, on);
 }
 
 bool MemoryPoolDefaultDebug::SetDefaultFormatSpecifier(const char* specifier) {
-    m_formatter.SetDefaultFormatSpecifier(specifier ? specifier
-                                                    : g_memoryStringDefaultFormatSpecifier);
-    return true;
+    return m_debug.m_formatter.SetDefaultFormatSpecifier(
+        specifier ? specifier : g_memoryStringDefaultFormatSpecifier);
 }
 
 // ---- Checks ------------------------------------------------------------------------------
@@ -424,54 +350,54 @@ bool MemoryPoolDefaultDebug::InArenaWithEnd(MemoryHeader8* block) {
            uint64_t(block->Bytes() - base) + block->m_size <= arena->m_size;
 }
 
-bool MemoryPoolDefaultDebug::MemoryCheckHeaderBlock(MemoryHeader8* block, bool* functorResult) {
-    Generic& a = Allocator();
-    char* pointer = Payload(block);
+bool MemoryCheckHeaderBlock(MemoryPoolDefaultDebug& allocator, MemoryHeader8* block,
+                            bool* functorResult) {
+    MemoryAllocatorGeneric& a = allocator.Allocator();
+    char* pointer = allocator.Payload(block);
     const unsigned size = block->m_size >= a.m_granularity ? a.RequestedSize(block) : 0;
     // A failure clears the walk's result; the walk goes on only when the answer was 2.
     auto fail = [&](MemoryErrorResponse response) {
         if (functorResult) *functorResult = false;
         return functorResult && response == kMemoryErrorResponseContinue;
     };
-    if (!MemoryIndexMatches(block->Index(), a.m_objectIndex) || !InArenaWithEnd(block))
-        return fail(Corrupt(pointer, size,
-                            "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
-                            MemoryAddressWord(pointer), a.m_name.Get()));
+    if (!MemoryIndexMatches(block->Index(), a.m_objectIndex) || !allocator.InArenaWithEnd(block))
+        return fail(allocator.Corrupt(
+            pointer, size, "Pool possibly corrupt, block 0x%08x, doesn't belong to pool %s.\n",
+            MemoryAddressWord(pointer), a.m_name.Get()));
     if (block->State() == MemoryHeader8::kStateAllocated) {
-        const MemoryErrorResponse sentinel = CheckSentinel(block, false);
+        const MemoryErrorResponse sentinel = allocator.CheckSentinel(block, false);
         if (sentinel != kMemoryErrorResponseContinue) {
             if (functorResult)
                 *functorResult = false;
             else
                 return false;
         }
-        if (m_checksumFlags && block->Movable()) {
-            const Trailer t = LayoutOf(pointer, size);
-            if (ReadWord(pointer + t.checksum) != Sum(pointer, t.checksum))
-                return fail(Corrupt(pointer, size, "Bad checksum detected in block 0x%08x.\n",
-                                    MemoryAddressWord(pointer)));
-        }
+        if (allocator.m_debug.m_checksum.IsOn() && block->Movable() &&
+            !allocator.ChecksumMatches(pointer, allocator.LayoutOf(pointer, size)))
+            return fail(allocator.Corrupt(pointer, size, "Bad checksum detected in block 0x%08x.\n",
+                                          MemoryAddressWord(pointer)));
         return true;
     }
     if (block->State() == MemoryHeader8::kStateFree) {
-        if (m_fillFlags && size >= 12) {
+        const MemoryFillerOptional& filler = allocator.m_debug.m_filler;
+        if (filler.IsOn() && size >= 12) {
             const int64_t at = FirstDifference(reinterpret_cast<unsigned char*>(pointer + 8),
-                                               size - 12, FreeFill());
+                                               size - 12, filler.FreeFill());
             if (at >= 0)
-                return fail(
-                    Corrupt(pointer, size,
-                            "Post-free write detected in block 0x%08x size %d at offset %d.\n",
-                            MemoryAddressWord(pointer), size, int(at)));
+                return fail(allocator.Corrupt(
+                    pointer, size,
+                    "Post-free write detected in block 0x%08x size %d at offset %d.\n",
+                    MemoryAddressWord(pointer), size, int(at)));
         }
         if (!a.IsLinked(block))
-            return fail(
-                Corrupt(pointer, size,
-                        "Pool possibly corrupt, block 0x%08x, size 0x%x not found in cache.\n",
-                        MemoryAddressWord(pointer), block->m_size));
+            return fail(allocator.Corrupt(
+                pointer, size,
+                "Pool possibly corrupt, block 0x%08x, size 0x%x not found in cache.\n",
+                MemoryAddressWord(pointer), block->m_size));
         return true;
     }
-    return fail(Corrupt(pointer, size, "Bad checksum detected in block 0x%08x.\n",
-                        MemoryAddressWord(pointer)));
+    return fail(allocator.Corrupt(pointer, size, "Bad checksum detected in block 0x%08x.\n",
+                                  MemoryAddressWord(pointer)));
 }
 
 // The free block below (when the header says so) must end at the block, the block above must
@@ -506,36 +432,13 @@ bool MemoryPoolDefaultDebug::ScanFreeLists() {
             if (size < 12) continue;
             const unsigned char* bytes = reinterpret_cast<unsigned char*>(pointer + 8);
             for (unsigned i = 0; i < size - 12; ++i)
-                if (bytes[i] != FreeFill()) {
+                if (bytes[i] != m_debug.m_filler.FreeFill()) {
                     result = false;
                     Corrupt(pointer + 8 + i, size - 12 - i,
                             "Post-free write detected in block 0x%08x size %d at offset %d.\n",
                             MemoryAddressWord(pointer), size, int(8 + i));
                 }
         }
-    return result;
-}
-
-bool MemoryPoolDefaultDebug::HeavyCheck(bool& functorResult) {
-    MemoryCheckerFunctor<MemoryPoolDefaultDebug> checker(*this);
-    const bool walked = DoWalkArenaHeaderPool(checker, MemoryCriteria(), nullptr);
-    functorResult = checker.Result();
-    return walked;
-}
-
-bool MemoryPoolDefaultDebug::DoOnTheFlyArenaHeaderPoolCheck(MemoryHeader8* block) {
-    if (m_checkLevel < kMemoryPoolLightChecking) return true;
-    bool result = MemoryCheckHeaderBlock(block, nullptr);
-    if (block->BelowFree()) {
-        const bool neighbours = CheckNeighbours(block, result);
-        if (!neighbours) return false;
-    }
-    if (m_checkLevel >= kMemoryPoolModerateChecking && m_fillFlags && !ScanFreeLists())
-        result = false;
-    if (m_checkLevel >= kMemoryPoolHeavyChecking) {
-        bool functorResult;
-        if (!HeavyCheck(functorResult) || !functorResult) result = false;
-    }
     return result;
 }
 
@@ -549,78 +452,45 @@ MemoryInformation MemoryPoolDefaultDebug::RecordOf(MemoryHeader8* block) {
     // Walk records carry no ordinal: address, size, alignment and pool id are valid.
     MemoryInformation info((allocated ? 1 : 4) | 0xB80, pointer, size, a.m_granularity, 0,
                            a.m_objectId);
-    if (allocated && m_annotatorFlags && ReadAnnotation(pointer, size, info.m_annotation))
+    if (allocated && m_debug.m_annotator.IsOn() && ReadAnnotation(pointer, size, info.m_annotation))
         info.m_flags |= kMemoryInformationAnnotation;
     return info;
 }
 
-bool MemoryPoolDefaultDebug::Walk(const MemoryCriteria& criteria, Visit visit, void* user) {
-    Generic& a = Allocator();
-    for (unsigned i = 0; i < a.m_arenaCount; ++i) {
-        const MemoryArenaItem& arena = a.m_arenas[i];
-        char* base = static_cast<char*>(arena.m_base);
-        char* limit = base + arena.m_used;
-        char* at = base;
-        char* last = nullptr;
-        while (at < limit) {
-            MemoryHeader8* block = MemoryHeader8::At(at);
-            if (block->State() == MemoryHeader8::kStateFence) break;
-            const MemoryInformation info = RecordOf(block);
-            if ((criteria.m_bits == 0 || criteria.IsMatch(info)) && !visit(*this, info, user))
-                return false;
-            if (block->m_size == 0 || at + block->m_size <= at) break;
-            last = at;
-            at += block->m_size;
-        }
-        const bool onFence = at < base + arena.m_size &&
-                             MemoryHeader8::At(at)->State() == MemoryHeader8::kStateFence;
-        if (at != limit && !onFence) {
-            const unsigned size = at < limit ? MemoryHeader8::At(at)->m_size : 0;
-            if (Corrupt(at, size,
-                        "Pool possibly corrupt, block 0x%08x, arena end 0x%08x, last block "
-                        "0x%08x.\n",
-                        MemoryAddressWord(at), MemoryAddressWord(limit),
-                        MemoryAddressWord(last)) != kMemoryErrorResponseContinue)
-                return false;
-        }
-    }
-    return true;
-}
-
 bool MemoryPoolDefaultDebug::CheckPool() {
     MemoryLockHold hold(Allocator().m_lock);
-    bool functorResult;
-    const bool walked = HeavyCheck(functorResult);
-    return walked && functorResult;
+    MemoryCheckerFunctor<MemoryPoolDefaultDebug> checker(*this);
+    const bool walked =
+        m_debug.m_walker.DoWalkArenaHeaderPool(checker, MemoryCriteria(), nullptr, *this);
+    return walked && checker.Result();
 }
 
 bool MemoryPoolDefaultDebug::WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
                                       void* user) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryCallbackFunctor functor(callback);
-    return DoWalkArenaHeaderPool(functor, criteria, user);
+    return m_debug.m_walker.DoWalkArenaHeaderPool(functor, criteria, user, *this);
 }
 
 bool MemoryPoolDefaultDebug::DisplayMemoryInformation(const MemoryCriteria& criteria,
                                                       const char* specifier) {
     MemoryLockHold hold(Allocator().m_lock);
     MemoryDisplayerFunctor<MemoryPoolDefaultDebug> displayer(*this, specifier);
-    return DoWalkArenaHeaderPool(displayer, criteria, nullptr);
+    return m_debug.m_walker.DoWalkArenaHeaderPool(displayer, criteria, nullptr, *this);
 }
 
 bool MemoryPoolDefaultDebug::FindMemoryBlock(const MemoryCriteria& criteria,
                                              MemoryInformation& info) {
     MemoryLockHold hold(Allocator().m_lock);
-    MemoryFinderFunctor finder;
-    DoWalkArenaHeaderPool(finder, criteria, nullptr);
-    info = finder.Found() ? finder.Block() : MemoryInformation();
-    return finder.Found();
+    return m_debug.m_finder.FindMemoryBlock(info, [&](MemoryFinderFunctor& finder) {
+        return m_debug.m_walker.DoWalkArenaHeaderPool(finder, criteria, nullptr, *this);
+    });
 }
 
 bool MemoryPoolDefaultDebug::GetMemoryInformation(const void* pointer, MemoryInformation& info) {
     if (!Allocator().GetMemoryInformation(pointer, info)) return false;
     MemoryHeader8* block = HeaderOf(pointer);
-    if (m_annotatorFlags && block->State() == MemoryHeader8::kStateAllocated &&
+    if (m_debug.m_annotator.IsOn() && block->State() == MemoryHeader8::kStateAllocated &&
         ReadAnnotation(static_cast<const char*>(pointer), Allocator().RequestedSize(block),
                        info.m_annotation))
         info.m_flags |= kMemoryInformationAnnotation;

@@ -1,8 +1,8 @@
-// MemoryPoolDefaultDebug: the generic pool with fills, block trailers (sentinel, checksum,
-// annotation record), a monitor, a trace of every operation, heap checks and block walks.
+// MemoryPoolDefaultDebug: the generic pool with the full debug policy set: fills, block
+// trailers (sentinel, checksum, annotation record), a monitor, a trace of every operation,
+// heap checks and block walks.
 #pragma once
 
-#include "memory/memory_debug_visitors.h"
 #include "memory/memory_pool_template.h"
 
 namespace Memory {
@@ -13,15 +13,16 @@ struct __MemoryStringMemoryPoolDefaultDebug {
 
 class MemoryPoolDefaultDebug
     : public MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefaultDebug,
-                                MemoryAllocatorGeneric> {
+                                MemoryAllocatorGeneric, MemoryDebugFull> {
+    using Base = MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefaultDebug,
+                                    MemoryAllocatorGeneric, MemoryDebugFull>;
+
 public:
     MemoryPoolDefaultDebug();
     ~MemoryPoolDefaultDebug() override;
 
     MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolDefaultDebug; }
-    unsigned GetFlags() const override;
     bool SetFlags(unsigned flags) override;
-    bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
     bool SetFlag(unsigned flags, bool on) override;
 
     void* MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
@@ -37,21 +38,8 @@ public:
     bool FindMemoryBlock(const MemoryCriteria& criteria, MemoryInformation& info) override;
     bool CheckPool() override;
     bool WalkPool(MemoryWalkCallback callback, const MemoryCriteria& criteria, void* user) override;
-    bool MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
-                     void* user) override;
     bool DisplayMemoryInformation(const MemoryCriteria& criteria, const char* specifier) override;
-    const char* GetDefaultFormatSpecifier() const override {
-        return m_formatter.GetDefaultFormatSpecifier();
-    }
     bool SetDefaultFormatSpecifier(const char* specifier) override;
-    char* FormatMemoryMessage(char* out, unsigned size, const MemoryInformation& info,
-                              const char* specifier) override {
-        return MemoryFormatter::FormatMemoryMessage(out, size, info, specifier);
-    }
-    char* FormatDefaultMemoryMessage(char* out, unsigned size,
-                                     const MemoryInformation& info) override {
-        return m_formatter.FormatDefaultMemoryMessage(out, size, info);
-    }
 
     // Where the parts behind the caller's n bytes lie (offsets from the caller's pointer);
     // kAbsent for a part whose flag is off. `end` is the first byte behind the trailer.
@@ -62,15 +50,11 @@ public:
     };
     Trailer Layout(uint64_t size, unsigned annotationMask) const;
     Trailer LayoutOf(const char* pointer, unsigned size) const;  // reads the stored mask
-    static unsigned AnnotationRecordSize(unsigned mask);
 
 private:
     using Generic = MemoryAllocatorGeneric;
-    using Visit = bool (*)(MemoryPoolDefaultDebug&, const MemoryInformation&, void*);
 
     static uint32_t* HandleWordOf(const Generic& allocator, MemoryHeader8* block);
-    unsigned FreeFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xFE; }
-    unsigned NewFill() const { return (m_fillFlags & kMemoryPoolZeroBlocks) ? 0x00 : 0xDB; }
     char* Payload(MemoryHeader8* block) { return block->Bytes() + Allocator().m_granularity; }
     MemoryHeader8* HeaderOf(const void* pointer) {
         return MemoryHeader8::At(static_cast<const char*>(pointer) - Allocator().m_granularity);
@@ -78,7 +62,7 @@ private:
 
     void WriteTrailer(char* pointer, unsigned size, const Trailer& trailer,
                       const MemoryAnnotation* annotation, uint32_t handle);
-    static uint32_t Sum(const char* pointer, uint64_t bytes);
+    bool ChecksumMatches(const char* pointer, const Trailer& trailer) const;
     bool ReadAnnotation(const char* pointer, unsigned size, MemoryAnnotation& annotation) const;
     void FillFreeFragmentBelow(MemoryHeader8* block, MemoryAlignment alignment);
     void FillFreeRegion(MemoryHeader8* block);
@@ -90,36 +74,27 @@ private:
     MemoryErrorResponse CheckSentinel(MemoryHeader8* block, bool testState);
     void ReleaseFilled(MemoryHeader8* block);
 
-    // Heap checks. With `functorResult`, failures clear it and answer whether the walk goes on.
+    // Heap checks and walks.
+    friend MemoryDebugFull;
+    friend class MemoryChecker;
+    friend class MemoryWalker;
     template <typename>
     friend class MemoryCheckerFunctor;
-    bool MemoryCheckHeaderBlock(MemoryHeader8* block, bool* functorResult);
+    friend bool MemoryCheckHeaderBlock(MemoryPoolDefaultDebug& allocator, MemoryHeader8* header,
+                                       bool* functorResult);
+    // Whether the free block below (the header says there is one) and the block above lie
+    // where they should; a break is reported. Answers `headerResult` when both are sound.
     bool CheckNeighbours(MemoryHeader8* block, bool headerResult);
     bool ScanFreeLists();
-    // The checks of the check level on a block just allocated or about to be freed.
-    bool DoOnTheFlyArenaHeaderPoolCheck(MemoryHeader8* block);
     bool InArenaWithEnd(MemoryHeader8* block);
     MemoryInformation RecordOf(MemoryHeader8* block);
-    bool Walk(const MemoryCriteria& criteria, Visit visit, void* user);
-    // The walk of every block that hands each qualifying one to the functor's DoOperation.
-    template <typename Functor>
-    bool DoWalkArenaHeaderPool(Functor& functor, const MemoryCriteria& criteria, void* user) {
-        MemoryFunctorVisit<Functor> visit{functor, criteria, user};
-        return Walk(criteria, MemoryVisitFunctor<MemoryPoolDefaultDebug, Functor>, &visit);
-    }
-    bool HeavyCheck(bool& functorResult);
     bool RefuseShapeChange(unsigned oldFlags, unsigned newFlags);
-
-    unsigned m_fillFlags = 0;
-    unsigned m_annotatorFlags = 0;
-    unsigned m_sentinelFlags = 0;
-    unsigned m_checksumFlags = 0;
-    MemoryWalkCallback m_monitorCallback = nullptr;
-    MemoryCriteria m_monitorCriteria;
-    void* m_monitorUser = nullptr;
-    unsigned m_trackerFlags = 0;
-    unsigned m_checkLevel = 0;
-    MemoryFormatter m_formatter;
 };
+
+// The checks of one block: owner and place, and by its state the sentinel and checksum or the
+// free fill and the free-cache entry. With `functorResult` (a walk's), failures clear it and
+// the answer is whether the walk goes on.
+bool MemoryCheckHeaderBlock(MemoryPoolDefaultDebug& allocator, MemoryHeader8* header,
+                            bool* functorResult);
 
 }  // namespace Memory

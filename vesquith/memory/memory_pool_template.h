@@ -4,17 +4,19 @@
 #include <cstring>
 
 #include "memory/memory_allocator_generic.h"
-#include "memory/memory_formatter.h"
+#include "memory/memory_debug.h"
 #include "memory/memory_object_identity.h"
 
 namespace Memory {
 
-template <typename Interface, typename TypeName, typename Allocator>
+template <typename Interface, typename TypeName, typename Allocator,
+          typename Debug = MemoryDebugNone>
 class MemoryPoolTemplate;
 
-// The pools over the generic allocator ("MemoryPoolDefault" and the types built like it).
-template <typename TypeName>
-class MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric>
+// The pools over the generic allocator ("MemoryPoolDefault" and the types built like it). The
+// debug policy set keeps the debugging flags, the monitor and the formatter.
+template <typename TypeName, typename Debug>
+class MemoryPoolTemplate<MemoryPool, TypeName, MemoryAllocatorGeneric, Debug>
     : public MemoryObjectIdentity<MemoryPool, TypeName, MemoryAllocatorGeneric> {
     using Identity = MemoryObjectIdentity<MemoryPool, TypeName, MemoryAllocatorGeneric>;
     using Identity::m_allocator;
@@ -24,10 +26,16 @@ public:
     ~MemoryPoolTemplate() override { m_allocator.Destroy(); }
 
     MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolTemplate; }
-    unsigned GetFlags() const override { return m_allocator.GetFlags(); }
-    bool SetFlags(unsigned flags) override { return m_allocator.SetFlags(flags); }
+    unsigned GetFlags() const override { return m_allocator.GetFlags() | m_debug.GetFlags(); }
+    bool SetFlags(unsigned flags) override {
+        m_debug.SetFlags(flags);
+        return m_allocator.SetFlags(flags);
+    }
     bool IsFlag(unsigned flags) const override { return (GetFlags() & flags) == flags; }
-    bool SetFlag(unsigned flags, bool on) override { return m_allocator.SetFlag(flags, on); }
+    bool SetFlag(unsigned flags, bool on) override {
+        const bool touched = m_allocator.SetFlag(flags, on);
+        return m_debug.SetFlag(flags, on) || touched;
+    }
     bool Lock() override { return m_allocator.m_lock.Lock(); }
     bool Poll() override { return m_allocator.m_lock.Poll(); }
     bool Unlock() override { return m_allocator.m_lock.Unlock(); }
@@ -260,25 +268,33 @@ public:
         return false;
     }
     bool WalkPool(MemoryWalkCallback, const MemoryCriteria&, void*) override { return CheckPool(); }
-    bool MonitorPool(MemoryWalkCallback, const MemoryCriteria&, void*) override { return false; }
+    bool MonitorPool(MemoryWalkCallback callback, const MemoryCriteria& criteria,
+                     void* user) override {
+        return m_debug.m_monitor.MonitorPool(callback, criteria, user);
+    }
     bool DisplayMemoryInformation(const MemoryCriteria&, const char*) override {
         return CheckPool();
     }
     const char* GetDefaultFormatSpecifier() const override {
-        return g_memoryStringDefaultFormatSpecifier;
+        return m_debug.m_formatter.GetDefaultFormatSpecifier();
     }
-    bool SetDefaultFormatSpecifier(const char*) override { return false; }
-    char* FormatMemoryMessage(char* out, unsigned, const MemoryInformation&, const char*) override {
-        if (out) *out = '\0';
-        return out;
+    bool SetDefaultFormatSpecifier(const char* specifier) override {
+        return m_debug.m_formatter.SetDefaultFormatSpecifier(specifier);
     }
-    char* FormatDefaultMemoryMessage(char* out, unsigned, const MemoryInformation&) override {
-        if (out) *out = '\0';
-        return out;
+    char* FormatMemoryMessage(char* out, unsigned size, const MemoryInformation& info,
+                              const char* specifier) override {
+        return m_debug.m_formatter.FormatMemoryMessage(out, size, info, specifier);
+    }
+    char* FormatDefaultMemoryMessage(char* out, unsigned size,
+                                     const MemoryInformation& info) override {
+        return m_debug.m_formatter.FormatDefaultMemoryMessage(out, size, info);
     }
 
     MemoryAllocatorGeneric& Allocator() { return m_allocator; }
     const MemoryAllocatorGeneric& Allocator() const { return m_allocator; }
+
+protected:
+    Debug m_debug;
 
 private:
     static bool Store(unsigned& field, unsigned value) {

@@ -20,29 +20,6 @@ void MemoryStatisticsFull::Clear() {
     m_netAllocatedOverheadSize = m_netAllocatedOverheadSizeHigh = 0;
 }
 
-static void Raise(unsigned& net, unsigned& high, unsigned by) {
-    net += by;
-    if (net > high) high = net;
-}
-
-void MemoryStatisticsFull::RecordAllocation(unsigned requested, unsigned blockSize) {
-    ++m_allocatedCount;
-    Raise(m_netAllocatedCount, m_netAllocatedCountHigh, 1);
-    m_allocatedSize += requested;
-    Raise(m_netAllocatedSize, m_netAllocatedSizeHigh, requested);
-    m_allocatedOverheadSize += blockSize - requested;
-    Raise(m_netAllocatedOverheadSize, m_netAllocatedOverheadSizeHigh, blockSize - requested);
-}
-
-void MemoryStatisticsFull::RecordDeallocation(unsigned requested, unsigned blockSize) {
-    ++m_deallocatedCount;
-    --m_netAllocatedCount;
-    m_deallocatedSize += requested;
-    m_netAllocatedSize -= requested;
-    m_deallocatedOverheadSize += blockSize - requested;
-    m_netAllocatedOverheadSize -= blockSize - requested;
-}
-
 unsigned GetMemoryPoolStatistic(MemoryPool* pool, MemoryStatistic statistic) {
     switch (statistic) {
         case kMemoryStatisticSize:

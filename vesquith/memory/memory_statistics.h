@@ -16,8 +16,23 @@ extern const char g_memoryStringPagerShortStatisticsFormat[];
 // The flags word and twelve counters; each net counter keeps its high-water mark.
 struct MemoryStatisticsFull {
     void Clear();
-    void RecordAllocation(unsigned requested, unsigned blockSize);
-    void RecordDeallocation(unsigned requested, unsigned blockSize);
+    // Inline: every block operation of every pool counts itself.
+    void RecordAllocation(unsigned requested, unsigned blockSize) {
+        ++m_allocatedCount;
+        Raise(m_netAllocatedCount, m_netAllocatedCountHigh, 1);
+        m_allocatedSize += requested;
+        Raise(m_netAllocatedSize, m_netAllocatedSizeHigh, requested);
+        m_allocatedOverheadSize += blockSize - requested;
+        Raise(m_netAllocatedOverheadSize, m_netAllocatedOverheadSizeHigh, blockSize - requested);
+    }
+    void RecordDeallocation(unsigned requested, unsigned blockSize) {
+        ++m_deallocatedCount;
+        --m_netAllocatedCount;
+        m_deallocatedSize += requested;
+        m_netAllocatedSize -= requested;
+        m_deallocatedOverheadSize += blockSize - requested;
+        m_netAllocatedOverheadSize -= blockSize - requested;
+    }
     bool Updating() const { return m_flags & kMemoryPoolUpdateStatistics; }
 
     unsigned m_flags = kMemoryPoolUpdateStatistics;
@@ -33,6 +48,12 @@ struct MemoryStatisticsFull {
     unsigned m_deallocatedOverheadSize = 0;
     unsigned m_netAllocatedOverheadSize = 0;
     unsigned m_netAllocatedOverheadSizeHigh = 0;
+
+private:
+    static void Raise(unsigned& net, unsigned& high, unsigned by) {
+        net += by;
+        if (net > high) high = net;
+    }
 };
 constexpr unsigned kMemoryStatisticsFlagMask = kMemoryPoolUpdateStatistics |
                                                kMemoryPoolStatisticsShortOnDeactivate |

@@ -126,4 +126,11 @@ inline bool MemoryFitsAddressWord(const void* p, uint64_t size = 0) {
     return reinterpret_cast<uintptr_t>(p) + size <= 0x100000000ull;
 }
 
+// `value` raised to a multiple of `unit` (unchanged for unit 0). Units are nearly always
+// powers of two, which a mask rounds without the cost of a 64-bit division.
+inline uint64_t MemoryRoundUp(uint64_t value, uint64_t unit) {
+    if ((unit & (unit - 1)) == 0) return unit ? (value + unit - 1) & ~(unit - 1) : value;
+    return (value + unit - 1) / unit * unit;
+}
+
 }  // namespace Memory

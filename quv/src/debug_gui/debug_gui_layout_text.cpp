@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "common/string_format.h"
 #include "common/tokenizer.h"
@@ -26,15 +27,20 @@ quv::string OffsetText(float value) {
     return buffer;
 }
 
-// A whole finite number written in decimal, as the saved offsets are.
-bool IsWholeNumber(const quv::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+// The value of a whole finite number written in decimal, as the saved offsets are. The value is
+// the one that was checked: another reading of the same digits (a zero with a huge exponent
+// overflowing to NaN, say) could differ from it.
+std::optional<float> WholeNumber(const quv::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
+    if (end != text.c_str() + text.size()) return std::nullopt;
     // strtod also takes hexadecimal, "inf" and "nan"; the file holds only decimal digits.
-    if (text.find_first_of("xXiInN") != quv::string::npos) return false;
-    return std::isfinite(value) && std::floor(value) == value && std::fabs(value) <= 3.0e38;
+    if (text.find_first_of("xXiInN") != quv::string::npos) return std::nullopt;
+    if (!std::isfinite(value) || std::floor(value) != value || std::fabs(value) > 3.0e38) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
 }
 
 class LayoutParser {
@@ -88,13 +94,13 @@ private:
                 const bool is_x = tok_ == "dx";
                 quv::string number;
                 if (!quoted(&number)) return false;
-                if (!IsWholeNumber(number)) {
+                const std::optional<float> value = WholeNumber(number);
+                if (!value) {
                     fail(tok_.location()._pos,
                          is_x ? "dx is not a whole number" : "dy is not a whole number");
                     return false;
                 }
-                const float value = common::FromString<float>(number.data(), number.size());
-                (is_x ? record.m_dx : record.m_dy) = value;
+                (is_x ? record.m_dx : record.m_dy) = *value;
             } else if (tok_ == "collapsed") {
                 quv::string flag;
                 if (!quoted(&flag)) return false;

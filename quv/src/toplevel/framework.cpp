@@ -110,6 +110,7 @@ void Framework::SampleInit(InitParam* param) {
 
 Framework::Framework(const InitParam& param) : m_mode(param.mode), m_locale(param.locale) {
     framework = this;
+    SetCurrent(this);
     thread::ThreadIDCache::SetCurrentType(thread::ThreadIDCache::Type_Main);
     s_shared_fb_info_core = KivSharedFbInfo{};
     s_shared_fb_info = gutil::FrameBufferSharedInfo();
@@ -265,6 +266,7 @@ Framework::~Framework() {
     fwsys::DevTerm();
     gutil::debug::DevTerm();
     framework = nullptr;
+    SetCurrent(nullptr);
     std::vector<Plugin*>().swap(plugin_list);
 }
 

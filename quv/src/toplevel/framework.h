@@ -14,7 +14,7 @@
 #include "graphics/surface/surface.h"
 #include "resource/resource/library/locale.h"
 #include "toplevel/framework_widget_system.h"
-#include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "widget/core/environment_records.h"
 
 namespace quv {
@@ -27,7 +27,7 @@ class Mutex;
 class Cond;
 }  // namespace thread
 
-class Framework {
+class Framework : public PluginHost {
 public:
     enum Mode : uint32_t {
         Mode_Normal = 0,
@@ -122,10 +122,10 @@ public:
     Framework& operator=(const Framework&) = delete;
 
     static Framework* Instance() { return framework; }
-    ui::Environment* GetEnvironmentInstance() const { return m_env; }
+    ui::Environment* GetEnvironmentInstance() const override { return m_env; }
     void* GetSoundInstance() const { return sound_output; }
-    memory::HeapAllocator* GetDecodeHeap() const { return decode_heap; }
-    Locale GetLocale() const { return m_locale; }
+    memory::HeapAllocator* GetDecodeHeap() const override { return decode_heap; }
+    Locale GetLocale() const override { return m_locale; }
     uint32_t GetOption() const { return m_option; }
 
     void RequestShutdown() { shutdown_requested = true; }
@@ -144,17 +144,18 @@ public:
     int32_t Draw();
     int32_t SetMode(uint32_t mode);
     uint32_t GetMode() const { return m_mode; }
+    bool IsCommonDialogMode() const override { return m_mode == Mode_CommonDialog; }
     int32_t GetMode_ApplicationC() const;
 
     // Plugin requests.
     void RequestLoadPlugin(const Plugin::InitParam& plugin_init_param,
-                           Plugin::LoadFinishCallback finish_callback, int32_t option);
+                           Plugin::LoadFinishCallback finish_callback, int32_t option) override;
     void RequestUnloadPlugin(Plugin* plugin, const char* name,
-                             Plugin::UnloadFinishCallback finish_callback, int32_t option);
+                             Plugin::UnloadFinishCallback finish_callback, int32_t option) override;
     // Counts a load request until its finish step.
     void LoadInitAction() { ++loading_plugin_count; }
     void UnloadInitAction(Plugin* plugin, const char* name, int32_t option);
-    Plugin* FindPlugin(const char* name) const;
+    Plugin* FindPlugin(const char* name) const override;
     void UnloadPreaction(Plugin* plugin);
     void LoadRunAction(ConstructPluginData* data);
     void LoadFinishedAction(ConstructPluginData* data);
@@ -167,7 +168,7 @@ public:
 
     // Locale.
     void SetLocale(Locale locale);
-    void SetLocaleAllPlugin(Locale locale);
+    void SetLocaleAllPlugin(Locale locale) override;
 
     // The common resource.
     void LoadCommonResourceAsync(const char* path, LoadCRFinishCallback finish_callback);
@@ -176,11 +177,7 @@ public:
     void UnLoadCommonResourceAsync(UnloadCRFinishCallback finish_callback);
     static void CRLoadFinishCallback(Plugin* plugin);
     static void CRUnLoadFinishCallback(const char* name);
-    Plugin* GetCommonResourcePlugin() const { return common_resource_plugin; }
-    static const char16_t* GetCommonString(const IDParam& id);
-    static graph::SurfacePtr GetCommonTexture(const IDParam& id);
-    static int32_t GetCommonSound(const IDParam& id, void** addr, size_t* size, void** addr2,
-                                  size_t* size2, uint32_t* type);
+    Plugin* GetCommonResourcePlugin() const override { return common_resource_plugin; }
     static int32_t GetCommonResourceStyles(const char* widget_type,
                                            std::vector<quv::string>* style_ids);
     static int32_t GetCommonResourceTextures(std::vector<quv::string>* texture_ids);

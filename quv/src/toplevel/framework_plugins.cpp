@@ -186,22 +186,6 @@ void Framework::CRUnLoadFinishCallback(const char*) {
     if (framework->unload_finish_callback) framework->unload_finish_callback();
 }
 
-const char16_t* Framework::GetCommonString(const IDParam& id) {
-    Plugin* common = framework ? framework->common_resource_plugin : nullptr;
-    return common ? common->GetString(id) : u"";
-}
-
-graph::SurfacePtr Framework::GetCommonTexture(const IDParam& id) {
-    Plugin* common = framework ? framework->common_resource_plugin : nullptr;
-    return common ? common->GetTexture(id) : graph::SurfacePtr();
-}
-
-int32_t Framework::GetCommonSound(const IDParam& id, void** addr, size_t* size, void** addr2,
-                                  size_t* size2, uint32_t* type) {
-    Plugin* common = framework ? framework->common_resource_plugin : nullptr;
-    return common ? common->GetSound(id, addr, size, addr2, size2, type) : -1;
-}
-
 int32_t Framework::GetCommonResourceStyles(const char* widget_type,
                                            std::vector<quv::string>* style_ids) {
     Plugin* common = framework ? framework->common_resource_plugin : nullptr;

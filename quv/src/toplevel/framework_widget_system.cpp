@@ -3,7 +3,6 @@
 #include "toplevel/framework_widget_system.h"
 
 #include "widget/screen.h"
-#include "widget/w_scene.h"
 #include "widget/wutil.h"
 
 namespace quv::fwsys {
@@ -76,10 +75,6 @@ void DevTerm() {
 
 ui::Screen* RootScreen() {
     return ui::Screen::GetRootScreen();
-}
-
-void AttachRootScreen(ui::Scene* scene) {
-    if (scene && !scene->GetScreen()) scene->SetScreen(RootScreen());
 }
 
 void DrawEnvironment(ui::Environment* env) {

@@ -12,7 +12,6 @@
 
 namespace quv::ui {
 class Screen;
-class Scene;
 }  // namespace quv::ui
 
 namespace quv::fwsys {
@@ -45,8 +44,6 @@ void Term();
 void DevTerm();
 
 ui::Screen* RootScreen();
-// Scenes without a screen of their own draw on the root screen.
-void AttachRootScreen(ui::Scene* scene);
 // Draws every scene of the environment, in update order.
 void DrawEnvironment(ui::Environment* env);
 

@@ -5,13 +5,14 @@
 #include <new>
 
 #include "graphics/graphmem/graph_mem.h"
+#include "graphics/gutils/hux/gutil.h"
 #include "graphics/surface/surface_pool.h"
 #include "misc/allocator/heap_allocator.h"
 #include "misc/module/module.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "toplevel/framework.h"
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "toplevel/plugin_param_bridge.h"
 #include "widget/core/widget.h"
 
@@ -19,8 +20,8 @@ namespace quv {
 namespace {
 
 memory::MemoryAllocator::AllocationBlockType HeapBlockType() {
-    const Framework* fw = Framework::Instance();
-    return fw && fw->GetMode() == Framework::Mode_CommonDialog
+    const PluginHost* host = PluginHost::Current();
+    return host && host->IsCommonDialogMode()
                ? memory::MemoryAllocator::AllocationBlockType_User_Cdlg
                : memory::MemoryAllocator::AllocationBlockType_User;
 }
@@ -81,11 +82,10 @@ Plugin::Plugin(const InitParam* init_param)
       locale(init_param->locale),
       resource_data(init_param->resource_data),
       resource_data_size(init_param->resource_data_size) {
-    const Framework* fw = Framework::Instance();
+    const PluginHost* host = PluginHost::Current();
     if (!init_param->module_file.empty()) {
         int32_t module_option = init_param->module_option;
-        if (fw && fw->GetMode() == Framework::Mode_CommonDialog)
-            module_option |= Module::Option_LoadTypeCdlg;
+        if (host && host->IsCommonDialogMode()) module_option |= Module::Option_LoadTypeCdlg;
         module = new (std::nothrow)
             Module(init_param->module_file.c_str(), nullptr, module_option, nullptr);
     }
@@ -116,8 +116,8 @@ Plugin::Plugin(const InitParam* init_param)
         decode_heap_created = decode_heap != nullptr;
     } else if (init_param->decode_heap) {
         decode_heap = init_param->decode_heap;
-    } else if (fw && fw->GetDecodeHeap()) {
-        decode_heap = fw->GetDecodeHeap();
+    } else if (host && host->GetDecodeHeap()) {
+        decode_heap = host->GetDecodeHeap();
     } else {
         decode_heap = private_heap;
     }
@@ -132,7 +132,7 @@ Plugin::Plugin(const InitParam* init_param)
     } else {
         surface_pool = gutil::GetDefaultSurfacePool();
     }
-    if (static_cast<int32_t>(locale) < 0) locale = fw ? fw->GetLocale() : Locale_JP;
+    if (static_cast<int32_t>(locale) < 0) locale = host ? host->GetLocale() : Locale_JP;
 
     if (resource_data || !init_param->resource_file.empty()) {
         const resource::ResourceObj::Option rsc_option{
@@ -303,28 +303,28 @@ void Plugin::RemoveUnloadCallback(UnloadCallback cb) {
 
 void Plugin::LoadAsync(const InitParam& init_param, LoadFinishCallback finish_callback,
                        int32_t option) {
-    if (Framework* fw = Framework::Instance())
-        fw->RequestLoadPlugin(init_param, finish_callback, option);
+    if (PluginHost* host = PluginHost::Current())
+        host->RequestLoadPlugin(init_param, finish_callback, option);
 }
 
 void Plugin::UnloadAsync(Plugin* plugin, UnloadFinishCallback finish_callback, int32_t option) {
-    if (Framework* fw = Framework::Instance())
-        fw->RequestUnloadPlugin(plugin, "", finish_callback, option);
+    if (PluginHost* host = PluginHost::Current())
+        host->RequestUnloadPlugin(plugin, "", finish_callback, option);
 }
 
 void Plugin::UnloadAsync(const char* plugin_name, UnloadFinishCallback finish_callback,
                          int32_t option) {
-    if (Framework* fw = Framework::Instance())
-        fw->RequestUnloadPlugin(nullptr, plugin_name, finish_callback, option);
+    if (PluginHost* host = PluginHost::Current())
+        host->RequestUnloadPlugin(nullptr, plugin_name, finish_callback, option);
 }
 
 Plugin* Plugin::Find(const char* plugin_name) {
-    const Framework* fw = Framework::Instance();
-    return fw ? fw->FindPlugin(plugin_name) : nullptr;
+    const PluginHost* host = PluginHost::Current();
+    return host ? host->FindPlugin(plugin_name) : nullptr;
 }
 
 void Plugin::SetLocaleAll(Locale new_locale) {
-    if (Framework* fw = Framework::Instance()) fw->SetLocaleAllPlugin(new_locale);
+    if (PluginHost* host = PluginHost::Current()) host->SetLocaleAllPlugin(new_locale);
 }
 
 }  // namespace quv

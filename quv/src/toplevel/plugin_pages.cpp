@@ -7,9 +7,11 @@
 #include "misc/timer/timer.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "toplevel/framework.h"
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "toplevel/plugin_param_bridge.h"
+#include "versatileparam/resource_param.h"
+#include "widget/screen.h"
 #include "widget/w_camera.h"
 #include "widget/w_scene.h"
 
@@ -42,15 +44,20 @@ float FadeMs(const Timer* timer) {
     return ms <= Timer::GetTickUnit() * 1000.0f ? 0.0f : ms;
 }
 
+// Scenes without a screen of their own draw on the root screen.
+void AttachRootScreen(ui::Scene* scene) {
+    if (scene && !scene->GetScreen()) scene->SetScreen(ui::Screen::GetRootScreen());
+}
+
 }  // namespace
 
 ui::Scene* Plugin::MakePageScene(const IDParam& id, int32_t overwrite_draw_priority) {
-    const Framework* fw = Framework::Instance();
-    ui::Environment* env = fw ? fw->GetEnvironmentInstance() : nullptr;
+    const PluginHost* host = PluginHost::Current();
+    ui::Environment* env = host ? host->GetEnvironmentInstance() : nullptr;
     const int priority = overwrite_draw_priority >= 0 ? overwrite_draw_priority : draw_priority;
     auto* scene = new (std::nothrow) ui::Scene(env, priority, nullptr);
     if (!scene) return nullptr;
-    fwsys::AttachRootScreen(scene);
+    AttachRootScreen(scene);
     if (id.GetIDHash() != 0) scene->m_name = id;
     scene->SetNotation(IDParam::ID2IDHash(name));
     return scene;
@@ -95,14 +102,14 @@ ui::Scene* Plugin::PageOpen(const cxml::Element& node, const PageOpenParam& open
     if (style_value == 0) style_id = IDParam("_common_default_style_page");
     VersatileParam* style = FindStyle("style_page", style_id);
 
-    const Framework* fw = Framework::Instance();
-    ui::Environment* env = fw ? fw->GetEnvironmentInstance() : nullptr;
+    const PluginHost* host = PluginHost::Current();
+    ui::Environment* env = host ? host->GetEnvironmentInstance() : nullptr;
     const int priority = open_param.overwrite_draw_priority >= 0
                              ? open_param.overwrite_draw_priority
                              : draw_priority;
     auto* scene = new (std::nothrow) ui::Scene(env, priority, nullptr);
     if (!scene) return nullptr;
-    fwsys::AttachRootScreen(scene);
+    AttachRootScreen(scene);
     InstantiateWidget_InitEventHandler(page_id, scene, open_param.event_handler_table);
     SetNodeEntity_Widget(node, scene);
     if (value != 0) scene->m_name = page_id;
@@ -118,6 +125,7 @@ ui::Scene* Plugin::PageOpen(const cxml::Element& node, const PageOpenParam& open
                       z = count > 2 ? origin[2] : 0;
         if (x != 0 || y != 0 || z != 0) scene->SetOrigin(x, y, z, nullptr);
     }
+    ResourceParam::RoomReuse room_reuse;
     if (const uint32_t template_value = RefValue(node, "template"))
         TemplateOpen(scene, IDParam(template_value), {open_param.event_handler_table, nullptr});
     for (cxml::Element child = node.GetFirstChild(); child; child = child.GetNextSibling())
@@ -314,6 +322,7 @@ int32_t Plugin::TemplateOpen(ui::Widget* parent, const IDParam& template_id,
                 opening_templates.end())
                 return -1;
             opening_templates.push_back(value);
+            ResourceParam::RoomReuse room_reuse;
             for (cxml::Element child = tmpl.GetFirstChild(); child; child = child.GetNextSibling())
                 InstantiateWidget(child, parent, true, template_param.event_handler_table,
                                   template_param.sibling);
@@ -322,8 +331,8 @@ int32_t Plugin::TemplateOpen(ui::Widget* parent, const IDParam& template_id,
         }
     }
     if (!IsCommonResource()) {
-        const Framework* fw = Framework::Instance();
-        if (Plugin* common = fw ? fw->GetCommonResourcePlugin() : nullptr)
+        const PluginHost* host = PluginHost::Current();
+        if (Plugin* common = host ? host->GetCommonResourcePlugin() : nullptr)
             return common->TemplateOpen(parent, template_id, template_param);
     }
     return -1;

@@ -8,8 +8,8 @@
 #include "misc/compress/decompress.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "toplevel/framework.h"
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "widget/core/widget.h"
 #include "widget/w_scene.h"
 
@@ -55,7 +55,7 @@ const char16_t* Plugin::GetString(const IDParam& id) const {
     uint32_t length = 0;
     if (rscobj && rscobj->GetString(id.GetIDHash(), &text, &length) == 0 && text) return text;
     if (IsCommonResource()) return u"";
-    return Framework::GetCommonString(id);
+    return PluginHost::GetCommonString(id);
 }
 
 void Plugin::SetNodeEntity_Surface(uint32_t value, graph::Surface* surface) {
@@ -95,7 +95,7 @@ graph::SurfacePtr Plugin::GetTexture(const IDParam& id) {
         if (element) return GetTexture(element);
     }
     if (IsCommonResource()) return graph::SurfacePtr();
-    return Framework::GetCommonTexture(id);
+    return PluginHost::GetCommonTexture(id);
 }
 
 bool Plugin::TextureBytes(const cxml::Element& node, const void** addr, size_t* size,
@@ -183,14 +183,14 @@ int32_t Plugin::GetSound(const IDParam& id, void** addr1, size_t* size1, void** 
     const int32_t result =
         rscobj ? rscobj->GetSoundFromBuffer(id.GetIDHash(), addr1, size1, addr2, size2, type) : -1;
     if (result == 0 || IsCommonResource()) return result;
-    return Framework::GetCommonSound(id, addr1, size1, addr2, size2, type);
+    return PluginHost::GetCommonSound(id, addr1, size1, addr2, size2, type);
 }
 
 void Plugin::SetLocale(Locale new_locale) {
     if (!rscobj) return;
     if (static_cast<int32_t>(new_locale) < 0) {
-        const Framework* fw = Framework::Instance();
-        new_locale = fw ? fw->GetLocale() : Locale_JP;
+        const PluginHost* host = PluginHost::Current();
+        new_locale = host ? host->GetLocale() : Locale_JP;
     }
     locale = new_locale;
     rscobj->SetLocale(new_locale);
@@ -263,10 +263,10 @@ int32_t Plugin::GetResourcePages(std::vector<quv::string>* page_ids) const {
 int32_t Plugin::GetOpenedPages(std::vector<quv::string>* page_ids) const {
     if (!page_ids) return -1;
     int32_t last = 0;
-    const Framework* fw = Framework::Instance();
-    if (fw && fw->GetEnvironmentInstance() && rscobj) {
+    const PluginHost* host = PluginHost::Current();
+    if (host && host->GetEnvironmentInstance() && rscobj) {
         const uint32_t mark = IDParam::ID2IDHash(name);
-        for (ui::Widget* w : fw->GetEnvironmentInstance()->GetScenes()) {
+        for (ui::Widget* w : host->GetEnvironmentInstance()->GetScenes()) {
             if (!w || !w->IsInherit(ui::Scene::TypeName())) continue;
             if (static_cast<ui::Scene*>(w)->GetNotation() != mark) continue;
             quv::string text;

@@ -5,8 +5,8 @@
 
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "toplevel/framework.h"
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "toplevel/plugin_param_bridge.h"
 #include "toplevel/widget_resource_info.h"
 #include "versatileparam/widget_handler_param.h"
@@ -37,8 +37,8 @@ bool StartsWith(const char* text, const char* prefix) {
 }
 
 Plugin* CommonResource() {
-    const Framework* fw = Framework::Instance();
-    return fw ? fw->GetCommonResourcePlugin() : nullptr;
+    const PluginHost* host = PluginHost::Current();
+    return host ? host->GetCommonResourcePlugin() : nullptr;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // What a plugin holds written back as resource text: its open pages with their live widget
 // trees and layouts, its styles and its textures.
 #include "resource/resource/library/resource_obj.h"
-#include "toplevel/framework.h"
 #include "toplevel/plugin.h"
+#include "toplevel/plugin_host.h"
 #include "toplevel/widget_resource_info.h"
 #include "versatileparam/resource_param.h"
 #include "versatileparam/widget_layout_param.h"
@@ -94,15 +94,15 @@ int32_t Plugin::WriteWidget(ui::Widget* widget, FilePtr xmlfp, uint32_t level,
 }
 
 int32_t Plugin::WritePageTable(FilePtr xmlfp, bool write_table, bool write_template) {
-    const Framework* fw = Framework::Instance();
+    const PluginHost* host = PluginHost::Current();
     bool any = false;
     for (const auto& [value, page] : widget_table) any |= page != nullptr;
-    if (!any || !fw || !fw->GetEnvironmentInstance()) return 0;
+    if (!any || !host || !host->GetEnvironmentInstance()) return 0;
     const uint32_t mark = IDParam::ID2IDHash(name);
     return WriteTable(
         xmlfp, write_table, RP::STATICWRITETYPE_TAG_PAGETABLE_BEGIN,
         RP::STATICWRITETYPE_TAG_PAGETABLE_END, [&](uint32_t level, int32_t* last) -> bool {
-            for (ui::Widget* w : fw->GetEnvironmentInstance()->GetScenes()) {
+            for (ui::Widget* w : host->GetEnvironmentInstance()->GetScenes()) {
                 if (!w || !w->IsInherit(ui::Scene::TypeName())) continue;
                 if (static_cast<ui::Scene*>(w)->GetNotation() != mark) continue;
                 quv::string id = w->m_name.GetID();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "misc/file/file.h"
 #include "resource/cxml/library/cxml_element.h"
@@ -100,7 +100,24 @@ public:
     const char* m_idname;
     const char* m_tagname;
     bool m_dirty;
-    std::list<SemanticParam> m_param_list;
+    // In the order added.
+    std::vector<SemanticParam> m_param_list;
+
+    // While one lives, a list that is gone leaves its room to the next list made on the same
+    // thread, so the sets a page build makes and drops for every widget allocate no lists.
+    // One made while another lives on the thread leaves the work to that one.
+    class RoomReuse {
+    public:
+        RoomReuse();
+        ~RoomReuse();
+        RoomReuse(const RoomReuse&) = delete;
+        RoomReuse& operator=(const RoomReuse&) = delete;
+
+    private:
+        friend class ResourceParam;
+        std::vector<SemanticParam> m_spare;
+        bool m_active;
+    };
 
 private:
     void ReadParam(const cxml::Element& element, const SemanticParam& field,

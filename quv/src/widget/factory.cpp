@@ -1,12 +1,11 @@
-// The widget set's factory records, the creators of the base parameter sets they share, and
-// the registration of every built-in record.
+// The widget set's own factory records and the creators of the base parameter sets the records
+// share.
 #include "widget/factory.h"
 
 #include <new>
 
 #include "graphics/drawobj/plane_obj.h"
 #include "graphics/drawobj/text_obj.h"
-#include "toplevel/plugin.h"
 #include "versatileparam/planeobj_param.h"
 #include "versatileparam/textobj_param.h"
 #include "versatileparam/widget_handler_param.h"
@@ -14,34 +13,15 @@
 #include "versatileparam/widget_param.h"
 #include "widget/w_box.h"
 #include "widget/w_box_param.h"
-#include "widget/w_button_param.h"
 #include "widget/w_dialog.h"
-#include "widget/w_direct_bar_param.h"
-#include "widget/w_file_list.h"
 #include "widget/w_group.h"
-#include "widget/w_image_button_param.h"
-#include "widget/w_list_item_param.h"
-#include "widget/w_list_view_param.h"
-#include "widget/w_map_param.h"
-#include "widget/w_mochi_cursor_param.h"
 #include "widget/w_plane.h"
 #include "widget/w_plane_param.h"
-#include "widget/w_progress_bar_param.h"
-#include "widget/w_progress_bar_touch_param.h"
-#include "widget/w_rich_text.h"
 #include "widget/w_scene.h"
 #include "widget/w_scene_param.h"
-#include "widget/w_scroll_bar_param.h"
-#include "widget/w_scroll_view_param.h"
-#include "widget/w_slide_bar_param.h"
-#include "widget/w_sliding_drawer_param.h"
-#include "widget/w_state_button_records.h"
-#include "widget/w_text_box_param.h"
-#include "widget/w_text_param.h"
 #include "widget/w_toolbar.h"
 #include "widget/w_toolbar_param.h"
 #include "widget/w_toolbar_style_param.h"
-#include "widget/w_web_param.h"
 
 namespace quv::ui {
 namespace {
@@ -102,45 +82,5 @@ FactoryFuncDrawObj factory_planeobj = {graph::PlaneObjParam::ParamName(), Factor
                                        FactoryPlaneObjParam};
 FactoryFuncDrawObj factory_textobj = {graph::TextObjParam::ParamName(), FactoryTextObj,
                                       FactoryTextObjParam};
-
-void RegistFactories() {
-    const FactoryFuncTable* const widgets[] = {
-        &g_factoryScene,
-        &g_factoryGroup,
-        &g_factoryPlane,
-        &g_factoryButton,
-        &g_factoryPlaneButton,
-        &g_factoryImageButton,
-        &g_factoryRadioButton,
-        &g_factoryRadioBox,
-        &g_factoryCheckBox,
-        &g_factoryText,
-        &g_factoryTextBox,
-        &g_factoryScrollView,
-        &g_factoryListView,
-        &g_factoryListItem,
-        &g_factoryFileList,
-        &g_factoryBox,
-        &g_factoryDialog,
-        &g_factoryScrollBar,
-        &g_factoryScrollBarTouch,
-        &g_factoryScrollBar2d,
-        &g_factorySlideBar,
-        &g_factoryImageSlideBar,
-        &g_factoryProgressBar,
-        &g_factoryProgressBarTouch,
-        &g_factoryToolbar,
-        &g_factoryWebView,
-        &g_factoryMapView,
-        &g_factorySlidingDrawer,
-        &g_factoryRichText,
-        &g_factoryDirectBar,
-        &g_factoryMochiCursor,
-    };
-    for (const FactoryFuncTable* record : widgets)
-        Plugin::RegistFactoryTable(record->m_name, *record);
-    for (const FactoryFuncDrawObj* record : {&factory_planeobj, &factory_textobj})
-        Plugin::RegistFactoryDrawObj(record->m_name, *record);
-}
 
 }  // namespace quv::ui

@@ -241,3 +241,40 @@ TEST_F(ResourceParamRead, ReadTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page builds and drops a list for every widget: while a room reuse lives, a list made after
+// another is gone starts with its room, empty, and one made while another lives gets room of
+// its own. A nested reuse leaves the work to the outer one.
+TEST(ResourceParamRoom, ListsMadeOneAfterAnotherShareTheirRoom) {
+    int32_t fields[8] = {};
+    auto fill = [&](ResourceParam& list) {
+        for (int32_t& f : fields) list.AddParam("f", &f, ResourceParam::SEMANTIC_INT);
+        return list.m_param_list.data();
+    };
+    {
+        ResourceParam alone;
+        fill(alone);
+    }
+    EXPECT_EQ(ResourceParam().m_param_list.capacity(), 0u);  // no reuse: nothing kept
+    ResourceParam::RoomReuse reuse;
+    const ResourceParam::SemanticParam* room = nullptr;
+    {
+        ResourceParam first;
+        room = fill(first);
+    }
+    ResourceParam::RoomReuse nested;
+    {
+        ResourceParam second;
+        EXPECT_TRUE(second.m_param_list.empty());
+        EXPECT_EQ(fill(second), room);
+        ResourceParam third;
+        EXPECT_NE(fill(third), room);
+        EXPECT_EQ(second.m_param_list.back().param_addr, &fields[7]);
+    }
+    ResourceParam fourth;
+    EXPECT_GE(fourth.m_param_list.capacity(), 8u);
+}
+
+}  // namespace

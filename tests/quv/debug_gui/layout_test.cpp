@@ -93,6 +93,27 @@ TEST_F(LayoutFile, LoadsFixtures) {
     }
 }
 
+// An offset is the value of its decimal text, and what is read writes back as a file that reads
+// the same.
+TEST_F(LayoutFile, OffsetsReadAsTheirDecimalValueAndWriteBackTheSame) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {{"0.e7732", 0}, {"2.37e6", 2370000}, {"-0", 0}, {"1e3", 1000}, {"00042", 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Session session;
+        const std::string text =
+            std::string("<session>\n<group label=\"x\" dx=\"") + c.text + "\" />\n</session>\n";
+        ASSERT_TRUE(session.load_layout(folder_.Write("in.xml", text), true));
+        EXPECT_FLOAT_EQ(Group(session, "x").m_trans.extract_x(), c.value);
+        session.save_layout(folder_.Path("out.xml"));
+        Session again;
+        ASSERT_TRUE(again.load_layout(folder_.Path("out.xml"), true));
+        EXPECT_FLOAT_EQ(Group(again, "x").m_trans.extract_x(), c.value);
+    }
+}
+
 TEST_F(LayoutFile, MissingOrEmptyFileChangesNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(Load("empty.xml"));

@@ -2,6 +2,7 @@
 // the draw environment's frame: stages in priority order whatever order they are asked in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ TEST(RenderStageTest, DrawCallsRunInKeyOrder) {
     EXPECT_EQ(SortKey().z(0x01000001)._data2, 0x100u);
 }
 
+TEST(RenderStageTest, EqualKeysRunInTheOrderTheyWereAdded) {
+    std::vector<int> calls, expected;
+    RenderStage stage(0, 1 << 16);
+    for (int i = 0; i < 100; ++i) {
+        stage.Add(Key(0, static_cast<uint32_t>(2 - i % 3)), &Record, Arg{&calls, i, {}});
+        expected.push_back(i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](int a, int b) { return 2 - a % 3 < 2 - b % 3; });
+    stage.Sort();
+    stage.CallAll();
+    EXPECT_EQ(calls, expected);
+}
+
 TEST(RenderStageTest, CallablesBeyondTheStorageGoIntoFurtherBlocksAndStayPut) {
     std::vector<int> calls;
     RenderStage stage(0, 128);  // room for two callables a block
@@ -57,6 +72,16 @@ TEST(RenderStageTest, CallablesBeyondTheStorageGoIntoFurtherBlocksAndStayPut) {
     EXPECT_EQ(calls.back(), 8);
     stage.Reset();
     EXPECT_EQ(stage.used_bytes(), 0u);
+    // The next pass fills the blocks the last one left and needs no more.
+    const size_t blocks = stage.block_count();
+    calls.clear();
+    for (int i = 0; i < 9; ++i)
+        stage.Add(SortKey().z(unsigned(8 - i)), &Record, Arg{&calls, i, {}});
+    EXPECT_EQ(stage.block_count(), blocks);
+    stage.Sort();
+    stage.CallAll();
+    EXPECT_EQ(calls, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    stage.Reset();
 }
 
 TEST(RenderStageTest, HiddenStagesTakeNothingAndEqualPrioritiesAreNotLess) {

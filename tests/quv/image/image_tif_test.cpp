@@ -66,6 +66,22 @@ TEST(ImageTifTest, SidesUpTo16383AndStripsLongerThanTheImage) {
     EXPECT_EQ(imagetest::Rgba(*image), long_strips.rgba);
 }
 
+// RGB and RGBA strips are decoded straight into the image rows and widened there; grey goes
+// through the RGBA reader. Every strip height, a last strip cut short included, gives the same
+// pixels.
+TEST(ImageTifTest, StripsOfEveryHeightGiveThePixels) {
+    for (const char* d : {"tiff 13x11 rowsperstrip=1", "tiff 13x11 rowsperstrip=4",
+                          "tiff 13x11 photometric=2 samples=4 rowsperstrip=1",
+                          "tiff 13x11 photometric=2 samples=4 rowsperstrip=4",
+                          "tiff 13x11 photometric=1 samples=1 rowsperstrip=4"}) {
+        SCOPED_TRACE(d);
+        auto g = Make(d);
+        ImagePtr image = imagetest::OpenMemory(g);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(imagetest::Rgba(*image), g.rgba);
+    }
+}
+
 TEST(ImageTifTest, TilesCoverTheImageUpToItsEdges) {
     for (const char* d : {"tiff 100x100 tile=64", "tiff 100x100 photometric=3 bits=8 tile=64",
                           "tiff 40x20 photometric=3 bits=4 tile=16"}) {

@@ -187,6 +187,14 @@ protected:
     static KivFont_t_error Seek(void*, KivFont_t_handle h, uint32_t offset) {
         return std::fseek(static_cast<FILE*>(h), offset, SEEK_SET) ? KIV_FONT_ERROR_FILESEEK : 0;
     }
+    // Fonts open as files read through the callbacks above.
+    void StreamFiles() {
+        auto* lib = static_cast<kivfont::LibInstance*>(lib_);
+        lib->initRec.openFunc = Open;
+        lib->initRec.closeFunc = Close;
+        lib->initRec.readFunc = Read;
+        lib->initRec.seekFunc = Seek;
+    }
     static inline int reads = 0;
     myCache_t_Rec* cacheRec_ = nullptr;
 };
@@ -201,10 +209,7 @@ TEST_F(CachedFontTest, AStreamedUserFileAndSystemFontZeroKeepTheirOwnGlyphs) {
     folder.Write("user.pgf", std::string(w.begin(), w.end()));
     auto* lib = static_cast<kivfont::LibInstance*>(lib_);
     std::snprintf(lib->aSystemFontPath, 1024, "%s", folder.Path("").c_str());
-    lib->initRec.openFunc = Open;
-    lib->initRec.closeFunc = Close;
-    lib->initRec.readFunc = Read;
-    lib->initRec.seekFunc = Seek;
+    StreamFiles();
     KivFont_t_error err;
     KivFont_t_fontId system = kivFontOpen(lib_, 0, 0, &err);
     KivFont_t_fontId user =
@@ -226,6 +231,42 @@ TEST_F(CachedFontTest, AStreamedUserFileAndSystemFontZeroKeepTheirOwnGlyphs) {
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(first.pixels, second.pixels);
     EXPECT_EQ(cacheRec_->locked, 0);
+}
+
+// The cache keeps a glyph's decoded image with the brightness it was decoded with: a warm draw
+// gives the cold pixels, and a change of brightness between warm draws is not missed.
+TEST_F(CachedFontTest, WarmGlyphsKeepTheImageOfTheirBrightness) {
+    kivtest::DeviceFolder folder("fontcache_warm");
+    pgfgen::Font font;
+    font.glyphs = {PatternGlyph(0x41, 5, 3)};
+    std::vector<uint8_t> bytes = pgfgen::Write(font).bytes;
+    folder.Write("user.pgf", std::string(bytes.begin(), bytes.end()));
+    StreamFiles();
+    KivFont_t_error err;
+    KivFont_t_fontId user =
+        kivFontOpenUserFile(lib_, (folder.Host() / "user.pgf").c_str(), 0, &err);
+    ASSERT_TRUE(user);
+    KivFont_t_charInfo info;
+    ASSERT_EQ(kivFontGetCharInfo(user, 0x41, &info), 0);  // a slot with the metrics only
+    auto draw = [&] {
+        fonttest::Buffer8 b(8, 4);
+        EXPECT_EQ(kivFontGetCharGlyphImage(user, 0x41, &b.rec), 0);
+        return b.pixels;
+    };
+    const std::vector<uint8_t> cold = draw();
+    reads = 0;
+    EXPECT_EQ(draw(), cold);
+    EXPECT_EQ(reads, 0);
+    const uint8_t kBrightness[16] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15};
+    std::vector<uint8_t> bright = cold;
+    for (uint8_t& p : bright) p = static_cast<uint8_t>(kBrightness[p / 17] * 17);
+    auto* lib = static_cast<kivfont::LibInstance*>(lib_);
+    lib->flag0 = 1;
+    EXPECT_EQ(draw(), bright);
+    EXPECT_EQ(draw(), bright);
+    lib->flag0 = 0;
+    EXPECT_EQ(draw(), cold);
+    EXPECT_EQ(reads, 0);
 }
 
 }  // namespace

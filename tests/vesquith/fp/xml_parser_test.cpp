@@ -135,6 +135,29 @@ TEST_F(XmlParserTest, AttributesStepInOrderAndNamedSearchIsCircularAndCaseSensit
     EXPECT_TRUE(parser_.FindAttribute("one"));  // the current one is compared last
 }
 
+// Repeated names are found one after another in circular order, in short lists and in lists
+// longer than any index the reader keeps; long names that share their first bytes are still
+// told apart.
+TEST_F(XmlParserTest, NamedSearchVisitsRepeatedNamesInTurnAndComparesWholeNames) {
+    for (int fillers : {1, 40}) {
+        SCOPED_TRACE(fillers);
+        std::string tag = "<a k='first' position_y='b'";
+        for (int i = 0; i < fillers; ++i) tag += " f" + std::to_string(i) + "='x'";
+        ASSERT_TRUE(Load(tag + " k='second' position_x='p' k='third'/>"));
+        ASSERT_TRUE(parser_.FindElement("a"));
+        std::vector<std::string> values;
+        for (int i = 0; i < 4 && parser_.FindAttribute("k"); ++i)
+            values.push_back(parser_.GetAttributeValue());
+        EXPECT_EQ(values, (std::vector<std::string>{"first", "second", "third", "first"}));
+        ASSERT_TRUE(parser_.FindAttribute("position_x"));
+        EXPECT_STREQ(parser_.GetAttributeValue(), "p");
+        ASSERT_TRUE(parser_.FindAttribute("position_y"));
+        EXPECT_STREQ(parser_.GetAttributeValue(), "b");
+        EXPECT_FALSE(parser_.FindAttribute("f40"));
+        EXPECT_STREQ(parser_.GetAttributeName(), "position_y");
+    }
+}
+
 TEST_F(XmlParserTest, TagNamesAreTerminatedOnlyWhileTheirCursorStays) {
     ASSERT_TRUE(Load("<root><child a='1'>x</child></root><other/>"));
     ASSERT_TRUE(parser_.FindElement("root"));

@@ -57,6 +57,9 @@ TEST_F(XmlPreprocessorTest, WritesTheCompactForm) {
         {"<a/><b/>", "\0a\1\0b\1"s},
         {"\xEF\xBB\xBF<a/>\x1A", "\0a\1"s},
         {"<a/>"s + '\0', "\0a\1"s},
+        {"<a&amp;b/>", "\0a&b\1"s},
+        {"<a/b c=\"&lt;&quot;'\"/>", "\0a/b\4c\0<\"'\0\1"s},
+        {"<?p>q?><r\tt='1'\n/>", "\0?p>q\1\0r\4t\0001\0\1"s},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
@@ -129,6 +132,7 @@ TEST_F(XmlPreprocessorTest, ReportsEveryFailureWithItsLine) {
         {"<abc", "FpXml: Parse error (line 1)"},
         {"<>", "FpXml: Parse error (line 1)"},
         {"<a\n b>", "FpXml: Incorrect attribute format (line 2)"},
+        {"<a b='\n'\n c>", "FpXml: Incorrect attribute format (line 2)"},
         {"<a b=1>", "FpXml: Incorrect attribute format (line 1)"},
         {"<a b='1", "FpXml: Incorrect attribute format (line 1)"},
         {"<a>\n</b>", "FpXml: End tag (line 2) does not match start tag (line 1)"},

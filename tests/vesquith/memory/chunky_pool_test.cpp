@@ -221,8 +221,11 @@ TEST_F(MemoryChunkyHandleTest, HandleSlotsAreTakenFromTheHintOn) {
     MemoryAllocatorGeneric& parts = m_pool->Allocator();
     void* first = m_pool->MemoryAllocate(16);
     void* second = m_pool->MemoryAllocate(16);
-    const unsigned a = parts.AllocateHandleSlot(first, parts);
-    const unsigned b = parts.AllocateHandleSlot(second, parts);
+    const unsigned slot = m_pool->Chunky().Lookup(first, nullptr)->m_slotSize;
+    const unsigned a =
+        MemoryHandleMasterChunky::AllocateHandleSlot(first, 16, slot, m_pool->Chunky());
+    const unsigned b =
+        MemoryHandleMasterChunky::AllocateHandleSlot(second, 16, slot, m_pool->Chunky());
     EXPECT_EQ(a, (2u << 24) | 1u);
     EXPECT_EQ(b, (2u << 24) | 2u);
     EXPECT_EQ(parts.m_handleCount, 3u);

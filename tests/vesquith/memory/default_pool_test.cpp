@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "memory/memory_pool_chunky.h"
 #include "memory_test_support.h"
 
 namespace {
@@ -37,6 +38,52 @@ TEST_F(MemoryDefaultPoolTest, NewPoolsStartWithTheirDefaults) {
     char out[8] = "abc";
     EXPECT_STREQ(pool.FormatMemoryMessage(out, 7, g_emptyMemoryInformation, "#a"), "");
     EXPECT_STREQ(pool.GetDefaultFormatSpecifier(), "#e #a(#'%d's) #f(#l)#[\n    #m+#j]c\n");
+}
+
+// Pools without debugging keep no debugging flag, install no monitor and format nothing, while
+// they allocate and free as usual.
+TEST_F(MemoryDefaultPoolTest, PoolsWithoutDebuggingKeepNoMonitorAndFormatNothing) {
+    struct Row {
+        const char* type;
+        MemoryPool* (*make)();
+    };
+    const Row rows[] = {
+        {"MemoryPoolDefault", [] { return static_cast<MemoryPool*>(new MemoryPoolDefault); }},
+        {"MemoryPoolDefaultNoDebug",
+         [] { return static_cast<MemoryPool*>(new MemoryPoolDefaultNoDebug); }},
+        {"MemoryPoolChunky", [] { return static_cast<MemoryPool*>(new MemoryPoolChunky); }},
+    };
+    const char* const specifier = "#e #a(#'%d's) #f(#l)#[\n    #m+#j]c\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        LowArena arena(0x10000);
+        MemoryPool* pool = row.make();
+        pool->SetMemoryErrorCallback(Recorder::Callback);
+        pool->AddArena(arena.Base(), arena.Size(), 0);
+        ASSERT_TRUE(pool->Activate());
+        const unsigned before = pool->GetFlags();
+        EXPECT_FALSE(pool->SetFlag(kMemoryPoolTrackMemory | kMemoryPoolHeavyChecking, true));
+        EXPECT_EQ(pool->GetFlags(), before);
+        int calls = 0;
+        EXPECT_FALSE(pool->MonitorPool(
+            [](const MemoryInformation*, const MemoryCriteria*, void* user) {
+                ++*static_cast<int*>(user);
+                return true;
+            },
+            MemoryCriteria(), &calls));
+        void* block = pool->MemoryAllocate(24);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(pool->MemoryDeallocate(block));
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(pool->SetDefaultFormatSpecifier("#a\n"));
+        EXPECT_STREQ(pool->GetDefaultFormatSpecifier(), specifier);
+        char out[8] = "abc";
+        EXPECT_EQ(pool->FormatDefaultMemoryMessage(out, 7, g_emptyMemoryInformation), out);
+        EXPECT_STREQ(out, "");
+        pool->Deactivate();
+        pool->DecrementReference();
+    }
+    EXPECT_EQ(Recorder::Texts(), "");
 }
 
 TEST_F(MemoryDefaultPoolTest, FlagsAreRoutedToTheirParts) {

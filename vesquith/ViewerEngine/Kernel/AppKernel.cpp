@@ -56,6 +56,7 @@ void Delete() {
 }  // namespace
 
 AppKernel::AppKernel(AppModule* module) {
+    CallbackMgr::SetFrameLoop(this);
     CreateSingletons();
     Run(module);
 }
@@ -64,6 +65,7 @@ AppKernel::~AppKernel() {
     TerminateServices();
     DeleteSingletons();
     ms_pSingleton = nullptr;
+    CallbackMgr::SetFrameLoop(nullptr);
 }
 
 void AppKernel::CreateSingletons() {

@@ -4,8 +4,9 @@
 
 #include "Fp/FwSingleton.h"
 #include "Kernel/AppModule.h"
+#include "System/CallbackMgr.h"
 
-class AppKernel : public FwSingleton<AppKernel> {
+class AppKernel final : public FwSingleton<AppKernel>, public FrameLoop {
 public:
     // Runs the whole application: returns when the module has shut down or start-up failed.
     explicit AppKernel(AppModule* module);
@@ -16,7 +17,7 @@ public:
     // Duration of the last completed frame in milliseconds; 0 before the first frame ends.
     float GetFrameTime() const { return m_frameTime; }
     // Ends the loop once the current frame has completed.
-    void Quit() { m_quit = true; }
+    void Quit() override { m_quit = true; }
 
 private:
     void CreateSingletons();

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "Fp/FwMem.h"
-#include "Kernel/AppKernel.h"
 
 template <class Function>
 bool CallbackMgr::List<Function>::Add(Function function, unsigned int user) {
@@ -87,7 +86,7 @@ void CallbackMgr::Update() {
 
 void CallbackMgr::ExitGame() {
     m_gameExitAsked = true;
-    if (AppKernel* kernel = AppKernel::ms_pSingleton) kernel->Quit();
+    if (ms_frameLoop) ms_frameLoop->Quit();
 }
 
 void CallbackMgr::ExitGameNow() {

@@ -4,6 +4,17 @@
 
 #include "Fp/FwSingleton.h"
 
+// The frame loop that ExitGame ends: the kernel, which stands above this library, implements it
+// and registers itself for as long as it exists.
+class FrameLoop {
+public:
+    // Ends the loop once the current frame has completed.
+    virtual void Quit() = 0;
+
+protected:
+    ~FrameLoop() = default;
+};
+
 class CallbackMgr : public FwSingleton<CallbackMgr> {
 public:
     using ExitCb = void (*)(unsigned int user);
@@ -31,6 +42,8 @@ public:
     void Update();
     // Asks the kernel to leave its frame loop after the current frame.
     void ExitGame();
+    // The loop ExitGame ends; null while there is none.
+    static void SetFrameLoop(FrameLoop* loop) { ms_frameLoop = loop; }
     bool IsGameExitAsked() const { return m_gameExitAsked; }
     [[noreturn]] static void ExitGameNow();
 
@@ -73,4 +86,5 @@ private:
     List<SleepCb> m_suspendingCbs;
     List<HoldSwitchCb> m_holdSwitchCbs;
     bool m_gameExitAsked = false;
+    static inline FrameLoop* ms_frameLoop = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/function1.h"
+#include "common/stable_sort.h"
 
 namespace quv::graph {
 
@@ -73,12 +74,13 @@ public:
         _draw_calls.push_back({key, callable});
     }
 
-    // Ascending key order, unless the stage asks for none.
+    // Ascending key order, keeping the order of adding for equal keys, unless the stage asks
+    // for none.
     void Sort();
     void CallAll() {
         for (DrawCall& c : _draw_calls) c.m_callable->Call();
     }
-    // Destroys the callables and empties the storage.
+    // Destroys the callables and empties the storage; its blocks stay for the next pass.
     void Reset();
 
     static bool Less(const TypedRenderStage& a, const TypedRenderStage& b) {
@@ -109,15 +111,18 @@ private:
 
     size_t m_block_bytes;
     std::vector<Block> m_blocks;
+    size_t m_current_block = 0;  // the block being filled; those after it are empty
     size_t _buf_pos = 0;
     std::vector<DrawCall> _draw_calls;
+    std::vector<DrawCall> m_sort_scratch;
 };
 
 template <class Key>
 void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
-    if (!m_blocks.empty()) {
-        Block& b = m_blocks.back();
-        const size_t at = (b.used + align - 1) / align * align;
+    for (; m_current_block < m_blocks.size(); ++m_current_block) {
+        Block& b = m_blocks[m_current_block];
+        const uintptr_t base = reinterpret_cast<uintptr_t>(b.bytes.get());
+        const size_t at = (base + b.used + align - 1) / align * align - base;
         if (at + size <= b.size) {
             b.used = at + size;
             _buf_pos += size;
@@ -130,6 +135,7 @@ void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
     unsigned char* base = fresh.get();
     const size_t offset = (align - reinterpret_cast<uintptr_t>(base) % align) % align;
     m_blocks.push_back({std::move(fresh), bytes, offset + size});
+    m_current_block = m_blocks.size() - 1;
     _buf_pos += size;
     return base + offset;
 }
@@ -137,16 +143,17 @@ void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
 template <class Key>
 void TypedRenderStage<Key>::Sort() {
     if ((_flags >> RENDER_STAGE_NO_SORT) & 1u) return;
-    std::stable_sort(
-        _draw_calls.begin(), _draw_calls.end(),
-        [](const DrawCall& a, const DrawCall& b) { return a.m_sortkey < b.m_sortkey; });
+    common::StableSort(_draw_calls, m_sort_scratch, [](const DrawCall& a, const DrawCall& b) {
+        return a.m_sortkey < b.m_sortkey;
+    });
 }
 
 template <class Key>
 void TypedRenderStage<Key>::Reset() {
     for (DrawCall& c : _draw_calls) c.m_callable->~Base();
     _draw_calls.clear();
-    m_blocks.clear();
+    for (Block& b : m_blocks) b.used = 0;
+    m_current_block = 0;
     _buf_pos = 0;
 }
 

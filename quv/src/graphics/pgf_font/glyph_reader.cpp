@@ -205,16 +205,45 @@ struct Reader {
             rec->bMadeByJamo = 1;
             return 0;
         }
-        if (level >= kLevelImage && decodeImage) {
+        if (level >= kLevelImage && decodeImage && !CachedImage()) {
             const KivFont_t_charInfo& ci = slot->charInfo;
             uint8_t* image = slot->extractedGlyphImage;
             DecodeImage(s, streamSize, bit, ci.bitmapWidth, ci.bitmapHeight, compressMode, image);
             if (slot->libID->flag0 && ci.bitmapWidth >= 1 && ci.bitmapHeight != 1)
                 for (uint32_t i = 0; i < slot->extractedGlyphImageSize; ++i)
                     image[i] = aBrightnessTable[image[i] & 15];
+            imageDecoded = true;
         }
         return 0;
     }
+
+    // A glyph's slot keeps its decoded image in the two blocks a shadow's slot fills: block 3
+    // the pixels, block 2 one byte naming the brightness they were decoded with (none when
+    // only the metrics were read). A warm draw then copies the pixels instead of decoding.
+    uint8_t ImageTag() const { return slot->libID->flag0 ? 2 : 1; }
+
+    bool CachedImage() {
+        if (!hit) return false;
+        uint8_t tag = 0;
+        if (cache->read2FromCacheFunc(cache->cacheInstance, cacheSlot, &tag) != 0 ||
+            tag != ImageTag())
+            return false;
+        return cache->read3FromCacheFunc(cache->cacheInstance, cacheSlot,
+                                         slot->extractedGlyphImage) == 0;
+    }
+
+    // Fills blocks 2 and 3 of a glyph's slot: with the image just decoded, else empty.
+    void CompleteGlyph() {
+        if (!imageDecoded) return Complete(2, 3);
+        if (!cacheSlot) return;
+        uint8_t tag = ImageTag();
+        if (Writer(3)(cache->cacheInstance, cacheSlot, slot->extractedGlyphImage,
+                      static_cast<int32_t>(slot->extractedGlyphImageSize)) ||
+            Writer(2)(cache->cacheInstance, cacheSlot, &tag, 1))
+            cacheSlot = nullptr;
+    }
+
+    bool imageDecoded = false;
 
     // The shadow record behind the glyph record into the slot's bitmap fields and image.
     KivFont_t_error Shadow(int level) {
@@ -299,7 +328,7 @@ KivFont_t_error ReadGlyph(FontSlot* slot, KivFont_t_charCode code, int level) {
     if (!r.Begin(code, 0)) return 0;
     bool good;
     KivFont_t_error err = r.Glyph(level, true, &good);
-    if (err == 0 && good) r.Complete(2, 3);
+    if (err == 0 && good) r.CompleteGlyph();
     return err;
 }
 

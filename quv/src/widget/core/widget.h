@@ -103,7 +103,13 @@ public:
         ZSORT_MAX = 5,
     };
     enum : uint32_t { AXIS_FLIP_NONE = 0, AXIS_FLIP_X = 1, AXIS_FLIP_Y = 2, AXIS_FLIP_Z = 4 };
-    enum : uint32_t { UPDATE_MATRIX_LOCAL = 1, UPDATE_MATRIX_WORLD = 2, UPDATE_DRAW_REGION = 4 };
+    enum : uint32_t {
+        UPDATE_MATRIX_LOCAL = 1,
+        UPDATE_MATRIX_WORLD = 2,
+        UPDATE_DRAW_REGION = 4,
+        // The inverse world matrix is older than the world matrix.
+        UPDATE_MATRIX_INVERSE = 8,
+    };
     enum : uint32_t { ROTATE_ORDER_YXZ = 0, ROTATE_ORDER_ZYX = 1, ROTATE_ORDER_XYZ = 2 };
     enum : int32_t { OBJ_ROOT = 0 };
     enum SetFocusMode : uint32_t { FOCUS_DIRECT = 0, FOCUS_SEARCH_CHILDREN = 1 };
@@ -545,10 +551,7 @@ public:
     const math::matrix& UpdateLocalMatrix();
     const math::matrix& UpdateMatrix();
     const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
-    const math::matrix& GetWorldInvMatrix() {
-        UpdateMatrix();
-        return m_inv_world_matrix;
-    }
+    const math::matrix& GetWorldInvMatrix();
     const math::matrix& GetLocalMatrix() { return UpdateLocalMatrix(); }
     math::v4 GetWorldPos() { return UpdateMatrix().w(); }
     // The world matrix moved to the origin point.

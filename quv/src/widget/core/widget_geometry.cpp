@@ -116,13 +116,24 @@ const math::matrix& Widget::UpdateMatrix() {
             pq = m_parent->m_world_quat;
         }
         m_world_matrix = frame * m_local_matrix;
+        m_world_quat = pq * m_local_quat;
+        m_update_flag =
+            (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION | UPDATE_MATRIX_INVERSE;
+    }
+    return m_world_matrix;
+}
+
+const math::matrix& Widget::GetWorldInvMatrix() {
+    UpdateMatrix();
+    // Most world updates are never followed by a hit test, so the inverse waits until asked.
+    // Every origin change marks the world matrix, so the origin read here is the one it saw.
+    if (m_update_flag & UPDATE_MATRIX_INVERSE) {
         m_inv_world_matrix = HasOrigin()
                                  ? (m_world_matrix * TranslationBy(-m_origin_offs)).inverse()
                                  : m_world_matrix.inverse();
-        m_world_quat = pq * m_local_quat;
-        m_update_flag = (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION;
+        m_update_flag &= ~UPDATE_MATRIX_INVERSE;
     }
-    return m_world_matrix;
+    return m_inv_world_matrix;
 }
 
 math::matrix Widget::GetWorldMatrixOrigin() {

@@ -2,6 +2,9 @@
 // RGBA and palette decodes, and the line interface.
 #include "misc/image/image/image_tif.h"
 
+#include <bit>
+#include <cstring>
+
 #include "misc/image/image/image.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "std/stdc/kiv_quv_string.h"
@@ -123,6 +126,66 @@ void CopyRasterRows(const uint32_t* raster, uint32_t raster_w, uint32_t rows, ui
     for (uint32_t r = 0; r < rows; ++r)
         kiv_quv_memcpy(dst + r * pitch, raster + size_t(raster_rows - 1 - r) * raster_w,
                        size_t(cols) * 4);
+}
+
+// Eight-bit RGB, or RGBA with associated alpha, stored pixel after pixel from the top-left
+// corner: the RGBA reader would give these bytes unchanged (with opaque alpha for RGB), so a
+// strip can be decoded straight into the destination rows.
+bool StripsDecodeInPlace(TIFF* tif) {
+    uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0;
+    uint16_t extra_count = 0;
+    uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    if (bits != 8 || planar != PLANARCONFIG_CONTIG || orientation != ORIENTATION_TOPLEFT ||
+        photometric != PHOTOMETRIC_RGB)
+        return false;
+    if (samples == 3) return extra_count == 0;
+    return samples == 4 && extra_count == 1 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+// Widens rows of packed RGB, decoded at the start of `dst`, to RGBA rows `pitch` apart. It runs
+// from the last pixel back, so every source byte is read before a target byte covers it; the
+// four-byte load takes one byte past the pixel (still inside the rows) whose value is replaced
+// by the opaque alpha.
+void WidenRgbRows(unsigned char* dst, uint32_t rows, uint32_t cols, uint64_t pitch) {
+    static_assert(std::endian::native == std::endian::little, "pixels are read as words");
+    for (uint32_t r = rows; r-- > 0;) {
+        const unsigned char* in = dst + size_t(r) * cols * 3;
+        unsigned char* out = dst + r * pitch;
+        for (uint32_t c = cols; c-- > 0;) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + size_t(c) * 3, 4);
+            pixel |= 0xFF000000u;
+            std::memcpy(out + size_t(c) * 4, &pixel, 4);
+        }
+    }
+}
+
+bool ReadStripsInPlace(TIFF* tif, unsigned char* dst, uint32_t W, uint32_t H, uint32_t rps,
+                       uint64_t pitch, DecodeCancelFunc cancelfunc, void* userdata) {
+    const char* name = "GetImage";
+    uint16_t samples = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    for (uint32_t row = 0; row < H; row += rps) {
+        uint32_t rows = H - row < rps ? H - row : rps;
+        unsigned char* target = dst + row * pitch;
+        tmsize_t bytes = tmsize_t(rows) * W * samples;
+        if (Cancelled(cancelfunc, userdata, name)) return false;
+        if (TIFFReadEncodedStrip(tif, row / rps, target, bytes) != bytes)
+            return Refused("TIFFReadRGBAStrip() failed in %s\n", name, 0);
+        // The strip's rows lie packed: RGB rows are widened, RGBA rows moved to their pitch.
+        if (samples == 3)
+            WidenRgbRows(target, rows, W, pitch);
+        else if (pitch != uint64_t(W) * 4)
+            for (uint32_t r = rows; r-- > 1;)
+                std::memmove(target + r * pitch, target + size_t(r) * W * 4, size_t(W) * 4);
+    }
+    return true;
 }
 
 }  // namespace
@@ -347,6 +410,8 @@ bool ImageTif::GetImage(TIFF* tif, ImageBuffer* dest, ImageAttribute* attr,
     if (rps == 0)
         return Refused("Image has an undefined TIFFTAG_ROWSPERSTRIP interpretation in %s\n", name,
                        0);
+    if (StripsDecodeInPlace(tif))
+        return ReadStripsInPlace(tif, dst, W, H, rps, pitch, cancelfunc, userdata);
     auto* raster = static_cast<uint32_t*>(MemAlloc(m_allocator, size_t(W) * rps * 4));
     if (!raster)
         return Refused("allocation error in %s\n", name, KIV_QUV_ERROR_IMAGE_OUT_OF_MEMORY);

@@ -67,8 +67,13 @@ bool FpXmlParser::SetEncoding(const char* name) {
 
 // ---- Contexts ----------------------------------------------------------------------------
 
+// Field by field, so that the attribute index is only marked unread rather than zero-filled.
 void FpXmlParser::Context::Reset() {
-    *this = Context{};
+    kind = 0;
+    nodeStart = dataEnd = tagName = dataText = attributeList = nullptr;
+    attributeName = attributeValue = contentStart = nodeEnd = nextStart = patchedByte = nullptr;
+    savedByte = 0;
+    attributeIndex.Clear();
 }
 
 void FpXmlParser::Context::LeaveNode() {
@@ -141,17 +146,6 @@ bool FpXmlParser::Context::EnterNode(char* node, char* end) {
     return false;
 }
 
-namespace {
-// The attribute after `attribute` (a name), or null at the closing marker or the data end.
-char* NextAttribute(char* attribute, char* end) {
-    char* value = static_cast<char*>(std::memchr(attribute, 0, size_t(end - attribute)));
-    if (!value || ++value >= end) return nullptr;
-    char* next = static_cast<char*>(std::memchr(value, 0, size_t(end - value)));
-    if (!next || ++next >= end || IsTagEnd(*next)) return nullptr;
-    return next;
-}
-}  // namespace
-
 bool FpXmlParser::Context::FindAttribute(const char* name) {
     if (!attributeList || attributeList >= dataEnd || IsTagEnd(*attributeList)) return false;
     char* first = attributeList;
@@ -161,15 +155,19 @@ bool FpXmlParser::Context::FindAttribute(const char* name) {
         return true;
     };
     if (!name) {
-        char* next = attributeName ? NextAttribute(attributeName, dataEnd) : first;
+        char* next = attributeName ? FpXmlAttributeIndex::Next(attributeName, dataEnd) : first;
         return next && makeCurrent(next);
     }
-    char* start = attributeName ? NextAttribute(attributeName, dataEnd) : first;
+    if (attributeIndex.Gather(first, dataEnd)) {
+        char* found = attributeIndex.Find(name, attributeName);
+        return found && makeCurrent(found);
+    }
+    char* start = attributeName ? FpXmlAttributeIndex::Next(attributeName, dataEnd) : first;
     if (!start) start = first;
     char* attribute = start;
     do {
         if (std::strcmp(attribute, name) == 0) return makeCurrent(attribute);
-        attribute = NextAttribute(attribute, dataEnd);
+        attribute = FpXmlAttributeIndex::Next(attribute, dataEnd);
         if (!attribute) attribute = first;
     } while (attribute != start);
     return false;

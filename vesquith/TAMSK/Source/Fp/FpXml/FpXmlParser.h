@@ -2,6 +2,7 @@
 // caller's buffer; every string handed out points into that buffer.
 #pragma once
 
+#include "Fp/FpXml/FpXmlAttributeIndex.h"
 #include "Fp/FpXml/FpXmlString.h"
 
 class FpXmlParser {
@@ -45,6 +46,7 @@ public:
         char* nextStart;
         char* patchedByte;  // the marker after the tag name, 0x00 while entered
         char savedByte;
+        FpXmlAttributeIndex attributeIndex;  // filled by the first search by name
 
         void Reset();
         void LeaveNode();

@@ -4,6 +4,7 @@
 
 #include "Fp/FpXml/FpXmlBytes.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -30,6 +31,23 @@ namespace {
 bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// Classes of the bytes at which the tag pass stops copying.
+constexpr unsigned char kClassSpace = 1, kClassAmpersand = 2, kClassSlash = 4, kClassGreater = 8,
+                        kClassQuestion = 16, kClassEquals = 32;
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (char c : {' ', '\t', '\r', '\n'}) classes[static_cast<unsigned char>(c)] = kClassSpace;
+    classes['&'] = kClassAmpersand;
+    classes['/'] = kClassSlash;
+    classes['>'] = kClassGreater;
+    classes['?'] = kClassQuestion;
+    classes['='] = kClassEquals;
+    return classes;
+}();
+unsigned char ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
 // Bytes that mark the compact form; the document itself must not hold them.
 bool IsMarkerByte(unsigned char c) {
     return c <= 0x04;
@@ -44,6 +62,7 @@ FpXmlPreprocessor::FpXmlPreprocessor()
       m_line(0),
       m_openTop(-1),
       m_tagCount(0),
+      m_tagNameEnd(0),
       m_encoding(FpXmlParser::kEncodingNone),
       m_keepWhitespace(false) {}
 
@@ -272,104 +291,108 @@ bool FpXmlPreprocessor::PreprocessSimpleBlock(const char* delimiter, bool decode
     }
 }
 
+// One pass over the tag with the indices held in locals (a byte written into the buffer would
+// otherwise force every member index to be reloaded); ordinary bytes are copied until the next
+// byte of a class that needs a decision.
 bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const char* end1,
                                                     char marker1, const char* end2, char marker2) {
     if (!Matches(start)) return false;
-    m_read += int(std::strlen(start));
-    m_buffer[m_write++] = 0x00;
+    char* const buffer = m_buffer;
+    const int size = m_size;
+    int read = m_read + int(std::strlen(start));
+    int write = m_write;
+    int line = m_line;
+    buffer[write++] = 0x00;
 
+    auto store = [&]() {
+        m_read = read;
+        m_write = write;
+        m_line = line;
+    };
+    auto decodeReference = [&]() {  // the rare '&': the shared entity step on the members
+        store();
+        PreprocessChar();
+        read = m_read;
+        write = m_write;
+    };
+    auto skipWhitespace = [&]() {
+        for (; read < size && (ClassOf(buffer[read]) & kClassSpace); ++read)
+            line += buffer[read] == '\n';
+    };
     auto closes = [&]() {
         for (auto [end, marker] : {std::pair{end1, marker1}, std::pair{end2, marker2}}) {
-            if (const int length = MatchLength(end)) {
-                m_buffer[m_write++] = marker;
-                m_read += length;
+            if (const int length = MatchLengthAt(read, end)) {
+                buffer[write++] = marker;
+                read += length;
+                store();
                 return true;
             }
         }
         return false;
     };
 
-    for (;;) {  // the tag name
-        if (m_read >= m_size) {
+    // The tag name; every end text begins with a byte of a class in `stops`.
+    const unsigned char stops =
+        kClassSpace | kClassAmpersand | ClassOf(end1[0]) | (end2 ? ClassOf(end2[0]) : 0);
+    for (;;) {
+        while (read < size && !(ClassOf(buffer[read]) & stops)) buffer[write++] = buffer[read++];
+        if (read >= size) {
+            store();
             FpXmlParser::Error("FpXml: Parse error (line %d)", m_line);
             return false;
         }
-        const char c = m_buffer[m_read];
-        if (IsWhitespace(c) || (c == end1[0] && Matches(end1)) ||
-            (end2 && c == end2[0] && Matches(end2)))
+        const char c = buffer[read];
+        if ((ClassOf(c) & kClassSpace) || MatchLengthAt(read, end1) ||
+            (end2 && MatchLengthAt(read, end2)))
             break;
-        if (c != '&') {
-            m_buffer[m_write++] = c;
-            ++m_read;
-        } else {
-            PreprocessChar();
-        }
+        if (c == '&')
+            decodeReference();
+        else
+            buffer[write++] = buffer[read++];
     }
+    m_tagNameEnd = write;
     if (closes()) return true;
 
     auto badAttribute = [&]() {
+        store();
         FpXmlParser::Error("FpXml: Incorrect attribute format (line %d)", m_line);
         return false;
     };
     bool first = true;
     for (;;) {
-        SkipWhitespaces();
-        if (m_read >= m_size) return badAttribute();
+        skipWhitespace();
+        if (read >= size) return badAttribute();
         if (closes()) return true;
-        if (first) m_buffer[m_write++] = 0x04;
+        if (first) buffer[write++] = 0x04;
         first = false;
-        while (m_read < m_size && !IsWhitespace(m_buffer[m_read]) && m_buffer[m_read] != '=')
-            m_buffer[m_write++] = m_buffer[m_read++];
-        SkipWhitespaces();
-        if (m_read >= m_size || m_buffer[m_read] != '=') return badAttribute();
-        m_buffer[m_write++] = 0x00;
-        ++m_read;
-        SkipWhitespaces();
-        if (m_read >= m_size || (m_buffer[m_read] != '"' && m_buffer[m_read] != '\''))
-            return badAttribute();
-        const char quote = m_buffer[m_read++];
-        // A value without references is moved as one block.
-        const char* from = m_buffer + m_read;
-        const auto* closing =
-            static_cast<const char*>(std::memchr(from, quote, size_t(m_size - m_read)));
-        if (closing && !std::memchr(from, '&', size_t(closing - from))) {
-            const int length = int(closing - from);
-            std::memmove(m_buffer + m_write, from, size_t(length));
-            m_write += length;
-            m_read += length;
+        while (read < size && !(ClassOf(buffer[read]) & (kClassSpace | kClassEquals)))
+            buffer[write++] = buffer[read++];
+        skipWhitespace();
+        if (read >= size || buffer[read] != '=') return badAttribute();
+        buffer[write++] = 0x00;
+        ++read;
+        skipWhitespace();
+        if (read >= size || (buffer[read] != '"' && buffer[read] != '\'')) return badAttribute();
+        const char quote = buffer[read++];
+        // The value runs up to its quote; only references interrupt the copy.
+        for (;;) {
+            while (read < size && buffer[read] != quote && buffer[read] != '&')
+                buffer[write++] = buffer[read++];
+            if (read >= size || buffer[read] == quote) break;
+            decodeReference();
         }
-        while (m_read < m_size && m_buffer[m_read] != quote) {
-            if (m_buffer[m_read] != '&')
-                m_buffer[m_write++] = m_buffer[m_read++];
-            else
-                PreprocessChar();
-        }
-        if (m_read >= m_size) return badAttribute();
-        m_buffer[m_write++] = 0x00;
-        ++m_read;
+        if (read >= size) return badAttribute();
+        buffer[write++] = 0x00;
+        ++read;
     }
 }
 
-int FpXmlPreprocessor::FindElementEnd(int from) const {
-    // Only markers are written as 0x01 to 0x03, and the tag's own was written last.
-    if (m_write > from && m_buffer[m_write - 1] >= 0x01 && m_buffer[m_write - 1] <= 0x03)
-        return m_write - 1;
-    for (int i = from; i < m_write; ++i)
-        if (m_buffer[i] >= 0x01 && m_buffer[i] <= 0x03) return i;
-    return -1;
-}
-
-int FpXmlPreprocessor::FindElementNameEnd(int from) const {
-    for (int i = from; i < m_write; ++i)
-        if (m_buffer[i] >= 0x01 && m_buffer[i] <= 0x04) return i;
-    return -1;
-}
-
 bool FpXmlPreprocessor::PreprocessElement(int tagStart, int tagEnd) {
-    const int nameEnd = FindElementNameEnd(tagStart);
-    const int markerIndex = FindElementEnd(tagStart);
+    // The tag pass wrote the closing marker last and recorded where the name ended.
+    const int nameEnd = m_tagNameEnd;
+    const int markerIndex = tagEnd - 1;
     if (tagStart < 0 || tagStart > m_size || tagEnd < 1 || tagEnd > m_size ||
-        tagEnd - tagStart < 3 || nameEnd < 0 || markerIndex < 0) {
+        tagEnd - tagStart < 3) {
         FpXmlParser::Error("FpXml: Parse error (line %d)", m_line);
         return false;
     }

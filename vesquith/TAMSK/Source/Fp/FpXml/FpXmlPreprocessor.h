@@ -53,16 +53,15 @@ private:
     void PreprocessChar();
     bool ReplaceString(const char* text, char byte);
     int SkipWhitespaces();
-    int FindElementEnd(int from) const;
-    int FindElementNameEnd(int from) const;
-    // The length of `text` when it stands at the read position, else 0.
-    int MatchLength(const char* text) const {
-        if (!text || m_read >= m_size || m_buffer[m_read] != text[0]) return 0;
+    // The length of `text` when it stands at index `at`, else 0.
+    int MatchLengthAt(int at, const char* text) const {
+        if (!text || at >= m_size || m_buffer[at] != text[0]) return 0;
         int i = 1;
         for (; text[i]; ++i)
-            if (m_read + i >= m_size || m_buffer[m_read + i] != text[i]) return 0;
+            if (at + i >= m_size || m_buffer[at + i] != text[i]) return 0;
         return i;
     }
+    int MatchLength(const char* text) const { return MatchLengthAt(m_read, text); }
     bool Matches(const char* text) const { return MatchLength(text) != 0; }
 
     char* m_buffer;
@@ -72,6 +71,7 @@ private:
     int m_line;
     int m_openTop;
     int m_tagCount;
+    int m_tagNameEnd;  // output index just after the name of the tag written last
     Context m_stack[kStackSize];
     FpXmlParser::Encoding m_encoding;
     bool m_keepWhitespace;
