@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,8 +174,13 @@ private:
         // Everything the child needs is made before the fork: it only calls exec.
         const std::string conf_path = dir + "/nginx.conf";
         const std::string log_path = dir + "/error.log";
+        const pid_t test = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            // The server dies with its test, also when the test is killed or stopped by a
+            // sanitizer: left behind, it would keep the test's output open and its runner
+            // waiting. (The test thread that starts it lives as long as the test.)
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) _exit(127);
             for (const char* program : {"/usr/sbin/nginx", "nginx"}) {
                 execlp(program, "nginx", "-p", dir.c_str(), "-c", conf_path.c_str(), "-e",
                        log_path.c_str(), static_cast<char*>(nullptr));

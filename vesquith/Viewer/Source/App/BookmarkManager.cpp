@@ -134,6 +134,7 @@ void BookmarkManager::SetSduData(SaveDataSerialiser* serialiser) {
 
 bool BookmarkManager::Load() {
     m_loadEnded = false;
+    m_loadRequested = true;
     if (m_serialiser)
         m_serialiser->Load();
     else if (m_sduHandler)
@@ -145,6 +146,13 @@ bool BookmarkManager::IsLoadComplete() const {
     if (m_callbacksPending) return false;
     if (m_serialiser) return m_serialiser->IsLoadComplete() && m_loadEnded;
     return m_loadClient.done && m_loadEnded;
+}
+
+bool BookmarkManager::IsLoading() const {
+    // The load's callback ends it (a release of the block it filled); a load the worker gave
+    // up without one ends with the request.
+    if (!m_loadRequested || m_loadEnded) return false;
+    return m_serialiser ? !m_serialiser->IsLoadComplete() : !m_loadClient.done;
 }
 
 bool BookmarkManager::Save(bool synchronous) {

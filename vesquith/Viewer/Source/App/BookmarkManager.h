@@ -82,6 +82,7 @@ public:
     void SetSduData(SaveDataSerialiser* serialiser);
     bool Load();
     bool IsLoadComplete() const;
+    bool IsLoading() const;
     bool Save(bool synchronous);
     bool IsSaveComplete() const;
     void RegisterLoadCb(LoadCallback callback, void* user);
@@ -111,7 +112,9 @@ public:
     bool HasLastViewed(const char* mediaFolder) const;
     void Clear();
 
-    int GetCount() const { return m_data ? m_data->count : 0; }
+    // The save-data worker reads a load straight into the block: until it has handed the load
+    // back the block holds no bookmarks to count.
+    int GetCount() const { return m_data && !IsLoading() ? m_data->count : 0; }
     bool IsSortByPosition() const { return m_sortByPosition; }
     void SetSortByPosition(bool sort) { m_sortByPosition = sort; }
     const Data* GetData() const { return m_data; }
@@ -137,6 +140,7 @@ private:
     bool m_sortByPosition = false;
     Data* m_data = nullptr;
     bool m_ownsData = false;
+    bool m_loadRequested = false;
     std::atomic<bool> m_loadEnded{false};
     std::atomic<bool> m_callbacksPending{false};
 };

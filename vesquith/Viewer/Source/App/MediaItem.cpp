@@ -177,9 +177,9 @@ void MediaItem::Reset() {
     Close();
     m_archiveId = -1;
     m_archivePath[0] = '\0';
+    m_metadataLoaded.store(false, std::memory_order_relaxed);
     m_metadata.Clear(m_pool);
-    m_metadataLoaded = false;
-    m_cover.Reset();
+    ReleaseCover();
     m_archiveInfo.Reset();
     m_hasArchiveInfo = false;
     m_useHdCover = false;
@@ -195,6 +195,16 @@ bool MediaItem::RetrieveMediaInfo() {
         }
     }
     return m_hasArchiveInfo;
+}
+
+void MediaItem::ReleaseCover() {
+    m_coverPublished.store(false, std::memory_order_relaxed);
+    m_cover.Reset();
+}
+
+const TexturePtr& MediaItem::GetCover() const {
+    static const TexturePtr kNoCover;
+    return HasCoverTexture() ? m_cover : kNoCover;
 }
 
 const char* MediaItem::GetArchiveName() const {
@@ -275,7 +285,7 @@ bool MediaItem::ParseMetadataInfo(char* data, unsigned int size) {
 
 bool MediaItem::LoadMetadata() {
     if (!HasArchiveName()) return false;
-    if (m_metadataLoaded) return true;
+    if (IsPopulated()) return true;
     RealProfilerTimer timer;
     bool registered = false;
     if (Register(registered) != 0) {
@@ -289,7 +299,7 @@ bool MediaItem::LoadMetadata() {
         parsed = ParseMetadataInfo(resource->GetData(), resource->GetSize());
         m_metadata.m_showLanguage = m_showLanguage;
     }
-    m_metadataLoaded = parsed;
+    m_metadataLoaded.store(parsed, std::memory_order_release);
     timer.Report("MediaItem::LoadMetadata: ");
     return parsed;
 }
@@ -309,7 +319,7 @@ bool MediaItem::LoadCover() {
         LoadAllocatorScope scope(m_loadAllocator, true);
         if (m_archiveInfo.m_format == ArchiveInfo::kFormatComic) {
             const char* name = m_useHdCover ? kCoverHd : kCoverSd;
-            if (m_metadataLoaded && m_metadata.m_thumbs) name = m_metadata.m_thumbs->name;
+            if (IsPopulated() && m_metadata.m_thumbs) name = m_metadata.m_thumbs->name;
             cover = archives->RequestTexture(m_archiveId, name, ArchiveManager::kPriority2, nullptr,
                                              nullptr, 0);
         } else if (LoadMetadata() && m_metadata.m_thumbs) {
@@ -330,6 +340,7 @@ bool MediaItem::LoadCover() {
     }
     if (cover) cover->WaitForLoad();
     m_cover = cover;
+    m_coverPublished.store(bool(m_cover), std::memory_order_release);
     UnregisterIfRegistered(registered);
     timer.Report("MediaItem::LoadCover: ");
     return bool(m_cover);

@@ -2,6 +2,8 @@
 // archive manager, the archive description, the metadata record and the cover texture.
 #pragma once
 
+#include <atomic>
+
 #include "App/MetadataInfo.h"
 #include "Archive/ArchiveHandle.h"
 #include "Resources/Resource.h"
@@ -30,7 +32,7 @@ public:
     bool IsOpened() const;
     // Back to empty; keeps the pool, the allocator and the show-language flag.
     void Reset();
-    void ReleaseCover() { m_cover.Reset(); }
+    void ReleaseCover();
     bool RetrieveMediaInfo();
 
     bool HasArchiveName() const { return m_archivePath[0] != '\0'; }
@@ -52,12 +54,16 @@ public:
     bool Load();
     bool LoadMediaInfo();
 
-    bool IsPopulated() const { return m_metadataLoaded; }
-    bool HasCover() const { return m_cover && m_cover->IsReady(); }
-    bool IsReady() const { return m_metadataLoaded && HasCover(); }
+    // A load task fills the item on the worker thread while the main thread asks whether it
+    // is ready: the metadata and the cover are each published (a release store) once written,
+    // and read only after these found them published (an acquire load).
+    bool IsPopulated() const { return m_metadataLoaded.load(std::memory_order_acquire); }
+    bool HasCover() const { return HasCoverTexture() && m_cover->IsReady(); }
+    bool IsReady() const { return IsPopulated() && HasCover(); }
     const MetadataInfo& GetMetadata() const { return m_metadata; }
     MetadataInfo& Metadata() { return m_metadata; }
-    const TexturePtr& GetCover() const { return m_cover; }
+    // Empty until a cover is published.
+    const TexturePtr& GetCover() const;
 
     ResourcePtr RetrieveMetadata();
     bool ParseMetadataInfo(char* data, unsigned int size);
@@ -70,6 +76,7 @@ private:
     int Register(bool& registered);
     void UnregisterIfRegistered(bool registered);
     void ReplaceAllocator(const char* name);
+    bool HasCoverTexture() const { return m_coverPublished.load(std::memory_order_acquire); }
 
     char m_archivePath[kPathSize];
     int m_archiveId = -1;
@@ -79,7 +86,8 @@ private:
     Memory::MemoryPool* m_pool = nullptr;
     Allocator* m_loadAllocator = nullptr;
     bool m_useHdCover = false;
-    bool m_metadataLoaded = false;
+    std::atomic<bool> m_metadataLoaded{false};
+    std::atomic<bool> m_coverPublished{false};  // m_cover holds the load's texture
     bool m_hasArchiveInfo = false;
     bool m_showLanguage = false;
 };

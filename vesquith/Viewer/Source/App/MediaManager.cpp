@@ -84,8 +84,10 @@ void MediaManager::Initialise(const char* dbFolder, SduHandler* handler, Resourc
 }
 
 void MediaManager::LoadDb() {
-    m_registry.Load();
-    m_dbAvailable = true;
+    // A load through the save-data handler fills the records on its worker: the database is
+    // available once the handler has handed the finished load back.
+    m_dbLoading = m_registry.Load() && !m_store.IsLoadComplete();
+    m_dbAvailable = !m_dbLoading;
 }
 
 uint32_t MediaManager::GenerateDbId() {
@@ -112,6 +114,7 @@ void MediaManager::ClearDb() {
     // Forgets unsaved changes too: a cancelled scan's partial registry is never saved.
     m_registry.ClearDb();
     ResetListsAndFilters();
+    m_dbLoading = false;
     m_dbAvailable = false;
 }
 
@@ -159,6 +162,8 @@ bool MediaManager::LockForTask(T* task) {
         TaskAllocator::Delete(task);
         return false;
     }
+    // From here the task's completion tells when the records are available.
+    m_dbLoading = false;
     m_dbAvailable = false;
     return true;
 }
@@ -203,11 +208,15 @@ void MediaManager::OnComplete(const TaskDbCheck& task) {
     m_dbId = m_registry.GetDbId();
     m_dbAvailable = true;
     Unlock();
+    const bool listPending = m_currentListPending;
+    m_currentListPending = false;
     if (!finished) {
         ResetListsAndFilters();
     } else if (task.IsDbIdChanged()) {
         ResetListsAndFilters();
         DoRefresh();
+    } else if (listPending) {
+        RefreshCurrentFilter();
     }
     m_taskPending = 0;
 }
@@ -221,11 +230,16 @@ void MediaManager::OnComplete(const TaskDbUpdate& task) {
     m_taskPending = 0;
     m_dbAvailable = true;
     Unlock();
+    m_currentListPending = false;  // the reset replaces the list
     ResetListsAndFilters();
     DoRefresh();
 }
 
 void MediaManager::Update() {
+    if (m_dbLoading && m_store.IsLoadComplete()) {
+        m_dbLoading = false;
+        m_dbAvailable = true;
+    }
     if (m_refreshPending && m_dbAvailable) DoRefresh();
 }
 
@@ -315,6 +329,15 @@ unsigned MediaManager::BuildCurrentList(unsigned short (&list)[kMaxListEntries])
 
 void MediaManager::UpdateCurrentList() {
     m_currentCount = int(BuildCurrentList(m_currentList));
+}
+
+void MediaManager::RefreshCurrentFilter() {
+    if (!TryLock()) {
+        m_currentListPending = true;
+        return;
+    }
+    UpdateCurrentList();
+    Unlock();
 }
 
 unsigned MediaManager::FetchCurrentList(unsigned short (&list)[kMaxListEntries]) const {

@@ -71,7 +71,10 @@ public:
     void PushPublisher(const char* name);
     void UpdateFilterCounts();
     void UpdateCurrentList();
-    void RefreshCurrentFilter() { UpdateCurrentList(); }
+    // The current filter's list now, or, while a task holds the database, as soon as the task
+    // has let it go (a check that keeps the records), so the list is never read from records a
+    // task is rewriting.
+    void RefreshCurrentFilter();
     unsigned FetchCurrentList(unsigned short (&list)[kMaxListEntries]) const;
     void RemoveFromUnreadList(const MediaItem& item);
 
@@ -171,11 +174,13 @@ private:
     DatabaseHandler m_handler;
     KivUID m_dbLock;
     bool m_dbAvailable = false;
+    bool m_dbLoading = false;  // the save-data worker is filling the records
     bool m_initialised = false;
     unsigned m_taskPending = 0;
     uint32_t m_dbId = 0;
     DbUpdateReport m_report;
     bool m_refreshPending = false;
+    bool m_currentListPending = false;
     int m_typeCount = kBusy;
     DatabaseHandler::ListRecord m_typeList[DatabaseHandler::kMaxTypes] = {};
     int m_genreCount = kBusy;
