@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Fp/FwMem.h"
@@ -281,6 +283,29 @@ TEST_F(SaveDataTest, RequestsAreRefusedWhileBusyAndFromInsideTheCallback) {
     EXPECT_EQ(g_reported.figures[1], 5000 / 32);
     EXPECT_EQ(g_reported.figures[2], 32);
     EXPECT_EQ(g_reported.user, 4);
+}
+
+// The program's main loop updates the manager while the save-data thread makes its requests: an
+// update that lands while a request is being made must not end it before the worker has run it.
+TEST_F(SaveDataTest, AnUpdateFromAnotherThreadNeverEndsARequestBeforeItRan) {
+    const std::string stored(64, 's');
+    ASSERT_TRUE(Save("USER", "DATA.BIN", stored));
+    std::atomic<bool> stop{false};
+    std::thread mainLoop([&] {
+        while (!stop.load()) m_mgr.Update();
+    });
+    int early = 0;
+    for (int i = 0; i < 1000; ++i) {
+        std::string buffer(stored.size(), '\0');
+        while (!m_mgr.RequestLoad(0, "USER", "DATA.BIN", buffer.data(), int32_t(buffer.size()),
+                                  OnLoad, 0))
+            std::this_thread::yield();  // the last request's update may still be ending it
+        while (!m_mgr.IsReady()) std::this_thread::yield();
+        early += buffer != stored;
+    }
+    stop = true;
+    mainLoop.join();
+    EXPECT_EQ(early, 0) << "loads reported done before their bytes were read";
 }
 
 // The room is the card's (here set by the test), and the existing data is what the user's save

@@ -361,6 +361,9 @@ bool SaveDataMgrImpl::RequestGetDataSize(int32_t bytes, SaveDataMgr::DataSizeCal
 void SaveDataMgrImpl::Update() {
     if (!m_busy.load() || m_opCode.load() != kNone) return;
     ScopedLock lock(m_lock);
+    // A request being made on another thread holds the lock between marking the manager busy and
+    // handing the worker its code: seen in between, it had not yet run.
+    if (!m_busy.load() || m_opCode.load() != kNone) return;
     const bool success = ReportedResult(m_result) == 0;
     switch (m_kind) {
         case kSave:
