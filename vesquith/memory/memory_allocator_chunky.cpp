@@ -143,6 +143,28 @@ MemoryChunk* MemoryAllocatorChunky::NewChunk(unsigned slotSize, unsigned alignme
     return chunk;
 }
 
+[[gnu::always_inline]] inline char* MemoryAllocatorChunky::MarkTaken(MemoryChunk* chunk,
+                                                                     unsigned i) {
+    chunk->Bitmap()[i / 32] |= 1u << (i % 32);
+    ++chunk->m_used;
+    chunk->m_searchIndex = i + 1 == chunk->m_count ? 0 : i + 1;
+    return chunk->Slot(i);
+}
+
+// The first free slot at or behind the search index within its bitmap word, when every slot
+// of the chunk is aligned to `alignment` (a power of two); -1 when that word has none.
+[[gnu::always_inline]] inline int MemoryAllocatorChunky::NearFreeSlot(const MemoryChunk* chunk,
+                                                                      unsigned alignment) {
+    const unsigned count = chunk->m_count;
+    const unsigned start = chunk->m_searchIndex < count ? chunk->m_searchIndex : 0;
+    const uintptr_t first = uintptr_t(chunk) + chunk->m_firstSlot;
+    if (((first | chunk->m_slotSize) & (alignment - 1)) != 0) return -1;
+    const unsigned word = start / 32;
+    uint32_t free = ~chunk->Bitmap()[word] & (~0u << (start % 32));
+    if (count - word * 32 < 32) free &= (1u << (count - word * 32)) - 1;
+    return free ? int(word * 32 + unsigned(std::countr_zero(free))) : -1;
+}
+
 inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignment) {
     const unsigned count = chunk->m_count;
     const unsigned start = chunk->m_searchIndex < count ? chunk->m_searchIndex : 0;
@@ -170,16 +192,41 @@ inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignm
     int found = scan(start, count);
     if (found < 0 && start > 0) found = scan(0, start);
     if (found < 0) return nullptr;
-    chunk->SetUsed(unsigned(found), true);
-    ++chunk->m_used;
-    chunk->m_searchIndex = unsigned(found) + 1 == count ? 0 : unsigned(found) + 1;
-    return chunk->Slot(unsigned(found));
+    return MarkTaken(chunk, unsigned(found));
 }
 
 // ---- Blocks --------------------------------------------------------------------------------
 
 void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                      const MemoryAnnotation* annotation) {
+    {
+        // Most requests: a plain slot (no words behind the bytes, the pool's own alignment)
+        // from the first chunk of its class, near its search index. The rest, and a chunk
+        // without such a slot, take the whole path, which finds the same slot first.
+        MemoryLockHold hold(m_parts.m_lock);
+        const unsigned a = m_parts.m_granularity;
+        const uint64_t n = size ? MemoryRoundUp(size, a) : a;
+        if (!m_trailer && !SizeWords() && !Compactable() && alignment <= a && a <= m_chunkUnit &&
+            n <= kWordLimit && (a & (a - 1)) == 0) {
+            const unsigned S = unsigned(n);
+            MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
+            if (c && c->m_slotSize == S && c->m_used < c->m_count && a < c->m_totalSize) {
+                const int i = NearFreeSlot(c, a);
+                if (i >= 0) {
+                    char* slot = MarkTaken(c, unsigned(i));
+                    m_fragmentation -= S;
+                    if (m_parts.m_statistics.Updating())
+                        m_parts.m_statistics.RecordAllocation(S, S);
+                    return slot;
+                }
+            }
+        }
+    }
+    return AllocateSlot(size, alignment, annotation);
+}
+
+void* MemoryAllocatorChunky::AllocateSlot(unsigned size, MemoryAlignment alignment,
+                                          const MemoryAnnotation* annotation) {
     MemoryLockHold hold(m_parts.m_lock);
     const unsigned a = alignment > m_parts.m_granularity ? alignment : m_parts.m_granularity;
     const uint64_t n = size ? MemoryRoundUp(size, a) : a;
@@ -223,30 +270,60 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     }
 }
 
+// The slot of `chunk` that starts at `pointer`, when the chunk is one of this pool's.
+inline MemoryChunk* MemoryAllocatorChunky::SlotOf(uintptr_t address, const void* pointer,
+                                                  unsigned* index) const {
+    MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(address);
+    if (chunk->m_signature != kMemoryChunkSignature || chunk->m_owner != m_parts.m_objectIndex ||
+        !chunk->m_slotSize)
+        return nullptr;
+    const uintptr_t first = address + chunk->m_firstSlot;
+    const uintptr_t p = uintptr_t(pointer);
+    // Past the chunk's end the index would lie beyond its count.
+    if (p < first || p - first >= chunk->m_totalSize) return nullptr;
+    const unsigned i = chunk->SlotAt(uint32_t(p - first));
+    if (i >= chunk->m_count || first + uint64_t(i) * chunk->m_slotSize != p) return nullptr;
+    if (index) *index = i;
+    return chunk;
+}
+
 inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArenaItem* from,
                                                    const void* pointer, unsigned* index) const {
     const MemoryArenaItem* end = m_parts.m_arenas + m_parts.m_arenaCount;
     for (const MemoryArenaItem* arena = from; arena < end; ++arena) {
         const uintptr_t base = uintptr_t(arena->m_base);
         if (address < base || address + kMemoryChunkHeaderSize > base + arena->m_size) continue;
-        MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(address);
-        if (chunk->m_signature != kMemoryChunkSignature ||
-            chunk->m_owner != m_parts.m_objectIndex || !chunk->m_slotSize)
-            return nullptr;
-        const uintptr_t first = address + chunk->m_firstSlot;
-        const uintptr_t p = uintptr_t(pointer);
-        // Past the chunk's end the index would lie beyond its count.
-        if (p < first || p - first >= chunk->m_totalSize) return nullptr;
-        const unsigned i = chunk->SlotAt(uint32_t(p - first));
-        if (i >= chunk->m_count || first + uint64_t(i) * chunk->m_slotSize != p) return nullptr;
-        if (index) *index = i;
-        return chunk;
+        return SlotOf(address, pointer, index);
     }
     return nullptr;
 }
 
+// The common case first: the pointer lies in the arena of the last lookup, and the chunk
+// unit below it, inside that arena too, starts the block's chunk.
+[[gnu::always_inline]] inline MemoryChunk* MemoryAllocatorChunky::FindSlot(
+    const void* pointer, unsigned* index, bool secondCandidate) const {
+    const uintptr_t p = uintptr_t(pointer);
+    const uintptr_t unit = m_chunkUnit;
+    const unsigned cached = m_lookupArena.load(std::memory_order_relaxed);
+    if (cached < m_parts.m_arenaCount && (unit & (unit - 1)) == 0) {
+        const MemoryArenaItem& arena = m_parts.m_arenas[cached];
+        const uintptr_t base = uintptr_t(arena.m_base);
+        const uintptr_t end = base + arena.m_size;
+        // The unit start below the pointer, the one below that when the pointer starts one.
+        const uintptr_t candidate = (p - 1) & ~(unit - 1);
+        if (p >= base && p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
+            if (MemoryChunk* chunk = SlotOf(candidate, pointer, index)) return chunk;
+    }
+    return LookupAnyArena(pointer, index, secondCandidate);
+}
+
 MemoryChunk* MemoryAllocatorChunky::Lookup(const void* pointer, unsigned* index,
                                            bool secondCandidate) const {
+    return FindSlot(pointer, index, secondCandidate);
+}
+
+MemoryChunk* MemoryAllocatorChunky::LookupAnyArena(const void* pointer, unsigned* index,
+                                                   bool secondCandidate) const {
     const uintptr_t p = uintptr_t(pointer);
     auto holds = [&](unsigned i) {
         return p >= uintptr_t(m_parts.m_arenas[i].m_base) &&
@@ -283,23 +360,23 @@ MemoryChunk* MemoryAllocatorChunky::LookupReported(const void* pointer, unsigned
     return chunk;
 }
 
-unsigned MemoryAllocatorChunky::RequestedSize(MemoryChunk* chunk, unsigned index) const {
-    return SizeWords() ? *SizeWord(chunk, index) & ~kMovableMark : chunk->m_slotSize;
-}
-
-inline void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk, unsigned index) {
+[[gnu::always_inline]] inline void MemoryAllocatorChunky::ReleaseSlot(MemoryChunk* chunk,
+                                                                      unsigned index) {
+    // Read before the stores below, which the compiler cannot tell from stores to this object.
+    const unsigned slotSize = chunk->m_slotSize;
+    const bool onList = OnList(chunk);
     if (Compactable()) {
         uint32_t* word = HandleWordOf(chunk, index);
         const unsigned entry = *word & 0xFFFFFFu;
         *word = kMemoryNoHandle;
         m_parts.ClearHandleEntry(entry, MemoryAddressWord(chunk->Slot(index)));
     }
-    if (SizeWords()) *SizeWord(chunk, index) = chunk->m_slotSize - 4;
+    if (SizeWords()) *SizeWord(chunk, index) = slotSize - 4;
     if (m_freeFill >= 0) std::memset(chunk->Slot(index), m_freeFill, RequestedSize(chunk, index));
     chunk->SetUsed(index, false);
     --chunk->m_used;
     chunk->m_searchIndex = index;
-    if (OnList(chunk)) m_fragmentation += chunk->m_slotSize;
+    if (onList) m_fragmentation += slotSize;
 }
 
 bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
@@ -310,8 +387,11 @@ bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
         return false;
     }
     unsigned index;
-    MemoryChunk* chunk = LookupReported(pointer, &index);
-    if (!chunk) return false;
+    MemoryChunk* chunk = FindSlot(pointer, &index, true);
+    if (!chunk) {
+        ReportForeign(pointer);
+        return false;
+    }
     const unsigned n = RequestedSize(chunk, index);
     MemoryLockHold hold(m_parts.m_lock);
     if (!chunk->IsUsed(index))
@@ -320,8 +400,8 @@ bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
                                           "Attempt to double-deallocate block 0x%08x with pool %s.",
                                           MemoryAddressWord(pointer),
                                           m_parts.m_name.Get()) == kMemoryErrorResponseContinue;
-    if (m_parts.m_statistics.Updating())
-        m_parts.m_statistics.RecordDeallocation(n, chunk->m_slotSize);
+    const unsigned slotSize = chunk->m_slotSize;
+    if (m_parts.m_statistics.Updating()) m_parts.m_statistics.RecordDeallocation(n, slotSize);
     ReleaseSlot(chunk, index);
     return true;
 }

@@ -103,7 +103,9 @@ public:
     // The chunk of a block and its slot index; null when the pointer is no slot of this pool.
     MemoryChunk* Lookup(const void* pointer, unsigned* index, bool secondCandidate = true) const;
     MemoryChunk* LookupReported(const void* pointer, unsigned* index);
-    unsigned RequestedSize(MemoryChunk* chunk, unsigned index) const;
+    unsigned RequestedSize(MemoryChunk* chunk, unsigned index) const {
+        return SizeWords() ? *SizeWord(chunk, index) & ~kMovableMark : chunk->m_slotSize;
+    }
     bool GetMemoryInformation(const void* pointer, MemoryInformation& info);
     unsigned GetLargestAvailableBlockSize() const;
     unsigned GetUnallocatedSize() const;
@@ -135,9 +137,16 @@ private:
                                            (m_trailer ? m_trailer->BytesOf(slot, requested) : 0));
     }
     static uint32_t* HandleWordHook(const MemoryAllocatorGeneric& parts, MemoryHeader8* block);
+    MemoryChunk* SlotOf(uintptr_t address, const void* pointer, unsigned* index) const;
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
                          unsigned* index) const;
+    MemoryChunk* FindSlot(const void* pointer, unsigned* index, bool secondCandidate) const;
+    MemoryChunk* LookupAnyArena(const void* pointer, unsigned* index, bool secondCandidate) const;
     char* TakeSlot(MemoryChunk* chunk, unsigned alignment);
+    static char* MarkTaken(MemoryChunk* chunk, unsigned i);
+    static int NearFreeSlot(const MemoryChunk* chunk, unsigned alignment);
+    void* AllocateSlot(unsigned size, MemoryAlignment alignment,
+                       const MemoryAnnotation* annotation);
     MemoryChunk* NewChunk(unsigned slotSize, unsigned alignment, unsigned& overhead);
     void InitChunk(MemoryChunk* chunk, uint64_t total, unsigned firstSlot, unsigned count,
                    unsigned slotSize);

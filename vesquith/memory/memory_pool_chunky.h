@@ -96,11 +96,12 @@ private:
 struct __MemoryStringMemoryPoolChunky {
     static const char* Name() { return "MemoryPoolChunky"; }
 };
-typedef MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunky> MemoryPoolChunky;
+typedef MemoryPoolFinal<MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunky>> MemoryPoolChunky;
 
 struct __MemoryStringMemoryPoolChunkyNoDebug {
     static const char* Name() { return "MemoryPoolChunkyNoDebug"; }
 };
-typedef MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyNoDebug> MemoryPoolChunkyNoDebug;
+typedef MemoryPoolFinal<MemoryPoolChunkyTemplate<__MemoryStringMemoryPoolChunkyNoDebug>>
+    MemoryPoolChunkyNoDebug;
 
 }  // namespace Memory

@@ -307,18 +307,36 @@ private:
     const MemoryStatisticsFull& Statistics() const { return m_allocator.m_statistics; }
 };
 
+// A pool type that nothing derives from. Final, so that the convenience calls reach the
+// allocator without the second virtual call through the ...Operation members.
+template <typename Pool>
+class MemoryPoolFinal final : public Pool {
+public:
+    MemoryBaseAbstract* CreateInstance() override { return new MemoryPoolFinal; }
+    void* MemoryAllocate(unsigned size) override {
+        return this->MemoryAllocateOperation(size, 0, nullptr);
+    }
+    bool MemoryDeallocate(void* pointer) override {
+        return this->MemoryDeallocateOperation(pointer, nullptr);
+    }
+    void* MemoryReallocate(void* pointer, unsigned size) override {
+        return this->MemoryReallocateOperation(pointer, size, 0, nullptr);
+    }
+};
+
 struct __MemoryStringMemoryPoolDefault {
     static const char* Name() { return "MemoryPoolDefault"; }
 };
-typedef MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefault, MemoryAllocatorGeneric>
+typedef MemoryPoolFinal<
+    MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefault, MemoryAllocatorGeneric>>
     MemoryPoolDefault;
 
 // Built exactly like "MemoryPoolDefault", under its own type name.
 struct __MemoryStringMemoryPoolDefaultNoDebug {
     static const char* Name() { return "MemoryPoolDefaultNoDebug"; }
 };
-typedef MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefaultNoDebug,
-                           MemoryAllocatorGeneric>
+typedef MemoryPoolFinal<
+    MemoryPoolTemplate<MemoryPool, __MemoryStringMemoryPoolDefaultNoDebug, MemoryAllocatorGeneric>>
     MemoryPoolDefaultNoDebug;
 
 }  // namespace Memory
