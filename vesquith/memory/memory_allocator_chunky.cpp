@@ -381,18 +381,41 @@ MemoryChunk* MemoryAllocatorChunky::LookupReported(const void* pointer, unsigned
 
 bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
                                                       const MemoryAnnotation* annotation) {
-    if (!pointer) {
+    if (!pointer) [[unlikely]] {
         m_parts.m_messager.DispatchFormattedMessage(kMemorySeverityDisplay,
                                                     "Null pointer argument.\n");
         return false;
     }
     unsigned index;
     MemoryChunk* chunk = FindSlot(pointer, &index, true);
-    if (!chunk) {
+    if (!chunk) [[unlikely]] {
         ReportForeign(pointer);
         return false;
     }
     const unsigned n = RequestedSize(chunk, index);
+    {
+        // Most frees: a used plain slot (no words behind the bytes, no fill), released here
+        // in short; the rest take the whole path.
+        MemoryLockHold hold(m_parts.m_lock);
+        uint32_t& word = chunk->Bitmap()[index / 32];
+        const uint32_t bit = 1u << (index % 32);
+        if ((word & bit) && !Compactable() && !SizeWords() && m_freeFill < 0) [[likely]] {
+            const unsigned slotSize = chunk->m_slotSize;
+            const bool onList = OnList(chunk);
+            if (m_parts.m_statistics.Updating())
+                m_parts.m_statistics.RecordDeallocation(n, slotSize);
+            word &= ~bit;
+            --chunk->m_used;
+            chunk->m_searchIndex = index;
+            if (onList) m_fragmentation += slotSize;
+            return true;
+        }
+    }
+    return ReleaseBlock(pointer, chunk, index, n, annotation);
+}
+
+bool MemoryAllocatorChunky::ReleaseBlock(void* pointer, MemoryChunk* chunk, unsigned index,
+                                         unsigned n, const MemoryAnnotation* annotation) {
     MemoryLockHold hold(m_parts.m_lock);
     if (!chunk->IsUsed(index))
         return m_parts.MiscellaneousError(4, pointer, n, m_parts.m_granularity, annotation,

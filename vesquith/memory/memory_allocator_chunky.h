@@ -145,8 +145,8 @@ private:
     char* TakeSlot(MemoryChunk* chunk, unsigned alignment);
     static char* MarkTaken(MemoryChunk* chunk, unsigned i);
     static int NearFreeSlot(const MemoryChunk* chunk, unsigned alignment);
-    void* AllocateSlot(unsigned size, MemoryAlignment alignment,
-                       const MemoryAnnotation* annotation);
+    [[gnu::noinline]] void* AllocateSlot(unsigned size, MemoryAlignment alignment,
+                                         const MemoryAnnotation* annotation);
     MemoryChunk* NewChunk(unsigned slotSize, unsigned alignment, unsigned& overhead);
     void InitChunk(MemoryChunk* chunk, uint64_t total, unsigned firstSlot, unsigned count,
                    unsigned slotSize);
@@ -156,6 +156,8 @@ private:
         return chunk->m_previous || m_bins[m_parts.ClassOf(chunk->m_slotSize)] == chunk;
     }
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
+    [[gnu::noinline]] bool ReleaseBlock(void* pointer, MemoryChunk* chunk, unsigned index,
+                                        unsigned n, const MemoryAnnotation* annotation);
     MemoryErrorResponse ReportForeign(const void* pointer);
     unsigned RegisterHandle(void* pointer);
     bool MarkHandleBlock(unsigned handle, bool movable, void*& pointer);

@@ -119,39 +119,6 @@ uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requ
                                        MemoryRoundUp(requested, 4));
 }
 
-void MemoryAllocatorGeneric::Link(MemoryHeader8* block) {
-    const unsigned c = ClassOf(block->m_size);
-    MemoryHeader8* head = m_lists[c];
-    block->Prev() = 0;
-    block->Next() = MemoryAddressWord(head);
-    if (head) head->Prev() = MemoryAddressWord(block);
-    m_lists[c] = block;
-    m_nonEmptyLists |= uint64_t(1) << c;
-    m_cachedBytes += block->m_size;
-}
-
-void MemoryAllocatorGeneric::Unlink(MemoryHeader8* block) {
-    const unsigned c = ClassOf(block->m_size);
-    MemoryHeader8* prev = MemoryHeader8::FromWord(block->Prev());
-    MemoryHeader8* next = MemoryHeader8::FromWord(block->Next());
-    if (prev)
-        prev->Next() = block->Next();
-    else
-        m_lists[c] = next;
-    if (next) next->Prev() = block->Prev();
-    if (!m_lists[c]) m_nonEmptyLists &= ~(uint64_t(1) << c);
-    block->Prev() = block->Next() = 0;
-    m_cachedBytes -= block->m_size;
-}
-
-// A free block is in its list when its neighbours (or the list head) point back at it.
-bool MemoryAllocatorGeneric::IsLinked(MemoryHeader8* block) {
-    if (block->State() != MemoryHeader8::kStateFree) return false;
-    if (block->Prev())
-        return MemoryHeader8::FromWord(block->Prev())->Next() == MemoryAddressWord(block);
-    return m_lists[ClassOf(block->m_size)] == block;
-}
-
 MemoryHeader8* MemoryAllocatorGeneric::MakeFreeBlock(char* at, unsigned size, unsigned index) {
     MemoryHeader8* block = MemoryHeader8::At(at);
     block->m_size = size;
@@ -169,7 +136,7 @@ void MemoryAllocatorGeneric::WriteFence(char* at) {
                     (uint32_t(MemoryHeader8::kStateFence) << MemoryHeader8::kStateShift);
 }
 
-void MemoryAllocatorGeneric::SplitTail(MemoryHeader8* block, unsigned keep) {
+inline void MemoryAllocatorGeneric::SplitTail(MemoryHeader8* block, unsigned keep) {
     const unsigned rest = block->m_size - keep;
     block->m_size = keep;
     MemoryHeader8* tail = MakeFreeBlock(block->Bytes() + keep, rest, block->Index());
@@ -207,7 +174,7 @@ bool MemoryAllocatorGeneric::AddCachedMemoryBlock(MemoryHeader8* block) {
     return true;
 }
 
-MemoryHeader8* MemoryAllocatorGeneric::SearchCache(unsigned blockSize) {
+inline MemoryHeader8* MemoryAllocatorGeneric::SearchCache(unsigned blockSize) {
     const unsigned c = ClassOf(blockSize);
     MemoryHeader8* best = nullptr;
     for (MemoryHeader8* h = m_lists[c]; h; h = MemoryHeader8::FromWord(h->Next())) {
@@ -283,7 +250,7 @@ MemoryHeader8* MemoryAllocatorGeneric::AllocateAlignedMemoryBlock(unsigned block
 
 // ---- Arenas and their sources ------------------------------------------------------------
 
-MemoryArenaItem* MemoryAllocatorGeneric::ArenaWithTop(const char* end) {
+inline MemoryArenaItem* MemoryAllocatorGeneric::ArenaWithTop(const char* end) {
     for (unsigned i = m_arenaCount; i-- > 0;) {
         MemoryArenaItem& a = m_arenas[i];
         if (static_cast<char*>(a.m_base) + a.m_used == end) return &a;
@@ -482,7 +449,7 @@ void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
     return base;
 }
 
-void MemoryAllocatorGeneric::GiveBackTop(MemoryArenaItem* arena, unsigned size) {
+inline void MemoryAllocatorGeneric::GiveBackTop(MemoryArenaItem* arena, unsigned size) {
     const unsigned back = size > arena->m_used ? arena->m_used : size;
     arena->m_used -= back;
     m_unusedSize += back;
@@ -495,7 +462,7 @@ void MemoryAllocatorGeneric::TrimIfOverThreshold() {
 }
 
 // Gives a block that ends at an arena top back to that arena, with a free block below it.
-bool MemoryAllocatorGeneric::GiveBackToArena(MemoryHeader8* block) {
+inline bool MemoryAllocatorGeneric::GiveBackToArena(MemoryHeader8* block) {
     MemoryArenaItem* arena = ArenaWithTop(block->Bytes() + block->m_size);
     if (!arena) return false;
     GiveBackTop(arena, block->m_size);
@@ -635,8 +602,9 @@ MemoryHeader8* MemoryAllocatorGeneric::Carve(unsigned blockSize, MemoryAlignment
     return block;
 }
 
-MemoryHeader8* MemoryAllocatorGeneric::FindBlock(unsigned blockSize, MemoryAlignment alignment,
-                                                 bool& silentFailure) {
+inline MemoryHeader8* MemoryAllocatorGeneric::FindBlock(unsigned blockSize,
+                                                        MemoryAlignment alignment,
+                                                        bool& silentFailure) {
     MemoryHeader8* block = nullptr;
     if (alignment == 0)
         block = (m_cacheFlags & kMemoryPoolDelayFree) ? nullptr : SearchCache(blockSize);
@@ -782,13 +750,28 @@ bool MemoryAllocatorGeneric::MemoryDeallocateOperation(void* pointer,
         m_messager.DispatchFormattedMessage(kMemorySeverityDisplay, "Null pointer argument.\n");
         return false;
     }
+    auto release = [&](MemoryHeader8* block) {
+        if (m_statistics.Updating())
+            m_statistics.RecordDeallocation(RequestedSize(block), block->m_size);
+        if (Compactable()) ReleaseHandle(block, pointer);
+        FreeBlock(block);
+    };
+    {
+        // Mostly an allocated block of ours: checked and freed under one hold of the lock.
+        char* at = static_cast<char*>(pointer) - m_granularity;
+        MemoryHeader8* block = MemoryHeader8::At(at);
+        MemoryLockHold hold(m_lock);
+        if (InArena(at) && MemoryIndexMatches(block->Index(), m_objectIndex) &&
+            block->State() == MemoryHeader8::kStateAllocated) [[likely]] {
+            release(block);
+            return true;
+        }
+    }
+    // The checks again, reporting what fails after the lock.
     MemoryHeader8* block;
     if (!CheckBlock(pointer, 4, kMemoryErrorReasonDeallocate, annotation, block)) return false;
     MemoryLockHold hold(m_lock);
-    if (m_statistics.Updating())
-        m_statistics.RecordDeallocation(RequestedSize(block), block->m_size);
-    if (Compactable()) ReleaseHandle(block, pointer);
-    FreeBlock(block);
+    release(block);
     return true;
 }
 

@@ -201,4 +201,38 @@ private:
     bool CompactArena(MemoryArenaItem& arena, bool& moved);
 };
 
+// The free-list operations, inline: every block operation links and unlinks.
+inline void MemoryAllocatorGeneric::Link(MemoryHeader8* block) {
+    const unsigned c = ClassOf(block->m_size);
+    MemoryHeader8* head = m_lists[c];
+    block->Prev() = 0;
+    block->Next() = MemoryAddressWord(head);
+    if (head) head->Prev() = MemoryAddressWord(block);
+    m_lists[c] = block;
+    m_nonEmptyLists |= uint64_t(1) << c;
+    m_cachedBytes += block->m_size;
+}
+
+inline void MemoryAllocatorGeneric::Unlink(MemoryHeader8* block) {
+    const unsigned c = ClassOf(block->m_size);
+    MemoryHeader8* prev = MemoryHeader8::FromWord(block->Prev());
+    MemoryHeader8* next = MemoryHeader8::FromWord(block->Next());
+    if (prev)
+        prev->Next() = block->Next();
+    else
+        m_lists[c] = next;
+    if (next) next->Prev() = block->Prev();
+    if (!m_lists[c]) m_nonEmptyLists &= ~(uint64_t(1) << c);
+    block->Prev() = block->Next() = 0;
+    m_cachedBytes -= block->m_size;
+}
+
+// A free block is in its list when its neighbours (or the list head) point back at it.
+inline bool MemoryAllocatorGeneric::IsLinked(MemoryHeader8* block) {
+    if (block->State() != MemoryHeader8::kStateFree) return false;
+    if (block->Prev())
+        return MemoryHeader8::FromWord(block->Prev())->Next() == MemoryAddressWord(block);
+    return m_lists[ClassOf(block->m_size)] == block;
+}
+
 }  // namespace Memory
