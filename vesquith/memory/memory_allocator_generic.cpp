@@ -251,6 +251,13 @@ MemoryHeader8* MemoryAllocatorGeneric::AllocateAlignedMemoryBlock(unsigned block
 // ---- Arenas and their sources ------------------------------------------------------------
 
 inline MemoryArenaItem* MemoryAllocatorGeneric::ArenaWithTop(const char* end) {
+    // Apart and none empty, only the arena that holds the byte below `end` can have its top
+    // there, unless it ends at `end` too, where the next one may start.
+    if (m_arenasApart)
+        if (MemoryArenaItem* a = ArenaContaining(end - 1)) {
+            const char* base = static_cast<const char*>(a->m_base);
+            if (end < base + a->m_size) return base + a->m_used == end ? a : nullptr;
+        }
     for (unsigned i = m_arenaCount; i-- > 0;) {
         MemoryArenaItem& a = m_arenas[i];
         if (static_cast<char*>(a.m_base) + a.m_used == end) return &a;
@@ -260,11 +267,37 @@ inline MemoryArenaItem* MemoryAllocatorGeneric::ArenaWithTop(const char* end) {
 
 MemoryArenaItem* MemoryAllocatorGeneric::ArenaContaining(const void* p) {
     const uintptr_t at = uintptr_t(p);
-    for (unsigned i = 0; i < m_arenaCount; ++i) {
+    auto holds = [&](unsigned i) {
         const uintptr_t base = uintptr_t(m_arenas[i].m_base);
-        if (at >= base && at < base + m_arenas[i].m_size) return &m_arenas[i];
-    }
+        return at >= base && at < base + m_arenas[i].m_size;
+    };
+    // Apart, the arena that holds the address is the only one, the first of the walk below.
+    const unsigned last = m_lastArena.load(std::memory_order_relaxed);
+    if (m_arenasApart && last < m_arenaCount && holds(last)) return &m_arenas[last];
+    for (unsigned i = 0; i < m_arenaCount; ++i)
+        if (holds(i)) {
+            m_lastArena.store(i, std::memory_order_relaxed);
+            return &m_arenas[i];
+        }
     return nullptr;
+}
+
+void MemoryAllocatorGeneric::NoteArenaExtent(unsigned index) {
+    const uintptr_t base = uintptr_t(m_arenas[index].m_base);
+    const uintptr_t end = base + m_arenas[index].m_size;
+    // An empty arena has its top where another one may have it too.
+    if (base == end) m_arenasApart = false;
+    for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) {
+        const uintptr_t otherBase = uintptr_t(m_arenas[i].m_base);
+        const uintptr_t otherEnd = otherBase + m_arenas[i].m_size;
+        if (i != index && base < otherEnd && otherBase < end) m_arenasApart = false;
+    }
+}
+
+void MemoryAllocatorGeneric::NoteArenaGone() {
+    if (m_arenasApart) return;
+    m_arenasApart = true;
+    for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) NoteArenaExtent(i);
 }
 
 bool MemoryAllocatorGeneric::InArena(const void* p) const {
@@ -377,6 +410,7 @@ bool MemoryAllocatorGeneric::AppendArena(void* base, unsigned size, unsigned use
     item.m_used = used;
     item.m_base = base;
     item.m_flags = flags;
+    NoteArenaExtent(m_arenaCount - 1);
     return true;
 }
 
@@ -398,6 +432,7 @@ bool MemoryAllocatorGeneric::RemoveArena(unsigned index) {
     std::memmove(m_arenas + index, m_arenas + index + 1,
                  (m_arenaCount - index - 1) * sizeof(MemoryArenaItem));
     m_arenas[--m_arenaCount] = MemoryArenaItem();
+    NoteArenaGone();
     if ((item.m_flags & kMemoryArenaOwned) && item.m_size)
         return ReleaseToSource(item.m_base, item.m_size);
     return true;
@@ -429,6 +464,7 @@ void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
         void* result = static_cast<char*>(a.m_base) + a.m_used;
         a.m_size += unsigned(ext);
         a.m_used += size;
+        NoteArenaExtent(i);
         return result;
     }
     uint64_t want = need > m_growthSize ? need : m_growthSize;
@@ -511,6 +547,7 @@ bool MemoryAllocatorGeneric::Trim() {
             char* at = static_cast<char*>(a.m_base) + a.m_size - chunk;
             if (!ReleaseRangeToSource(at, chunk, false)) continue;
             a.m_size -= chunk;
+            if (!a.m_size) m_arenasApart = false;
             m_size -= chunk;
             m_unusedSize -= chunk;
             excess -= chunk;
@@ -833,6 +870,7 @@ void* MemoryAllocatorGeneric::MemoryReallocateOperation(void* pointer, unsigned 
                     m_size += unsigned(ext);
                     m_unusedSize += unsigned(ext);
                     arena->m_size += unsigned(ext);
+                    NoteArenaExtent(unsigned(arena - m_arenas));
                     grown = true;
                 }
             }
@@ -1002,6 +1040,7 @@ bool MemoryAllocatorGeneric::Clean() {
             !ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size))
             result = false;
     m_size = m_unusedSize = m_arenaCount = m_arenaCapacity = 0;
+    m_arenasApart = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     return result;
@@ -1015,6 +1054,7 @@ void MemoryAllocatorGeneric::Destroy() {
         if ((m_arenas[i].m_flags & kMemoryArenaOwned) && m_arenas[i].m_size)
             ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size);
     m_arenaCount = m_arenaCapacity = 0;
+    m_arenasApart = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     m_name.Clear();

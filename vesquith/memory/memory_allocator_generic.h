@@ -3,6 +3,8 @@
 // top and grown from the first arena source that is set, handles and compaction.
 #pragma once
 
+#include <atomic>
+
 #include "memory/memory_handle_master.h"
 #include "memory/memory_header.h"
 #include "memory/memory_list.h"
@@ -126,6 +128,10 @@ public:
     unsigned m_arenaCapacity = 0;
     unsigned m_arenaCount = 0;
     MemoryArenaItem* m_arenas = nullptr;
+    // Whether no two arenas share a byte: an address lookup may then try the arena of the
+    // last one first (which also runs outside the lock, hence atomic).
+    bool m_arenasApart = true;
+    mutable std::atomic<unsigned> m_lastArena{0};
     unsigned m_size = 0;
     unsigned m_minimumSize = 0;
     unsigned m_maximumSize = 0;
@@ -173,6 +179,9 @@ public:
     uint64_t BlockSizeFor(uint64_t size) const;
     uint32_t* HandleWord(MemoryHeader8* block, unsigned requested) const;
     MemoryArenaItem* ArenaContaining(const void* p);
+    // Keeps m_arenasApart once arena `index` has come or grown, and once arenas have gone.
+    void NoteArenaExtent(unsigned index);
+    void NoteArenaGone();
     MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
                                           const MemoryAnnotation* annotation, int retry);
     bool Compactable() const { return m_handleFlags & kMemoryPoolCompactable; }
