@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -120,6 +121,77 @@ TEST_F(MemoryGenericAllocatorTest, FreeingTheTopGivesBackToTheArenaAndAbsorbsAFr
     pool->MemoryDeallocate(a);
     EXPECT_EQ(pool->GetArenaFreePointer(0), base);
     EXPECT_EQ(pool->GetUnusedSize(), pool->GetSize());
+}
+
+// Frees that switch between arenas at every step: each block goes back to its own arena, to
+// the top when it ends there (with the free blocks below it), and the arenas end empty.
+TEST_F(MemoryGenericAllocatorTest, BlocksOfSeveralArenasGoBackToTheirOwnArena) {
+    constexpr unsigned kArena = 0x2000, kBlocksPerArena = 8, kRequest = 1000;
+    const struct {
+        const char* layout;
+        unsigned offsets[3];  // of the three arenas in one piece of memory
+    } rows[] = {
+        {"apart", {0, 0x3000, 0x6000}},
+        {"touching", {0, kArena, 2 * kArena}},
+        {"added from the top down", {0x6000, 0x3000, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        LowArena memory(0x8000);
+        MemoryPoolDefault* p = new MemoryPoolDefault;
+        const std::unique_ptr<MemoryPoolDefault, void (*)(MemoryPoolDefault*)> owner(
+            p, [](MemoryPoolDefault* q) { q->DecrementReference(); });
+        p->SetName("Arenas");
+        p->SetObjectIndex(2);
+        p->SetMemoryErrorCallback(Recorder::Callback);
+        char* base = static_cast<char*>(memory.Base());
+        for (unsigned offset : row.offsets) ASSERT_TRUE(p->AddArena(base + offset, kArena, 0));
+        p->Activate();
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < 3 * kBlocksPerArena; ++i) {
+            blocks.push_back(p->MemoryAllocate(kRequest));
+            ASSERT_NE(blocks.back(), nullptr) << i;
+        }
+        // The arena of every block, by address.
+        auto arenaOf = [&](void* block) {
+            for (unsigned a = 0; a < 3; ++a)
+                if (block >= p->GetArenaPointer(a) && block < p->GetArenaEndPointer(a)) return a;
+            return 3u;
+        };
+        std::vector<unsigned> counts(4, 0);
+        for (void* block : blocks) ++counts[arenaOf(block)];
+        EXPECT_EQ(counts, (std::vector<unsigned>{8, 8, 8, 0}));
+        // The carved bytes are the live blocks and the cached ones, after every free.
+        unsigned live = 0;
+        for (void* block : blocks) live += BlockSize(block);
+        auto carved = [&] {
+            unsigned used = 0;
+            for (unsigned a = 0; a < 3; ++a)
+                used += unsigned(static_cast<char*>(p->GetArenaFreePointer(a)) -
+                                 static_cast<char*>(p->GetArenaPointer(a)));
+            return used;
+        };
+        // Every third block in turn, from the top of each arena down and then the rest.
+        for (unsigned start : {2u, 0u, 1u})
+            for (unsigned i = blocks.size() - 1 - start; i < blocks.size(); i -= 3) {
+                live -= BlockSize(blocks[i]);
+                EXPECT_TRUE(p->MemoryDeallocate(blocks[i])) << i;
+                EXPECT_EQ(carved(), live + p->GetFragmentationSize()) << i;
+                blocks[i] = nullptr;
+                // A payload lies 8 bytes into its block.
+                for (void* block : blocks)
+                    if (block)
+                        ASSERT_LE(static_cast<char*>(block) + BlockSize(block) - 8,
+                                  p->GetArenaFreePointer(arenaOf(block)))
+                            << "a live block above its arena's top after freeing " << i;
+            }
+        for (unsigned a = 0; a < 3; ++a)
+            EXPECT_EQ(p->GetArenaFreePointer(a), p->GetArenaPointer(a)) << "arena " << a;
+        EXPECT_EQ(p->GetFragmentationSize(), 0u);
+        EXPECT_EQ(p->GetUnusedSize(), p->GetSize());
+        EXPECT_EQ(p->GetNetAllocatedCount(), 0u);
+        EXPECT_TRUE(Recorder::Messages().empty());
+    }
 }
 
 TEST_F(MemoryGenericAllocatorTest, DelayFreeNeverHandsFreedBlocksOutAgain) {
@@ -395,7 +467,6 @@ TEST_F(MemoryGenericAllocatorTest, RandomTracesAgainstAShadowModel) {
         EXPECT_EQ(p->GetArenaCount(), 0u);
         EXPECT_EQ(p->GetSize(), 0u);
         EXPECT_TRUE(Recorder::Messages().empty());
-        p->DecrementReference();
     }
 }
 
