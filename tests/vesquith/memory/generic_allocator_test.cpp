@@ -179,11 +179,12 @@ TEST_F(MemoryGenericAllocatorTest, BlocksOfSeveralArenasGoBackToTheirOwnArena) {
                 EXPECT_EQ(carved(), live + p->GetFragmentationSize()) << i;
                 blocks[i] = nullptr;
                 // A payload lies 8 bytes into its block.
-                for (void* block : blocks)
-                    if (block)
-                        ASSERT_LE(static_cast<char*>(block) + BlockSize(block) - 8,
-                                  p->GetArenaFreePointer(arenaOf(block)))
-                            << "a live block above its arena's top after freeing " << i;
+                for (void* block : blocks) {
+                    if (!block) continue;
+                    ASSERT_LE(static_cast<char*>(block) + BlockSize(block) - 8,
+                              p->GetArenaFreePointer(arenaOf(block)))
+                        << "a live block above its arena's top after freeing " << i;
+                }
             }
         for (unsigned a = 0; a < 3; ++a)
             EXPECT_EQ(p->GetArenaFreePointer(a), p->GetArenaPointer(a)) << "arena " << a;
@@ -467,6 +468,7 @@ TEST_F(MemoryGenericAllocatorTest, RandomTracesAgainstAShadowModel) {
         EXPECT_EQ(p->GetArenaCount(), 0u);
         EXPECT_EQ(p->GetSize(), 0u);
         EXPECT_TRUE(Recorder::Messages().empty());
+        p->DecrementReference();
     }
 }
 
