@@ -45,17 +45,13 @@ public:
         if (!timeout || *timeout > 0) {
             // The bits are often on their way from a running thread.
             round.emplace(spin_);
-            int spins = 0;
-            while (spins < round->limit()) {
-                SpinStep(spins);
-                ++spins;
-                if (!(word_.load(std::memory_order_relaxed) & kQueued) && Take(me)) {
-                    round->Met(spins);
-                    if (out) *out = me.seen;
-                    return 0;
-                }
+            const auto take = [&] {
+                return !(word_.load(std::memory_order_relaxed) & kQueued) && Take(me);
+            };
+            if (round->Spin(take, [] { return false; })) {
+                if (out) *out = me.seen;
+                return 0;
             }
-            round->Sleeping(spins);
         }
         Deadline deadline(timeout);
         std::unique_lock<std::mutex> held(queue_.lock());

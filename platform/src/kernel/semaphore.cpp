@@ -32,16 +32,8 @@ public:
         if (!timeout || *timeout > 0) {
             // A signal is often on its way from a running thread.
             round.emplace(spin_);
-            int spins = 0;
-            while (spins < round->limit() && !Queued()) {
-                SpinStep(spins);
-                ++spins;
-                if (TakeWithoutLine(need)) {
-                    round->Met(spins);
-                    return 0;
-                }
-            }
-            round->Sleeping(spins);
+            if (round->Spin([&] { return TakeWithoutLine(need); }, [&] { return Queued(); }))
+                return 0;
         }
         Deadline deadline(timeout);
         SemaWaiter me;

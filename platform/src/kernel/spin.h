@@ -93,12 +93,23 @@ public:
 
     explicit SpinRound(AdaptiveSpin& spin)
         : spin_(spin), limit_(spin.Limit()), began_(Clock::now()) {}
-    int limit() const { return limit_; }
-    void Met(int spins) { spin_.MetAfter(spins); }
-    // The wait gives up spinning after `spun` spins and sleeps.
-    void Sleeping(int spun) {
-        spun_ = spun;
+
+    // Spins until `take()` succeeds (true), or stops at the limit or once `stop()` holds, as
+    // the wait goes to sleep (false).
+    template <class Take, class Stop>
+    bool Spin(Take take, Stop stop) {
+        int spins = 0;
+        while (spins < limit_ && !stop()) {
+            SpinStep(spins);
+            ++spins;
+            if (take()) {
+                spin_.MetAfter(spins);
+                return true;
+            }
+        }
+        spun_ = spins;
         asleep_ = Clock::now();
+        return false;
     }
     // The sleeping wait got what it waited for.
     void Woke() {
