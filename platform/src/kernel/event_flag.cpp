@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "kernel/deadline.h"
 #include "kernel/object_table.h"
@@ -40,18 +41,17 @@ public:
             if (out) *out = me.seen;
             return KIV_KERNEL_ERROR_EVF_COND;
         }
+        std::optional<SpinRound> round;
         if (!timeout || *timeout > 0) {
             // The bits are often on their way from a running thread.
-            const int limit = spin_.Limit();
-            for (int spins = 1; spins <= limit; ++spins) {
-                CpuRelax();
-                if (!(word_.load(std::memory_order_relaxed) & kQueued) && Take(me)) {
-                    spin_.MetAfter(spins);
-                    if (out) *out = me.seen;
-                    return 0;
-                }
+            round.emplace(spin_);
+            const auto take = [&] {
+                return !(word_.load(std::memory_order_relaxed) & kQueued) && Take(me);
+            };
+            if (round->Spin(take, [] { return false; })) {
+                if (out) *out = me.seen;
+                return 0;
             }
-            spin_.Slept();
         }
         Deadline deadline(timeout);
         std::unique_lock<std::mutex> held(queue_.lock());
@@ -60,10 +60,12 @@ public:
         Serve();
         const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) {
+            if (round) round->Woke();
             if (out) *out = me.seen;
             return 0;
         }
         Leave(me);
+        if (round) round->GaveUp();
         if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
         if (out) *out = me.seen;
         return KIV_KERNEL_ERROR_WAIT_TIMEOUT;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "kernel/deadline.h"
 #include "kernel/object_table.h"
@@ -27,32 +28,34 @@ public:
         if (need <= 0 || need > max_) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
         if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
         if (TakeWithoutLine(need)) return 0;
+        std::optional<SpinRound> round;
         if (!timeout || *timeout > 0) {
             // A signal is often on its way from a running thread.
-            const int limit = spin_.Limit();
-            for (int spins = 1; spins <= limit && !Queued(); ++spins) {
-                CpuRelax();
-                if (TakeWithoutLine(need)) {
-                    spin_.MetAfter(spins);
-                    return 0;
-                }
-            }
-            spin_.Slept();
+            round.emplace(spin_);
+            if (round->Spin([&] { return TakeWithoutLine(need); }, [&] { return Queued(); }))
+                return 0;
         }
         Deadline deadline(timeout);
         SemaWaiter me;
         me.need = need;
         std::unique_lock<std::mutex> held(queue_.lock());
-        if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
+        if (retired_.load(std::memory_order_relaxed)) {
+            if (round) round->GaveUp();
+            return KIV_KERNEL_ERROR_WAIT_DELETE;
+        }
         queue_.Push(me, false);
         word_.fetch_or(kQueued, std::memory_order_relaxed);
         Serve();
         const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
-        if (state == WaitQueue::kGranted) return 0;
+        if (state == WaitQueue::kGranted) {
+            if (round) round->Woke();
+            return 0;
+        }
         // Timed out or deleted: this waiter leaves the line, and those behind it may now be
         // served.
         queue_.Erase(me);
         Serve();
+        if (round) round->GaveUp();
         return retired_.load(std::memory_order_relaxed) ? KIV_KERNEL_ERROR_WAIT_DELETE
                                                         : KIV_KERNEL_ERROR_WAIT_TIMEOUT;
     }

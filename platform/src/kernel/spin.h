@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <thread>
 
 namespace kivhost::kernel {
 
@@ -19,21 +22,54 @@ inline void CpuRelax() {
 #endif
 }
 
+// One step of a spin for a signal from another thread: a pause, and every 64th step a yield
+// of the processor. On a busy machine the thread that will signal is often waiting for this
+// very processor (a woken thread tends to run where its waker ran), and a spin of pauses
+// alone would keep it off until the spin gives up and sleeps.
+inline void SpinStep(int spins) {
+    constexpr int kYieldEvery = 64;
+    if (spins % kYieldEvery == kYieldEvery - 1)
+        std::this_thread::yield();
+    else
+        CpuRelax();
+}
+
 // How long to spin on one object for a signal from another thread. A signal answering a
 // thread that runs elsewhere comes within microseconds, and spinning for it saves both
 // threads a sleep and a wake-up; a signal from a thread that must first be woken, or that
 // works for long, comes later, and spinning for it only takes a processor from others. So
-// waits met while spinning lengthen the spin toward twice what they took, and waits that had
-// to sleep shorten it slowly.
+// waits met while spinning lengthen the spin toward twice what they took, and so do waits
+// that slept but whose signal came within the longest spin: two threads that answer each
+// other would otherwise each sleep because the other slept, and never learn that a longer
+// spin meets the answer. Waits that slept longer shorten it slowly.
 class AdaptiveSpin {
 public:
+    static constexpr int kNever = INT_MAX;  // a wait no spin here would have met
+
     int Limit() const {
         return std::min(kMaxSpins, 2 * estimate_.load(std::memory_order_relaxed) + kMinSpins);
     }
     void MetAfter(int spins) {
         Move(std::max(spins, estimate_.load(std::memory_order_relaxed)), 2);
     }
-    void Slept() { Move(0, 16); }
+    // A wait that slept, with the spins its whole wait was worth (kNever when it timed out or
+    // its object went away).
+    void Slept(int spins_worth) {
+        if (spins_worth <= kMaxSpins)
+            MetAfter(spins_worth);
+        else
+            Move(0, 16);
+    }
+
+    // What a wait that spun `spun` times in `spinning` and was over `waited` after it began
+    // was worth in spins: the spin's rate over the whole wait. The wake-up is counted in, so
+    // this errs on the long side, which the limit caps.
+    static int SpinsWorth(int spun, std::chrono::nanoseconds spinning,
+                          std::chrono::nanoseconds waited) {
+        if (spun <= 0 || spinning.count() <= 0) return kNever;
+        const double worth = double(spun) * double(waited.count()) / double(spinning.count());
+        return worth > kMaxSpins ? kNever : int(worth);
+    }
 
 private:
     static constexpr int kMinSpins = 16;
@@ -47,6 +83,47 @@ private:
     }
 
     std::atomic<int> estimate_{kMaxSpins / 2};
+};
+
+// One wait's spin on an object, timed, so that the wait can tell the object's estimate what
+// a spin would have had to be should it go on to sleep.
+class SpinRound {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SpinRound(AdaptiveSpin& spin)
+        : spin_(spin), limit_(spin.Limit()), began_(Clock::now()) {}
+
+    // Spins until `take()` succeeds (true), or stops at the limit or once `stop()` holds, as
+    // the wait goes to sleep (false).
+    template <class Take, class Stop>
+    bool Spin(Take take, Stop stop) {
+        int spins = 0;
+        while (spins < limit_ && !stop()) {
+            SpinStep(spins);
+            ++spins;
+            if (take()) {
+                spin_.MetAfter(spins);
+                return true;
+            }
+        }
+        spun_ = spins;
+        asleep_ = Clock::now();
+        return false;
+    }
+    // The sleeping wait got what it waited for.
+    void Woke() {
+        spin_.Slept(AdaptiveSpin::SpinsWorth(spun_, asleep_ - began_, Clock::now() - began_));
+    }
+    // The sleeping wait timed out or its object went away.
+    void GaveUp() { spin_.Slept(AdaptiveSpin::kNever); }
+
+private:
+    AdaptiveSpin& spin_;
+    const int limit_;
+    const Clock::time_point began_;
+    Clock::time_point asleep_;
+    int spun_ = 0;
 };
 
 }  // namespace kivhost::kernel

@@ -226,6 +226,38 @@ TEST_F(EvictionTest, AnEntryTouchedThisFrameIsKept) {
     EXPECT_NE(still->GetSize(), 0u);
 }
 
+TEST_F(EvictionTest, EntriesOfTheSameAgeGoInPathOrder) {
+    auto manager = SmallManager();
+    intrusive_ptr<CacheBase> b = Loaded(*manager, "b.bin");
+    intrusive_ptr<CacheBase> a = Loaded(*manager, "a.bin");
+    a = nullptr;
+    b = nullptr;
+    CacheManager::Touch();
+    CacheBase* victim = nullptr;
+    ASSERT_TRUE(manager->GetImpl()->CheckCacheAll(CacheBase::CheckLongLifeHeap, &victim));
+    ASSERT_NE(victim, nullptr);
+    EXPECT_EQ(victim->GetPath(), folder_.Path("a.bin"));
+}
+
+TEST_F(EvictionTest, AnEvictedPathIsNotFoundUntilItIsMadeAgain) {
+    auto manager = SmallManager();
+    CacheManagerImpl* impl = manager->GetImpl();
+    intrusive_ptr<CacheBase> gone = Loaded(*manager, "gone.bin");
+    gone = nullptr;
+    CacheManager::Touch();
+    void* room = impl->AllocLongLifeHeap(30000);
+    ASSERT_NE(room, nullptr);
+    intrusive_ptr<CacheBase> found;
+    EXPECT_EQ(manager->FindCache(folder_.Path("gone.bin"), found), 0);
+    EXPECT_FALSE(found);
+    impl->FreeLongLifeHeap(room);
+
+    intrusive_ptr<CacheBase> again = Loaded(*manager, "gone.bin");
+    EXPECT_EQ(manager->FindCache(folder_.Path("gone.bin"), found), 0);
+    EXPECT_EQ(found.get(), again.get());
+    EXPECT_EQ(manager->GetCacheCount(), 1);
+}
+
 TEST_F(EvictionTest, AnImageWhoseDataWasDroppedAfterDecodingIsEvictedOnce) {
     CacheManager::Params params;
     params.longlife_heap = &heap_;

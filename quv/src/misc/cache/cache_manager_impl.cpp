@@ -56,6 +56,7 @@ CacheManagerImpl::~CacheManagerImpl() {
     CacheLock lock(GetMutex());
     // Users may hold entries longer than the manager: they are left without it.
     ClearCacheAll(this);
+    m_lookup.clear();
     m_caches.clear();
 }
 
@@ -63,7 +64,9 @@ int32_t CacheManagerImpl::AddCache(CacheBase* entry, job::JobQueue* q) {
     CacheLock lock(GetMutex());
     if (!entry || !q || entry->m_path.empty()) return kCacheBadArgument;
     if (!entry->m_regist_manager) {
-        m_caches[entry->m_path].push_back(quv::intrusive_ptr<CacheBase>(entry));
+        const auto [slot, added] = m_caches.try_emplace(entry->m_path);
+        if (added) m_lookup.emplace(std::string_view(slot->first), &slot->second);
+        slot->second.push_back(quv::intrusive_ptr<CacheBase>(entry));
         entry->m_regist_manager = true;
     }
     const int32_t result = EnqueueCache(entry, q, false);
@@ -101,7 +104,10 @@ int32_t CacheManagerImpl::RemoveCache(CacheBase* entry) {
     found->second.remove_if(
         [entry](const quv::intrusive_ptr<CacheBase>& e) { return e.get() == entry; });
     entry->m_regist_manager = false;
-    if (found->second.empty()) m_caches.erase(found);
+    if (found->second.empty()) {
+        m_lookup.erase(std::string_view(found->first));
+        m_caches.erase(found);
+    }
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <list>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/intrusive_ptr.h"
 #include "misc/cache/cache_manager.h"
@@ -74,7 +76,10 @@ private:
     uint8_t m_longlife_align_size;
     uint8_t m_instant_align_size;
     quv::string m_name;
+    // Entries by path, in path order: eviction and surface release walk them in this order.
     std::map<quv::string, CacheList> m_caches;
+    // The same lists hashed by path, for lookups; the keys view m_caches' own keys.
+    std::unordered_map<std::string_view, CacheList*> m_lookup;
     CacheManager::CancelFunc m_cancel_func;
     void* m_cancel_userdata;
     std::atomic<bool> m_is_shutdown{false};
@@ -91,9 +96,9 @@ template <class Entry>
 Entry* CacheManagerImpl::FindCache(const quv::string& path,
                                    const typename Entry::Option* option) const {
     if (path.empty()) return nullptr;
-    const auto found = m_caches.find(path);
-    if (found == m_caches.end()) return nullptr;
-    for (const quv::intrusive_ptr<CacheBase>& entry : found->second) {
+    const auto found = m_lookup.find(std::string_view(path));
+    if (found == m_lookup.end()) return nullptr;
+    for (const quv::intrusive_ptr<CacheBase>& entry : *found->second) {
         // Options are read as the entry's own class, so each class sees only its own kind.
         if (entry->GetCacheType() != Entry::kCacheType) continue;
         if (!entry->DiffOption(option)) return static_cast<Entry*>(entry.get());
