@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "widget/w_plane.h"
 
@@ -72,7 +73,12 @@ public:
     void GetChildrenAdjustY(ChildrenAdjust* mode, float* height) const;
     void SetLayoutVars(const LayoutVars& vars);
     const LayoutVars& GetLayoutVars() const { return m_layout_vars; }
-    void SetChildPos(Widget* w, math::v4 pos);
+    void SetChildPos(Widget* w, math::v4 pos) {
+        if (m_set_child_pos_func)
+            m_set_child_pos_func(this, w, pos);
+        else
+            w->SetPos_core(pos, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_POS);
+    }
     void AddToExclusiveList(Widget* w);
     void DeleteFromExclusiveList(Widget* w);
     math::v4 GetChildrenInfo();
@@ -116,6 +122,28 @@ protected:
     void UpdateLayoutSizePre(bool only_for_adjust_none);
     void UpdateLayoutSizePost(const math::v4& boundary_size);
     void GetBoundary(math::v4* size, math::v4* offs) const;
+    // GetChildrenInfo, handing each child it sums to `visit` in order.
+    template <class Visit>
+    math::v4 ChildrenInfo(Visit visit);
+    // The children's bounding box of GetBoundary, grown one child at a time.
+    struct ChildBounds {
+        math::v4 lo = math::v4(FLT_MAX_SAFE);
+        math::v4 hi = math::v4(-FLT_MAX_SAFE);
+        void Get(math::v4* size, math::v4* offs) const {
+            *offs = (hi + lo) * 0.5f;
+            *size = hi - lo;
+        }
+    };
+    // Grows `bounds` by a laid-out child as it stands now.
+    void AddToBounds(ChildBounds& bounds, Widget* c) const {
+        AddToBounds(bounds, c, c->GetPos(GET_CURRENT, nullptr, math::v4(0, 0, 0, 0)),
+                    c->GetPosCenter(GET_CURRENT, nullptr, math::v4(0, 0, 0, 0)));
+    }
+    // The same with the child's GetPos and GetPosCenter known already.
+    void AddToBounds(ChildBounds& bounds, Widget* c, const math::v4& p, const math::v4& pc) const;
+    // UpdateBoxSize after the measuring: the layout area, size and origin offset that the
+    // boundary members give.
+    void SizeToBoundary();
     // A child the box sizes, measures and places: present, not excluded, not being destroyed.
     static bool IsLaidOut(const Widget* w) {
         return w && !w->m_parent_protected && !w->IsDestroy();
@@ -165,7 +193,26 @@ protected:
     void AlignChildren();
     void VerticalLayout();
     void HorizontalLayout();
+    // Stacks the children along `axis` (0 x, 1 y) from the box's edge `start_edge` towards
+    // `far_edge` (edge codes as the origin and align codes name them), stepping the cursor by
+    // `step` (+1 or -1) times each child's extent and the space. The axis is a constant so
+    // that replacing a position's component stays in registers.
+    template <int axis>
+    void StackChildren(uint32_t start_edge, uint32_t far_edge, float step);
     Box* m_box = nullptr;
+    // The run measured the children while placing them, as GetBoundary would after it: the
+    // box sizes itself from these bounds.
+    bool m_measured = false;
+    Box::ChildBounds m_bounds;
+    // What the placing pass needs of a child, read in the summing pass; on the stacking axis.
+    struct Placement {
+        Widget* child;
+        float extent;     // GetSize
+        float shift;      // the turned align offset
+        float centre;     // m_pos
+        bool rest_stays;  // placing it leaves the other components of m_pos as they are
+    };
+    std::vector<Placement> m_placements;  // kept between runs for its storage
 };
 
 }  // namespace quv::ui
