@@ -405,28 +405,10 @@ int32_t Box::SetSize_core_force(const v4& v, uint32_t notify_layout) {
 void Box::GetBoundary(v4* size, v4* offs) const {
     ChildBounds bounds;
     for (Widget* c : m_children)
-        if (IsLaidOut(c)) AddToBounds(bounds, c);
+        if (IsLaidOut(c))
+            bounds.Add(m_layout_type, c, c->GetPos(GET_CURRENT, nullptr, kZero),
+                       c->GetPosCenter(GET_CURRENT, nullptr, kZero));
     bounds.Get(size, offs);
-}
-
-inline void Box::AddToBounds(ChildBounds& bounds, Widget* c, const v4& p, const v4& pc) const {
-    const v4 s = c->GetSize(GET_CURRENT);
-    v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
-    const uint32_t anchor[2] = {c->m_anchor_x, c->m_anchor_y};
-    const uint32_t adjust[2] = {c->m_adjust_x, c->m_adjust_y};
-    const LayoutType stack_type[2] = {LAYOUT_HORIZONTAL, LAYOUT_VERTICAL};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (m_layout_type == stack_type[axis]) continue;
-        if (anchor[axis] != ANCHOR_PARENT_ORIGIN) {
-            cmin.set_at(axis, bounds.lo.at(axis));
-            cmax.set_at(axis, bounds.hi.at(axis));
-        } else if (adjust[axis] == ADJUST_PARENT) {
-            cmin.set_at(axis, p.at(axis));
-            cmax.set_at(axis, p.at(axis));
-        }
-    }
-    bounds.lo = Min(bounds.lo, cmin);
-    bounds.hi = Max(bounds.hi, cmax);
 }
 
 void Box::UpdateLayoutSizePost(const v4& boundary) {
@@ -518,8 +500,9 @@ v4 Box::GetChildrenInfo() {
     return ChildrenInfo([](Widget*) {});
 }
 
+// Inline, so that what the layouter's visit keeps stays in registers across the children.
 template <class Visit>
-v4 Box::ChildrenInfo(Visit visit) {
+__attribute__((always_inline)) inline v4 Box::ChildrenInfo(Visit visit) {
     UpdateLayoutSizePre(true);
     v4 total = kZero;
     int n = 0;
@@ -534,10 +517,18 @@ v4 Box::ChildrenInfo(Visit visit) {
                      : m_layout_type == LAYOUT_VERTICAL ? 1
                                                         : -1;
     if (axis < 0) return total;
+    // Lanes by constant index, so that the sum stays in a register while the children are added.
+    const float summed = axis == 0 ? total.at(0) : total.at(1);
     const uint32_t own = axis == 0 ? m_adjust_x : m_adjust_y;
     if (v.space_adjust == SPACE_ADJUST_FIT && n > 1 && (own == ADJUST_NONE || own == ADJUST_PARENT))
-        v.space = std::floor((m_layout_size.at(axis) - total.at(axis)) / static_cast<float>(n - 1));
-    if (n > 1) total.set_at(axis, total.at(axis) + v.space * static_cast<float>(n - 1));
+        v.space = std::floor((m_layout_size.at(axis) - summed) / static_cast<float>(n - 1));
+    if (n > 1) {
+        const float spaced = summed + v.space * static_cast<float>(n - 1);
+        if (axis == 0)
+            total.set_at(0, spaced);
+        else
+            total.set_at(1, spaced);
+    }
     return total;
 }
 
@@ -650,10 +641,12 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
     // axis. Any other child may run code (an anchor or alignment change ends animations) that
     // reaches the others: then each is handled in turn and the box measured afterwards.
     bool settled = !m_box->m_set_child_pos_func;
+    const Box::LayoutType type = m_box->GetLayoutType();
     Box::ChildBounds bounds;
     // Room for every child, so that filling it in the loop stays a plain store.
     if (m_placements.size() < m_box->m_children.size())
         m_placements.resize(m_box->m_children.size());
+    Placement* const placements = m_placements.data();
     size_t placed = 0;
     const v4 total = m_box->ChildrenInfo([&](Widget* c) {
         if (!settled) return;
@@ -669,9 +662,9 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
         const v4 pos = centre - shift;
         v4 rest = pos.insert_w(1.0f) + shift;
         rest.set_at(axis, centre.at(axis));
-        m_placements[placed++] = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis),
-                                  centre.at(axis), rest == centre};
-        m_box->AddToBounds(bounds, c, pos, centre);
+        placements[placed++] = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis),
+                                centre.at(axis), rest == centre};
+        bounds.Add(type, c, pos, centre);
     });
     uint32_t origin[3];
     m_box->GetOrigin(origin[0], origin[1], origin[2]);
@@ -683,7 +676,7 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
         const float space = v.space;
         bool moved = false;
         for (size_t i = 0; i < placed; ++i) {
-            const Placement& p = m_placements[i];
+            const Placement& p = placements[i];
             if (!p.rest_stays || cursor + p.shift != p.centre) {
                 v4 pos = p.child->GetPos(Widget::GET_CURRENT, nullptr, kZero);
                 pos.set_at(axis, cursor);

@@ -129,18 +129,32 @@ protected:
     struct ChildBounds {
         math::v4 lo = math::v4(FLT_MAX_SAFE);
         math::v4 hi = math::v4(-FLT_MAX_SAFE);
+        // Grows the box by a laid-out child of a box of layout `type`, whose GetPos is `p` and
+        // GetPosCenter `pc`. Across the stacking axis, a child anchored elsewhere leaves the box
+        // as it is and a parent-sized one adds its position alone.
+        void Add(LayoutType type, Widget* c, const math::v4& p, const math::v4& pc) {
+            const math::v4 s = c->GetSize(GET_CURRENT);
+            math::v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
+            auto across = [&](int axis, uint32_t anchor, uint32_t adjust) {
+                if (anchor != ANCHOR_PARENT_ORIGIN) {
+                    cmin.set_at(axis, lo.at(axis));
+                    cmax.set_at(axis, hi.at(axis));
+                } else if (adjust == ADJUST_PARENT) {
+                    cmin.set_at(axis, p.at(axis));
+                    cmax.set_at(axis, p.at(axis));
+                }
+            };
+            if (type != LAYOUT_HORIZONTAL) across(0, c->m_anchor_x, c->m_adjust_x);
+            if (type != LAYOUT_VERTICAL) across(1, c->m_anchor_y, c->m_adjust_y);
+            // Componentwise std::min and std::max, the kept value where unordered.
+            lo = math::v4(cmin.mVec < lo.mVec ? cmin.mVec : lo.mVec);
+            hi = math::v4(hi.mVec < cmax.mVec ? cmax.mVec : hi.mVec);
+        }
         void Get(math::v4* size, math::v4* offs) const {
             *offs = (hi + lo) * 0.5f;
             *size = hi - lo;
         }
     };
-    // Grows `bounds` by a laid-out child as it stands now.
-    void AddToBounds(ChildBounds& bounds, Widget* c) const {
-        AddToBounds(bounds, c, c->GetPos(GET_CURRENT, nullptr, math::v4(0, 0, 0, 0)),
-                    c->GetPosCenter(GET_CURRENT, nullptr, math::v4(0, 0, 0, 0)));
-    }
-    // The same with the child's GetPos and GetPosCenter known already.
-    void AddToBounds(ChildBounds& bounds, Widget* c, const math::v4& p, const math::v4& pc) const;
     // UpdateBoxSize after the measuring: the layout area, size and origin offset that the
     // boundary members give.
     void SizeToBoundary();
