@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "math/scalar.h"
 
@@ -342,9 +344,13 @@ struct alignas(16) v4 {
     // Cross product of the x, y, z parts; w is 0.
     inline v4 cross(v4 o) const;
 
+    // Every lane equal, compared in one SIMD step (lanes read one by one would go through
+    // memory).
     bool operator==(v4 o) const {
-        return mVec[0] == o.mVec[0] && mVec[1] == o.mVec[1] && mVec[2] == o.mVec[2] &&
-               mVec[3] == o.mVec[3];
+        const vec4i same = mVec == o.mVec;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &same, sizeof halves);
+        return (halves[0] & halves[1]) == ~std::uint64_t{0};
     }
     bool operator!=(v4 o) const { return !(*this == o); }
     bool isNull() const { return *this == v4(0.0f); }

@@ -29,7 +29,6 @@ namespace {
 const v4 kZero(0, 0, 0, 0);
 constexpr uint32_t kBoxEventCategories = 0xF7E0;  // every category but focus
 constexpr uint32_t kNotifySize = 0xFF02;
-constexpr uint32_t kNotifyPos = 0xFF01;
 
 bool SizedFromOutside(uint32_t adjust, bool only_for_adjust_none) {
     return adjust == Widget::ADJUST_NONE ||
@@ -42,13 +41,13 @@ bool ContentSized(uint32_t adjust) {
 Box::ChildrenAdjust Known(Box::ChildrenAdjust mode) {
     return mode <= Box::MAX_CHILDREN_ADJUST ? mode : Box::CHILDREN_ADJUST_NONE;
 }
+// Componentwise std::max and std::min (the first argument where the two are unordered), in
+// one vector select.
 v4 Max(const v4& a, const v4& b) {
-    return v4(std::max(a.at(0), b.at(0)), std::max(a.at(1), b.at(1)), std::max(a.at(2), b.at(2)),
-              std::max(a.at(3), b.at(3)));
+    return v4(a.mVec < b.mVec ? b.mVec : a.mVec);
 }
 v4 Min(const v4& a, const v4& b) {
-    return v4(std::min(a.at(0), b.at(0)), std::min(a.at(1), b.at(1)), std::min(a.at(2), b.at(2)),
-              std::min(a.at(3), b.at(3)));
+    return v4(b.mVec < a.mVec ? b.mVec : a.mVec);
 }
 
 class ManualLayouter : public BoxLayouter {
@@ -162,14 +161,6 @@ void Box::SetLayoutVars(const LayoutVars& v) {
     if (m_children_adjust_y == CHILDREN_ADJUST_FIT &&
         (margin_y || (!vertical && bound_y) || (vertical && space)))
         m_children_adjust_y_state = CHILDREN_ADJUST_INIT;
-}
-
-void Box::SetChildPos(Widget* w, v4 pos) {
-    if (m_set_child_pos_func) {
-        m_set_child_pos_func(this, w, pos);
-        return;
-    }
-    w->SetPos_core(pos, kNotifyPos);
 }
 
 void Box::AddToExclusiveList(Widget* w) {
@@ -412,31 +403,12 @@ int32_t Box::SetSize_core_force(const v4& v, uint32_t notify_layout) {
 }
 
 void Box::GetBoundary(v4* size, v4* offs) const {
-    v4 lo(FLT_MAX_SAFE), hi(-FLT_MAX_SAFE);
-    for (Widget* c : m_children) {
-        if (!IsLaidOut(c)) continue;
-        const v4 s = c->GetSize(GET_CURRENT);
-        const v4 p = c->GetPos(GET_CURRENT, nullptr, kZero);
-        const v4 pc = c->GetPosCenter(GET_CURRENT, nullptr, kZero);
-        v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
-        const uint32_t anchor[2] = {c->m_anchor_x, c->m_anchor_y};
-        const uint32_t adjust[2] = {c->m_adjust_x, c->m_adjust_y};
-        const LayoutType stack_type[2] = {LAYOUT_HORIZONTAL, LAYOUT_VERTICAL};
-        for (int axis = 0; axis < 2; ++axis) {
-            if (m_layout_type == stack_type[axis]) continue;
-            if (anchor[axis] != ANCHOR_PARENT_ORIGIN) {
-                cmin.set_at(axis, lo.at(axis));
-                cmax.set_at(axis, hi.at(axis));
-            } else if (adjust[axis] == ADJUST_PARENT) {
-                cmin.set_at(axis, p.at(axis));
-                cmax.set_at(axis, p.at(axis));
-            }
-        }
-        lo = Min(lo, cmin);
-        hi = Max(hi, cmax);
-    }
-    *offs = (hi + lo) * 0.5f;
-    *size = hi - lo;
+    ChildBounds bounds;
+    for (Widget* c : m_children)
+        if (IsLaidOut(c))
+            bounds.Add(m_layout_type, c, c->GetPos(GET_CURRENT, nullptr, kZero),
+                       c->GetPosCenter(GET_CURRENT, nullptr, kZero));
+    bounds.Get(size, offs);
 }
 
 void Box::UpdateLayoutSizePost(const v4& boundary) {
@@ -452,6 +424,10 @@ void Box::UpdateLayoutSizePost(const v4& boundary) {
 
 void Box::UpdateBoxSize() {
     GetBoundary(&m_boundary_size, &m_boundary_origin_offs);
+    SizeToBoundary();
+}
+
+void Box::SizeToBoundary() {
     UpdateLayoutSizePost(m_boundary_size);
     const v4 margin = MarginSum();
     const LayoutVars& v = m_layout_vars;
@@ -521,6 +497,12 @@ v4 Box::calc_anchor_offset(const v4& size, const v4& offs, uint32_t ax, uint32_t
 }
 
 v4 Box::GetChildrenInfo() {
+    return ChildrenInfo([](Widget*) {});
+}
+
+// Inline, so that what the layouter's visit keeps stays in registers across the children.
+template <class Visit>
+__attribute__((always_inline)) inline v4 Box::ChildrenInfo(Visit visit) {
     UpdateLayoutSizePre(true);
     v4 total = kZero;
     int n = 0;
@@ -528,16 +510,25 @@ v4 Box::GetChildrenInfo() {
         if (!IsLaidOut(c)) continue;
         total = total + c->GetSize(GET_CURRENT);
         ++n;
+        visit(c);
     }
     LayoutVars& v = m_layout_vars;
     const int axis = m_layout_type == LAYOUT_HORIZONTAL ? 0
                      : m_layout_type == LAYOUT_VERTICAL ? 1
                                                         : -1;
     if (axis < 0) return total;
+    // Lanes by constant index, so that the sum stays in a register while the children are added.
+    const float summed = axis == 0 ? total.at(0) : total.at(1);
     const uint32_t own = axis == 0 ? m_adjust_x : m_adjust_y;
     if (v.space_adjust == SPACE_ADJUST_FIT && n > 1 && (own == ADJUST_NONE || own == ADJUST_PARENT))
-        v.space = std::floor((m_layout_size.at(axis) - total.at(axis)) / static_cast<float>(n - 1));
-    if (n > 1) total.set_at(axis, total.at(axis) + v.space * static_cast<float>(n - 1));
+        v.space = std::floor((m_layout_size.at(axis) - summed) / static_cast<float>(n - 1));
+    if (n > 1) {
+        const float spaced = summed + v.space * static_cast<float>(n - 1);
+        if (axis == 0)
+            total.set_at(0, spaced);
+        else
+            total.set_at(1, spaced);
+    }
     return total;
 }
 
@@ -583,8 +574,14 @@ int32_t BoxLayouter::OnUpdate_core() {
     // A box left without a layouter never reaches here; a layouter bound elsewhere waits.
     if (!m_box) return 0;
     if (!m_box->m_anim_in_progress && m_box->m_prepare_children > 0) return 0;
+    m_measured = false;
     DoLayout();
-    m_box->UpdateBoxSize();
+    if (m_measured) {
+        m_bounds.Get(&m_box->m_boundary_size, &m_box->m_boundary_origin_offs);
+        m_box->SizeToBoundary();
+    } else {
+        m_box->UpdateBoxSize();
+    }
     m_dirty = 0;
     return 0;
 }
@@ -604,48 +601,115 @@ void BoxLayouter::AlignChildren() {
     }
 }
 
-void BoxLayouter::VerticalLayout() {
-    const v4 total = m_box->GetChildrenInfo();
+namespace {
+
+// A stacked child's anchor codes: its own with the stacking axis at the box's origin. False
+// when it has them already.
+template <int axis>
+bool StackAnchor(const Widget* c, uint32_t anchor[3]) {
+    anchor[0] = c->m_anchor_x;
+    anchor[1] = c->m_anchor_y;
+    anchor[2] = c->m_anchor_z;
+    if (anchor[axis] == Widget::ANCHOR_PARENT_ORIGIN) return false;
+    anchor[axis] = Widget::ANCHOR_PARENT_ORIGIN;
+    return true;
+}
+
+// A stacked child's alignment: the start edge on the stacking axis, the box's children
+// alignment on the other unless that is manual, its own on z. False when it has it already.
+template <int axis>
+bool StackAlign(const Widget* c, uint32_t start_edge, const uint32_t children_align[2],
+                uint32_t align[3]) {
+    const uint32_t own[2] = {c->m_align_x, c->m_align_y};
+    align[axis] = start_edge;
+    align[1 - axis] = Pick(children_align[1 - axis], own[1 - axis]);
+    align[2] = c->m_align_z;
+    return own[0] != align[0] || own[1] != align[1];
+}
+
+}  // namespace
+
+template <int axis>
+void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float step) {
     const Box::LayoutVars& v = m_box->GetLayoutVars();
-    uint32_t ox, oy, oz;
-    m_box->GetOrigin(ox, oy, oz);
-    float cursor = oy == Widget::ORIGIN_BOTTOM ? total.at(1)
-                   : oy == Widget::ORIGIN_TOP  ? 0.0f
-                                               : total.at(1) / 2;
+    const uint32_t children_align[2] = {v.children_align_x, v.children_align_y};
+    constexpr uint32_t notify = Widget::LAYOUT_NOTIFY_ALL | Widget::LAYOUT_FACTOR_POS;
+    // While every child has its stacking codes already (and the box has no placement function
+    // of its own), placing a child runs nothing but the store of its new centre, which no other
+    // child sees. So the summing pass can read all that placing needs, and measure each child
+    // as it will stand when it does not move; the second pass then only compares the stacking
+    // axis. Any other child may run code (an anchor or alignment change ends animations) that
+    // reaches the others: then each is handled in turn and the box measured afterwards.
+    bool settled = !m_box->m_set_child_pos_func;
+    const Box::LayoutType type = m_box->GetLayoutType();
+    Box::ChildBounds bounds;
+    // Room for every child, so that filling it in the loop stays a plain store.
+    if (m_placements.size() < m_box->m_children.size())
+        m_placements.resize(m_box->m_children.size());
+    Placement* const placements = m_placements.data();
+    size_t placed = 0;
+    const v4 total = m_box->ChildrenInfo([&](Widget* c) {
+        if (!settled) return;
+        uint32_t codes[3];
+        if (StackAnchor<axis>(c, codes) || StackAlign<axis>(c, start_edge, children_align, codes)) {
+            settled = false;
+            return;
+        }
+        // SetPos_core of GetPos with the stacking axis replaced: the child is aligned (on the
+        // stacking axis), so its new centre is that position plus `shift`.
+        const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
+        const v4 centre = c->m_pos;
+        const v4 pos = centre - shift;
+        v4 rest = pos.insert_w(1.0f) + shift;
+        rest.set_at(axis, centre.at(axis));
+        placements[placed++] = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis),
+                                centre.at(axis), rest == centre};
+        bounds.Add(type, c, pos, centre);
+    });
+    uint32_t origin[3];
+    m_box->GetOrigin(origin[0], origin[1], origin[2]);
+    const float extent = total.at(axis);
+    float cursor = origin[axis] == start_edge ? 0.0f
+                   : origin[axis] == far_edge ? -step * extent
+                                              : -step * extent / 2;
+    if (settled) {
+        const float space = v.space;
+        bool moved = false;
+        for (size_t i = 0; i < placed; ++i) {
+            const Placement& p = placements[i];
+            if (!p.rest_stays || cursor + p.shift != p.centre) {
+                v4 pos = p.child->GetPos(Widget::GET_CURRENT, nullptr, kZero);
+                pos.set_at(axis, cursor);
+                p.child->SetPos_core(pos, notify);
+                moved = true;
+            }
+            cursor += step * (p.extent + space);
+        }
+        // A child that moved is measured again with the others.
+        m_measured = !moved;
+        m_bounds = bounds;
+        return;
+    }
+    m_measured = false;
     for (Widget* c : m_box->m_children) {
         if (!Box::IsLaidOut(c)) continue;
-        if (c->m_anchor_y != Widget::ANCHOR_PARENT_ORIGIN)
-            c->SetAnchor(c->m_anchor_x, Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_z, nullptr);
-        const uint32_t ax = Pick(v.children_align_x, c->m_align_x);
-        if (c->m_align_x != ax || c->m_align_y != Widget::ALIGN_TOP)
-            c->SetAlign(ax, Widget::ALIGN_TOP, c->m_align_z, nullptr);
+        uint32_t codes[3];
+        if (StackAnchor<axis>(c, codes)) c->SetAnchor(codes[0], codes[1], codes[2], nullptr);
+        if (StackAlign<axis>(c, start_edge, children_align, codes))
+            c->SetAlign(codes[0], codes[1], codes[2], nullptr);
         v4 pos = c->GetPos(Widget::GET_CURRENT, nullptr, kZero);
-        pos.set_at(1, cursor);
+        pos.set_at(axis, cursor);
         m_box->SetChildPos(c, pos);
-        cursor -= c->GetSize(Widget::GET_CURRENT).at(1) + v.space;
+        cursor += step * (c->GetSize(Widget::GET_CURRENT).at(axis) + v.space);
     }
 }
 
+void BoxLayouter::VerticalLayout() {
+    StackChildren<1>(Widget::ALIGN_TOP, Widget::ALIGN_BOTTOM, -1.0f);
+}
+
 void BoxLayouter::HorizontalLayout() {
-    const v4 total = m_box->GetChildrenInfo();
-    const Box::LayoutVars& v = m_box->GetLayoutVars();
-    uint32_t ox, oy, oz;
-    m_box->GetOrigin(ox, oy, oz);
-    float cursor = ox == Widget::ORIGIN_LEFT    ? 0.0f
-                   : ox == Widget::ORIGIN_RIGHT ? -total.at(0)
-                                                : -total.at(0) / 2;
-    for (Widget* c : m_box->m_children) {
-        if (!Box::IsLaidOut(c)) continue;
-        if (c->m_anchor_x != Widget::ANCHOR_PARENT_ORIGIN)
-            c->SetAnchor(Widget::ANCHOR_PARENT_ORIGIN, c->m_anchor_y, c->m_anchor_z, nullptr);
-        const uint32_t ay = Pick(v.children_align_y, c->m_align_y);
-        if (c->m_align_x != Widget::ALIGN_LEFT || c->m_align_y != ay)
-            c->SetAlign(Widget::ALIGN_LEFT, ay, c->m_align_z, nullptr);
-        v4 pos = c->GetPos(Widget::GET_CURRENT, nullptr, kZero);
-        pos.set_at(0, cursor);
-        m_box->SetChildPos(c, pos);
-        cursor += c->GetSize(Widget::GET_CURRENT).at(0) + v.space;
-    }
+    StackChildren<0>(Widget::ALIGN_LEFT, Widget::ALIGN_RIGHT, 1.0f);
 }
 
 }  // namespace quv::ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "widget/w_plane.h"
 
@@ -72,7 +73,12 @@ public:
     void GetChildrenAdjustY(ChildrenAdjust* mode, float* height) const;
     void SetLayoutVars(const LayoutVars& vars);
     const LayoutVars& GetLayoutVars() const { return m_layout_vars; }
-    void SetChildPos(Widget* w, math::v4 pos);
+    void SetChildPos(Widget* w, math::v4 pos) {
+        if (m_set_child_pos_func)
+            m_set_child_pos_func(this, w, pos);
+        else
+            w->SetPos_core(pos, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_POS);
+    }
     void AddToExclusiveList(Widget* w);
     void DeleteFromExclusiveList(Widget* w);
     math::v4 GetChildrenInfo();
@@ -116,6 +122,42 @@ protected:
     void UpdateLayoutSizePre(bool only_for_adjust_none);
     void UpdateLayoutSizePost(const math::v4& boundary_size);
     void GetBoundary(math::v4* size, math::v4* offs) const;
+    // GetChildrenInfo, handing each child it sums to `visit` in order.
+    template <class Visit>
+    math::v4 ChildrenInfo(Visit visit);
+    // The children's bounding box of GetBoundary, grown one child at a time.
+    struct ChildBounds {
+        math::v4 lo = math::v4(FLT_MAX_SAFE);
+        math::v4 hi = math::v4(-FLT_MAX_SAFE);
+        // Grows the box by a laid-out child of a box of layout `type`, whose GetPos is `p` and
+        // GetPosCenter `pc`. Across the stacking axis, a child anchored elsewhere leaves the box
+        // as it is and a parent-sized one adds its position alone.
+        void Add(LayoutType type, Widget* c, const math::v4& p, const math::v4& pc) {
+            const math::v4 s = c->GetSize(GET_CURRENT);
+            math::v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
+            auto across = [&](int axis, uint32_t anchor, uint32_t adjust) {
+                if (anchor != ANCHOR_PARENT_ORIGIN) {
+                    cmin.set_at(axis, lo.at(axis));
+                    cmax.set_at(axis, hi.at(axis));
+                } else if (adjust == ADJUST_PARENT) {
+                    cmin.set_at(axis, p.at(axis));
+                    cmax.set_at(axis, p.at(axis));
+                }
+            };
+            if (type != LAYOUT_HORIZONTAL) across(0, c->m_anchor_x, c->m_adjust_x);
+            if (type != LAYOUT_VERTICAL) across(1, c->m_anchor_y, c->m_adjust_y);
+            // Componentwise std::min and std::max, the kept value where unordered.
+            lo = math::v4(cmin.mVec < lo.mVec ? cmin.mVec : lo.mVec);
+            hi = math::v4(hi.mVec < cmax.mVec ? cmax.mVec : hi.mVec);
+        }
+        void Get(math::v4* size, math::v4* offs) const {
+            *offs = (hi + lo) * 0.5f;
+            *size = hi - lo;
+        }
+    };
+    // UpdateBoxSize after the measuring: the layout area, size and origin offset that the
+    // boundary members give.
+    void SizeToBoundary();
     // A child the box sizes, measures and places: present, not excluded, not being destroyed.
     static bool IsLaidOut(const Widget* w) {
         return w && !w->m_parent_protected && !w->IsDestroy();
@@ -165,7 +207,26 @@ protected:
     void AlignChildren();
     void VerticalLayout();
     void HorizontalLayout();
+    // Stacks the children along `axis` (0 x, 1 y) from the box's edge `start_edge` towards
+    // `far_edge` (edge codes as the origin and align codes name them), stepping the cursor by
+    // `step` (+1 or -1) times each child's extent and the space. The axis is a constant so
+    // that replacing a position's component stays in registers.
+    template <int axis>
+    void StackChildren(uint32_t start_edge, uint32_t far_edge, float step);
     Box* m_box = nullptr;
+    // The run measured the children while placing them, as GetBoundary would after it: the
+    // box sizes itself from these bounds.
+    bool m_measured = false;
+    Box::ChildBounds m_bounds;
+    // What the placing pass needs of a child, read in the summing pass; on the stacking axis.
+    struct Placement {
+        Widget* child;
+        float extent;     // GetSize
+        float shift;      // the turned align offset
+        float centre;     // m_pos
+        bool rest_stays;  // placing it leaves the other components of m_pos as they are
+    };
+    std::vector<Placement> m_placements;  // kept between runs for its storage
 };
 
 }  // namespace quv::ui

@@ -292,5 +292,139 @@ TEST(Box, LayoutWaitsForPreparingChildren) {
     EXPECT_EQ(box.m_state, Widget::STATE_READY);
 }
 
+// A box whose own placement function does what the box does without one: a box with it
+// places and measures each child in turn, so it gives the stacking result to compare with.
+struct ProbedBox : Box {
+    explicit ProbedBox(bool own_placement) : Box(nullptr, nullptr) {
+        if (own_placement)
+            m_set_child_pos_func = [](Box*, Widget* w, v4 pos) {
+                w->SetPos_core(pos, LAYOUT_NOTIFY_ALL | LAYOUT_FACTOR_POS);
+            };
+    }
+    const v4& BoundarySize() const { return m_boundary_size; }
+    const v4& BoundaryCentre() const { return m_boundary_origin_offs; }
+};
+
+void ExpectSame(const v4& ours, const v4& expected, const char* what) {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.at(i), expected.at(i)) << what << " [" << i << "]";
+}
+
+TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
+    struct Row {
+        const char* name;
+        Box::LayoutType type;
+        uint32_t origin_x, origin_y;
+        float top, bottom, left, right;
+        uint32_t children_align_x, children_align_y;
+        Box::SpaceAdjust space_adjust;
+    } rows[] = {
+        {"vertical, centred", Box::LAYOUT_VERTICAL, Widget::ORIGIN_CENTER, Widget::ORIGIN_CENTER, 0,
+         0, 0, 0, Widget::ALIGN_MANUAL, Widget::ALIGN_MANUAL, Box::SPACE_ADJUST_NONE},
+        {"vertical from the top, margins", Box::LAYOUT_VERTICAL, Widget::ORIGIN_LEFT,
+         Widget::ORIGIN_TOP, 3, 7, 5, 11, Widget::ALIGN_RIGHT, Widget::ALIGN_MANUAL,
+         Box::SPACE_ADJUST_NONE},
+        {"vertical from the bottom, fitted space", Box::LAYOUT_VERTICAL, Widget::ORIGIN_RIGHT,
+         Widget::ORIGIN_BOTTOM, 2, 2, 1, 4, Widget::ALIGN_LEFT, Widget::ALIGN_MANUAL,
+         Box::SPACE_ADJUST_FIT},
+        {"horizontal, centred", Box::LAYOUT_HORIZONTAL, Widget::ORIGIN_CENTER,
+         Widget::ORIGIN_CENTER, 0, 0, 0, 0, Widget::ALIGN_MANUAL, Widget::ALIGN_MANUAL,
+         Box::SPACE_ADJUST_NONE},
+        {"horizontal from the right, margins", Box::LAYOUT_HORIZONTAL, Widget::ORIGIN_RIGHT,
+         Widget::ORIGIN_TOP, 6, 1, 9, 2, Widget::ALIGN_MANUAL, Widget::ALIGN_TOP,
+         Box::SPACE_ADJUST_NONE},
+        {"horizontal from the left, fitted space", Box::LAYOUT_HORIZONTAL, Widget::ORIGIN_LEFT,
+         Widget::ORIGIN_BOTTOM, 0, 5, 3, 3, Widget::ALIGN_MANUAL, Widget::ALIGN_BOTTOM,
+         Box::SPACE_ADJUST_FIT},
+    };
+    // Children of every kind: plain, hidden, anchored to the box's edges, sized by the box,
+    // turned and scaled with an alignment of their own, a box with children, excluded, and one
+    // whose centre is written directly (to a value that GetPos and SetPos_core do not give
+    // back exactly with its align offset).
+    struct Tree {
+        explicit Tree(const Row& r, bool own_placement) : box(own_placement) {
+            box.SetLayoutType(r.type);
+            box.SetOrigin(r.origin_x, r.origin_y, Widget::ORIGIN_CENTER);
+            if (r.space_adjust == Box::SPACE_ADJUST_FIT) {
+                box.SetAdjust(Widget::ADJUST_NONE, Widget::ADJUST_NONE, Widget::ADJUST_NONE);
+                box.SetSize(v4(170, 150, 0, 0));
+            }
+            Box::LayoutVars vars = box.GetLayoutVars();
+            vars.space = 3;
+            vars.space_adjust = r.space_adjust;
+            vars.top_margin = r.top;
+            vars.bottom_margin = r.bottom;
+            vars.left_margin = r.left;
+            vars.right_margin = r.right;
+            vars.children_align_x = r.children_align_x;
+            vars.children_align_y = r.children_align_y;
+            box.SetLayoutVars(vars);
+            kids.push_back(new Content(&box, 20, 10));
+            kids.push_back(new Content(&box, 30, 14));
+            kids.back()->Hide(nullptr, false);
+            kids.push_back(new Content(&box, 12, 8));
+            kids.back()->SetAnchor(Widget::ANCHOR_LEFT, Widget::ANCHOR_TOP, Widget::ANCHOR_CENTER);
+            kids.push_back(new Content(&box, 10, 6));
+            kids.back()->SetAdjust(Widget::ADJUST_PARENT, Widget::ADJUST_PARENT,
+                                   Widget::ADJUST_NONE);
+            kids.push_back(new Content(&box, 16, 12));
+            kids.back()->SetAlign(Widget::ALIGN_RIGHT, Widget::ALIGN_BOTTOM, Widget::ALIGN_NONE);
+            kids.back()->SetRot(v4(0, 0, 0.5f, 0), Widget::ROTATE_ORDER_YXZ);
+            kids.back()->SetScale(v4(1.5f, 0.75f, 1, 0));
+            kids.back()->SetPos(v4(4.25f, -3.5f, 1, 1));
+            Box* inner = new Box(&box, nullptr);
+            inner->SetLayoutType(Box::LAYOUT_VERTICAL);
+            new Content(inner, 9, 5);
+            new Content(inner, 13, 7);
+            kids.push_back(inner);
+            kids.push_back(new Content(&box, 40, 40));
+            box.AddToExclusiveList(kids.back());
+            kids.back()->SetPos(v4(1, 2, 0, 1));
+            kids.push_back(new Content(&box, 34.0966378f, 27.7656136f));
+            kids.back()->SetAlign(Widget::ALIGN_RIGHT, Widget::ALIGN_TOP, Widget::ALIGN_NONE);
+        }
+        ProbedBox box;
+        std::vector<Widget*> kids;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Tree ours(r, false), expected(r, true);
+        // The first layout sets the children's codes; the next ones find them set, then a
+        // child grows (the later ones move) and one is moved by hand.
+        enum Step { FIRST, SETTLED, GROWN, MOVED };
+        const char* names[] = {"first layout", "settled", "a child grows", "a child moved"};
+        for (int step = FIRST; step <= MOVED; ++step) {
+            SCOPED_TRACE(names[step]);
+            for (Tree* t : {&ours, &expected}) {
+                if (step == GROWN) t->kids[0]->SetSize(v4(20, 25, 0, 0));
+                if (step == MOVED) {
+                    t->kids[4]->SetPos(v4(-6, 8, 0, 1));
+                    // Across the stacking axis only, where the layout keeps what GetPos gives.
+                    if (r.type == Box::LAYOUT_VERTICAL)
+                        t->kids[7]->m_pos.set_at(0, 121.695679f);
+                    else
+                        t->kids[7]->m_pos.set_at(1, 117.144958f);
+                    t->kids[7]->SetUpdateParam(Widget::UPDATE_MATRIX_LOCAL);
+                }
+                Frame(t->box, 2);
+            }
+            ASSERT_EQ(ours.box.m_state, Widget::STATE_READY);
+            ASSERT_EQ(expected.box.m_state, Widget::STATE_READY);
+            for (size_t i = 0; i < ours.kids.size(); ++i) {
+                SCOPED_TRACE(i);
+                ExpectSame(ours.kids[i]->m_pos, expected.kids[i]->m_pos, "centre");
+                ExpectSame(ours.kids[i]->GetLocalMatrix() * v4(1, 2, 3, 1),
+                           expected.kids[i]->GetLocalMatrix() * v4(1, 2, 3, 1), "local matrix");
+            }
+            ExpectSame(ours.box.GetSize(Widget::GET_CURRENT),
+                       expected.box.GetSize(Widget::GET_CURRENT), "box size");
+            ExpectSame(ours.box.GetLayoutSize(), expected.box.GetLayoutSize(), "layout size");
+            ExpectSame(ours.box.m_origin_offs, expected.box.m_origin_offs, "origin offset");
+            ExpectSame(ours.box.BoundarySize(), expected.box.BoundarySize(), "boundary size");
+            ExpectSame(ours.box.BoundaryCentre(), expected.box.BoundaryCentre(), "boundary centre");
+            EXPECT_EQ(ours.box.GetLayoutVars().space, expected.box.GetLayoutVars().space);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quv_widget_test

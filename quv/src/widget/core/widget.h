@@ -300,7 +300,7 @@ public:
     virtual const char* GetTypeName() const { return m_widget_type; }
     void InitCreateParam(const CreateParam* param);
 
-    bool IsDestroy() const override { return m_on_destroy > 0; }
+    bool IsDestroy() const final { return m_on_destroy > 0; }
     // Listener calls go through the environment's do-event list, except ids of the immediate
     // range, which run at once.
     int32_t DoEvent(int32_t id, Event* e) override;
@@ -548,7 +548,10 @@ public:
     // property's animation queue (its last or its first listener), the current value without
     // one. Setters refresh only the local matrix they read; the world matrix and its inverse
     // wait until something asks for them.
-    const math::matrix& UpdateLocalMatrix();
+    const math::matrix& UpdateLocalMatrix() {
+        if (m_update_flag & UPDATE_MATRIX_LOCAL) RebuildLocalMatrix();
+        return m_local_matrix;
+    }
     const math::matrix& UpdateMatrix();
     const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
     const math::matrix& GetWorldInvMatrix();
@@ -556,20 +559,34 @@ public:
     math::v4 GetWorldPos() { return UpdateMatrix().w(); }
     // The world matrix moved to the origin point.
     math::matrix GetWorldMatrixOrigin();
-    int32_t SetPos_core(const math::v4& v, uint32_t notify_layout);
+    int32_t SetPos_core(const math::v4& v, uint32_t notify_layout) {
+        math::v4 p = v.insert_w(1.0f);
+        if (IsAligned()) p = p + GetAlignOffsetToRotatedCenter(GET_CURRENT);
+        return p == m_pos ? 0 : MoveCentre(p, notify_layout);
+    }
     int32_t SetRot_core(const math::v4& v, int32_t option, uint32_t notify_layout);
     int32_t SetQuat_core(const math::quaternion& q, uint32_t notify_layout);
     int32_t SetScale_core(const math::v4& v, uint32_t notify_layout);
     int32_t SetSize_core(const math::v4& v, uint32_t notify_layout);
     virtual int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout);
     virtual void UpdateSize() {}
-    math::v4 GetPos(int32_t opt, Widget* ref, const math::v4& off_pos);
-    math::v4 GetPosCenter(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetPos(int32_t opt, Widget* ref, const math::v4& off_pos) {
+        if (opt == GET_CURRENT && !ref) return m_pos - GetAlignOffsetToRotatedCenter(GET_CURRENT);
+        return GetPosGeneral(opt, ref, off_pos);
+    }
+    math::v4 GetPosCenter(int32_t opt, Widget* ref, const math::v4& off_pos) {
+        if (opt == GET_CURRENT && !ref) return m_pos;
+        return GetPosCenterGeneral(opt, ref, off_pos);
+    }
     math::v4 GetRot(int32_t opt, Widget* ref, const math::v4& off_rot, int option);
     math::quaternion GetQuat(int32_t opt, Widget* ref, const math::quaternion& off_quat);
     const math::v4& GetScale(int32_t opt);
-    const math::v4& GetSize(int32_t opt);
-    bool IsAligned() const;
+    const math::v4& GetSize(int32_t opt) {
+        return opt == GET_CURRENT ? m_size : SizeAfterAnim(opt);
+    }
+    bool IsAligned() const {
+        return m_align_x || m_align_y || m_align_z || m_align_offs != math::v4(0, 0, 0, 0);
+    }
     // Places the centre on `v` at once.
     int32_t SetPosCenter(const math::v4& v);
     // Turns the widget so that its +z axis points at `ref_pos` (parent frame), +y towards
@@ -587,8 +604,15 @@ public:
     // Evaluated on the parent, with the parent's size.
     virtual math::v4 calc_anchor_offset(const math::v4& size, const math::v4& offs, uint32_t ax,
                                         uint32_t ay, uint32_t az);
-    math::v4 GetAlignOffsetToCenter(int32_t opt);
-    math::v4 GetAlignOffsetToRotatedCenter(int32_t opt);
+    math::v4 GetAlignOffsetToCenter(int32_t opt) {
+        if (opt != GET_ANIMTARGET) return m_align_offs;
+        return OffsetAfterAnim(opt, m_align_offs, ANIM_ALIGN, &Widget::calc_align_offset, m_align_x,
+                               m_align_y, m_align_z);
+    }
+    // The align offset turned and scaled by the local matrix: m_pos less this is GetPos.
+    math::v4 GetAlignOffsetToRotatedCenter(int32_t opt) {
+        return UpdateLocalMatrix() * GetAlignOffsetToCenter(opt);
+    }
     // With GET_ANIMTARGET, the offset the running animation leaves (the origin offset also
     // follows a running size animation); every other selector answers the current offset.
     math::v4 GetOriginOffset(int32_t opt);
@@ -718,7 +742,6 @@ public:
 
     IDParam m_name;
     uint32_t m_state = STATE_READY;
-    int32_t m_on_destroy = 0;
     // Whether this widget is in the count of widgets waiting for the destroy pass; a widget
     // deleted directly while waiting leaves the count when it goes.
     bool m_destroy_counted = false;
@@ -750,30 +773,10 @@ public:
     bool m_touch_enable_back : 1 = false;
     uint16_t m_sort_mode = 0;
     uint16_t m_axis_flip = AXIS_FLIP_NONE;
+    // What a box's layout reads and writes of each child (the exclusion flag above included)
+    // sits together up to the local matrix, so that placing a child touches few cache lines;
+    // two other words fill the gap before the position.
     uint16_t m_update_flag = UPDATE_MATRIX_LOCAL | UPDATE_MATRIX_WORLD;
-    uint32_t m_gesture_enable = 0;
-    float m_show_alpha = 1.0f;
-    float m_show_a_sum = 1.0f;
-    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
-    float m_meta_alpha = 1.0f;
-    float m_meta_a_sum = 1.0f;
-    math::v4 m_color = math::v4(1, 1, 1, 1);
-    math::v4 m_pos = math::v4(0, 0, 0, 1);
-    math::v4 m_scale = math::v4(1, 1, 1, 0);
-    math::quaternion m_local_quat;
-    math::quaternion m_world_quat;
-    math::matrix m_local_matrix = math::matrix::Identity();
-    math::matrix m_world_matrix = math::matrix::Identity();
-    math::matrix m_inv_world_matrix = math::matrix::Identity();
-    math::v4 m_size = math::v4(0, 0, 0, 0);
-    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
-    int32_t m_resolution_id = -1;
-    int32_t m_resolution_id_pre = -1;
-    int32_t m_resolution_id_next = -1;
-    uint8_t m_modal_state = MODAL_OFF;
-    int8_t m_grabbed = -1;
-    int8_t m_dragged = -1;
-    int8_t m_pinched = -1;
     uint8_t m_align_x : 4 = ALIGN_NONE;
     uint8_t m_align_y : 4 = ALIGN_NONE;
     uint8_t m_align_z : 4 = ALIGN_NONE;
@@ -786,9 +789,33 @@ public:
     uint8_t m_adjust_x : 4 = ADJUST_NONE;
     uint8_t m_adjust_y : 4 = ADJUST_NONE;
     uint8_t m_adjust_z : 4 = ADJUST_NONE;
+    int32_t m_on_destroy = 0;
+    uint32_t m_gesture_enable = 0;
+    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
+    math::v4 m_pos = math::v4(0, 0, 0, 1);
+    math::v4 m_size = math::v4(0, 0, 0, 0);
     math::v4 m_align_offs = math::v4(0, 0, 0, 0);
+    math::matrix m_local_matrix = math::matrix::Identity();
+    float m_show_alpha = 1.0f;
+    float m_show_a_sum = 1.0f;
+    float m_meta_alpha = 1.0f;
+    float m_meta_a_sum = 1.0f;
+    math::v4 m_color = math::v4(1, 1, 1, 1);
     math::v4 m_origin_offs = math::v4(0, 0, 0, 0);
     math::v4 m_anchor_offs = math::v4(0, 0, 0, 0);
+    math::v4 m_scale = math::v4(1, 1, 1, 0);
+    math::quaternion m_local_quat;
+    math::quaternion m_world_quat;
+    math::matrix m_world_matrix = math::matrix::Identity();
+    math::matrix m_inv_world_matrix = math::matrix::Identity();
+    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
+    int32_t m_resolution_id = -1;
+    int32_t m_resolution_id_pre = -1;
+    int32_t m_resolution_id_next = -1;
+    uint8_t m_modal_state = MODAL_OFF;
+    int8_t m_grabbed = -1;
+    int8_t m_dragged = -1;
+    int8_t m_pinched = -1;
     Layouter* m_layouter = nullptr;
     Animator* m_animator = nullptr;
     Focuser* m_focuser = nullptr;
@@ -875,6 +902,16 @@ private:
     int32_t ShowHide(Timer* t, bool children, bool show, int32_t id, int32_t opt, float delay,
                      AnimCB cb_fin);
     math::v4* AnimTarget(uint32_t type, int32_t opt);
+    // The size a running size animation leaves (GET_ANIMTARGET) or goes to next (GET_ANIMNEXT),
+    // the current size without one.
+    const math::v4& SizeAfterAnim(int32_t opt);
+    // The local matrix from position, rotation, scale and flip; clears UPDATE_MATRIX_LOCAL.
+    void RebuildLocalMatrix();
+    // SetPos_core's store of a new centre `p`: the layout notification and the local matrix.
+    int32_t MoveCentre(const math::v4& p, uint32_t notify_layout);
+    // GetPos and GetPosCenter with an animation selector or in a reference widget's frame.
+    math::v4 GetPosGeneral(int32_t opt, Widget* ref, const math::v4& off_pos);
+    math::v4 GetPosCenterGeneral(int32_t opt, Widget* ref, const math::v4& off_pos);
     // `offs`, or for GET_ANIMTARGET the offset its animation of `type` leaves, recomputed by
     // `calc` with the codes for the size a running size animation leaves.
     using OffsetCalc = math::v4 (Widget::*)(const math::v4&, const math::v4&, uint32_t, uint32_t,

@@ -389,9 +389,8 @@ v4* Widget::AnimTarget(uint32_t type, int32_t opt) {
                                : q->GetTargetV4(AnimQueue::SLOT_MAIN);
 }
 
-const v4& Widget::GetSize(int32_t opt) {
-    if (opt != GET_CURRENT)
-        if (v4* t = AnimTarget(ANIM_SIZE, opt)) return *t;
+const v4& Widget::SizeAfterAnim(int32_t opt) {
+    if (v4* t = AnimTarget(ANIM_SIZE, opt)) return *t;
     return m_size;
 }
 
@@ -408,11 +407,6 @@ v4 Widget::OffsetAfterAnim(int32_t opt, const v4& offs, uint32_t type, OffsetCal
     if (v4* a = AnimTarget(type, GET_ANIMTARGET)) r = *a;
     if (v4* s = AnimTarget(ANIM_SIZE, GET_ANIMTARGET)) r = (this->*calc)(*s, r, cx, cy, cz);
     return r;
-}
-
-v4 Widget::GetAlignOffsetToCenter(int32_t opt) {
-    return OffsetAfterAnim(opt, m_align_offs, ANIM_ALIGN, &Widget::calc_align_offset, m_align_x,
-                           m_align_y, m_align_z);
 }
 
 v4 Widget::GetOriginOffset(int32_t opt) {

@@ -72,24 +72,17 @@ v4 CodedOffset(const v4& size, const v4& offs, uint32_t ax, uint32_t ay, uint32_
 
 }  // namespace
 
-bool Widget::IsAligned() const {
-    return m_align_x || m_align_y || m_align_z || m_align_offs != kZero;
-}
-
 bool Widget::HasOrigin() const {
     return m_origin_x || m_origin_y || m_origin_z || m_origin_offs != kZero;
 }
 
-const math::matrix& Widget::UpdateLocalMatrix() {
-    if (m_update_flag & UPDATE_MATRIX_LOCAL) {
-        m_local_quat = m_local_quat.unit();
-        math::matrix r = m_local_quat.toMatrix(kQuatTolerance);
-        v4 t = m_pos * FlipVector(m_axis_flip);
-        m_local_matrix = math::matrix(r.x() * m_scale.extract_x(), r.y() * m_scale.extract_y(),
-                                      r.z() * m_scale.extract_z(), t.insert_w(1.0f));
-        m_update_flag = (m_update_flag & ~UPDATE_MATRIX_LOCAL) | UPDATE_DRAW_REGION;
-    }
-    return m_local_matrix;
+void Widget::RebuildLocalMatrix() {
+    m_local_quat = m_local_quat.unit();
+    math::matrix r = m_local_quat.toMatrix(kQuatTolerance);
+    v4 t = m_pos * FlipVector(m_axis_flip);
+    m_local_matrix = math::matrix(r.x() * m_scale.extract_x(), r.y() * m_scale.extract_y(),
+                                  r.z() * m_scale.extract_z(), t.insert_w(1.0f));
+    m_update_flag = (m_update_flag & ~UPDATE_MATRIX_LOCAL) | UPDATE_DRAW_REGION;
 }
 
 const math::matrix& Widget::UpdateMatrix() {
@@ -142,10 +135,7 @@ math::matrix Widget::GetWorldMatrixOrigin() {
     return m_world_matrix * TranslationBy(-m_origin_offs);
 }
 
-int32_t Widget::SetPos_core(const v4& v, uint32_t notify_layout) {
-    v4 p = v.insert_w(1.0f);
-    if (IsAligned()) p = p + UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_CURRENT);
-    if (p == m_pos) return 0;
+int32_t Widget::MoveCentre(const v4& p, uint32_t notify_layout) {
     m_pos = p;
     NotifyLayoutDirty(notify_layout);
     SetUpdateParam(UPDATE_MATRIX_LOCAL);
@@ -223,14 +213,13 @@ int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
     return 0;
 }
 
-v4 Widget::GetPos(int32_t opt, Widget* ref, const v4& off_pos) {
+v4 Widget::GetPosGeneral(int32_t opt, Widget* ref, const v4& off_pos) {
     if (opt != GET_CURRENT) {
         v4 a = GetAlignOffsetToRotatedCenter(opt);
         // The last queued target for both selectors.
         v4* t = AnimTarget(ANIM_MOVE, GET_ANIMTARGET);
         return (t ? *t : m_pos) - a;
     }
-    if (!ref) return m_pos - UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_CURRENT);
     UpdateMatrix();
     ref->UpdateMatrix();
     v4 l = off_pos - GetAlignOffsetToCenter(GET_CURRENT);
@@ -239,9 +228,8 @@ v4 Widget::GetPos(int32_t opt, Widget* ref, const v4& off_pos) {
     return (p * FlipVector(ref->m_axis_flip)).insert_w(p.extract_w());
 }
 
-v4 Widget::GetPosCenter(int32_t opt, Widget* ref, const v4& off_pos) {
+v4 Widget::GetPosCenterGeneral(int32_t opt, Widget* ref, const v4& off_pos) {
     if (ref) return GetPos(opt, ref, off_pos + GetAlignOffsetToRotatedCenter(opt));
-    if (opt == GET_CURRENT) return m_pos;
     v4* t = AnimTarget(ANIM_MOVE, opt);
     if (!t) return m_pos;
     return *t + UpdateLocalMatrix() * GetAlignOffsetToCenter(GET_ANIMTARGET);
@@ -287,10 +275,6 @@ v4 Widget::calc_anchor_offset(const v4& size, const v4& offs, uint32_t ax, uint3
               axis(ay, size.extract_y(), m_origin_offs.extract_y(), offs.extract_y()),
               axis(az, size.extract_z(), m_origin_offs.extract_z(), offs.extract_z()),
               offs.extract_w());
-}
-
-v4 Widget::GetAlignOffsetToRotatedCenter(int32_t opt) {
-    return UpdateLocalMatrix() * GetAlignOffsetToCenter(opt);
 }
 
 int32_t Widget::SetAlignOffset_core(const v4& offs, uint32_t notify_layout) {
