@@ -22,6 +22,7 @@
 #include "toplevel/idparam.h"
 #include "widget/core/anim_listener.h"
 #include "widget/core/handler.h"
+#include "widget/core/hit_sweep.h"
 #include "widget/core/layouter.h"
 
 namespace quv::ui {
@@ -864,6 +865,19 @@ private:
     void post_gesture_front(uint32_t type, uint32_t detail);
     struct HitModes;
     HitModes hit_modes();
+    HitModes hit_modes(bool layout_debug);
+    // The hit routing below HitDetectRouting: `sweep`, when given, holds the widget at visit
+    // index `at` and tells which subtrees hold a candidate for the touch.
+    class LayoutDebugLookup;
+    int32_t route_hit(Event* e, const math::v4& touch_p, const math::v4& cam_p, TouchInfo* t_info,
+                      HitInfo* h_info, LayoutDebugLookup& debug, const HitSweep* sweep,
+                      uint32_t at);
+    HitSweep::Verdict sweep_verdict(const math::v4& touch_p, const math::v4& cam_p,
+                                    LayoutDebugLookup& debug);
+    // Whether HitDetect_core in `mode` surely returns 0 and leaves the record as it was.
+    bool misses_quietly(uint32_t mode, const math::v4& touch_p, const math::v4& cam_p);
+    // The packed visit order of this widget's tree when it is a routing root.
+    std::unique_ptr<HitSweep> m_hit_sweep;
     // A gesture leak with the leftover movement to each ancestor up to the scene.
     void post_to_ancestors(uint32_t type, const math::v3& rest);
     // The environment's input listener for pad gestures, or for touch port 0 or 1; null

@@ -38,6 +38,20 @@ float dist_sq_point_to_line(const v4& p, const v4& a, const v4& b) {
     return d * d / nn;
 }
 
+// The hit box and its bounding sphere, the cheap rejection of every test.
+struct BoundingSphere {
+    v4 box, centre;
+    float radius_sq;
+};
+
+BoundingSphere bounding_sphere(Widget* w) {
+    w->UpdateMatrix();
+    v4 centre = w->GetWorldPos() + w->m_world_matrix * w->m_hit_box_offs;
+    v4 box = w->GetHitBoxSize(0);
+    v4 half = box * 0.5f;
+    return {box, centre, dot3(half, half)};
+}
+
 }  // namespace
 
 // The widget's part of a hit record: where it is, how it is turned, its size and align.
@@ -48,6 +62,15 @@ static void fill_widget_part(Widget* w, HitInfo* h_info) {
     h_info->m_align_widget = w->m_align_offs;
 }
 
+bool Widget::misses_quietly(uint32_t mode, const v4& touch_p, const v4& cam_p) {
+    if (mode == HIT_DETECT_PASSTHROUGH || mode == HIT_DETECT_ALWAYSFAIL) return true;
+    if (!m_activated || !(m_show_a_sum >= 0.95f)) return true;
+    if (mode == HIT_DETECT_SPHERE) return false;  // its distance test fills the record
+    if (mode != HIT_DETECT_BOX) return true;
+    const BoundingSphere s = bounding_sphere(this);
+    return dist_sq_point_to_line(s.centre, cam_p, touch_p) > s.radius_sq;
+}
+
 int32_t Widget::HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const v4& touch_p,
                                const v4& cam_p, HitInfo* h_info) {
     if (mode == HIT_DETECT_PASSTHROUGH || mode == HIT_DETECT_ALWAYSFAIL) return 0;
@@ -56,19 +79,15 @@ int32_t Widget::HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const v
     uint32_t category = e ? (e->GetType() & e_mask) : 0;
     int32_t result = (category == EV_POINT || category == EV_TOUCH) ? 1 : 2;
 
-    UpdateMatrix();
-    v4 centre = GetWorldPos() + m_world_matrix * m_hit_box_offs;
-    v4 box = GetHitBoxSize(0);
-    v4 half = box * 0.5f;
-    float radius_sq = dot3(half, half);
+    const BoundingSphere s = bounding_sphere(this);
     float dist_sq = 0.0f;
     if (mode == HIT_DETECT_SPHERE) {
-        float dist = CalcDistPointToLine(centre, cam_p, touch_p, h_info);
+        float dist = CalcDistPointToLine(s.centre, cam_p, touch_p, h_info);
         dist_sq = dist * dist;
     } else {
-        dist_sq = dist_sq_point_to_line(centre, cam_p, touch_p);
+        dist_sq = dist_sq_point_to_line(s.centre, cam_p, touch_p);
     }
-    if (dist_sq > radius_sq) {
+    if (dist_sq > s.radius_sq) {
         if (mode == HIT_DETECT_SPHERE && h_info) {
             h_info->m_is_hit = 0;
             h_info->m_widget = nullptr;
@@ -83,7 +102,7 @@ int32_t Widget::HitDetect_core(uint32_t mode, Event* e, uint32_t e_mask, const v
         return result;
     }
     if (mode != HIT_DETECT_BOX) return 0;
-    if (CalcHitBoxToLine(box, cam_p, touch_p, h_info) <= 0) {
+    if (CalcHitBoxToLine(s.box, cam_p, touch_p, h_info) <= 0) {
         if (h_info) {
             h_info->m_is_hit = 0;
             h_info->m_widget = nullptr;

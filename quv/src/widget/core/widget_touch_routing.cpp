@@ -77,10 +77,43 @@ struct Widget::HitModes {
     uint32_t detect, detect_b, find, mask;
 };
 
-Widget::HitModes Widget::hit_modes() {
-    if (GetSceneDebugMode() == DEBUG_AUTH_LAYOUT && m_enable_debugfocus)
+inline Widget::HitModes Widget::hit_modes(bool layout_debug) {
+    if (layout_debug && m_enable_debugfocus)
         return {HIT_DETECT_BOX, HIT_DETECT_BOX, HIT_FIND_WITH_CHILDREN, EV_ALLEFFECT};
     return {m_hit_detect_mode, m_hit_detect_b_mode, m_hit_find_mode, m_event_enable};
+}
+
+Widget::HitModes Widget::hit_modes() {
+    return hit_modes(GetSceneDebugMode() == DEBUG_AUTH_LAYOUT);
+}
+
+// Whether the widgets of one routing are in a layout-debug scene, asked once per scene: a
+// widget that is not a scene itself takes its scene's answer.
+class Widget::LayoutDebugLookup {
+public:
+    bool For(Widget* w) {
+        if (w->m_scene != m_scene || w->m_scene == w) {
+            m_scene = w->m_scene;
+            m_on = w->GetSceneDebugMode() == DEBUG_AUTH_LAYOUT;
+        }
+        return m_on;
+    }
+
+private:
+    Widget* m_scene = nullptr;
+    bool m_on = false;
+};
+
+HitSweep::Verdict Widget::sweep_verdict(const v4& touch_p, const v4& cam_p,
+                                        LayoutDebugLookup& debug) {
+    if (!m_env || IsDestroy()) return {true, true};  // the routing returns -1 here
+    const HitModes m = hit_modes(debug.For(this));
+    const bool own_misses = misses_quietly(m.detect, touch_p, cam_p);
+    // With equal modes the back test looks the widget up on the hit stack, where only a widget
+    // that was hit in this routing stands.
+    const bool quiet =
+        own_misses && (m.detect == m.detect_b || misses_quietly(m.detect_b, touch_p, cam_p));
+    return {!quiet, m.find == HIT_FIND_WO_CHILDREN || (m_clip && own_misses)};
 }
 
 bool Widget::GetCameraTouchInfo(float x, float y, TouchInfo* out) {
@@ -130,7 +163,25 @@ int32_t Widget::HitEventSubrouting(Event* e) {
 int32_t Widget::HitDetectRouting(Event* e, const v4& touch_p, const v4& cam_p, TouchInfo* t_info,
                                  HitInfo* h_info) {
     if (!e || !h_info || !m_env || IsDestroy()) return -1;
-    const HitModes m = hit_modes();
+    LayoutDebugLookup debug;
+    if (!m_hit_sweep) m_hit_sweep = std::make_unique<HitSweep>();
+    HitSweep& sweep = *m_hit_sweep;
+    // A record left on the hit stack by an earlier touch may name any widget, and a routing
+    // started from a focus callback finds the list in use: both visit every widget.
+    if (sweep.InUse() || m_env->GetLastHitStack(nullptr) == 0)
+        return route_hit(e, touch_p, cam_p, t_info, h_info, debug, nullptr, 0);
+    sweep.Mark(this, [&](Widget* w) { return w->sweep_verdict(touch_p, cam_p, debug); });
+    sweep.SetInUse(true);
+    const int32_t result = route_hit(e, touch_p, cam_p, t_info, h_info, debug, &sweep, 0);
+    sweep.SetInUse(false);
+    return result;
+}
+
+int32_t Widget::route_hit(Event* e, const v4& touch_p, const v4& cam_p, TouchInfo* t_info,
+                          HitInfo* h_info, LayoutDebugLookup& debug, const HitSweep* sweep,
+                          uint32_t at) {
+    if (!m_env || IsDestroy()) return -1;
+    const HitModes m = hit_modes(debug.For(this));
     const int slot = slot_of(e);
     int32_t h = HitDetect_core(m.detect, e, m.mask, touch_p, cam_p, h_info);
     if (h == 1) m_env->EventSubPushBack(addressed(e, this, Event::ROUTE_FORWARD));
@@ -140,11 +191,19 @@ int32_t Widget::HitDetectRouting(Event* e, const v4& touch_p, const v4& cam_p, T
     bool visited = false;
     int32_t last = 0;
     if (!(m_clip && h == 0) && m.find != HIT_FIND_WO_CHILDREN) {
-        // The last child is drawn on top: it is tried first.
+        // The last child is drawn on top: it is tried first. A subtree without a candidate
+        // would return 0 and change nothing.
+        uint32_t child_at = HitSweep::FirstChild(at);
         for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
             visited = true;
             e->Forward();
-            last = (*it)->HitDetectRouting(e, touch_p, cam_p, t_info, h_info);
+            if (!sweep)
+                last = (*it)->route_hit(e, touch_p, cam_p, t_info, h_info, debug, nullptr, 0);
+            else if (sweep->HoldsCandidate(child_at))
+                last = (*it)->route_hit(e, touch_p, cam_p, t_info, h_info, debug, sweep, child_at);
+            else
+                last = 0;
+            if (sweep) child_at = sweep->SubtreeEnd(child_at);
             if (last > 0) {
                 result = last;
                 break;

@@ -21,6 +21,7 @@ void Widget::RegisterChild(Widget* obj, Widget* sibling) {
     auto at = m_children.end();
     if (sibling && sibling->m_parent == this) at = Find(sibling);
     m_children.insert(at, obj);
+    HitSweep::TreeChanged();
     if (int32_t n = obj->PrepareContribution()) CountPrepareChildren(n);
     if (int32_t n = obj->FocusContribution()) CountFocusEnableChildren(n);
     UpdateSortOrder();
@@ -34,6 +35,7 @@ bool Widget::RemoveChild(Widget* obj) {
     auto it = Find(obj);
     if (it == m_children.end()) return false;
     m_children.erase(it);
+    HitSweep::TreeChanged();
     if (int32_t n = obj->PrepareContribution()) CountPrepareChildren(-n);
     if (int32_t n = obj->FocusContribution()) CountFocusEnableChildren(-n);
     if (m_dispatch_target == obj) m_dispatch_target = nullptr;
@@ -49,6 +51,7 @@ bool Widget::ReorderChild(Widget* obj, Widget* sibling) {
     auto at = m_children.end();
     if (sibling && sibling->m_parent == this) at = Find(sibling);
     m_children.insert(at, obj);
+    HitSweep::TreeChanged();
     UpdateSortOrder();
     return true;
 }
