@@ -66,6 +66,7 @@ typedef struct KivTestGxmCounters {
     KivUInt32 scenesBegun;
     KivUInt32 scenesEnded;
     const void* lastVertexStream; /* stream 0 of the last draw */
+    KivUInt32 texelHashes; /* texture contents hashed to see whether they changed */
 } KivTestGxmCounters;
 
 void kivTestGetGxmCounters(KivTestGxmCounters* out);

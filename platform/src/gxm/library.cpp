@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "gxm/gl_device.h"
 #include "gxm/memory_map.h"
+#include "gxm/write_tracker.h"
 
 namespace {
 
@@ -58,14 +59,21 @@ int kivGxmMapMemory(void* base, KivSize size, uint32_t attributes) {
     if (size == 0 || (attributes & ~uint32_t(KIV_GXM_MEMORY_ATTRIB_RW)) != 0) {
         return KIV_GXM_ERROR_INVALID_VALUE;
     }
-    std::lock_guard<std::mutex> lock(g_map_mutex);
-    g_mapped[base] = size;
+    {
+        std::lock_guard<std::mutex> lock(g_map_mutex);
+        g_mapped[base] = size;
+    }
+    kivhost::gxm::TrackWrites(base, size);
     return 0;
 }
 
 int kivGxmUnmapMemory(void* base) {
-    std::lock_guard<std::mutex> lock(g_map_mutex);
-    return g_mapped.erase(base) ? 0 : KIV_GXM_ERROR_INVALID_VALUE;
+    {
+        std::lock_guard<std::mutex> lock(g_map_mutex);
+        if (!g_mapped.erase(base)) return KIV_GXM_ERROR_INVALID_VALUE;
+    }
+    kivhost::gxm::UntrackWrites(base);
+    return 0;
 }
 
 }  // extern "C"

@@ -1,29 +1,48 @@
 #include "gxm/texture_cache.h"
 
+#include <algorithm>
+
 #include "gxm/content_hash.h"
 #include "gxm/memory_map.h"
+#include "gxm/test_counters.h"
 #include "gxm/texture_decode.h"
+#include "gxm/write_tracker.h"
 
 namespace kivhost::gxm {
 namespace {
 
+// Bytes of the palette the record reads; 0 when it reads none.
+size_t PaletteSize(const KivGxmTexture& record) {
+    if (!record.palette) return 0;
+    const TexelKind kind = LookupFormat(record.format).kind;
+    return kind == TexelKind::kP4 ? 64 : kind == TexelKind::kP8 ? 1024 : 0;
+}
+
 // Texels and palette within the memory the record may read.
 bool Readable(const KivGxmTexture& record) {
-    const TexelKind kind = LookupFormat(record.format).kind;
-    const bool indexed = kind == TexelKind::kP4 || kind == TexelKind::kP8;
+    const size_t palette = PaletteSize(record);
     return GpuMayAccess(record.data, TextureDataSize(record)) &&
-           (!indexed || !record.palette ||
-            GpuMayAccess(record.palette, kind == TexelKind::kP4 ? 64 : 1024));
+           (palette == 0 || GpuMayAccess(record.palette, palette));
 }
 
 uint64_t TexelHash(const KivGxmTexture& record) {
     if (!Readable(record)) return 0;
+    ++Counters().texelHashes;
     uint64_t hash = HashBytes(record.data, TextureDataSize(record));
-    const TexelKind kind = LookupFormat(record.format).kind;
-    if (record.palette && (kind == TexelKind::kP4 || kind == TexelKind::kP8)) {
-        hash = HashBytes(record.palette, kind == TexelKind::kP4 ? 64 : 1024, hash);
-    }
+    const size_t palette = PaletteSize(record);
+    if (palette) hash = HashBytes(record.palette, palette, hash);
     return hash;
+}
+
+// Write stamp of the texels and palette (see WriteStamp); 0 when their writes are not tracked.
+uint64_t TexelStamp(const KivGxmTexture& record) {
+    if (!Readable(record)) return 0;
+    const uint64_t texels = WriteStamp(record.data, TextureDataSize(record));
+    const size_t palette = PaletteSize(record);
+    if (texels == 0 || palette == 0) return texels;
+    // Stamps only grow, so the larger one changes whenever either does.
+    const uint64_t colours = WriteStamp(record.palette, palette);
+    return colours == 0 ? 0 : std::max(texels, colours);
 }
 
 void Upload(GLuint texture, const KivGxmTexture& record, uint32_t* levels) {
@@ -105,15 +124,23 @@ void TextureCache::Bind(const KivGxmTexture& record, uint64_t scene_serial, GLui
     glActiveTexture(GL_TEXTURE0 + unit);
     if (entry.texture == 0) {
         glGenTextures(1, &entry.texture);
+        // The stamp is taken before the texels are read, so that a write while they are
+        // read changes the next one.
+        entry.stamp = TexelStamp(record);
         entry.hash = TexelHash(record);
         entry.checked_scene = scene_serial;
         Upload(entry.texture, record, &entry.levels);
     } else if (entry.checked_scene != scene_serial) {
         entry.checked_scene = scene_serial;
-        const uint64_t hash = TexelHash(record);
-        if (hash != entry.hash) {
-            entry.hash = hash;
-            Upload(entry.texture, record, &entry.levels);
+        const uint64_t stamp = TexelStamp(record);
+        // Memory not written since the last look is not read again.
+        if (stamp == 0 || stamp != entry.stamp) {
+            entry.stamp = stamp;
+            const uint64_t hash = TexelHash(record);
+            if (hash != entry.hash) {
+                entry.hash = hash;
+                Upload(entry.texture, record, &entry.levels);
+            }
         }
     }
     glBindTexture(GL_TEXTURE_2D, entry.texture);

@@ -1,5 +1,6 @@
 // GL textures that stand for texture records: looked up by what the record describes and
-// uploaded again when the texels or the palette changed (checked at most once per scene).
+// uploaded again when the texels or the palette changed (checked at most once per scene, by
+// their write stamp where writes are tracked and by their hash where not or when written).
 #pragma once
 
 #include <kiv/gxm.h>
@@ -27,6 +28,7 @@ private:
     struct Entry {
         GLuint texture = 0;
         uint64_t hash = 0;
+        uint64_t stamp = 0;  // 0: writes not tracked
         uint64_t checked_scene = ~uint64_t(0);
         uint32_t levels = 1;
     };

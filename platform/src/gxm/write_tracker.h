@@ -1,0 +1,24 @@
+// Writes to memory mapped for the GPU, noticed by the kernel: tracked pages are write-protected
+// so that the first write to each clears the protection on its own (no fault handler of ours),
+// and a look at a range collects the pages written since the last look and protects them again.
+// Every writer is noticed alike: the CPU, the host's own copies and the kernel (a file read
+// into the memory). Where the kernel cannot track a block, nothing is tracked and callers fall
+// back to comparing the memory's contents.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kivhost::gxm {
+
+// Starts tracking the pages of the block [base, base + size); quietly tracks nothing when this
+// machine cannot (no write-protect support, or memory of a kind the kernel does not track).
+void TrackWrites(const void* base, size_t size);
+// Ends the tracking that TrackWrites(base, ...) started.
+void UntrackWrites(const void* base);
+
+// A stamp of [data, data + size) that changes whenever the range may have been written since
+// the stamp was last taken; 0 when the range's writes are not tracked.
+uint64_t WriteStamp(const void* data, size_t size);
+
+}  // namespace kivhost::gxm

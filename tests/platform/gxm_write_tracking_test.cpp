@@ -1,0 +1,247 @@
+// Textures in memory mapped for the GPU: every way the memory is written after an upload shows
+// in the next scene, and a texture nobody wrote is not read again to find that out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <kiv/gxm.h>
+#include <kiv/io.h>
+#include <kiv/testing.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../common/device_folder.h"
+#include "gxm/write_tracker.h"
+#include "gxm_test_fixture.h"
+
+namespace {
+
+using gxmtest::GxmFixture;
+using gxmtest::kSize;
+
+const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
+
+// Anonymous pages, as the kernel's memory blocks are.
+class Pages {
+public:
+    explicit Pages(size_t count) : size_(count * kPage) {
+        void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+    }
+    ~Pages() {
+        if (base_) munmap(base_, size_);
+    }
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+    uint8_t* base() const { return base_; }
+    size_t size() const { return size_; }
+
+private:
+    size_t size_;
+    uint8_t* base_;
+};
+
+// A 32 x 128 texture of 16 KiB that starts half a page into mapped memory, so that it covers
+// parts of five pages; drawn over the whole 16 x 16 surface, each pixel shows a 2 x 8 texel cell.
+constexpr uint32_t kWidth = 32, kHeight = 128;
+constexpr size_t kRow = kWidth * 4;
+constexpr size_t kTexels = kRow * kHeight;
+
+class GxmMappedTexture : public GxmFixture {
+public:
+    void Set(uint32_t x, uint32_t y, uint32_t colour) {
+        std::memcpy(texels_ + y * kRow + x * 4, &colour, 4);
+    }
+
+protected:
+    void SetUp() override {
+        GxmFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(pages_.base(), nullptr);
+        ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_READ), 0);
+        texels_ = pages_.base() + kPage / 2;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x)
+                Set(x, y, Rgba(uint8_t(x * 8), uint8_t(y * 2), 0, 255));
+        }
+        ASSERT_EQ(Init(&texture_, kHeight), 0);
+    }
+    void TearDown() override {
+        kivGxmUnmapMemory(pages_.base());
+        GxmFixture::TearDown();
+    }
+
+    int Init(KivGxmTexture* texture, uint32_t height) {
+        return kivGxmTextureInitLinear(texture, texels_, KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR,
+                                       kWidth, height, 1);
+    }
+    std::vector<uint32_t> Frame(const KivGxmTexture& texture) {
+        DrawTexturedScene(texture, 0, 0, kSize, kSize);
+        return memory_;
+    }
+    // The frame of a texture uploaded for the first time from a copy of the texels.
+    std::vector<uint32_t> FreshFrame(uint32_t height) {
+        std::vector<uint8_t> copy(texels_, texels_ + kRow * height);
+        KivGxmTexture texture{};
+        EXPECT_EQ(kivGxmTextureInitLinear(&texture, copy.data(),
+                                          KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, kWidth, height, 1),
+                  0);
+        return Frame(texture);
+    }
+    static uint32_t TexelHashes() {
+        KivTestGxmCounters counters;
+        kivTestGetGxmCounters(&counters);
+        return counters.texelHashes;
+    }
+
+    Pages pages_{8};
+    uint8_t* texels_ = nullptr;
+    KivGxmTexture texture_{};
+};
+
+// Each writes new texels over part of the texture, in its own way.
+struct Writer {
+    const char* name;
+    std::function<void(GxmMappedTexture&, uint8_t* texels)> write;
+};
+
+std::vector<uint8_t> Filled(size_t size, uint32_t colour) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i + 4 <= size; i += 4) std::memcpy(&bytes[i], &colour, 4);
+    return bytes;
+}
+
+const std::vector<Writer>& Writers() {
+    static const std::vector<Writer> writers = {
+        {"stores into the first rows",
+         [](GxmMappedTexture&, uint8_t* texels) {
+             auto* words = reinterpret_cast<volatile uint32_t*>(texels);
+             for (size_t i = 0; i < kRow * 8 / 4; ++i) words[i] = 0xFFFF0000u;
+         }},
+        {"a host file read over a page boundary",
+         [](GxmMappedTexture&, uint8_t* texels) {
+             kivtest::DeviceFolder folder{"gxm_tracking"};
+             const std::vector<uint8_t> bytes = Filled(kRow * 32, 0xFF00FF00u);
+             const std::string path =
+                 folder.Write("texels.bin", std::string(bytes.begin(), bytes.end()));
+             const int fd = kivIoOpen(path.c_str(), KIV_O_RDONLY, 0);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(kivIoRead(fd, texels + kRow * 40, bytes.size()), int(bytes.size()));
+             kivIoClose(fd);
+         }},
+        {"a copy across several pages",
+         [](GxmMappedTexture&, uint8_t* texels) {
+             const std::vector<uint8_t> bytes = Filled(kRow * 90, 0xFF808080u);
+             std::memcpy(texels + kRow * 10, bytes.data(), bytes.size());
+         }},
+        {"one texel cell in the last page",
+         [](GxmMappedTexture& test, uint8_t*) {
+             for (uint32_t y : {123u, 124u}) {
+                 for (uint32_t x : {2u, 3u}) test.Set(x, y, 0xFFFFFFFFu);
+             }
+         }},
+    };
+    return writers;
+}
+
+TEST_F(GxmMappedTexture, EveryWriteAfterTheUploadIsDrawn) {
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.name);
+        const std::vector<uint32_t> before = Frame(texture_);
+        writer.write(*this, texels_);
+        const std::vector<uint32_t> after = Frame(texture_);
+        EXPECT_NE(after, before) << "the write shows in no pixel";
+        EXPECT_EQ(after, FreshFrame(kHeight));
+        // The next write starts from a texture that is up to date again.
+        EXPECT_EQ(Frame(texture_), after);
+    }
+}
+
+TEST_F(GxmMappedTexture, AWriteShowsInEveryTextureOverThoseTexels) {
+    KivGxmTexture top{};
+    ASSERT_EQ(Init(&top, kHeight / 2), 0);
+    Frame(texture_);
+    Frame(top);
+    Writers()[0].write(*this, texels_);
+    // The first texture's check in this scene sees the write; the other's, later, must too.
+    const std::vector<uint32_t> whole = Frame(texture_);
+    EXPECT_EQ(whole, FreshFrame(kHeight));
+    EXPECT_EQ(Frame(top), FreshFrame(kHeight / 2));
+}
+
+TEST_F(GxmMappedTexture, AnUnwrittenTextureIsNotHashedAgain) {
+    if (kivhost::gxm::WriteStamp(texels_, kTexels) == 0) {
+        GTEST_SKIP() << "this kernel cannot track writes; textures are compared by their hash";
+    }
+    const std::vector<uint32_t> first = Frame(texture_);
+    kivTestResetGxmCounters();
+    for (int scene = 0; scene < 3; ++scene) EXPECT_EQ(Frame(texture_), first);
+    EXPECT_EQ(TexelHashes(), 0u);
+    // Writes to other pages of the mapped memory leave the texture alone too.
+    pages_.base()[6 * kPage] = 1;
+    pages_.base()[pages_.size() - 1] = 1;
+    EXPECT_EQ(Frame(texture_), first);
+    EXPECT_EQ(TexelHashes(), 0u);
+    // Its own memory written, it is compared again.
+    Set(0, 0, 0xFF000000u);
+    Frame(texture_);
+    EXPECT_EQ(TexelHashes(), 1u);
+}
+
+// The tracker on its own: a range's stamp changes exactly when its pages may have been written.
+TEST(GxmWriteTracker, StampsChangeOnlyWithWritesToTheRange) {
+    using kivhost::gxm::WriteStamp;
+    Pages pages(4);
+    ASSERT_NE(pages.base(), nullptr);
+    uint8_t* const range = pages.base() + kPage + 100;
+    const size_t size = kPage;  // parts of the second and third page
+    EXPECT_EQ(WriteStamp(range, size), 0u) << "memory not mapped for the GPU is not tracked";
+    kivhost::gxm::TrackWrites(pages.base(), pages.size());
+    if (WriteStamp(range, size) == 0) GTEST_SKIP() << "this kernel cannot track writes";
+    EXPECT_EQ(WriteStamp(pages.base() + pages.size() - 1, 2), 0u) << "past the block's end";
+
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing written", [] {}, false},
+        {"the first page", [&] { pages.base()[0] = 7; }, false},
+        {"the last page", [&] { pages.base()[3 * kPage + 5] = 7; }, false},
+        {"a store in the range's first page", [&] { range[0] = 7; }, true},
+        {"a store in its second page", [&] { range[size - 1] = 7; }, true},
+        {"the kernel (a read from a pipe)",
+         [&] {
+             ASSERT_EQ(write(pipe_ends[1], "texels", 6), 6);
+             ASSERT_EQ(read(pipe_ends[0], range + 2000, 6), 6);
+         },
+         true},
+    };
+    uint64_t stamp = WriteStamp(range, size);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        const uint64_t next = WriteStamp(range, size);
+        EXPECT_NE(next, 0u);
+        EXPECT_EQ(next != stamp, c.changes);
+        EXPECT_EQ(WriteStamp(range, size), next) << "a second look finds no new write";
+        stamp = next;
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+
+    kivhost::gxm::UntrackWrites(pages.base());
+    EXPECT_EQ(WriteStamp(range, size), 0u);
+    // Tracked again, the memory's earlier stamps say nothing about it.
+    kivhost::gxm::TrackWrites(pages.base(), pages.size());
+    EXPECT_NE(WriteStamp(range, size), stamp);
+    kivhost::gxm::UntrackWrites(pages.base());
+}
+
+}  // namespace
