@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -419,7 +418,11 @@ private:
     int32_t instantiate_depth = 0;
     // The elements built so far by the page or template being opened, each built once: links
     // of a damaged resource that lead to an element twice would otherwise build without end.
-    std::unordered_set<int32_t> built_elements;
+    // Their offsets, ascending: a build meets them in document order, so the record grows at
+    // its end without a heap block per element.
+    std::vector<int32_t> built_elements;
+    // Records the element; false when the build has built it already.
+    bool MarkBuilt(int32_t offset);
     // Builds with an empty record of built elements, and gives the outer build's back after.
     template <typename Build>
     void BuildOnce(Build build);

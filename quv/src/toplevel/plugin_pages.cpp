@@ -315,7 +315,7 @@ void Plugin::SetDrawOrder_Remove(ui::Scene* page) {
 
 template <typename Build>
 void Plugin::BuildOnce(Build build) {
-    std::unordered_set<int32_t> outer = std::move(built_elements);
+    std::vector<int32_t> outer = std::move(built_elements);
     built_elements.clear();
     build();
     built_elements = std::move(outer);

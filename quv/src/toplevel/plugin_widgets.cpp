@@ -1,5 +1,6 @@
 // Widget creation: widgets by type and style, the instantiation of a widget element and its
 // subtree (layouts, template references, init and event listeners, handlers), and morphing.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -95,6 +96,9 @@ ui::Widget* Plugin::CreateWidgetWithStyleType(ui::Widget* parent, const char* wi
     ui::Widget* widget = CallFactoryWidget(widget_type, parent);
     if (!widget) return nullptr;
     widget->m_name = widget_name;
+    // The style, the widget parameters and, for a widget built from a resource, its layout set
+    // each add a deletion callback: room for all of them at once.
+    widget->m_list_delete_cb.reserve(widget->m_list_delete_cb.size() + 3);
     param_bridge::ApplyStyle(style, widget);
     auto* info = new (std::nothrow) WidgetResourceInfo(this, style_name);
     delete widget->m_user_data2[0];
@@ -133,7 +137,7 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
     const char* element_name = node.GetName();
     if (!element_name || !parent_widget || StartsWith(element_name, "layout_")) return;
     if (instantiate_depth >= kMaxInstantiateDepth) return;
-    if (!built_elements.insert(node.offset).second) return;
+    if (!MarkBuilt(node.offset)) return;
     ++instantiate_depth;
     if (StartsWith(element_name, "template_ref")) {
         if (const uint32_t value = RefValue(node, "template"))
@@ -165,6 +169,15 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
         if (sibling) widget->SetBehind(sibling);
     }
     --instantiate_depth;
+}
+
+bool Plugin::MarkBuilt(int32_t offset) {
+    auto at = built_elements.empty() || built_elements.back() < offset
+                  ? built_elements.end()
+                  : std::lower_bound(built_elements.begin(), built_elements.end(), offset);
+    if (at != built_elements.end() && *at == offset) return false;
+    built_elements.insert(at, offset);
+    return true;
 }
 
 void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,

@@ -166,9 +166,15 @@ int32_t DrawObjParam::GetEach(DrawObj* object) {
     return 0;
 }
 
+bool DrawObjParam::Governs(const DrawObj* object) const {
+    // A governed object carries this set's deletion callback, and only a governed one does:
+    // its short callback list answers without a walk over every object of the set.
+    return object->HasDeleteCB(&DrawObjParam::delete_cb, this);
+}
+
 int32_t DrawObjParam::AddDrawObj(DrawObj* object) {
     if (object == nullptr) return -1;
-    if (std::find(m_list.begin(), m_list.end(), object) != m_list.end()) return 0;
+    if (Governs(object)) return 0;
     m_list.push_back(object);
     object->AddDeleteCB(&DrawObjParam::delete_cb, this);
     return 0;

@@ -55,6 +55,8 @@ public:
     MaterialPtr m_material;
 
 private:
+    // Whether the object is in m_list.
+    bool Governs(const DrawObj* object) const;
     void CoefficientsToMaterial();
     void CoefficientsFromMaterial();
 };

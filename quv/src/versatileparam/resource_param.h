@@ -3,7 +3,9 @@
 // a line. The list owns neither the fields nor the name texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "misc/file/file.h"
@@ -104,8 +106,9 @@ public:
     std::vector<SemanticParam> m_param_list;
 
     // While one lives, a list that is gone leaves its room to the next list made on the same
-    // thread, so the sets a page build makes and drops for every widget allocate no lists.
-    // One made while another lives on the thread leaves the work to that one.
+    // thread, and a parameter set or list deleted on the thread leaves its block to the next
+    // one of the same size, so the sets a page build makes and drops for every widget allocate
+    // nothing. One made while another lives on the thread leaves the work to that one.
     class RoomReuse {
     public:
         RoomReuse();
@@ -113,11 +116,34 @@ public:
         RoomReuse(const RoomReuse&) = delete;
         RoomReuse& operator=(const RoomReuse&) = delete;
 
+        // A kept block of `size` bytes, or a new one (null for the nothrow form when none can
+        // be had).
+        static void* Allocate(std::size_t size);
+        static void* Allocate(std::size_t size, const std::nothrow_t&) noexcept;
+        // Keeps the block for the next allocation of its size while a room reuse lives on the
+        // thread and has space, else frees it.
+        static void Release(void* block, std::size_t size) noexcept;
+
     private:
         friend class ResourceParam;
+        struct Block {
+            void* at;
+            std::size_t size;
+        };
+        static void* Take(std::size_t size) noexcept;
+
         std::vector<SemanticParam> m_spare;
+        // A few blocks are enough: a page build drops a handful of objects per widget.
+        Block m_blocks[8];
+        int m_block_count = 0;
         bool m_active;
     };
+
+    // Parameter lists come from the thread's room reuse while one lives.
+    static void* operator new(std::size_t size) { return RoomReuse::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        RoomReuse::Release(block, size);
+    }
 
 private:
     void ReadParam(const cxml::Element& element, const SemanticParam& field,

@@ -71,12 +71,47 @@ bool NameEquals(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
+// The names of an element's attributes, taken once, so that the fields of a list the element
+// leaves out cost no search through its records each. An element with more attributes than
+// it holds is not filtered.
+class AttributeNames {
+public:
+    explicit AttributeNames(const cxml::Element& element) : m_count(element.NumAttribute()) {
+        if (m_count > kMax) return;
+        for (uint32_t a = 0; a < m_count; ++a) {
+            cxml::Attribute attr;
+            m_names[a] = element.GetAttribute(static_cast<int32_t>(a), &attr) == 0 ? attr.GetName()
+                                                                                   : nullptr;
+        }
+    }
+    // False only when the element has no attribute of that name.
+    bool MayHave(const char* name) const {
+        if (m_count > kMax) return true;
+        for (uint32_t a = 0; a < m_count; ++a)
+            if (NameEquals(m_names[a], name)) return true;
+        return false;
+    }
+
+private:
+    static constexpr uint32_t kMax = 32;
+    uint32_t m_count;
+    const char* m_names[kMax];
+};
+
+// Kinds read from the attribute named like the field and from nothing else.
+bool ReadsOwnAttribute(ResourceParam::Semantic type) {
+    return type >= ResourceParam::SEMANTIC_INT && type <= ResourceParam::SEMANTIC_TEXTUREREF;
+}
+
 }  // namespace
 
 bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj* resource,
                          ReadType type) {
     if (type == READTYPE_FROM_PARAMLIST) {
-        for (const SemanticParam& field : m_param_list) ReadParam(element, field, resource);
+        const AttributeNames names(element);
+        for (const SemanticParam& field : m_param_list)
+            if (!ReadsOwnAttribute(field.param_type) || names.MayHave(field.param_name))
+                ReadParam(element, field, resource);
         return true;
     }
     if (type != READTYPE_FROM_XMLATTRIBUTE) return false;

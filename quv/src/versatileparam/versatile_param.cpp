@@ -10,11 +10,27 @@ namespace quv {
 const char VersatileParam::m_param_name[] = "resource_base";
 
 VersatileParam::VersatileParam()
-    : m_serial(nullptr), m_visual(nullptr), m_plugin(nullptr), m_node(new cxml::Element()) {}
+    : m_serial(nullptr), m_visual(nullptr), m_plugin(nullptr), m_node(&m_own_node) {}
 
 VersatileParam::~VersatileParam() {
     VersatileParam::Destroy(-1);
-    delete m_node;
+}
+
+void* VersatileParam::operator new(std::size_t size) {
+    return ResourceParam::RoomReuse::Allocate(size);
+}
+
+void* VersatileParam::operator new(std::size_t size, const std::nothrow_t& nothrow) noexcept {
+    return ResourceParam::RoomReuse::Allocate(size, nothrow);
+}
+
+void VersatileParam::operator delete(void* block, std::size_t size) noexcept {
+    ResourceParam::RoomReuse::Release(block, size);
+}
+
+// Only for a constructor that throws after a nothrow new: the block goes back to the heap.
+void VersatileParam::operator delete(void* block, const std::nothrow_t&) noexcept {
+    ::operator delete(block);
 }
 
 const char* VersatileParam::GetParamName() const {

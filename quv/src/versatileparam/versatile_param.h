@@ -3,7 +3,9 @@
 // objects by Set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "misc/file/file.h"
 #include "resource/cxml/library/cxml_element.h"
@@ -50,12 +52,23 @@ public:
     static const char* ParamName() { return m_param_name; }
     static const char m_param_name[];
 
+    // Sets come from the thread's room reuse while one lives (ResourceParam::RoomReuse): a page
+    // build makes and drops some for every widget.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+
     ResourceParam* m_serial;
     VisualParam* m_visual;
     Plugin* m_plugin;
     IDParam m_id;
-    // The set's element; designates none until a parent's read or the plugin fills it.
+    // The set's element; designates none until a parent's read or the plugin fills it. It
+    // points at m_own_node, which the set carries so that making one allocates no element.
     cxml::Element* m_node;
+
+private:
+    cxml::Element m_own_node;
 };
 
 }  // namespace quv

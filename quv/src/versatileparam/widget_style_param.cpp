@@ -99,7 +99,7 @@ int32_t WidgetStyleParam::Write(FilePtr file, uint32_t type, uint32_t indent) {
 
 int32_t WidgetStyleParam::AddWidget(Widget* widget) {
     if (widget == nullptr) return -1;
-    if (std::find(m_list.begin(), m_list.end(), widget) != m_list.end()) return 0;
+    if (Lists(widget)) return 0;
     m_list.push_back(widget);
     widget->AddDeleteCallback(&WidgetStyleParam::delete_cb, this);
     for (size_t i = 0; i < m_children.size(); ++i)
@@ -120,6 +120,15 @@ int32_t WidgetStyleParam::DelWidget(Widget* widget) {
     // Left in place, the callback would call into this style after it is gone.
     widget->RemoveDeleteCallback(&WidgetStyleParam::delete_cb, this);
     return 0;
+}
+
+bool WidgetStyleParam::Lists(const Widget* widget) const {
+    // A listed widget carries this style's deletion callback, and only a listed one does: its
+    // short callback list answers without a walk over every widget of the style.
+    return std::any_of(widget->m_list_delete_cb.begin(), widget->m_list_delete_cb.end(),
+                       [this](const Widget::DeleteCBInfo& cb) {
+                           return cb.func == &WidgetStyleParam::delete_cb && cb.data == this;
+                       });
 }
 
 void WidgetStyleParam::delete_cb(Widget* widget, void* data) {

@@ -58,6 +58,8 @@ public:
     math::v4 m_color;
 
 protected:
+    // Whether the widget is in m_list.
+    bool Lists(const Widget* widget) const;
     // Appends a child set, growing the vector by ten entries when it is full.
     void AddChild(graph::DrawObjParam* child, const char* name, int32_t drawobj_id);
 };

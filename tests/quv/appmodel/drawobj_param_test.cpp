@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/drawobj/drawobj.h"
 #include "param_fixture.h"
 
@@ -101,6 +103,36 @@ TEST(DrawObjParam, WithoutObjectsNothingIsApplied) {
     EXPECT_EQ(set.Set(), -1);
     EXPECT_EQ(set.Get(), -1);
     EXPECT_FLOAT_EQ(set.m_material->m_material.y().mVec[0], 0.4f);
+}
+
+// A set governs its objects in the order they came, each once; one taken away, or one another
+// set governs, comes in like a new one.
+TEST(DrawObjParam, GovernsEachObjectOnceInTheOrderItCame) {
+    struct Case {
+        const char* name;
+        const char* steps;  // "+i" AddDrawObj, "-i" DelDrawObj of object i
+        std::vector<int> governed;
+    } const cases[] = {
+        {"in order", "+0+1+2", {0, 1, 2}},
+        {"added twice stays in place", "+0+1+0+2+2", {0, 1, 2}},
+        {"taken away and added again goes last", "+0+1-0+0", {1, 0}},
+        {"all taken away", "+0+1-1-0+1", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeObj objects[3];
+        DrawObjParam set, other;
+        for (ProbeObj& o : objects) other.AddDrawObj(&o);
+        for (const char* step = c.steps; *step; step += 2) {
+            DrawObj* object = &objects[step[1] - '0'];
+            EXPECT_EQ(step[0] == '+' ? set.AddDrawObj(object) : set.DelDrawObj(object), 0);
+        }
+        std::vector<DrawObj*> want;
+        for (int i : c.governed) want.push_back(&objects[i]);
+        EXPECT_EQ(set.m_list, want);
+        EXPECT_EQ(other.m_list.size(), 3u);
+        for (int i : c.governed) EXPECT_EQ(objects[i].Callbacks(), 2u);
+    }
 }
 
 // Run under the address checker: no deletion callback may reach a freed set.

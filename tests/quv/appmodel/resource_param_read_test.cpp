@@ -277,4 +277,47 @@ TEST(ResourceParamRoom, ListsMadeOneAfterAnotherShareTheirRoom) {
     EXPECT_GE(fourth.m_param_list.capacity(), 8u);
 }
 
+// A set or list deleted while a room reuse lives leaves its block to the next object of the same
+// size only, out of the heap's reach meanwhile; a nested reuse leaves the keeping to the outer
+// one. Run under the address checker: a kept block is handed out whole, and whatever is still
+// kept is freed with the reuse.
+TEST(ResourceParamRoom, DeletedSetsLeaveTheirBlockToTheNextOfTheirSize) {
+    struct Wide : quv::VersatileParam {
+        char more[256] = {};
+    };
+    static_assert(sizeof(ResourceParam) != sizeof(quv::VersatileParam));
+    // The kept block is not the heap's to give.
+    auto expect_kept = [](const void* block, std::size_t size) {
+        void* plain = ::operator new(size);
+        EXPECT_NE(plain, block);
+        ::operator delete(plain);
+    };
+    ResourceParam::RoomReuse reuse;
+    auto* set = new quv::VersatileParam;
+    const void* block = set;
+    delete set;
+    expect_kept(block, sizeof(quv::VersatileParam));
+    auto* wide = new Wide;
+    EXPECT_NE(static_cast<const void*>(wide), block);
+    wide->more[255] = 1;
+    auto* list = new ResourceParam;
+    EXPECT_NE(static_cast<const void*>(list), block);
+    set = new (std::nothrow) quv::VersatileParam;
+    EXPECT_EQ(static_cast<const void*>(set), block);
+    EXPECT_FALSE(*set->m_node);
+    EXPECT_EQ(set->m_serial, nullptr);
+    const void* wide_block = wide;
+    {
+        ResourceParam::RoomReuse nested;
+        delete wide;
+        delete list;
+    }
+    expect_kept(wide_block, sizeof(Wide));
+    auto* again = new Wide;
+    EXPECT_EQ(static_cast<const void*>(again), wide_block);
+    EXPECT_EQ(again->more[255], 0);
+    delete again;
+    delete set;
+}
+
 }  // namespace

@@ -123,6 +123,54 @@ TEST(WidgetStyleParam, RefusalsAndAWidgetShortOfDrawObjects) {
     EXPECT_TRUE(style.m_list.empty());
 }
 
+// A style lists its widgets in the order they joined, each once, and a widget that left or was
+// refused by another style joins like a new one; its draw-object sets follow the same list.
+TEST(WidgetStyleParam, ListsEachWidgetOnceInTheOrderItJoined) {
+    struct Step {
+        char op;  // '+' AddWidget, '-' DelWidget
+        int widget;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int> listed;
+    } const cases[] = {
+        {"joined in order", {{'+', 0}, {'+', 1}, {'+', 2}}, {0, 1, 2}},
+        {"added twice stays in place", {{'+', 0}, {'+', 1}, {'+', 0}, {'+', 2}}, {0, 1, 2}},
+        {"left and joined again goes last", {{'+', 0}, {'+', 1}, {'-', 0}, {'+', 0}}, {1, 0}},
+        {"the last one added again", {{'+', 0}, {'+', 1}, {'+', 1}}, {0, 1}},
+        {"all left", {{'+', 0}, {'+', 1}, {'-', 1}, {'-', 0}, {'+', 1}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoSetStyle style, other;
+        std::vector<PartsWidget*> widgets;
+        for (int i = 0; i < 3; ++i) widgets.push_back(new PartsWidget(2));
+        // Another style of every widget, joined first: its callbacks must not count here.
+        for (PartsWidget* w : widgets) other.AddWidget(w);
+        for (const Step& step : c.steps) {
+            if (step.op == '+')
+                EXPECT_EQ(style.AddWidget(widgets[step.widget]), 0);
+            else
+                EXPECT_EQ(style.DelWidget(widgets[step.widget]), 0);
+        }
+        std::vector<Widget*> want;
+        std::vector<DrawObj*> want_bg, want_fg;
+        for (int i : c.listed) {
+            want.push_back(widgets[i]);
+            want_bg.push_back(widgets[i]->At(0));
+            want_fg.push_back(widgets[i]->At(1));
+        }
+        EXPECT_EQ(style.m_list, want);
+        EXPECT_EQ(style.bg.m_list, want_bg);
+        EXPECT_EQ(style.fg.m_list, want_fg);
+        EXPECT_EQ(other.m_list.size(), 3u);
+        for (PartsWidget* w : widgets) DestroyNow(w);
+        EXPECT_TRUE(style.m_list.empty());
+        EXPECT_TRUE(style.bg.m_list.empty());
+    }
+}
+
 // Every way a style and its widgets can end, for the address checker: no callback may reach a
 // freed style, set or draw object.
 TEST(WidgetStyleParam, LifetimeOfStylesAndWidgets) {

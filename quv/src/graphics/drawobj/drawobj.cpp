@@ -1,6 +1,7 @@
 // The draw-object base and the shared draw state.
 #include "graphics/drawobj/drawobj.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/arl/gxm/arl_instance.h"
@@ -95,6 +96,11 @@ bool DrawObj::DelDeleteCB(DeleteCB, void* data) {
         return true;
     }
     return false;
+}
+
+bool DrawObj::HasDeleteCB(DeleteCB func, const void* data) const {
+    return std::any_of(m_list_delete_cb.begin(), m_list_delete_cb.end(),
+                       [&](const DeleteCBInfo& cb) { return cb.func == func && cb.data == data; });
 }
 
 void DrawObj::DrawCallback(DrawCallbackArg* arg) {

@@ -97,6 +97,7 @@ public:
     void SetPrepare(bool prepare);
     void AddDeleteCB(DeleteCB func, void* data);
     bool DelDeleteCB(DeleteCB func, void* data);
+    bool HasDeleteCB(DeleteCB func, const void* data) const;
 
     static void EnterSafety() { s_safety = true; }
     static void FinishSafety() { s_safety = false; }

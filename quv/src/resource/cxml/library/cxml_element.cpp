@@ -38,8 +38,7 @@ int32_t Element::GetAttribute(const char* name, Attribute* attr) const {
     if (doc == nullptr || !doc->ReadElement(offset, &bin)) return kErrorInvalidParam;
     if (name == nullptr) return kErrorNoAttribute;
     for (uint32_t i = 0; i < bin.attr_num; ++i) {
-        Attribute candidate;
-        GetAttribute(static_cast<int32_t>(i), &candidate);
+        const Attribute candidate = AttributeAt(i);
         const char* candidate_name = candidate.GetName();
         if (candidate_name != nullptr && std::strcmp(candidate_name, name) == 0) {
             *attr = candidate;

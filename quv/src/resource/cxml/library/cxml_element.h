@@ -63,6 +63,8 @@ public:
 
 private:
     Element Link(int32_t ElementBin::*field) const;
+    // Attribute `index` of this element, whose record has been read and holds more than `index`.
+    Attribute AttributeAt(uint32_t index) const;
 };
 
 // The place of an embedded file inside the document's file table.
@@ -101,13 +103,17 @@ inline uint32_t Element::NumAttribute() const {
     return bin.attr_num;
 }
 
+inline Attribute Element::AttributeAt(uint32_t index) const {
+    return Attribute(
+        doc, offset,
+        offset + static_cast<int32_t>(sizeof(ElementBin) + sizeof(AttributeBin) * index));
+}
+
 inline int32_t Element::GetAttribute(int32_t index, Attribute* attr) const {
     ElementBin bin;
     if (doc == nullptr || !doc->ReadElement(offset, &bin)) return kErrorInvalidParam;
     if (static_cast<uint32_t>(index) >= bin.attr_num) return kErrorInvalidParam;
-    *attr =
-        Attribute(doc, offset,
-                  offset + static_cast<int32_t>(sizeof(ElementBin) + sizeof(AttributeBin) * index));
+    *attr = AttributeAt(static_cast<uint32_t>(index));
     return 0;
 }
 
