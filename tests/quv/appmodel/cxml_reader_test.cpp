@@ -211,6 +211,11 @@ TEST(CxmlDocument, HeaderCases) {
         Document from_file;
         EXPECT_EQ(from_file.CreateFromFile(quv::LocalFile::Open(path.c_str(), 1, 0, &err), true),
                   expected_file);
+        // Left in the file, the file table is read from there later: it is checked the same way.
+        Document file_table_kept;
+        EXPECT_EQ(
+            file_table_kept.CreateFromFile(quv::LocalFile::Open(path.c_str(), 1, 0, &err), false),
+            expected_file);
     }
 }
 
@@ -238,11 +243,13 @@ TEST(CxmlDocument, SiblingCycleEnds) {
 TEST(CxmlDocument, ReferencesOutsideTheirTablesAreRejected) {
     CxmlNode root("r");
     root.attrs = {CxmlAttr::String("s", "abc"), CxmlAttr::IntArray("ia", {1, 2}),
-                  CxmlAttr::WString("w", u"xy"), CxmlAttr::IDHash("id", 5)};
+                  CxmlAttr::WString("w", u"xy"), CxmlAttr::IDHash("id", 5),
+                  CxmlAttr::File("f", {1, 2, 3})};
     Bytes bytes = kiv::rcc::WriteCxml(root);
     const Header h = HeaderOf(bytes);
     // Patch the attribute values: string length past the table, array count past the table,
-    // wide string length past the table, ID-hash offset straddling the table's end.
+    // wide string length past the table, ID-hash offset straddling the table's end, an embedded
+    // file of nearly 4 GiB in a file table of three bytes.
     auto value_at = [&](int attr, int word) {
         return h.tree_offset + sizeof(ElementBin) + attr * sizeof(AttributeBin) + 8 + 4 * word;
     };
@@ -251,6 +258,7 @@ TEST(CxmlDocument, ReferencesOutsideTheirTablesAreRejected) {
     put(value_at(1, 1), 1000);
     put(value_at(2, 1), 0x7FFFFFFF);
     put(value_at(3, 0), h.idhashtable_size - 4);
+    put(value_at(4, 1), 0xFFFFFF00u);
     Document doc;
     ASSERT_EQ(doc.CreateFromBuffer(bytes.data(), bytes.size(), false), 0);
     const Element e = doc.GetDocumentElement();
@@ -263,6 +271,9 @@ TEST(CxmlDocument, ReferencesOutsideTheirTablesAreRejected) {
     EXPECT_EQ(util::GetWString(e, "w", &w, &n), kErrorInvalidData);
     EXPECT_EQ(util::GetIDHash(e, "id", &v), 0);
     EXPECT_EQ(v, 0u);
+    File file;
+    EXPECT_EQ(util::GetFile(e, "f", &file), kErrorInvalidData);
+    EXPECT_EQ(file.GetSize(), 0u) << "callers size their buffers by it";
 }
 
 TEST(CxmlDocument, IdTableEntryWithoutTerminatorIsNotRead) {

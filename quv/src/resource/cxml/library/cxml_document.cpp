@@ -132,8 +132,10 @@ int32_t Document::LoadFromFile(quv::FilePtr fp, bool copy_filetable) {
     if (int32_t err = CheckHeader(); err < 0) return err;
     if (allocator == nullptr) return kErrorNoAllocator;
     const int64_t file_size = fp->GetFileSize();
+    // The file table is checked too when it stays in the file: its entries are read from there
+    // later, and a buffer is made for each entry's claimed size.
     const int tables = copy_filetable ? kTableCount : kTableCount - 1;
-    for (int i = 0; i < tables; ++i) {
+    for (int i = 0; i < kTableCount; ++i) {
         Slot slot = TableSlot(i);
         if (slot.size == 0) continue;
         if (slot.offset < 0) return kErrorSeek;
@@ -141,6 +143,7 @@ int32_t Document::LoadFromFile(quv::FilePtr fp, bool copy_filetable) {
         // allocation so that a damaged size cannot ask for gigabytes.
         if (file_size >= 0 && static_cast<int64_t>(slot.offset) + slot.size > file_size)
             return kErrorRead;
+        if (i >= tables) continue;
         if (int32_t err = AllocTable(i, slot); err < 0) return err;
         if (fp->Seek(slot.offset, quv::File::SEEK_FROM_START) < 0) return kErrorSeek;
         if (fp->Read(*slot.addr, slot.size) != static_cast<int64_t>(slot.size)) return kErrorRead;

@@ -119,6 +119,11 @@ int32_t Attribute::GetFloatArray(const float** addr, uint32_t* num) const {
 int32_t Attribute::GetFile(File* file) const {
     AttributeBin bin;
     if (int32_t err = Typed(AttributeType_File, &bin); err < 0) return err;
+    // Callers make a buffer of the claimed size before they read: a part outside the file table
+    // is damaged data, not a request for that much memory.
+    if (bin.file.offset < 0 ||
+        static_cast<uint64_t>(bin.file.offset) + bin.file.size > doc->GetHeader().filetable_size)
+        return kErrorInvalidData;
     *file = File(doc, bin.file.offset, bin.file.size);
     return 0;
 }
