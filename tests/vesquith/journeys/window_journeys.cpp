@@ -38,10 +38,8 @@ TEST(WindowGone, ADestroyedWindowEndsTheRunAsACloseDoes) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "closed");
         JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
-        JourneySetup setup;
-        setup.program = KIV_JOURNEY_PROGRAM;
-        setup.runRoot = root.path();
-        setup.goldenDir = KIV_JOURNEY_GOLDENS;
+        // As every journey sees it: the spinning ring's turn is left out of the comparison.
+        JourneySetup setup = JourneySetupFor(root, {});
         setup.destroyWindow = destroy;
         JourneyRun run;
         ASSERT_TRUE(RunInWindow(server, setup, FirstStart(), &run));
