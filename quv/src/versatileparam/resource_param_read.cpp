@@ -200,7 +200,7 @@ void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam&
             auto* nested = static_cast<VersatileParam*>(addr);
             nested->m_id.m_id = text;
             nested->m_id.m_idhash = IDParam::ID2IDHash(nested->m_id.m_id);
-            *nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", text);
+            nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", text);
             break;
         }
         case SEMANTIC_HASHREF: {
@@ -208,7 +208,7 @@ void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam&
             if (util::GetHash(element, name, &value) < 0) break;
             auto* nested = static_cast<VersatileParam*>(addr);
             nested->m_id.m_idhash = value;
-            *nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", value);
+            nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", value);
             break;
         }
         case SEMANTIC_RESOARRAY:

@@ -10,7 +10,7 @@ namespace quv {
 const char VersatileParam::m_param_name[] = "resource_base";
 
 VersatileParam::VersatileParam()
-    : m_serial(nullptr), m_visual(nullptr), m_plugin(nullptr), m_node(&m_own_node) {}
+    : m_serial(nullptr), m_visual(nullptr), m_plugin(nullptr) {}
 
 VersatileParam::~VersatileParam() {
     VersatileParam::Destroy(-1);

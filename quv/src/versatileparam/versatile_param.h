@@ -63,12 +63,8 @@ public:
     VisualParam* m_visual;
     Plugin* m_plugin;
     IDParam m_id;
-    // The set's element; designates none until a parent's read or the plugin fills it. It
-    // points at m_own_node, which the set carries so that making one allocates no element.
-    cxml::Element* m_node;
-
-private:
-    cxml::Element m_own_node;
+    // The set's element; designates none until a parent's read or the plugin fills it.
+    cxml::Element m_node;
 };
 
 }  // namespace quv

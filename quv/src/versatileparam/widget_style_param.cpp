@@ -80,7 +80,7 @@ int32_t WidgetStyleParam::Read(const cxml::Element* element) {
     if (m_serial != nullptr && element != nullptr)
         m_serial->Read(*element, m_plugin != nullptr ? m_plugin->rscobj : nullptr,
                        ResourceParam::READTYPE_FROM_PARAMLIST);
-    for (graph::DrawObjParam* child : m_children) child->Read(child->m_node);
+    for (graph::DrawObjParam* child : m_children) child->Read(&child->m_node);
     return 0;
 }
 

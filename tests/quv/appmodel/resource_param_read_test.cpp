@@ -52,7 +52,7 @@ std::string Id(const IDParam& id) {
     return out.str();
 }
 std::string Nested(const quv::VersatileParam& p) {
-    return Id(p.m_id) + (*p.m_node ? "+node" : "");
+    return Id(p.m_id) + (p.m_node ? "+node" : "");
 }
 std::string Hex(uint32_t v) {
     std::ostringstream out;
@@ -304,7 +304,7 @@ TEST(ResourceParamRoom, DeletedSetsLeaveTheirBlockToTheNextOfTheirSize) {
     EXPECT_NE(static_cast<const void*>(list), block);
     set = new (std::nothrow) quv::VersatileParam;
     EXPECT_EQ(static_cast<const void*>(set), block);
-    EXPECT_FALSE(*set->m_node);
+    EXPECT_FALSE(set->m_node);
     EXPECT_EQ(set->m_serial, nullptr);
     const void* wide_block = wide;
     {

@@ -144,10 +144,10 @@ TEST(ResourceParamRoundTrip, StyleWithChildSetsAndLayoutPerResolution) {
     for (auto [got, sent] : {std::pair{&read.bg, &style.bg}, std::pair{&read.fg, &style.fg}}) {
         SCOPED_TRACE(sent->set.m_id.m_id);
         EXPECT_EQ(got->set.m_id.m_idhash, sent->set.m_id.m_idhash);
-        ASSERT_TRUE(*got->set.m_node);
+        ASSERT_TRUE(got->set.m_node);
         ResourceParam list;
         got->Register(list);
-        list.Read(*got->set.m_node, nullptr, ResourceParam::READTYPE_FROM_PARAMLIST);
+        list.Read(got->set.m_node, nullptr, ResourceParam::READTYPE_FROM_PARAMLIST);
         ExpectVec(got->color, sent->color);
         EXPECT_EQ(got->blend, sent->blend);
         EXPECT_FLOAT_EQ(got->lambert, sent->lambert);

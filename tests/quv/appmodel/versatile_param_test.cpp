@@ -36,7 +36,7 @@ TEST(VersatileParam, NamesOfTheBase) {
     EXPECT_STREQ(VersatileParam::ParamName(), "resource_base");
     EXPECT_STREQ(base.GetParamName(), "resource_base");
     EXPECT_EQ(base.m_id.m_idhash, 0u);
-    EXPECT_FALSE(*base.m_node);
+    EXPECT_FALSE(base.m_node);
     EXPECT_EQ(base.Set(), 0);
     EXPECT_EQ(base.Get(), 0);
 }
