@@ -63,9 +63,10 @@ private:
     bool NotFound(String& out) const;
     Locale* ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
 
-    // A mark per thread: its address tells the threads apart without a call.
+    // A mark per thread: its address tells the threads apart without a call (the program's
+    // own static TLS block, not a per-module lookup).
     static const char* ThreadMark() {
-        static thread_local const char mark = 0;
+        [[gnu::tls_model("initial-exec")]] static thread_local const char mark = 0;
         return &mark;
     }
     bool IsOwner() const { return ThreadMark() == m_owner; }
