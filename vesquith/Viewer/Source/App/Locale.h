@@ -139,7 +139,7 @@ public:
             count = capacity - 1;
             while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
         }
-        // The end first: with nothing left to do after it, the copy ends the caller's path.
+        // The end first, so that the copy is the last step and can end the caller's path.
         buffer[count] = '\0';
         std::memcpy(buffer, text, count);
     }

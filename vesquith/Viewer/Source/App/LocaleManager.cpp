@@ -142,25 +142,21 @@ bool LocaleManager::LookupForeign(uint32_t hash, String& out, Locale* preferred,
     return LookupHeld(hash, out, preferred, language);
 }
 
-bool LocaleManager::NotFound(String& out) const {
-    if (m_static.empty() && m_transient.empty()) return false;
-    out.SetTo(Locale::kNotFound);  // as the last locale asked leaves it
+bool LocaleManager::NotFound(String& out, const Locale* preferred) const {
+    // As the last locale asked leaves it.
+    if (preferred || !m_static.empty() || !m_transient.empty()) out.SetTo(Locale::kNotFound);
     return false;
 }
 
-inline bool LocaleManager::LookupHeld(uint32_t hash, String& out, Locale* preferred,
-                                      LanguageId language) const {
+bool LocaleManager::LookupHeld(uint32_t hash, String& out, Locale* preferred,
+                               LanguageId language) const {
     if (language == kLanguageNone) language = m_currentLanguage;
     const Locale::Table::Slot* found = preferred ? preferred->Find(language, hash) : nullptr;
     for (size_t i = 0; !found && i < m_static.size(); ++i)
         found = m_static[i]->Find(language, hash);
     for (size_t i = 0; !found && i < m_transient.size(); ++i)
         if (m_transient[i] != preferred) found = m_transient[i]->Find(language, hash);
-    if (!found) {
-        if (!preferred) return NotFound(out);
-        out.SetTo(Locale::kNotFound);
-        return false;
-    }
+    if (!found) return NotFound(out, preferred);
     Locale::CopyText(found->text, found->length, out);
     return true;
 }

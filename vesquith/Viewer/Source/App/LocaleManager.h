@@ -29,8 +29,7 @@ public:
     bool Add(LocaleType type, Locale* locale);
     // A locale parsed from the document's localisation for its caller alone, from any thread:
     // never registered, the caller destroys it (Destroy). Null when there is none.
-    static Locale* ParseUnregistered(LocaleType type, FpXmlParser& parser,
-                                     Memory::MemoryPool* pool);
+    static Locale* ParseUnregistered(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
     // Unregisters and destroys a registered locale; false for null or an unknown one.
     bool Remove(Locale* locale);
     // Preferred locale first, then static, then transient; language 8 is the current one.
@@ -60,7 +59,7 @@ private:
     bool LookupHeld(uint32_t hash, String& out, Locale* preferred, LanguageId language) const;
     bool LookupForeign(uint32_t hash, String& out, Locale* preferred, LanguageId language) const;
     // "NOT FOUND" into `out` when any locale was asked; false.
-    bool NotFound(String& out) const;
+    bool NotFound(String& out, const Locale* preferred) const;
     Locale* ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
 
     // A mark per thread: its address tells the threads apart without a call (the program's
