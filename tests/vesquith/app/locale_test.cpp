@@ -175,6 +175,26 @@ TEST_F(LocaleTest, AnUntabledLanguageAddsOnlyNewKeysToTheFirstTable) {
     EXPECT_EQ(Find("hello", kLanguageGerman), "Hello");
 }
 
+TEST_F(LocaleTest, EachLanguageReadsItsFirstTableAndOthersTheFirstOfAll) {
+    ASSERT_NE(Add(LocaleText(R"(<languages supported="fr-FR;en-GB;fr-CA" num="3" keys="1"/>)",
+                             R"(<table lang="fr-FR"><entry key="k" value="fr 1"/></table>)"
+                             R"(<table lang="en-GB"><entry key="k" value="en"/></table>)"
+                             R"(<table lang="fr-CA"><entry key="k" value="fr 2"/></table>)")),
+              nullptr);
+    const struct {
+        LanguageId language;
+        const char* text;
+    } rows[] = {
+        {kLanguageEnglish, "en"},   {kLanguageFrench, "fr 1"}, {kLanguageGerman, "fr 1"},
+        {kLanguageRussian, "fr 1"}, {LanguageId(7), "fr 1"},   {LanguageId(12), "fr 1"},
+        {LanguageId(-1), "fr 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.language));
+        EXPECT_EQ(Find("k", row.language), row.text);
+    }
+}
+
 TEST_F(LocaleTest, LanguageEightUsesTheCurrentLanguage) {
     ASSERT_NE(Add(LocaleText(R"(<languages supported="en-GB;fr-FR" num="2" keys="2"/>)",
                              R"(<table lang="en-GB"><entry key="yes" value="Yes"/></table>)"

@@ -76,17 +76,6 @@ void Locale::Table::Release(Memory::MemoryPool* pool) {
     index.clear();
 }
 
-const Locale::Table::Slot* Locale::Table::Find(uint32_t key) const {
-    if (index.empty()) return nullptr;
-    const size_t mask = index.size() - 1;
-    // The keys are CRCs: their own bits spread them over the slots.
-    for (size_t at = (key ^ (key >> 16)) & mask;; at = (at + 1) & mask) {
-        const Slot& slot = index[at];
-        if (!slot.text) return nullptr;
-        if (slot.key == key) return &slot;
-    }
-}
-
 void Locale::Table::Reindex() {
     size_t size = 8;
     while (size < keys.size() * 2) size *= 2;  // at most half full
@@ -107,19 +96,6 @@ bool Locale::Table::Insert(uint32_t key, char* text) {
     texts.insert(texts.begin() + ptrdiff_t(position), Text{text, uint32_t(std::strlen(text))});
     Reindex();
     return true;
-}
-
-void Locale::CopyText(const char* text, uint32_t length, String& out) {
-    char* buffer = out.Begin();
-    const unsigned capacity = out.GetCapacity();
-    if (!buffer || capacity == 0) return;
-    uint32_t count = length;
-    if (count >= capacity) {
-        count = capacity - 1;
-        while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
-    }
-    std::memcpy(buffer, text, count);
-    buffer[count] = '\0';
 }
 
 Locale::~Locale() {
@@ -163,6 +139,9 @@ bool Locale::AddTable(LanguageId language) {
     if (!m_tables || m_count >= m_capacity) return false;
     Table& table = m_tables[m_count++];
     table.id = language;
+    if (unsigned(language) < kMappedLanguages && m_slotOf[language] == 0 &&
+        m_tables[0].id != language)
+        m_slotOf[language] = m_count - 1;
     for (const auto& entry : LanguageHandler::ms_LanguageMap)
         if (entry.id == language) std::strncpy(table.code, entry.code, sizeof table.code - 1);
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,18 @@ public:
         };
         std::vector<Slot> index;
         void Release(Memory::MemoryPool* pool);
-        const Slot* Find(uint32_t key) const;
+        // Inline: a lookup is a handful of instructions, a call would be a good part of them.
+        const Slot* Find(uint32_t key) const {
+            if (index.empty()) return nullptr;
+            const Slot* slots = index.data();
+            const size_t mask = index.size() - 1;
+            // The keys are CRCs: their own bits spread them over the slots.
+            for (size_t at = (key ^ (key >> 16)) & mask;; at = (at + 1) & mask) {
+                const Slot& slot = slots[at];
+                if (!slot.text) return nullptr;
+                if (slot.key == key) return &slot;
+            }
+        }
         // False (nothing stored) when the key is there already.
         bool Insert(uint32_t key, char* text);
 
@@ -104,8 +116,10 @@ public:
         return table ? table->Find(key) : nullptr;
     }
 
+    // The first table of the language, else the first table.
     int GetTableSlotFromLanguageId(LanguageId language) const {
         if (language == kLanguageNone) return 0;
+        if (unsigned(language) < kMappedLanguages) return m_slotOf[language];
         for (int i = 0; i < m_count; ++i)
             if (m_tables[i].id == language) return i;
         return 0;
@@ -116,7 +130,19 @@ public:
     bool SetLanguage(unsigned count);
     static void ReplaceTokens(char* text);
     // Copies a text into `out` as far as it holds, cut at a character boundary.
-    static void CopyText(const char* text, uint32_t length, String& out);
+    static void CopyText(const char* text, uint32_t length, String& out) {
+        char* buffer = out.Begin();
+        const unsigned capacity = out.GetCapacity();
+        if (!buffer || capacity == 0) return;
+        uint32_t count = length;
+        if (count >= capacity) {
+            count = capacity - 1;
+            while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
+        }
+        // The end first, so that the copy is the last step and can end the caller's path.
+        buffer[count] = '\0';
+        std::memcpy(buffer, text, count);
+    }
 
     int GetCount() const { return m_count; }
     Memory::MemoryPool* GetPool() const { return m_pool; }
@@ -128,6 +154,10 @@ private:
         if (!m_tables || m_count == 0) return nullptr;
         return &m_tables[GetTableSlotFromLanguageId(language)];
     }
+
+    // Every lookup names a language: the table of each id is found once, as it is added.
+    static constexpr unsigned kMappedLanguages = kLanguageNone;
+    int32_t m_slotOf[kMappedLanguages] = {};
 
     int32_t m_capacity = 0;
     int32_t m_count = 0;

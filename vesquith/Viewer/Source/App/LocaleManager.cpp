@@ -131,19 +131,32 @@ bool LocaleManager::Remove(Locale* locale) {
 
 bool LocaleManager::Lookup(FwHashedString const& key, String& out, Locale* preferred,
                            LanguageId language) const {
-    const bool foreign = !IsOwner();
-    if (foreign) m_groupLock.Lock();
+    // The owner's lookups are the many: their path makes no call but the copy of the text.
+    if (!IsOwner()) return LookupForeign(key.GetHash(), out, preferred, language);
+    return LookupHeld(key.GetHash(), out, preferred, language);
+}
+
+bool LocaleManager::LookupForeign(uint32_t hash, String& out, Locale* preferred,
+                                  LanguageId language) const {
+    GroupScope groups(m_groupLock);
+    return LookupHeld(hash, out, preferred, language);
+}
+
+bool LocaleManager::NotFound(String& out, const Locale* preferred) const {
+    // As the last locale asked leaves it.
+    if (preferred || !m_static.empty() || !m_transient.empty()) out.SetTo(Locale::kNotFound);
+    return false;
+}
+
+bool LocaleManager::LookupHeld(uint32_t hash, String& out, Locale* preferred,
+                               LanguageId language) const {
     if (language == kLanguageNone) language = m_currentLanguage;
-    const uint32_t hash = key.GetHash();
     const Locale::Table::Slot* found = preferred ? preferred->Find(language, hash) : nullptr;
     for (size_t i = 0; !found && i < m_static.size(); ++i)
         found = m_static[i]->Find(language, hash);
     for (size_t i = 0; !found && i < m_transient.size(); ++i)
         if (m_transient[i] != preferred) found = m_transient[i]->Find(language, hash);
-    if (found)
-        Locale::CopyText(found->text, found->length, out);
-    else if (preferred || !m_static.empty() || !m_transient.empty())
-        out.SetTo(Locale::kNotFound);  // as the last locale asked leaves it
-    if (foreign) m_groupLock.Unlock();
-    return found != nullptr;
+    if (!found) return NotFound(out, preferred);
+    Locale::CopyText(found->text, found->length, out);
+    return true;
 }

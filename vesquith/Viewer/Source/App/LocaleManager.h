@@ -55,11 +55,17 @@ private:
     };
     class GroupScope;
 
+    // The lookup itself, with the groups held (or owned); another thread's holds them first.
+    bool LookupHeld(uint32_t hash, String& out, Locale* preferred, LanguageId language) const;
+    bool LookupForeign(uint32_t hash, String& out, Locale* preferred, LanguageId language) const;
+    // "NOT FOUND" into `out` when any locale was asked; false.
+    bool NotFound(String& out, const Locale* preferred) const;
     Locale* ParseLocked(LocaleType type, FpXmlParser& parser, Memory::MemoryPool* pool);
 
-    // A mark per thread: its address tells the threads apart without a call.
+    // A mark per thread: its address tells the threads apart without a call (the program's
+    // own static TLS block, not a per-module lookup).
     static const char* ThreadMark() {
-        static thread_local const char mark = 0;
+        [[gnu::tls_model("initial-exec")]] static thread_local const char mark = 0;
         return &mark;
     }
     bool IsOwner() const { return ThreadMark() == m_owner; }
