@@ -1,5 +1,7 @@
 // The widget transform: matrices by the dirty bits, the core setters and getters of position,
 // rotation, scale and size, and the align, origin and anchor offsets they compose.
+#include <cstring>
+
 #include "widget/core/widget.h"
 
 namespace quv::ui {
@@ -19,6 +21,12 @@ v4 FlipVector(uint32_t flip) {
 
 math::matrix TranslationBy(const v4& t) {
     return math::matrix::Translation(t);
+}
+
+// Bit for bit the identity rotation (every zero positive).
+bool IsExactIdentity(const math::quaternion& q) {
+    static const math::quaternion kUnturned;
+    return std::memcmp(&q, &kUnturned, sizeof q) == 0;
 }
 
 math::quaternion FromEuler(const v4& v, int option) {
@@ -113,7 +121,10 @@ const math::matrix& Widget::UpdateMatrix() {
             pq = m_parent->m_world_quat;
         }
         m_world_matrix = *frame * m_local_matrix;
-        m_world_quat = pq * m_local_quat;
+        // Two rotations held exactly as (0, 0, 0, 1) multiply to exactly that again: the
+        // common case of a widget and parents that are not turned.
+        if (!IsExactIdentity(pq) || !IsExactIdentity(m_local_quat)) pq = pq * m_local_quat;
+        m_world_quat = pq;
         m_update_flag =
             (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION | UPDATE_MATRIX_INVERSE;
     }
