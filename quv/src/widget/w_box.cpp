@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace quv::ui {
@@ -258,7 +259,7 @@ void Box::AdjustChildrenSize(bool after_children_onupdate) {
     const ChildrenAdjust mode_x = Known(m_children_adjust_x), mode_y = Known(m_children_adjust_y);
     v4 max_size = kZero, total = kZero;
     uint32_t n = 0, fit_x = 0, fit_y = 0;
-    for (Widget* c : m_children) {
+    for (Widget* c : ChildArray()) {
         if (!IsLaidOut(c)) continue;
         if (after_children_onupdate && (c->FindAnim(ANIM_MOVE) || c->FindAnim(ANIM_SIZE)))
             m_anim_in_progress = true;
@@ -404,7 +405,7 @@ int32_t Box::SetSize_core_force(const v4& v, uint32_t notify_layout) {
 
 void Box::GetBoundary(v4* size, v4* offs) const {
     ChildBounds bounds;
-    for (Widget* c : m_children)
+    for (Widget* c : ChildArray())
         if (IsLaidOut(c))
             bounds.Add(m_layout_type, c, c->GetPos(GET_CURRENT, nullptr, kZero),
                        c->GetPosCenter(GET_CURRENT, nullptr, kZero));
@@ -506,7 +507,7 @@ __attribute__((always_inline)) inline v4 Box::ChildrenInfo(Visit visit) {
     UpdateLayoutSizePre(true);
     v4 total = kZero;
     int n = 0;
-    for (Widget* c : m_children) {
+    for (Widget* c : ChildArray()) {
         if (!IsLaidOut(c)) continue;
         total = total + c->GetSize(GET_CURRENT);
         ++n;
@@ -532,9 +533,24 @@ __attribute__((always_inline)) inline v4 Box::ChildrenInfo(Visit visit) {
     return total;
 }
 
+const std::vector<Widget*>& Box::ChildArray() const {
+    if (m_child_array_stale) {
+        m_child_array.assign(m_children.begin(), m_children.end());
+        m_child_array_stale = false;
+    }
+    return m_child_array;
+}
+
+bool Box::ReorderChild(Widget* obj, Widget* sibling) {
+    const bool reordered = Plane::ReorderChild(obj, sibling);
+    m_child_array_stale = true;
+    return reordered;
+}
+
 bool Box::RemoveChild(Widget* obj) {
     const bool removed = Plane::RemoveChild(obj);
     if (!removed) return removed;
+    m_child_array_stale = true;
     if (m_children_adjust_x != CHILDREN_ADJUST_NONE)
         m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
     if (m_children_adjust_y != CHILDREN_ADJUST_NONE)
@@ -545,6 +561,7 @@ bool Box::RemoveChild(Widget* obj) {
 
 void Box::RegisterChild(Widget* obj, Widget* sibling) {
     Plane::RegisterChild(obj, sibling);
+    m_child_array_stale = true;
     if (m_children_adjust_x != CHILDREN_ADJUST_NONE)
         m_children_adjust_x_state = CHILDREN_ADJUST_INIT;
     if (m_children_adjust_y != CHILDREN_ADJUST_NONE)
@@ -627,6 +644,18 @@ bool StackAlign(const Widget* c, uint32_t start_edge, const uint32_t children_al
     return own[0] != align[0] || own[1] != align[1];
 }
 
+// Whether `a` and `b` hold the same values in every lane but `lane` (v4's ==, one lane left
+// out).
+template <int lane>
+bool SameBesideLane(const v4& a, const v4& b) {
+    constexpr math::vec4i kLeftOut = {lane == 0 ? -1 : 0, lane == 1 ? -1 : 0, lane == 2 ? -1 : 0,
+                                      0};
+    const math::vec4i same = (a.mVec == b.mVec) | kLeftOut;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &same, sizeof halves);
+    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+
 }  // namespace
 
 template <int axis>
@@ -640,8 +669,10 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
     // as it will stand when it does not move; the second pass then only compares the stacking
     // axis. Any other child may run code (an anchor or alignment change ends animations) that
     // reaches the others: then each is handled in turn and the box measured afterwards.
-    bool settled = !m_box->m_set_child_pos_func;
-    const Box::LayoutType type = m_box->GetLayoutType();
+    // The measuring below takes the layout type as a constant; a box of another type (its
+    // layouter handed to it by hand) is measured afterwards like one whose children moved.
+    constexpr Box::LayoutType type = axis == 0 ? Box::LAYOUT_HORIZONTAL : Box::LAYOUT_VERTICAL;
+    bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
     Box::ChildBounds bounds;
     // Room for every child, so that filling it in the loop stays a plain store.
     if (m_placements.size() < m_box->m_children.size())
@@ -660,10 +691,9 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
         const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
         const v4 centre = c->m_pos;
         const v4 pos = centre - shift;
-        v4 rest = pos.insert_w(1.0f) + shift;
-        rest.set_at(axis, centre.at(axis));
         placements[placed++] = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis),
-                                centre.at(axis), rest == centre};
+                                centre.at(axis),
+                                SameBesideLane<axis>(pos.insert_w(1.0f) + shift, centre)};
         bounds.Add(type, c, pos, centre);
     });
     uint32_t origin[3];

@@ -93,6 +93,11 @@ public:
     uint32_t ChangeState(uint32_t state, int32_t ev_type) override;
     bool RemoveChild(Widget* obj) override;
     void RegisterChild(Widget* obj, Widget* sibling) override;
+    bool ReorderChild(Widget* obj, Widget* sibling) override;
+    // The children in list order, contiguous: the layout's walks read it instead of the list,
+    // whose nodes they would otherwise wait on one after another. Rebuilt from the list on the
+    // first read after any change to it.
+    const std::vector<Widget*>& ChildArray() const;
     int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout) override;
     void UpdateSize() override;
     void Update() override;
@@ -190,6 +195,8 @@ protected:
     float m_children_height = 0;
     LayoutType m_layout_type = LAYOUT_MANUAL;
     LayoutVars m_layout_vars = LAYOUT_VARS_INITAL_VALUE;
+    mutable std::vector<Widget*> m_child_array;
+    mutable bool m_child_array_stale = true;
 };
 
 // Creates a box under `parent`; null when it cannot be allocated.

@@ -2,6 +2,7 @@
 // list and the three layouters for every origin.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "widget/w_box.h"
@@ -424,6 +425,75 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
             EXPECT_EQ(ours.box.GetLayoutVars().space, expected.box.GetLayoutVars().space);
         }
     }
+}
+
+TEST(Box, ChildArrayFollowsEveryChangeOfTheChildList) {
+    Widget::SetBaseDestroyCount(1);
+    Box box(nullptr, nullptr), other(nullptr, nullptr);
+    Widget plain;
+    std::vector<Widget*> w;
+    for (int i = 0; i < 6; ++i) w.push_back(new Widget(&box));
+    Box* inner = new Box(&box, nullptr);
+    new Widget(inner);
+    Widget* loose = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"a child added", [&] { new Widget(&box); }},
+        {"a child added before a sibling",
+         [&] { (new Widget(nullptr))->SetParent_core(&box, w[2]); }},
+        {"moved behind a sibling", [&] { w[4]->SetBehind_core(w[1]); }},
+        {"moved in front of a sibling", [&] { w[0]->SetForward_core(w[3]); }},
+        {"one step behind", [&] { w[3]->SetBehindOneStep_core(); }},
+        {"one step forward", [&] { w[1]->SetForwardOneStep_core(); }},
+        {"to the back", [&] { w[5]->SetBehindMost_core(); }},
+        {"to the front", [&] { w[5]->SetForwardMost_core(); }},
+        {"reordered by the restructure pass",
+         [&] {
+             w[2]->SetForward(w[5]);
+             Widget::UpdateRestruct();
+         }},
+        {"into the nested box", [&] { w[1]->SetParent_core(inner, nullptr); }},
+        {"out of the nested box before a sibling", [&] { w[1]->SetParent_core(&box, w[4]); }},
+        {"to another box", [&] { w[3]->SetParent_core(&other, nullptr); }},
+        {"back from another box", [&] { w[3]->SetParent_core(&box, w[0]); }},
+        {"to a widget that is no box", [&] { w[0]->SetParent_core(&plain, nullptr); }},
+        {"to another box by the restructure pass",
+         [&] {
+             w[4]->SetParent(&other, nullptr, Widget::REORDER_NONE);
+             Widget::UpdateRestruct();
+         }},
+        {"detached",
+         [&] {
+             loose = w[2];
+             loose->SetParent_core(nullptr, nullptr);
+         }},
+        {"destroyed in the destroy pass",
+         [&] {
+             w[5]->DestroyWidget();
+             Widget::UpdateDestroy(&box);
+         }},
+        {"deleted", [&] { delete w[3]; }},
+        {"a nested box deleted with its children",
+         [&] {
+             delete inner;
+             inner = &other;
+         }},
+    };
+    auto list_of = [](const Box& b) {
+        return std::vector<Widget*>(b.m_children.begin(), b.m_children.end());
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        // Read first, so that a change the copy misses leaves it as it was.
+        for (const Box* b : {&box, &other, inner}) (void)b->ChildArray();
+        const auto before = std::vector{list_of(box), list_of(other), list_of(*inner)};
+        change.apply();
+        EXPECT_NE((std::vector{list_of(box), list_of(other), list_of(*inner)}), before);
+        for (const Box* b : {&box, &other, inner}) EXPECT_EQ(b->ChildArray(), list_of(*b));
+    }
+    delete loose;
 }
 
 }  // namespace

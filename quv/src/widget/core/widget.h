@@ -595,7 +595,9 @@ public:
     int32_t LookAt(const math::v4& ref_pos, const math::v4& up_pos);
     int32_t LookAt(Widget* ref, const math::v4& off, Widget* ref_up, const math::v4& off2);
     int32_t SetPosture(const math::v4& eye2, const math::v4& up2, Widget* ref);
-    bool HasOrigin() const;
+    bool HasOrigin() const {
+        return m_origin_x || m_origin_y || m_origin_z || m_origin_offs != math::v4(0, 0, 0, 0);
+    }
 
     // Alignment, origin, anchor and adjusted sizes.
     virtual math::v4 calc_align_offset(const math::v4& size, const math::v4& aoffs, uint32_t ax,

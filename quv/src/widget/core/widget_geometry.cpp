@@ -1,5 +1,7 @@
 // The widget transform: matrices by the dirty bits, the core setters and getters of position,
 // rotation, scale and size, and the align, origin and anchor offsets they compose.
+#include <cstring>
+
 #include "widget/core/widget.h"
 
 namespace quv::ui {
@@ -9,6 +11,7 @@ namespace {
 using math::v4;
 
 const v4 kZero(0, 0, 0, 0);
+const math::matrix kIdentity = math::matrix::Identity();
 constexpr float kQuatTolerance = 0.0001f;
 
 v4 FlipVector(uint32_t flip) {
@@ -18,6 +21,12 @@ v4 FlipVector(uint32_t flip) {
 
 math::matrix TranslationBy(const v4& t) {
     return math::matrix::Translation(t);
+}
+
+// Bit for bit the identity rotation (every zero positive).
+bool IsExactIdentity(const math::quaternion& q) {
+    static const math::quaternion kUnturned;
+    return std::memcmp(&q, &kUnturned, sizeof q) == 0;
 }
 
 math::quaternion FromEuler(const v4& v, int option) {
@@ -72,10 +81,6 @@ v4 CodedOffset(const v4& size, const v4& offs, uint32_t ax, uint32_t ay, uint32_
 
 }  // namespace
 
-bool Widget::HasOrigin() const {
-    return m_origin_x || m_origin_y || m_origin_z || m_origin_offs != kZero;
-}
-
 void Widget::RebuildLocalMatrix() {
     m_local_quat = m_local_quat.unit();
     math::matrix r = m_local_quat.toMatrix(kQuatTolerance);
@@ -88,7 +93,9 @@ void Widget::RebuildLocalMatrix() {
 const math::matrix& Widget::UpdateMatrix() {
     UpdateLocalMatrix();
     if (m_update_flag & UPDATE_MATRIX_WORLD) {
-        math::matrix frame = math::matrix::Identity();
+        // The parent's world matrix is read in place where it is the frame itself.
+        const math::matrix* frame = &kIdentity;
+        math::matrix shifted;
         math::quaternion pq;
         if (m_scene && m_scene != this && m_parent) {
             bool parent_origin = m_anchor_x == ANCHOR_PARENT_ORIGIN &&
@@ -96,20 +103,28 @@ const math::matrix& Widget::UpdateMatrix() {
                                  m_anchor_z == ANCHOR_PARENT_ORIGIN;
             bool centre = m_anchor_x == 0 && m_anchor_y == 0 && m_anchor_z == 0;
             if (parent_origin) {
-                frame = m_parent->GetWorldMatrixOrigin();
+                frame = &m_parent->GetWorldMatrix();
+                if (m_parent->HasOrigin()) {
+                    shifted = m_parent->GetWorldMatrixOrigin();
+                    frame = &shifted;
+                }
             } else if (centre) {
-                frame = m_parent->GetWorldMatrix();
+                frame = &m_parent->GetWorldMatrix();
             } else {
                 // The anchor offset follows the parent's size on every world update.
                 m_anchor_offs =
                     m_parent->calc_anchor_offset(m_parent->GetSize(GET_CURRENT), m_anchor_offs,
                                                  m_anchor_x, m_anchor_y, m_anchor_z);
-                frame = m_parent->GetWorldMatrix() * TranslationBy(-m_anchor_offs);
+                shifted = m_parent->GetWorldMatrix() * TranslationBy(-m_anchor_offs);
+                frame = &shifted;
             }
             pq = m_parent->m_world_quat;
         }
-        m_world_matrix = frame * m_local_matrix;
-        m_world_quat = pq * m_local_quat;
+        m_world_matrix = *frame * m_local_matrix;
+        // Two rotations held exactly as (0, 0, 0, 1) multiply to exactly that again: the
+        // common case of a widget and parents that are not turned.
+        if (!IsExactIdentity(pq) || !IsExactIdentity(m_local_quat)) pq = pq * m_local_quat;
+        m_world_quat = pq;
         m_update_flag =
             (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION | UPDATE_MATRIX_INVERSE;
     }
