@@ -271,9 +271,23 @@ MemoryArenaItem* MemoryAllocatorGeneric::ArenaContaining(const void* p) {
         const uintptr_t base = uintptr_t(m_arenas[i].m_base);
         return at >= base && at < base + m_arenas[i].m_size;
     };
-    // Apart, the arena that holds the address is the only one, the first of the walk below.
+    // Apart, the arena that holds the address is the only one, the first of the walk below;
+    // in address order too, it is the last one that starts at or below the address.
     const unsigned last = m_lastArena.load(std::memory_order_relaxed);
     if (m_arenasApart && last < m_arenaCount && holds(last)) return &m_arenas[last];
+    if (m_arenasApart && m_arenasAscending) {
+        unsigned low = 0, high = m_arenaCount;
+        while (low < high) {
+            const unsigned mid = (low + high) / 2;
+            if (uintptr_t(m_arenas[mid].m_base) <= at)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low == 0 || !holds(low - 1)) return nullptr;
+        m_lastArena.store(low - 1, std::memory_order_relaxed);
+        return &m_arenas[low - 1];
+    }
     for (unsigned i = 0; i < m_arenaCount; ++i)
         if (holds(i)) {
             m_lastArena.store(i, std::memory_order_relaxed);
@@ -287,6 +301,9 @@ void MemoryAllocatorGeneric::NoteArenaExtent(unsigned index) {
     const uintptr_t end = base + m_arenas[index].m_size;
     // An empty arena has its top where another one may have it too.
     if (base == end) m_arenasApart = false;
+    if (index > 0 && uintptr_t(m_arenas[index - 1].m_base) >= base) m_arenasAscending = false;
+    if (index + 1 < m_arenaCount && uintptr_t(m_arenas[index + 1].m_base) <= base)
+        m_arenasAscending = false;
     for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) {
         const uintptr_t otherBase = uintptr_t(m_arenas[i].m_base);
         const uintptr_t otherEnd = otherBase + m_arenas[i].m_size;
@@ -295,6 +312,10 @@ void MemoryAllocatorGeneric::NoteArenaExtent(unsigned index) {
 }
 
 void MemoryAllocatorGeneric::NoteArenaGone() {
+    m_arenasAscending = true;
+    for (unsigned i = 1; i < m_arenaCount && m_arenasAscending; ++i)
+        if (uintptr_t(m_arenas[i - 1].m_base) >= uintptr_t(m_arenas[i].m_base))
+            m_arenasAscending = false;
     if (m_arenasApart) return;
     m_arenasApart = true;
     for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) NoteArenaExtent(i);
@@ -1040,7 +1061,7 @@ bool MemoryAllocatorGeneric::Clean() {
             !ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size))
             result = false;
     m_size = m_unusedSize = m_arenaCount = m_arenaCapacity = 0;
-    m_arenasApart = true;
+    m_arenasApart = m_arenasAscending = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     return result;
@@ -1054,7 +1075,7 @@ void MemoryAllocatorGeneric::Destroy() {
         if ((m_arenas[i].m_flags & kMemoryArenaOwned) && m_arenas[i].m_size)
             ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size);
     m_arenaCount = m_arenaCapacity = 0;
-    m_arenasApart = true;
+    m_arenasApart = m_arenasAscending = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     m_name.Clear();

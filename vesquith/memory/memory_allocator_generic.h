@@ -131,6 +131,8 @@ public:
     // Whether no two arenas share a byte: an address lookup may then try the arena of the
     // last one first (which also runs outside the lock, hence atomic).
     bool m_arenasApart = true;
+    // Whether the table lists the arenas by ascending base: apart too, a lookup then halves.
+    bool m_arenasAscending = true;
     mutable std::atomic<unsigned> m_lastArena{0};
     unsigned m_size = 0;
     unsigned m_minimumSize = 0;
@@ -179,7 +181,8 @@ public:
     uint64_t BlockSizeFor(uint64_t size) const;
     uint32_t* HandleWord(MemoryHeader8* block, unsigned requested) const;
     MemoryArenaItem* ArenaContaining(const void* p);
-    // Keeps m_arenasApart once arena `index` has come or grown, and once arenas have gone.
+    // Keeps m_arenasApart and m_arenasAscending once arena `index` has come or grown, and once
+    // arenas have gone.
     void NoteArenaExtent(unsigned index);
     void NoteArenaGone();
     MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
