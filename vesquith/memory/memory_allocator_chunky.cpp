@@ -205,9 +205,10 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
         // without such a slot, take the whole path, which finds the same slot first.
         MemoryLockHold hold(m_parts.m_lock);
         const unsigned a = m_parts.m_granularity;
-        const uint64_t n = size ? MemoryRoundUp(size, a) : a;
+        // A power of two, so that a mask rounds (no zero: such a pool never has a plain slot).
+        const uint64_t n = size ? (uint64_t(size) + a - 1) & ~uint64_t(a - 1) : a;
         if (!m_trailer && !SizeWords() && !Compactable() && alignment <= a && a <= m_chunkUnit &&
-            n <= kWordLimit && (a & (a - 1)) == 0) {
+            a != 0 && (a & (a - 1)) == 0 && n <= kWordLimit) {
             const unsigned S = unsigned(n);
             MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
             if (c && c->m_slotSize == S && c->m_used < c->m_count && a < c->m_totalSize) {
@@ -281,8 +282,18 @@ inline MemoryChunk* MemoryAllocatorChunky::SlotOf(uintptr_t address, const void*
     const uintptr_t p = uintptr_t(pointer);
     // Past the chunk's end the index would lie beyond its count.
     if (p < first || p - first >= chunk->m_totalSize) return nullptr;
-    const unsigned i = chunk->SlotAt(uint32_t(p - first));
-    if (i >= chunk->m_count || first + uint64_t(i) * chunk->m_slotSize != p) return nullptr;
+    // The pointer must start a slot: for a power-of-two size, no bits below it.
+    const uint32_t offset = uint32_t(p - first);
+    const unsigned slotSize = chunk->m_slotSize;
+    unsigned i;
+    if ((slotSize & (slotSize - 1)) == 0) {
+        if (offset & (slotSize - 1)) return nullptr;
+        i = offset >> std::countr_zero(slotSize);
+    } else {
+        i = offset / slotSize;
+        if (i * slotSize != offset) return nullptr;
+    }
+    if (i >= chunk->m_count) return nullptr;
     if (index) *index = i;
     return chunk;
 }
@@ -309,9 +320,10 @@ inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const Memo
         const MemoryArenaItem& arena = m_parts.m_arenas[cached];
         const uintptr_t base = uintptr_t(arena.m_base);
         const uintptr_t end = base + arena.m_size;
-        // The unit start below the pointer, the one below that when the pointer starts one.
+        // The unit start below the pointer, the one below that when the pointer starts one;
+        // at or above the base, it puts the pointer above the base too.
         const uintptr_t candidate = (p - 1) & ~(unit - 1);
-        if (p >= base && p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
+        if (p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
             if (MemoryChunk* chunk = SlotOf(candidate, pointer, index)) return chunk;
     }
     return LookupAnyArena(pointer, index, secondCandidate);

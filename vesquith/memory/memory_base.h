@@ -127,7 +127,7 @@ public:
     bool Activate();
     bool Deactivate();
     // Inline up to the semaphore: every block operation of a pool takes the lock.
-    bool Lock() {
+    [[gnu::always_inline]] bool Lock() {
         if (m_semaphore <= 0) return false;
         int holders;
         if (__libc_single_threaded) {
@@ -139,7 +139,7 @@ public:
         return holders == 0 || WaitForHolder();
     }
     bool Poll();
-    bool Unlock() {
+    [[gnu::always_inline]] bool Unlock() {
         if (m_semaphore <= 0) return false;
         // Never below 0, not even for a moment: a lock taken meanwhile would wait for nothing.
         int holders = m_holders.load(std::memory_order_relaxed);
@@ -170,8 +170,10 @@ private:
 // Holds a MemoryLock for a scope; a lock without a semaphore does nothing.
 class MemoryLockHold {
 public:
-    explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~MemoryLockHold() { m_lock.Unlock(); }
+    [[gnu::always_inline]] explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) {
+        m_lock.Lock();
+    }
+    [[gnu::always_inline]] ~MemoryLockHold() { m_lock.Unlock(); }
     MemoryLockHold(const MemoryLockHold&) = delete;
     MemoryLockHold& operator=(const MemoryLockHold&) = delete;
 
