@@ -152,6 +152,30 @@ public:
                 if (holders == 0) return false;
         return holders == 1 || SignalWaiter();
     }
+    // For short paths that give way to a whole one: takes the lock only when nobody holds or
+    // waits for it (a lock without a semaphore, as with Lock, lets the caller on); false, with
+    // nothing taken, otherwise.
+    [[gnu::always_inline]] bool TakeIfFree() {
+        if (m_semaphore <= 0) return true;
+        if (__libc_single_threaded) {
+            if (m_holders.load(std::memory_order_relaxed) != 0) return false;
+            m_holders.store(1, std::memory_order_relaxed);
+            return true;
+        }
+        int free = 0;
+        return m_holders.compare_exchange_strong(free, 1, std::memory_order_acquire);
+    }
+    // Gives back what TakeIfFree took when nobody has come to wait meanwhile; false, with the
+    // lock still held, when somebody has (Unlock then hands it on).
+    [[gnu::always_inline]] bool ReleaseIfAlone() {
+        if (m_semaphore <= 0) return true;
+        if (__libc_single_threaded) {
+            m_holders.store(0, std::memory_order_relaxed);
+            return true;
+        }
+        int held = 1;
+        return m_holders.compare_exchange_strong(held, 0, std::memory_order_release);
+    }
     bool IsActive() const { return m_semaphore > 0; }
 
     unsigned m_flags = kMemoryPoolUseLock;

@@ -15,6 +15,7 @@ using namespace Memory;
 using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
+using memory_test::ShareAmongThreads;
 
 TEST(MemoryChunkGeometryTest, SlotSizesGiveCountsOffsetsAndTotals) {
     struct Row {
@@ -122,6 +123,12 @@ TEST_F(MemoryChunkyPoolTest, ForeignMidSlotAndDoubleFreesChangeNothing) {
         EXPECT_EQ(m_pool->GetNetAllocatedCount(), 0u);
         EXPECT_EQ(m_pool->GetDeallocatedCount(), 2u);
     }
+}
+
+TEST_F(MemoryChunkyPoolTest, EightThreadsShareOnePool) {
+    ASSERT_TRUE(m_pool->Activate());
+    ShareAmongThreads(m_pool, 8, 120);
+    EXPECT_TRUE(Recorder::Messages().empty());
 }
 
 TEST_F(MemoryChunkyPoolTest, AlignmentsUpToTheChunkUnit) {
