@@ -259,19 +259,12 @@ MemoryPool* MemoryMaster::GetOwningMemoryPool(const void* address) {
 }
 
 MemoryPool* MemoryMaster::GetMappedMemoryPoolByID(unsigned id) {
-    // Mostly no context is pushed, and no id is mapped: the pool is the one of the id itself.
-    if (m_stack.Count() == 0) switch (id) {
-            case kMemoryNoID:
-            case 0xFFFFFFFEu:
-            case kMemoryAllID:
-                return nullptr;
-            case 0:
-                return MemoryGetBootstrapMemoryPool();
-            case kMemoryDefaultPoolID:
-                return FindById(m_poolsById, m_defaultPoolId);
-            default:
-                return FindById(m_poolsById, id);
-        }
+    // Mostly no context is pushed, and no id is mapped: the pool is the one of the id itself
+    // (the ids with reserved meanings, 0 and those from kMemoryNoID up, take the whole way).
+    if (m_stack.Count() == 0) {
+        if (id == kMemoryDefaultPoolID) return FindById(m_poolsById, m_defaultPoolId);
+        if (id != 0 && id < kMemoryNoID) return FindById(m_poolsById, id);
+    }
     return MappedThroughContexts(id);
 }
 
