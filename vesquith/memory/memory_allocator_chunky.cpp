@@ -226,10 +226,17 @@ void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignm
     MemoryLock& lock = m_parts.m_lock;
     if (lock.TakeIfFree()) {
         char* slot = TakePlainSlot(size, alignment);
-        if (!lock.ReleaseIfAlone()) lock.Unlock();
+        if (!lock.ReleaseIfAlone()) return HandOnLock(slot, size, alignment, annotation);
         if (slot) return slot;
     }
     return AllocateSlot(size, alignment, annotation);
+}
+
+// Out of line, so that the short path makes no call but in its last step.
+void* MemoryAllocatorChunky::HandOnLock(char* slot, unsigned size, MemoryAlignment alignment,
+                                        const MemoryAnnotation* annotation) {
+    m_parts.m_lock.Unlock();
+    return slot ? slot : AllocateSlot(size, alignment, annotation);
 }
 
 void* MemoryAllocatorChunky::AllocateSlot(unsigned size, MemoryAlignment alignment,
@@ -430,11 +437,17 @@ bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
     MemoryLock& lock = m_parts.m_lock;
     if (chunk && lock.TakeIfFree()) {
         const bool released = ReleasePlainSlot(chunk, index);
-        if (!lock.ReleaseIfAlone()) lock.Unlock();
+        if (!lock.ReleaseIfAlone()) return HandOnLock(released, pointer, annotation);
         if (released) [[likely]]
             return true;
     }
     return DeallocateBlock(pointer, annotation);
+}
+
+bool MemoryAllocatorChunky::HandOnLock(bool released, void* pointer,
+                                       const MemoryAnnotation* annotation) {
+    m_parts.m_lock.Unlock();
+    return released || DeallocateBlock(pointer, annotation);
 }
 
 bool MemoryAllocatorChunky::DeallocateBlock(void* pointer, const MemoryAnnotation* annotation) {

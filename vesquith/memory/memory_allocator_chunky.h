@@ -160,6 +160,12 @@ private:
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
     bool ReleasePlainSlot(MemoryChunk* chunk, unsigned index);
     [[gnu::noinline]] bool DeallocateBlock(void* pointer, const MemoryAnnotation* annotation);
+    // After a short path, when somebody came to wait for the lock: hands it on, then answers
+    // the short path's result or takes the whole path.
+    [[gnu::noinline]] void* HandOnLock(char* slot, unsigned size, MemoryAlignment alignment,
+                                       const MemoryAnnotation* annotation);
+    [[gnu::noinline]] bool HandOnLock(bool released, void* pointer,
+                                      const MemoryAnnotation* annotation);
     [[gnu::noinline]] bool ReleaseBlock(void* pointer, MemoryChunk* chunk, unsigned index,
                                         unsigned n, const MemoryAnnotation* annotation);
     MemoryErrorResponse ReportForeign(const void* pointer);
