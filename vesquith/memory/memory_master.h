@@ -175,7 +175,6 @@ private:
     unsigned Adopt(MemoryList<T>& list, MemoryList<T>& byId, MemoryList<T>& byName, T* object);
     template <typename T>
     T* Orphan(MemoryList<T>& list, MemoryList<T>& byId, MemoryList<T>& byName, T* object);
-    MemoryPool* MappedByID(unsigned id, unsigned depth);
     [[gnu::noinline]] MemoryPool* MappedThroughContexts(unsigned id);
     MemoryPager* PagerForStatistics(unsigned id);
     template <typename T, typename Each>
