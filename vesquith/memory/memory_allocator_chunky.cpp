@@ -197,32 +197,46 @@ inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignm
 
 // ---- Blocks --------------------------------------------------------------------------------
 
+// A plain slot (no words behind the bytes, the pool's own alignment) from the first chunk of
+// its class, near its search index; null for other requests, and when that chunk has none
+// there. The whole path finds the same slot first. The caller holds the lock.
+[[gnu::always_inline]] inline char* MemoryAllocatorChunky::TakePlainSlot(
+    unsigned size, MemoryAlignment alignment) {
+    const unsigned a = m_parts.m_granularity;
+    // A power of two, so that a mask rounds (no zero: such a pool never has a plain slot).
+    const uint64_t n = size ? (uint64_t(size) + a - 1) & ~uint64_t(a - 1) : a;
+    if (m_trailer || SizeWords() || Compactable() || alignment > a || a > m_chunkUnit || a == 0 ||
+        (a & (a - 1)) != 0 || n > kWordLimit)
+        return nullptr;
+    const unsigned S = unsigned(n);
+    MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
+    if (!c || c->m_slotSize != S || c->m_used >= c->m_count || a >= c->m_totalSize) return nullptr;
+    const int i = NearFreeSlot(c, a);
+    if (i < 0) return nullptr;
+    char* slot = MarkTaken(c, unsigned(i));
+    m_fragmentation -= S;
+    if (m_parts.m_statistics.Updating()) m_parts.m_statistics.RecordAllocation(S, S);
+    return slot;
+}
+
 void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
                                                      const MemoryAnnotation* annotation) {
-    {
-        // Most requests: a plain slot (no words behind the bytes, the pool's own alignment)
-        // from the first chunk of its class, near its search index. The rest, and a chunk
-        // without such a slot, take the whole path, which finds the same slot first.
-        MemoryLockHold hold(m_parts.m_lock);
-        const unsigned a = m_parts.m_granularity;
-        const uint64_t n = size ? MemoryRoundUp(size, a) : a;
-        if (!m_trailer && !SizeWords() && !Compactable() && alignment <= a && a <= m_chunkUnit &&
-            n <= kWordLimit && (a & (a - 1)) == 0) {
-            const unsigned S = unsigned(n);
-            MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
-            if (c && c->m_slotSize == S && c->m_used < c->m_count && a < c->m_totalSize) {
-                const int i = NearFreeSlot(c, a);
-                if (i >= 0) {
-                    char* slot = MarkTaken(c, unsigned(i));
-                    m_fragmentation -= S;
-                    if (m_parts.m_statistics.Updating())
-                        m_parts.m_statistics.RecordAllocation(S, S);
-                    return slot;
-                }
-            }
-        }
+    // Most requests: a plain slot while nobody else holds the lock, with no call on the way;
+    // the rest, and a held lock, take the whole path.
+    MemoryLock& lock = m_parts.m_lock;
+    if (lock.TakeIfFree()) {
+        char* slot = TakePlainSlot(size, alignment);
+        if (!lock.ReleaseIfAlone()) return HandOnLock(slot, size, alignment, annotation);
+        if (slot) return slot;
     }
     return AllocateSlot(size, alignment, annotation);
+}
+
+// Out of line, so that the short path makes no call but in its last step.
+void* MemoryAllocatorChunky::HandOnLock(char* slot, unsigned size, MemoryAlignment alignment,
+                                        const MemoryAnnotation* annotation) {
+    m_parts.m_lock.Unlock();
+    return slot ? slot : AllocateSlot(size, alignment, annotation);
 }
 
 void* MemoryAllocatorChunky::AllocateSlot(unsigned size, MemoryAlignment alignment,
@@ -281,8 +295,18 @@ inline MemoryChunk* MemoryAllocatorChunky::SlotOf(uintptr_t address, const void*
     const uintptr_t p = uintptr_t(pointer);
     // Past the chunk's end the index would lie beyond its count.
     if (p < first || p - first >= chunk->m_totalSize) return nullptr;
-    const unsigned i = chunk->SlotAt(uint32_t(p - first));
-    if (i >= chunk->m_count || first + uint64_t(i) * chunk->m_slotSize != p) return nullptr;
+    // The pointer must start a slot: for a power-of-two size, no bits below it.
+    const uint32_t offset = uint32_t(p - first);
+    const unsigned slotSize = chunk->m_slotSize;
+    unsigned i;
+    if ((slotSize & (slotSize - 1)) == 0) {
+        if (offset & (slotSize - 1)) return nullptr;
+        i = offset >> std::countr_zero(slotSize);
+    } else {
+        i = offset / slotSize;
+        if (i * slotSize != offset) return nullptr;
+    }
+    if (i >= chunk->m_count) return nullptr;
     if (index) *index = i;
     return chunk;
 }
@@ -298,10 +322,10 @@ inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const Memo
     return nullptr;
 }
 
-// The common case first: the pointer lies in the arena of the last lookup, and the chunk
-// unit below it, inside that arena too, starts the block's chunk.
-[[gnu::always_inline]] inline MemoryChunk* MemoryAllocatorChunky::FindSlot(
-    const void* pointer, unsigned* index, bool secondCandidate) const {
+// The common case: the pointer lies in the arena of the last lookup, and the chunk unit below
+// it, inside that arena too, starts the block's chunk; null when it does not.
+[[gnu::always_inline]] inline MemoryChunk* MemoryAllocatorChunky::CachedSlot(
+    const void* pointer, unsigned* index) const {
     const uintptr_t p = uintptr_t(pointer);
     const uintptr_t unit = m_chunkUnit;
     const unsigned cached = m_lookupArena.load(std::memory_order_relaxed);
@@ -309,11 +333,18 @@ inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const Memo
         const MemoryArenaItem& arena = m_parts.m_arenas[cached];
         const uintptr_t base = uintptr_t(arena.m_base);
         const uintptr_t end = base + arena.m_size;
-        // The unit start below the pointer, the one below that when the pointer starts one.
+        // The unit start below the pointer, the one below that when the pointer starts one;
+        // at or above the base, it puts the pointer above the base too.
         const uintptr_t candidate = (p - 1) & ~(unit - 1);
-        if (p >= base && p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
-            if (MemoryChunk* chunk = SlotOf(candidate, pointer, index)) return chunk;
+        if (p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
+            return SlotOf(candidate, pointer, index);
     }
+    return nullptr;
+}
+
+[[gnu::always_inline]] inline MemoryChunk* MemoryAllocatorChunky::FindSlot(
+    const void* pointer, unsigned* index, bool secondCandidate) const {
+    if (MemoryChunk* chunk = CachedSlot(pointer, index)) return chunk;
     return LookupAnyArena(pointer, index, secondCandidate);
 }
 
@@ -379,37 +410,62 @@ MemoryChunk* MemoryAllocatorChunky::LookupReported(const void* pointer, unsigned
     if (onList) m_fragmentation += slotSize;
 }
 
+// Releases a used plain slot (no words behind the bytes, no fill); false for any other. The
+// caller holds the lock.
+[[gnu::always_inline]] inline bool MemoryAllocatorChunky::ReleasePlainSlot(MemoryChunk* chunk,
+                                                                           unsigned index) {
+    uint32_t& word = chunk->Bitmap()[index / 32];
+    const uint32_t bit = 1u << (index % 32);
+    if (!(word & bit) || Compactable() || SizeWords() || m_freeFill >= 0) return false;
+    const unsigned slotSize = chunk->m_slotSize;
+    const bool onList = OnList(chunk);
+    if (m_parts.m_statistics.Updating())
+        m_parts.m_statistics.RecordDeallocation(RequestedSize(chunk, index), slotSize);
+    word &= ~bit;
+    --chunk->m_used;
+    chunk->m_searchIndex = index;
+    if (onList) m_fragmentation += slotSize;
+    return true;
+}
+
 bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
                                                       const MemoryAnnotation* annotation) {
-    if (!pointer) [[unlikely]] {
+    // Most frees: a used plain slot in the arena of the last lookup while nobody else holds the
+    // lock, with no call on the way; the rest, and a held lock, take the whole path.
+    unsigned index;
+    MemoryChunk* chunk = pointer ? CachedSlot(pointer, &index) : nullptr;
+    MemoryLock& lock = m_parts.m_lock;
+    if (chunk && lock.TakeIfFree()) {
+        const bool released = ReleasePlainSlot(chunk, index);
+        if (!lock.ReleaseIfAlone()) return HandOnLock(released, pointer, annotation);
+        if (released) [[likely]]
+            return true;
+    }
+    return DeallocateBlock(pointer, annotation);
+}
+
+bool MemoryAllocatorChunky::HandOnLock(bool released, void* pointer,
+                                       const MemoryAnnotation* annotation) {
+    m_parts.m_lock.Unlock();
+    return released || DeallocateBlock(pointer, annotation);
+}
+
+bool MemoryAllocatorChunky::DeallocateBlock(void* pointer, const MemoryAnnotation* annotation) {
+    if (!pointer) {
         m_parts.m_messager.DispatchFormattedMessage(kMemorySeverityDisplay,
                                                     "Null pointer argument.\n");
         return false;
     }
     unsigned index;
     MemoryChunk* chunk = FindSlot(pointer, &index, true);
-    if (!chunk) [[unlikely]] {
+    if (!chunk) {
         ReportForeign(pointer);
         return false;
     }
     const unsigned n = RequestedSize(chunk, index);
     {
-        // Most frees: a used plain slot (no words behind the bytes, no fill), released here
-        // in short; the rest take the whole path.
         MemoryLockHold hold(m_parts.m_lock);
-        uint32_t& word = chunk->Bitmap()[index / 32];
-        const uint32_t bit = 1u << (index % 32);
-        if ((word & bit) && !Compactable() && !SizeWords() && m_freeFill < 0) [[likely]] {
-            const unsigned slotSize = chunk->m_slotSize;
-            const bool onList = OnList(chunk);
-            if (m_parts.m_statistics.Updating())
-                m_parts.m_statistics.RecordDeallocation(n, slotSize);
-            word &= ~bit;
-            --chunk->m_used;
-            chunk->m_searchIndex = index;
-            if (onList) m_fragmentation += slotSize;
-            return true;
-        }
+        if (ReleasePlainSlot(chunk, index)) return true;
     }
     return ReleaseBlock(pointer, chunk, index, n, annotation);
 }

@@ -140,11 +140,13 @@ private:
     MemoryChunk* SlotOf(uintptr_t address, const void* pointer, unsigned* index) const;
     MemoryChunk* ChunkAt(uintptr_t address, const MemoryArenaItem* from, const void* pointer,
                          unsigned* index) const;
+    MemoryChunk* CachedSlot(const void* pointer, unsigned* index) const;
     MemoryChunk* FindSlot(const void* pointer, unsigned* index, bool secondCandidate) const;
     MemoryChunk* LookupAnyArena(const void* pointer, unsigned* index, bool secondCandidate) const;
     char* TakeSlot(MemoryChunk* chunk, unsigned alignment);
     static char* MarkTaken(MemoryChunk* chunk, unsigned i);
     static int NearFreeSlot(const MemoryChunk* chunk, unsigned alignment);
+    char* TakePlainSlot(unsigned size, MemoryAlignment alignment);
     [[gnu::noinline]] void* AllocateSlot(unsigned size, MemoryAlignment alignment,
                                          const MemoryAnnotation* annotation);
     MemoryChunk* NewChunk(unsigned slotSize, unsigned alignment, unsigned& overhead);
@@ -156,6 +158,14 @@ private:
         return chunk->m_previous || m_bins[m_parts.ClassOf(chunk->m_slotSize)] == chunk;
     }
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
+    bool ReleasePlainSlot(MemoryChunk* chunk, unsigned index);
+    [[gnu::noinline]] bool DeallocateBlock(void* pointer, const MemoryAnnotation* annotation);
+    // After a short path, when somebody came to wait for the lock: hands it on, then answers
+    // the short path's result or takes the whole path.
+    [[gnu::noinline]] void* HandOnLock(char* slot, unsigned size, MemoryAlignment alignment,
+                                       const MemoryAnnotation* annotation);
+    [[gnu::noinline]] bool HandOnLock(bool released, void* pointer,
+                                      const MemoryAnnotation* annotation);
     [[gnu::noinline]] bool ReleaseBlock(void* pointer, MemoryChunk* chunk, unsigned index,
                                         unsigned n, const MemoryAnnotation* annotation);
     MemoryErrorResponse ReportForeign(const void* pointer);

@@ -106,13 +106,6 @@ unsigned MemoryAllocatorGeneric::PageSize() const {
 
 // ---- Block helpers ---------------------------------------------------------------------
 
-uint64_t MemoryAllocatorGeneric::BlockSizeFor(uint64_t n) const {
-    if (Compactable()) n = MemoryRoundUp(n, 4) + 4;
-    uint64_t b = m_granularity + n;
-    if (b < 24) b = 24;
-    return MemoryRoundUp(b, m_granularity);
-}
-
 uint32_t* MemoryAllocatorGeneric::HandleWord(MemoryHeader8* block, unsigned requested) const {
     if (m_handleWordOf) return m_handleWordOf(*this, block);
     return reinterpret_cast<uint32_t*>(block->Bytes() + m_granularity +
@@ -127,13 +120,6 @@ MemoryHeader8* MemoryAllocatorGeneric::MakeFreeBlock(char* at, unsigned size, un
     block->Prev() = block->Next() = 0;
     block->WriteFooter();
     return block;
-}
-
-void MemoryAllocatorGeneric::WriteFence(char* at) {
-    MemoryHeader8* fence = MemoryHeader8::At(at);
-    fence->m_size = 8;
-    fence->m_bits = (fence->m_bits & 0x0F7FF000u) | (m_objectIndex & MemoryHeader8::kIndexMask) |
-                    (uint32_t(MemoryHeader8::kStateFence) << MemoryHeader8::kStateShift);
 }
 
 inline void MemoryAllocatorGeneric::SplitTail(MemoryHeader8* block, unsigned keep) {
@@ -174,7 +160,8 @@ bool MemoryAllocatorGeneric::AddCachedMemoryBlock(MemoryHeader8* block) {
     return true;
 }
 
-inline MemoryHeader8* MemoryAllocatorGeneric::SearchCache(unsigned blockSize) {
+[[gnu::always_inline]] inline MemoryHeader8* MemoryAllocatorGeneric::SearchCache(
+    unsigned blockSize) {
     const unsigned c = ClassOf(blockSize);
     MemoryHeader8* best = nullptr;
     for (MemoryHeader8* h = m_lists[c]; h; h = MemoryHeader8::FromWord(h->Next())) {
@@ -265,15 +252,27 @@ inline MemoryArenaItem* MemoryAllocatorGeneric::ArenaWithTop(const char* end) {
     return nullptr;
 }
 
-MemoryArenaItem* MemoryAllocatorGeneric::ArenaContaining(const void* p) {
+MemoryArenaItem* MemoryAllocatorGeneric::SearchArenas(const void* p) {
     const uintptr_t at = uintptr_t(p);
     auto holds = [&](unsigned i) {
         const uintptr_t base = uintptr_t(m_arenas[i].m_base);
         return at >= base && at < base + m_arenas[i].m_size;
     };
-    // Apart, the arena that holds the address is the only one, the first of the walk below.
-    const unsigned last = m_lastArena.load(std::memory_order_relaxed);
-    if (m_arenasApart && last < m_arenaCount && holds(last)) return &m_arenas[last];
+    // Apart and in address order, the arena that holds the address is the last one that
+    // starts at or below it.
+    if (m_arenasApart && m_arenasAscending) {
+        unsigned low = 0, high = m_arenaCount;
+        while (low < high) {
+            const unsigned mid = (low + high) / 2;
+            if (uintptr_t(m_arenas[mid].m_base) <= at)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low == 0 || !holds(low - 1)) return nullptr;
+        m_lastArena.store(low - 1, std::memory_order_relaxed);
+        return &m_arenas[low - 1];
+    }
     for (unsigned i = 0; i < m_arenaCount; ++i)
         if (holds(i)) {
             m_lastArena.store(i, std::memory_order_relaxed);
@@ -287,6 +286,9 @@ void MemoryAllocatorGeneric::NoteArenaExtent(unsigned index) {
     const uintptr_t end = base + m_arenas[index].m_size;
     // An empty arena has its top where another one may have it too.
     if (base == end) m_arenasApart = false;
+    if (index > 0 && uintptr_t(m_arenas[index - 1].m_base) >= base) m_arenasAscending = false;
+    if (index + 1 < m_arenaCount && uintptr_t(m_arenas[index + 1].m_base) <= base)
+        m_arenasAscending = false;
     for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) {
         const uintptr_t otherBase = uintptr_t(m_arenas[i].m_base);
         const uintptr_t otherEnd = otherBase + m_arenas[i].m_size;
@@ -295,13 +297,13 @@ void MemoryAllocatorGeneric::NoteArenaExtent(unsigned index) {
 }
 
 void MemoryAllocatorGeneric::NoteArenaGone() {
+    m_arenasAscending = true;
+    for (unsigned i = 1; i < m_arenaCount && m_arenasAscending; ++i)
+        if (uintptr_t(m_arenas[i - 1].m_base) >= uintptr_t(m_arenas[i].m_base))
+            m_arenasAscending = false;
     if (m_arenasApart) return;
     m_arenasApart = true;
     for (unsigned i = 0; i < m_arenaCount && m_arenasApart; ++i) NoteArenaExtent(i);
-}
-
-bool MemoryAllocatorGeneric::InArena(const void* p) const {
-    return const_cast<MemoryAllocatorGeneric*>(this)->ArenaContaining(p) != nullptr;
 }
 
 MemoryHeader8* MemoryAllocatorGeneric::OwnBlock(const void* pointer) const {
@@ -438,7 +440,9 @@ bool MemoryAllocatorGeneric::RemoveArena(unsigned index) {
     return true;
 }
 
-void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
+// The carving of an arena that has the room, the last one first; null when none has.
+[[gnu::always_inline]] inline void* MemoryAllocatorGeneric::TakeFenced(unsigned size,
+                                                                       unsigned fence) {
     const uint64_t need = uint64_t(size) + fence;
     for (unsigned i = m_arenaCount; i-- > 0;) {
         MemoryArenaItem& a = m_arenas[i];
@@ -448,6 +452,12 @@ void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
         m_unusedSize -= size;
         return result;
     }
+    return nullptr;
+}
+
+void* MemoryAllocatorGeneric::AllocateFenced(unsigned size, unsigned fence) {
+    if (void* result = TakeFenced(size, fence)) return result;
+    const uint64_t need = uint64_t(size) + fence;
     if (m_arenaFlags & kMemoryPoolFixedSize) return nullptr;
     if (m_maximumSize && m_size + need > m_maximumSize) return nullptr;
     const unsigned page = PageSize();
@@ -498,7 +508,7 @@ void MemoryAllocatorGeneric::TrimIfOverThreshold() {
 }
 
 // Gives a block that ends at an arena top back to that arena, with a free block below it.
-inline bool MemoryAllocatorGeneric::GiveBackToArena(MemoryHeader8* block) {
+[[gnu::always_inline]] inline bool MemoryAllocatorGeneric::GiveBackToArena(MemoryHeader8* block) {
     MemoryArenaItem* arena = ArenaWithTop(block->Bytes() + block->m_size);
     if (!arena) return false;
     GiveBackTop(arena, block->m_size);
@@ -590,58 +600,59 @@ unsigned MemoryAllocatorGeneric::GetLargestAvailableBlockSize() {
 
 // ---- Allocation ----------------------------------------------------------------------------
 
-MemoryHeader8* MemoryAllocatorGeneric::Carve(unsigned blockSize, MemoryAlignment alignment,
-                                             bool& silentFailure) {
-    const unsigned index = m_objectIndex & MemoryHeader8::kIndexMask;
-    char* at;
-    bool gapBelow = false;
-    if (alignment == 0) {
-        at = static_cast<char*>(AllocateFenced(blockSize, m_payloadOffset));
-        if (!at) return nullptr;
-    } else {
-        const uint64_t wide = uint64_t(blockSize) + alignment + m_minimumGap;
-        char* p = wide > kWordLimit
-                      ? nullptr
-                      : static_cast<char*>(AllocateFenced(unsigned(wide), m_payloadOffset));
-        if (!p) {
-            silentFailure = true;
-            return nullptr;
-        }
-        const unsigned misalignment = unsigned((uintptr_t(p) + m_payloadOffset) % alignment);
-        unsigned gap = 0;
-        if (misalignment) {
-            gap = alignment - misalignment;
-            while (gap < m_minimumGap) gap += alignment;
-        }
-        at = p + gap;
-        gapBelow = gap != 0;
-        const unsigned tail = unsigned(wide) - gap - blockSize;
-        MemoryArenaItem* arena = ArenaWithTop(p + wide);
-        if (arena) {
-            GiveBackTop(arena, tail);
-        } else {
-            blockSize += tail;  // unrecorded memory: the block keeps the whole carving
-        }
-        MemoryHeader8* block = MemoryHeader8::At(at);
-        block->m_size = blockSize;
-        block->m_bits = index | (gapBelow ? uint32_t(MemoryHeader8::kBelowFree) : 0u) |
-                        (uint32_t(MemoryHeader8::kStateAllocated) << MemoryHeader8::kStateShift);
-        WriteFence(at + blockSize);
-        if (gapBelow) AddCachedMemoryBlock(MakeFreeBlock(p, gap, index));
-        if (arena) TrimIfOverThreshold();
-        return block;
-    }
+// Most blocks: carved at the top of an arena that has the room.
+[[gnu::always_inline]] inline MemoryHeader8* MemoryAllocatorGeneric::CarveTop(unsigned blockSize) {
+    char* at = static_cast<char*>(TakeFenced(blockSize, m_payloadOffset));
+    if (!at) at = static_cast<char*>(AllocateFenced(blockSize, m_payloadOffset));
+    if (!at) return nullptr;
     MemoryHeader8* block = MemoryHeader8::At(at);
     block->m_size = blockSize;
-    block->m_bits =
-        index | (uint32_t(MemoryHeader8::kStateAllocated) << MemoryHeader8::kStateShift);
+    block->m_bits = (m_objectIndex & MemoryHeader8::kIndexMask) |
+                    (uint32_t(MemoryHeader8::kStateAllocated) << MemoryHeader8::kStateShift);
     WriteFence(at + blockSize);
     return block;
 }
 
-inline MemoryHeader8* MemoryAllocatorGeneric::FindBlock(unsigned blockSize,
-                                                        MemoryAlignment alignment,
-                                                        bool& silentFailure) {
+// A block whose bytes start at `alignment`: carved wide, the gap below it cached and the rest
+// above it given back.
+MemoryHeader8* MemoryAllocatorGeneric::CarveAligned(unsigned blockSize, MemoryAlignment alignment,
+                                                    bool& silentFailure) {
+    const unsigned index = m_objectIndex & MemoryHeader8::kIndexMask;
+    const uint64_t wide = uint64_t(blockSize) + alignment + m_minimumGap;
+    char* p = wide > kWordLimit
+                  ? nullptr
+                  : static_cast<char*>(AllocateFenced(unsigned(wide), m_payloadOffset));
+    if (!p) {
+        silentFailure = true;
+        return nullptr;
+    }
+    const unsigned misalignment = unsigned((uintptr_t(p) + m_payloadOffset) % alignment);
+    unsigned gap = 0;
+    if (misalignment) {
+        gap = alignment - misalignment;
+        while (gap < m_minimumGap) gap += alignment;
+    }
+    char* at = p + gap;
+    const bool gapBelow = gap != 0;
+    const unsigned tail = unsigned(wide) - gap - blockSize;
+    MemoryArenaItem* arena = ArenaWithTop(p + wide);
+    if (arena) {
+        GiveBackTop(arena, tail);
+    } else {
+        blockSize += tail;  // unrecorded memory: the block keeps the whole carving
+    }
+    MemoryHeader8* block = MemoryHeader8::At(at);
+    block->m_size = blockSize;
+    block->m_bits = index | (gapBelow ? uint32_t(MemoryHeader8::kBelowFree) : 0u) |
+                    (uint32_t(MemoryHeader8::kStateAllocated) << MemoryHeader8::kStateShift);
+    WriteFence(at + blockSize);
+    if (gapBelow) AddCachedMemoryBlock(MakeFreeBlock(p, gap, index));
+    if (arena) TrimIfOverThreshold();
+    return block;
+}
+
+[[gnu::always_inline]] inline MemoryHeader8* MemoryAllocatorGeneric::FindBlock(
+    unsigned blockSize, MemoryAlignment alignment, bool& silentFailure) {
     MemoryHeader8* block = nullptr;
     if (alignment == 0)
         block = (m_cacheFlags & kMemoryPoolDelayFree) ? nullptr : SearchCache(blockSize);
@@ -653,7 +664,7 @@ inline MemoryHeader8* MemoryAllocatorGeneric::FindBlock(unsigned blockSize,
         block->Above()->SetBelowFree(false);
         return block;
     }
-    return Carve(blockSize, alignment, silentFailure);
+    return alignment == 0 ? CarveTop(blockSize) : CarveAligned(blockSize, alignment, silentFailure);
 }
 
 MemoryErrorResponse MemoryAllocatorGeneric::ReportOutOfMemory(unsigned kind, unsigned size,
@@ -1040,7 +1051,7 @@ bool MemoryAllocatorGeneric::Clean() {
             !ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size))
             result = false;
     m_size = m_unusedSize = m_arenaCount = m_arenaCapacity = 0;
-    m_arenasApart = true;
+    m_arenasApart = m_arenasAscending = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     return result;
@@ -1054,7 +1065,7 @@ void MemoryAllocatorGeneric::Destroy() {
         if ((m_arenas[i].m_flags & kMemoryArenaOwned) && m_arenas[i].m_size)
             ReleaseToSource(m_arenas[i].m_base, m_arenas[i].m_size);
     m_arenaCount = m_arenaCapacity = 0;
-    m_arenasApart = true;
+    m_arenasApart = m_arenasAscending = true;
     MemoryNewBootstrap::operator delete[](m_arenas);
     m_arenas = nullptr;
     m_name.Clear();

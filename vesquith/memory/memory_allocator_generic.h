@@ -90,7 +90,9 @@ public:
 
     // Queries.
     MemoryHeader8* OwnBlock(const void* pointer) const;  // in an arena, with our index
-    bool InArena(const void* pointer) const;
+    bool InArena(const void* pointer) const {
+        return const_cast<MemoryAllocatorGeneric*>(this)->ArenaContaining(pointer) != nullptr;
+    }
     unsigned RequestedSize(MemoryHeader8* block) const {
         return block->m_size - block->Slack() - m_granularity;
     }
@@ -131,6 +133,8 @@ public:
     // Whether no two arenas share a byte: an address lookup may then try the arena of the
     // last one first (which also runs outside the lock, hence atomic).
     bool m_arenasApart = true;
+    // Whether the table lists the arenas by ascending base: apart too, a lookup then halves.
+    bool m_arenasAscending = true;
     mutable std::atomic<unsigned> m_lastArena{0};
     unsigned m_size = 0;
     unsigned m_minimumSize = 0;
@@ -176,10 +180,25 @@ public:
     void ClearHandleEntry(unsigned entry, uint32_t address);
     void FreeBlock(MemoryHeader8* block);
     bool IsLinked(MemoryHeader8* block);
-    uint64_t BlockSizeFor(uint64_t size) const;
+    uint64_t BlockSizeFor(uint64_t size) const {
+        if (Compactable()) size = MemoryRoundUp(size, 4) + 4;
+        const uint64_t b = m_granularity + size;
+        return MemoryRoundUp(b < 24 ? 24 : b, m_granularity);
+    }
     uint32_t* HandleWord(MemoryHeader8* block, unsigned requested) const;
-    MemoryArenaItem* ArenaContaining(const void* p);
-    // Keeps m_arenasApart once arena `index` has come or grown, and once arenas have gone.
+    // The first arena that holds `p`; apart, the only one, so the one of the last answer is
+    // tried first (inline: every free looks up its block's arena).
+    MemoryArenaItem* ArenaContaining(const void* p) {
+        const unsigned last = m_lastArena.load(std::memory_order_relaxed);
+        if (m_arenasApart && last < m_arenaCount) {
+            const uintptr_t base = uintptr_t(m_arenas[last].m_base);
+            if (uintptr_t(p) >= base && uintptr_t(p) < base + m_arenas[last].m_size)
+                return &m_arenas[last];
+        }
+        return SearchArenas(p);
+    }
+    // Keeps m_arenasApart and m_arenasAscending once arena `index` has come or grown, and once
+    // arenas have gone.
     void NoteArenaExtent(unsigned index);
     void NoteArenaGone();
     MemoryErrorResponse ReportOutOfMemory(unsigned kind, unsigned size, MemoryAlignment alignment,
@@ -187,16 +206,25 @@ public:
     bool Compactable() const { return m_handleFlags & kMemoryPoolCompactable; }
 
 private:
+    MemoryArenaItem* SearchArenas(const void* p);
     void Link(MemoryHeader8* block);
     void Unlink(MemoryHeader8* block);
     MemoryHeader8* SearchCache(unsigned blockSize);
     void SplitTail(MemoryHeader8* block, unsigned keep);
     MemoryHeader8* MakeFreeBlock(char* at, unsigned size, unsigned index);
-    void WriteFence(char* at);
+    void WriteFence(char* at) {
+        MemoryHeader8* fence = MemoryHeader8::At(at);
+        fence->m_size = 8;
+        fence->m_bits = (fence->m_bits & 0x0F7FF000u) |
+                        (m_objectIndex & MemoryHeader8::kIndexMask) |
+                        (uint32_t(MemoryHeader8::kStateFence) << MemoryHeader8::kStateShift);
+    }
     MemoryArenaItem* ArenaWithTop(const char* end);
     void GiveBackTop(MemoryArenaItem* arena, unsigned size);
     bool GiveBackToArena(MemoryHeader8* block);
-    MemoryHeader8* Carve(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
+    void* TakeFenced(unsigned size, unsigned fence);
+    MemoryHeader8* CarveTop(unsigned blockSize);
+    MemoryHeader8* CarveAligned(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
     MemoryHeader8* FindBlock(unsigned blockSize, MemoryAlignment alignment, bool& silentFailure);
     void ClearHandleMaster();
     bool AppendArena(void* base, unsigned size, unsigned used, unsigned flags);

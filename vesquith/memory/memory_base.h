@@ -127,7 +127,7 @@ public:
     bool Activate();
     bool Deactivate();
     // Inline up to the semaphore: every block operation of a pool takes the lock.
-    bool Lock() {
+    [[gnu::always_inline]] bool Lock() {
         if (m_semaphore <= 0) return false;
         int holders;
         if (__libc_single_threaded) {
@@ -139,7 +139,7 @@ public:
         return holders == 0 || WaitForHolder();
     }
     bool Poll();
-    bool Unlock() {
+    [[gnu::always_inline]] bool Unlock() {
         if (m_semaphore <= 0) return false;
         // Never below 0, not even for a moment: a lock taken meanwhile would wait for nothing.
         int holders = m_holders.load(std::memory_order_relaxed);
@@ -151,6 +151,30 @@ public:
                 !m_holders.compare_exchange_weak(holders, holders - 1, std::memory_order_release))
                 if (holders == 0) return false;
         return holders == 1 || SignalWaiter();
+    }
+    // For short paths that give way to a whole one: takes the lock only when nobody holds or
+    // waits for it (a lock without a semaphore, as with Lock, lets the caller on); false, with
+    // nothing taken, otherwise.
+    [[gnu::always_inline]] bool TakeIfFree() {
+        if (m_semaphore <= 0) return true;
+        if (__libc_single_threaded) {
+            if (m_holders.load(std::memory_order_relaxed) != 0) return false;
+            m_holders.store(1, std::memory_order_relaxed);
+            return true;
+        }
+        int free = 0;
+        return m_holders.compare_exchange_strong(free, 1, std::memory_order_acquire);
+    }
+    // Gives back what TakeIfFree took when nobody has come to wait meanwhile; false, with the
+    // lock still held, when somebody has (Unlock then hands it on).
+    [[gnu::always_inline]] bool ReleaseIfAlone() {
+        if (m_semaphore <= 0) return true;
+        if (__libc_single_threaded) {
+            m_holders.store(0, std::memory_order_relaxed);
+            return true;
+        }
+        int held = 1;
+        return m_holders.compare_exchange_strong(held, 0, std::memory_order_release);
     }
     bool IsActive() const { return m_semaphore > 0; }
 
@@ -170,8 +194,10 @@ private:
 // Holds a MemoryLock for a scope; a lock without a semaphore does nothing.
 class MemoryLockHold {
 public:
-    explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~MemoryLockHold() { m_lock.Unlock(); }
+    [[gnu::always_inline]] explicit MemoryLockHold(MemoryLock& lock) : m_lock(lock) {
+        m_lock.Lock();
+    }
+    [[gnu::always_inline]] ~MemoryLockHold() { m_lock.Unlock(); }
     MemoryLockHold(const MemoryLockHold&) = delete;
     MemoryLockHold& operator=(const MemoryLockHold&) = delete;
 

@@ -45,8 +45,9 @@ bool IdBefore(unsigned a, unsigned b) {
 }
 
 // The first position whose entry is not before `object` (by id or by name).
+// Inline, as every pool handle resolves its pool through it at every use.
 template <typename T>
-unsigned LowerBoundById(const MemoryList<T>& list, unsigned id) {
+[[gnu::always_inline]] inline unsigned LowerBoundById(const MemoryList<T>& list, unsigned id) {
     unsigned low = 0, high = list.Count();
     while (low < high) {
         const unsigned mid = (low + high) / 2;
@@ -72,7 +73,7 @@ unsigned LowerBoundByName(const MemoryList<T>& list, const char* name) {
 }
 
 template <typename T>
-T* FindById(const MemoryList<T>& list, unsigned id) {
+[[gnu::always_inline]] inline T* FindById(const MemoryList<T>& list, unsigned id) {
     const unsigned at = LowerBoundById(list, id);
     return at < list.Count() && list.At(at)->GetObjectID() == id ? list.At(at) : nullptr;
 }
@@ -123,8 +124,8 @@ MemoryMasterPointer::~MemoryMasterPointer() {
     m_master = nullptr;
 }
 
-MemoryMaster* MemoryMasterPointer::Get() {
-    if (!m_master && !m_destroyed) {
+MemoryMaster* MemoryMasterPointer::Create() {
+    if (!m_destroyed) {
         m_master = new MemoryMaster;
         if (m_master) {
             m_master->DefaultConfigure();
@@ -258,6 +259,16 @@ MemoryPool* MemoryMaster::GetOwningMemoryPool(const void* address) {
 }
 
 MemoryPool* MemoryMaster::GetMappedMemoryPoolByID(unsigned id) {
+    // Mostly no context is pushed, and no id is mapped: the pool is the one of the id itself
+    // (the ids with reserved meanings, 0 and those from kMemoryNoID up, take the whole way).
+    if (m_stack.Count() == 0) {
+        if (id == kMemoryDefaultPoolID) return FindById(m_poolsById, m_defaultPoolId);
+        if (id != 0 && id < kMemoryNoID) return FindById(m_poolsById, id);
+    }
+    return MappedThroughContexts(id);
+}
+
+MemoryPool* MemoryMaster::MappedThroughContexts(unsigned id) {
     // The ids already on the mapping chain: one that comes round again ends it with null.
     unsigned chain[64];
     unsigned length = 0;

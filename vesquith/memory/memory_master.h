@@ -175,7 +175,7 @@ private:
     unsigned Adopt(MemoryList<T>& list, MemoryList<T>& byId, MemoryList<T>& byName, T* object);
     template <typename T>
     T* Orphan(MemoryList<T>& list, MemoryList<T>& byId, MemoryList<T>& byName, T* object);
-    MemoryPool* MappedByID(unsigned id, unsigned depth);
+    [[gnu::noinline]] MemoryPool* MappedThroughContexts(unsigned id);
     MemoryPager* PagerForStatistics(unsigned id);
     template <typename T, typename Each>
     bool ForAll(MemoryList<T>& byId, Each each);
@@ -201,12 +201,14 @@ private:
 class MemoryMasterPointer {
 public:
     ~MemoryMasterPointer();
-    MemoryMaster* Get();
+    MemoryMaster* Get() { return m_master ? m_master : Create(); }
     MemoryMaster* Peek() const { return m_master; }
     void Set(MemoryMaster* master) { m_master = master; }
     MemoryMaster* operator->() { return Get(); }
 
 private:
+    MemoryMaster* Create();
+
     MemoryMaster* m_master = nullptr;
     bool m_destroyed = false;
 };

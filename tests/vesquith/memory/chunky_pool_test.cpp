@@ -15,6 +15,7 @@ using namespace Memory;
 using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
+using memory_test::ShareAmongThreads;
 
 TEST(MemoryChunkGeometryTest, SlotSizesGiveCountsOffsetsAndTotals) {
     struct Row {
@@ -95,9 +96,10 @@ TEST_F(MemoryChunkyPoolTest, SlotsComeFromChunksAndAreReused) {
 TEST_F(MemoryChunkyPoolTest, ForeignMidSlotAndDoubleFreesChangeNothing) {
     ASSERT_TRUE(m_pool->Activate());
     char* p = static_cast<char*>(m_pool->MemoryAllocate(32));
+    char* q = static_cast<char*>(m_pool->MemoryAllocate(24));  // slots of no power of two
     char outside[16];
-    for (char* bad : {p + 8, outside}) {
-        SCOPED_TRACE(bad == outside ? "outside" : "mid-slot");
+    for (char* bad : {p + 8, q + 8, outside}) {
+        SCOPED_TRACE(bad == outside ? "outside" : bad == p + 8 ? "mid-slot" : "mid-slot of 24");
         Recorder::Reset();
         EXPECT_FALSE(m_pool->MemoryDeallocate(bad));
         EXPECT_EQ(m_pool->GetMemorySize(bad), kMemoryNotProvided);
@@ -109,8 +111,9 @@ TEST_F(MemoryChunkyPoolTest, ForeignMidSlotAndDoubleFreesChangeNothing) {
                       MemoryAddressWord(bad));
         EXPECT_EQ(Recorder::Messages()[0].text, line);
         EXPECT_EQ(Recorder::Messages()[0].reason, kMemoryErrorReasonDeallocate);
-        EXPECT_EQ(m_pool->GetNetAllocatedCount(), 1u);
+        EXPECT_EQ(m_pool->GetNetAllocatedCount(), 2u);
     }
+    EXPECT_TRUE(m_pool->MemoryDeallocate(q));
     EXPECT_TRUE(m_pool->MemoryDeallocate(p));
     for (MemoryErrorResponse answer : {kMemoryErrorResponseNone, kMemoryErrorResponseContinue}) {
         Recorder::Reset();
@@ -118,8 +121,14 @@ TEST_F(MemoryChunkyPoolTest, ForeignMidSlotAndDoubleFreesChangeNothing) {
         EXPECT_EQ(m_pool->MemoryDeallocate(p), answer == kMemoryErrorResponseContinue);
         EXPECT_EQ(Recorder::Texts().rfind("Attempt to double-deallocate block", 0), 0u);
         EXPECT_EQ(m_pool->GetNetAllocatedCount(), 0u);
-        EXPECT_EQ(m_pool->GetDeallocatedCount(), 1u);
+        EXPECT_EQ(m_pool->GetDeallocatedCount(), 2u);
     }
+}
+
+TEST_F(MemoryChunkyPoolTest, EightThreadsShareOnePool) {
+    ASSERT_TRUE(m_pool->Activate());
+    ShareAmongThreads(m_pool, 8, 120);
+    EXPECT_TRUE(Recorder::Messages().empty());
 }
 
 TEST_F(MemoryChunkyPoolTest, AlignmentsUpToTheChunkUnit) {

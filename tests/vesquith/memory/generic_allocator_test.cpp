@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "memory_test_support.h"
@@ -16,6 +15,7 @@ using namespace Memory;
 using memory_test::LowArena;
 using memory_test::MemoryLibraryTest;
 using memory_test::Recorder;
+using memory_test::ShareAmongThreads;
 
 uint32_t BlockSize(void* payload) {
     return static_cast<uint32_t*>(payload)[-2];
@@ -473,31 +473,7 @@ TEST_F(MemoryGenericAllocatorTest, RandomTracesAgainstAShadowModel) {
 }
 
 TEST_F(MemoryGenericAllocatorTest, EightThreadsShareOnePool) {
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < 8; ++t)
-        threads.emplace_back([this, t] {
-            std::mt19937 rng(t);
-            std::vector<std::pair<unsigned char*, unsigned char>> mine;
-            for (int i = 0; i < 1000; ++i) {
-                if (mine.size() < 50 && rng() % 3) {
-                    const unsigned size = 8 + rng() % 500;
-                    auto* p = static_cast<unsigned char*>(pool->MemoryAllocate(size));
-                    ASSERT_NE(p, nullptr);
-                    const unsigned char fill = static_cast<unsigned char>(t * 31 + i);
-                    std::memset(p, fill, size);
-                    mine.push_back({p, fill});
-                } else if (!mine.empty()) {
-                    auto [p, fill] = mine.back();
-                    mine.pop_back();
-                    ASSERT_EQ(p[0], fill);
-                    ASSERT_TRUE(pool->MemoryDeallocate(p));
-                }
-            }
-            for (auto& [p, fill] : mine) pool->MemoryDeallocate(p);
-        });
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(pool->GetNetAllocatedCount(), 0u);
-    EXPECT_EQ(pool->GetNetAllocatedSize(), 0u);
+    ShareAmongThreads(pool, 8, 500);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <kiv/clib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "memory/memory_master.h"
@@ -123,5 +127,35 @@ protected:
         return pool;
     }
 };
+
+// Threads that take and give back blocks of 8 to 7 + `spread` bytes from one pool in a
+// random order, each checking that no other wrote into its blocks; the pool ends up empty.
+inline void ShareAmongThreads(Memory::MemoryPool* pool, unsigned count, unsigned spread) {
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < count; ++t)
+        threads.emplace_back([pool, spread, t] {
+            std::mt19937 rng(t);
+            std::vector<std::pair<unsigned char*, unsigned char>> mine;
+            for (int i = 0; i < 1000; ++i) {
+                if (mine.size() < 50 && rng() % 3) {
+                    const unsigned size = 8 + rng() % spread;
+                    auto* p = static_cast<unsigned char*>(pool->MemoryAllocate(size));
+                    ASSERT_NE(p, nullptr);
+                    const unsigned char fill = static_cast<unsigned char>(t * 31 + i);
+                    std::memset(p, fill, size);
+                    mine.push_back({p, fill});
+                } else if (!mine.empty()) {
+                    auto [p, fill] = mine.back();
+                    mine.pop_back();
+                    ASSERT_EQ(p[0], fill);
+                    ASSERT_TRUE(pool->MemoryDeallocate(p));
+                }
+            }
+            for (auto& [p, fill] : mine) pool->MemoryDeallocate(p);
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(pool->GetNetAllocatedCount(), 0u);
+    EXPECT_EQ(pool->GetNetAllocatedSize(), 0u);
+}
 
 }  // namespace memory_test
