@@ -61,11 +61,10 @@ int PoolAllocator::Resize(int count, int itemSize, int alignment, bool flag) {
 }
 
 void* PoolAllocator::Alloc(int size, int alignment) {
-    // A request that an item cannot hold is an overflow allocation of its own size.
-    const bool fits = size <= m_itemSize && (alignment <= m_alignment || alignment <= 1);
-    if (fits && Unshared() && m_handedOut < m_count) return m_stack[m_handedOut++];
     if (m_threadType == 0) Lock();
     void* item;
+    // A request that an item cannot hold is an overflow allocation of its own size.
+    const bool fits = size <= m_itemSize && (alignment <= m_alignment || alignment <= 1);
     if (fits && m_handedOut < m_count) {
         item = m_stack[m_handedOut++];
     } else {
@@ -79,10 +78,6 @@ void* PoolAllocator::Alloc(int size, int alignment) {
 
 void PoolAllocator::Free(void* pointer) {
     if (!pointer) return;
-    if (Unshared() && IsFromPool(pointer)) {
-        if (m_handedOut > 0) m_stack[--m_handedOut] = pointer;
-        return;
-    }
     if (m_threadType == 0) Lock();
     if (IsFromPool(pointer)) {
         // Nothing handed out: a stray free is ignored instead of writing below the stack.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <kiv/kernel.h>
-#include <sys/single_threaded.h>
 
 #include "Memory/Allocator.h"
 
@@ -34,11 +33,6 @@ public:
     int GetOverflowCount() const { return m_overflowCount; }
 
 private:
-    // Whether no other thread can reach the items: a pool for one thread, or any pool while
-    // the process has one thread. Taking or returning an item calls out to nothing that could
-    // start a thread, so it then runs without the mutex, whose two locked instructions cost
-    // several times the stack operation; overflow blocks, which call the source, still take it.
-    bool Unshared() const { return m_threadType != 0 || __libc_single_threaded; }
     uint64_t ItemsBytes() const { return uint64_t(m_itemSize) * uint64_t(m_count); }
 
     char* m_items = nullptr;
