@@ -384,8 +384,14 @@ private:
 
     void InstantiateWidget(const cxml::Element& node, ui::Widget* parent_widget, bool is_template,
                            InitEventFunctionEntry2* event_handler_table, ui::Widget* sibling);
+    // The factory record of `name`, or null; records stay put once the framework is built.
+    static const ui::FactoryFuncTable* FindFactory(const char* name);
+    // CreateWidgetWithStyleType with the widget type's record already found.
+    ui::Widget* CreateWidgetFromRecord(const ui::FactoryFuncTable* record, ui::Widget* parent,
+                                       const IDParam& widget_name, const char* style_type,
+                                       const IDParam& style_id);
     void InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
-                                  WidgetResourceInfo* wri);
+                                  WidgetResourceInfo* wri, const ui::FactoryFuncTable* record);
     void InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* widget,
                                             InitEventFunctionEntry2* table);
     void InstantiateWidget_EventHandler(const cxml::Element& node, ui::Widget* widget,
