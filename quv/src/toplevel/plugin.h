@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -427,6 +428,11 @@ private:
     // Their offsets, ascending: a build meets them in document order, so the record grows at
     // its end without a heap block per element.
     std::vector<int32_t> built_elements;
+    // The plain layout set the page builds attach to one widget after another.
+    struct DeleteLayout {
+        void operator()(ui::WidgetLayoutParam* layout) const;
+    };
+    std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> kept_layout;
     // Records the element; false when the build has built it already.
     bool MarkBuilt(int32_t offset);
     // Builds with an empty record of built elements, and gives the outer build's back after.

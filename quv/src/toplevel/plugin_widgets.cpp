@@ -2,6 +2,7 @@
 // subtree (layouts, template references, init and event listeners, handlers), and morphing.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "resource/cxml/library/cxml_util.h"
@@ -15,6 +16,7 @@
 #include "widget/core/event_listener.h"
 #include "widget/core/layouter.h"
 #include "widget/core/widget.h"
+#include "widget/factory.h"
 
 namespace quv {
 namespace {
@@ -192,6 +194,10 @@ bool Plugin::MarkBuilt(int32_t offset) {
     return true;
 }
 
+void Plugin::DeleteLayout::operator()(ui::WidgetLayoutParam* layout) const {
+    delete layout;
+}
+
 void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
                                       WidgetResourceInfo* wri, const ui::FactoryFuncTable* record) {
     cxml::Element first;
@@ -202,15 +208,29 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
         if (wri && value != 0) wri->m_list_layout.push_back({IDParam(value), child, nullptr});
     });
     if (!first || !record->m_factory_layout) return;
-    ui::WidgetLayoutParam* layout = record->m_factory_layout();
+    const uint32_t resolutions = first.GetNumChild();
+    // The plain set of a layout without per-resolution entries lists the same fields for every
+    // widget: one such set is kept, listed once, and attached to each widget in turn. A build
+    // nested in its work finds none kept and makes its own.
+    const bool plain = record->m_factory_layout == &ui::FactoryWidgetLayout && resolutions == 0;
+    std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> layout;
+    const bool listed = plain && kept_layout;
+    if (listed)
+        layout = std::move(kept_layout);
+    else
+        layout.reset(record->m_factory_layout());
     if (!layout) return;
     layout->Attach(widget);
-    layout->InitResolution(static_cast<int32_t>(first.GetNumChild()));
-    layout->Create(VersatileParam::SERIALIZER);
+    layout->InitResolution(static_cast<int32_t>(resolutions));
+    if (!listed) layout->Create(VersatileParam::SERIALIZER);
     layout->Read(&first);
     layout->Set();
+    if (plain) {
+        layout->Attach(nullptr);
+        if (!kept_layout) kept_layout = std::move(layout);
+        return;
+    }
     layout->Destroy(VersatileParam::SERIALIZER);
-    delete layout;
 }
 
 void Plugin::InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* widget,
