@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
@@ -54,7 +55,11 @@ WidgetResourceInfo::~WidgetResourceInfo() {
 }
 
 WidgetResourceInfo* WidgetResourceInfo::Of(const ui::Widget* widget) {
-    return widget ? dynamic_cast<WidgetResourceInfo*>(widget->m_user_data2[0]) : nullptr;
+    ui::Widget::UserData* data = widget ? widget->m_user_data2[0] : nullptr;
+    if (!data) return nullptr;
+    // The plugin's own records, which is what the slot holds, need no search of the hierarchy.
+    if (typeid(*data) == typeid(WidgetResourceInfo)) return static_cast<WidgetResourceInfo*>(data);
+    return dynamic_cast<WidgetResourceInfo*>(data);
 }
 
 quv::string Plugin::StyleTypeName(const char* widget_type) {
@@ -221,12 +226,13 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
         layout.reset(record->m_factory_layout());
     if (!layout) return;
     layout->Attach(widget);
-    layout->InitResolution(static_cast<int32_t>(resolutions));
+    // Attaching left the plain set without per-resolution arrays already.
+    if (!plain) layout->InitResolution(static_cast<int32_t>(resolutions));
     if (!listed) layout->Create(VersatileParam::SERIALIZER);
     layout->Read(&first);
     layout->Set();
     if (plain) {
-        layout->Attach(nullptr);
+        layout->Detach();
         if (!kept_layout) kept_layout = std::move(layout);
         return;
     }

@@ -261,6 +261,9 @@ TEST_F(PageTest, EachWidgetTakesOnlyItsOwnLayout) {
         fresh.Set();
         fresh.Attach(nullptr);
         EXPECT_EQ(LayoutBits(built), LayoutBits(made));
+        // No layout set stays on the widget once its layout is applied.
+        for (const Widget::DeleteCBInfo& callback : built->m_list_delete_cb)
+            EXPECT_NE(callback.func, &quv::ui::WidgetLayoutParam::delete_cb);
     }
 }
 
