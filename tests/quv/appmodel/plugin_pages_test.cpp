@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_folder.h"
@@ -53,6 +54,8 @@ protected:
         }
     }
     Plugin* plugin = nullptr;
+    // A resource given in memory: it lives as long as the plugin made from it.
+    rcc::Bytes image;
 };
 
 TEST_F(PageTest, OpeningBuildsStyledSubtreesWithLayoutsAndTemplates) {
@@ -228,10 +231,11 @@ TEST_F(PageTest, EachWidgetTakesOnlyItsOwnLayout) {
     rcc::CompileResult compiled = rcc::CompileResource(path);
     std::remove(path.c_str());
     ASSERT_EQ(compiled.error, "");
+    image = std::move(compiled.rco);
     Plugin::InitParam param = PluginParam("layouts", 0);
     param.resource_file.clear();
-    param.resource_data = compiled.rco.data();
-    param.resource_data_size = uint32_t(compiled.rco.size());
+    param.resource_data = image.data();
+    param.resource_data_size = uint32_t(image.size());
     Plugin* p = Load(param);
     ASSERT_NE(p, nullptr);
     quv::ui::Scene* page = p->PageOpen(IDParam("layouts"), Plugin::PageOpenParam());
