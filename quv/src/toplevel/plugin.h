@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -384,8 +385,14 @@ private:
 
     void InstantiateWidget(const cxml::Element& node, ui::Widget* parent_widget, bool is_template,
                            InitEventFunctionEntry2* event_handler_table, ui::Widget* sibling);
+    // The factory record of `name`, or null; records stay put once the framework is built.
+    static const ui::FactoryFuncTable* FindFactory(const char* name);
+    // CreateWidgetWithStyleType with the widget type's record already found.
+    ui::Widget* CreateWidgetFromRecord(const ui::FactoryFuncTable* record, ui::Widget* parent,
+                                       const IDParam& widget_name, const char* style_type,
+                                       const IDParam& style_id);
     void InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
-                                  WidgetResourceInfo* wri);
+                                  WidgetResourceInfo* wri, const ui::FactoryFuncTable* record);
     void InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* widget,
                                             InitEventFunctionEntry2* table);
     void InstantiateWidget_EventHandler(const cxml::Element& node, ui::Widget* widget,
@@ -421,6 +428,11 @@ private:
     // Their offsets, ascending: a build meets them in document order, so the record grows at
     // its end without a heap block per element.
     std::vector<int32_t> built_elements;
+    // The plain layout set the page builds attach to one widget after another.
+    struct DeleteLayout {
+        void operator()(ui::WidgetLayoutParam* layout) const;
+    };
+    std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> kept_layout;
     // Records the element; false when the build has built it already.
     bool MarkBuilt(int32_t offset);
     // Builds with an empty record of built elements, and gives the outer build's back after.

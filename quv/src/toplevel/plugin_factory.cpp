@@ -26,7 +26,7 @@ quv::string NameOf(const char* name) {
 }
 
 template <typename Table>
-const typename Table::mapped_type* Find(const Table& table, const char* name) {
+const typename Table::mapped_type* FindRecord(const Table& table, const char* name) {
     if (name == nullptr) return nullptr;
     const auto found = table.find(name);
     return found != table.end() ? &found->second : nullptr;
@@ -35,8 +35,8 @@ const typename Table::mapped_type* Find(const Table& table, const char* name) {
 // The result of the record's creator `creator`, or null.
 template <typename Table, typename Creator, typename... Args>
 auto Call(const Table& table, const char* name, Creator creator, Args... args)
-    -> decltype((Find(table, name)->*creator)(args...)) {
-    const auto* record = Find(table, name);
+    -> decltype((FindRecord(table, name)->*creator)(args...)) {
+    const auto* record = FindRecord(table, name);
     if (record == nullptr || record->*creator == nullptr) return nullptr;
     return (record->*creator)(args...);
 }
@@ -63,6 +63,10 @@ void Plugin::RemoveFactoryDrawObj(const char* name) {
 
 const WFactorys* Plugin::GetWFactoryTable() {
     return &FactoryTable();
+}
+
+const ui::FactoryFuncTable* Plugin::FindFactory(const char* name) {
+    return FindRecord(FactoryTable(), name);
 }
 
 ui::Widget* Plugin::CallFactoryWidget(const char* name, ui::Widget* parent) {

@@ -2,7 +2,9 @@
 // subtree (layouts, template references, init and event listeners, handlers), and morphing.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
@@ -15,6 +17,7 @@
 #include "widget/core/event_listener.h"
 #include "widget/core/layouter.h"
 #include "widget/core/widget.h"
+#include "widget/factory.h"
 
 namespace quv {
 namespace {
@@ -28,8 +31,10 @@ constexpr int32_t kMaxInstantiateDepth = 64;
 // A widget's or layout's "id": a hash attribute, or an identifier-value attribute as the
 // resource compiler writes a plain "id".
 uint32_t WidgetIdValue(const cxml::Element& node) {
+    cxml::Attribute attr;
+    if (node.GetAttribute("id", &attr) < 0) return 0;
     uint32_t value = 0;
-    if (cxml::util::GetHash(node, "id", &value) != 0) cxml::util::GetIDHash(node, "id", &value);
+    if (attr.GetHash(&value) < 0) attr.GetIDHash(&value);
     return value;
 }
 
@@ -50,7 +55,11 @@ WidgetResourceInfo::~WidgetResourceInfo() {
 }
 
 WidgetResourceInfo* WidgetResourceInfo::Of(const ui::Widget* widget) {
-    return widget ? dynamic_cast<WidgetResourceInfo*>(widget->m_user_data2[0]) : nullptr;
+    ui::Widget::UserData* data = widget ? widget->m_user_data2[0] : nullptr;
+    if (!data) return nullptr;
+    // The plugin's own records, which is what the slot holds, need no search of the hierarchy.
+    if (typeid(*data) == typeid(WidgetResourceInfo)) return static_cast<WidgetResourceInfo*>(data);
+    return dynamic_cast<WidgetResourceInfo*>(data);
 }
 
 quv::string Plugin::StyleTypeName(const char* widget_type) {
@@ -89,11 +98,18 @@ ui::Widget* Plugin::CreateWidget(ui::Widget* parent, const char* widget_type,
 ui::Widget* Plugin::CreateWidgetWithStyleType(ui::Widget* parent, const char* widget_type,
                                               const IDParam& widget_name, const char* style_type,
                                               const IDParam& style_id) {
+    return CreateWidgetFromRecord(FindFactory(widget_type), parent, widget_name, style_type,
+                                  style_id);
+}
+
+ui::Widget* Plugin::CreateWidgetFromRecord(const ui::FactoryFuncTable* record, ui::Widget* parent,
+                                           const IDParam& widget_name, const char* style_type,
+                                           const IDParam& style_id) {
     if (!parent) return nullptr;
     const IDParam style_name = style_id.GetIDHash() != 0 ? style_id : DefaultStyleId(style_type);
     VersatileParam* style = FindStyle(style_type, style_name);
-    if (!style) return nullptr;
-    ui::Widget* widget = CallFactoryWidget(widget_type, parent);
+    if (!style || !record || !record->m_factory_widget) return nullptr;
+    ui::Widget* widget = record->m_factory_widget(parent);
     if (!widget) return nullptr;
     widget->m_name = widget_name;
     // The style, the widget parameters and, for a widget built from a resource, its layout set
@@ -103,7 +119,8 @@ ui::Widget* Plugin::CreateWidgetWithStyleType(ui::Widget* parent, const char* wi
     auto* info = new (std::nothrow) WidgetResourceInfo(this, style_name);
     delete widget->m_user_data2[0];
     widget->m_user_data2[0] = info;
-    if (VersatileParam* wparam = param_bridge::WidgetParam(CallFactoryWidgetParam(widget_type))) {
+    ui::WidgetParam* made = record->m_factory_param ? record->m_factory_param() : nullptr;
+    if (VersatileParam* wparam = param_bridge::WidgetParam(made)) {
         wparam->m_id = widget_name;
         wparam->AttachPlugin(this);
         param_bridge::AttachWidgetParam(wparam, widget, style_name);
@@ -148,13 +165,15 @@ void Plugin::InstantiateWidget(const cxml::Element& node, ui::Widget* parent_wid
     IDParam style_id(RefValue(node, "style")), widget_id(WidgetIdValue(node));
     ReadIdentifierTexts(&style_id);
     ReadIdentifierTexts(&widget_id);
-    ui::Widget* widget = CreateWidgetWithStyleType(parent_widget, element_name, widget_id,
-                                                   StyleTypeName(element_name).c_str(), style_id);
+    // One record serves the widget, its parameters and its layout set.
+    const ui::FactoryFuncTable* record = FindFactory(element_name);
+    ui::Widget* widget = CreateWidgetFromRecord(record, parent_widget, widget_id,
+                                                StyleTypeName(element_name).c_str(), style_id);
     if (widget) {
         if (is_template) widget->m_under_template = true;
         WidgetResourceInfo* info = WidgetResourceInfo::Of(widget);
         if (info) info->m_node = node;
-        InstantiateWidget_Layout(node, widget, info);
+        InstantiateWidget_Layout(node, widget, info, record);
         InstantiateWidget_InitEventHandler(widget_id, widget, event_handler_table);
         cxml::util::ForEachChild(node, [&](const cxml::Element& child) {
             InstantiateWidget(child, widget->GetInternalWidget(), is_template, event_handler_table,
@@ -180,8 +199,12 @@ bool Plugin::MarkBuilt(int32_t offset) {
     return true;
 }
 
+void Plugin::DeleteLayout::operator()(ui::WidgetLayoutParam* layout) const {
+    delete layout;
+}
+
 void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* widget,
-                                      WidgetResourceInfo* wri) {
+                                      WidgetResourceInfo* wri, const ui::FactoryFuncTable* record) {
     cxml::Element first;
     cxml::util::ForEachChild(node, [&](const cxml::Element& child) {
         if (!StartsWith(child.GetName(), "layout_")) return;
@@ -189,16 +212,31 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
         const uint32_t value = WidgetIdValue(child);
         if (wri && value != 0) wri->m_list_layout.push_back({IDParam(value), child, nullptr});
     });
-    if (!first) return;
-    ui::WidgetLayoutParam* layout = CallFactoryLayout(node.GetName());
+    if (!first || !record->m_factory_layout) return;
+    const uint32_t resolutions = first.GetNumChild();
+    // The plain set of a layout without per-resolution entries lists the same fields for every
+    // widget: one such set is kept, listed once, and attached to each widget in turn. A build
+    // nested in its work finds none kept and makes its own.
+    const bool plain = record->m_factory_layout == &ui::FactoryWidgetLayout && resolutions == 0;
+    std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> layout;
+    const bool listed = plain && kept_layout;
+    if (listed)
+        layout = std::move(kept_layout);
+    else
+        layout.reset(record->m_factory_layout());
     if (!layout) return;
     layout->Attach(widget);
-    layout->InitResolution(static_cast<int32_t>(first.GetNumChild()));
-    layout->Create(VersatileParam::SERIALIZER);
+    // Attaching left the plain set without per-resolution arrays already.
+    if (!plain) layout->InitResolution(static_cast<int32_t>(resolutions));
+    if (!listed) layout->Create(VersatileParam::SERIALIZER);
     layout->Read(&first);
     layout->Set();
+    if (plain) {
+        layout->Detach();
+        if (!kept_layout) kept_layout = std::move(layout);
+        return;
+    }
     layout->Destroy(VersatileParam::SERIALIZER);
-    delete layout;
 }
 
 void Plugin::InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* widget,

@@ -146,8 +146,10 @@ public:
     }
 
 private:
+    // Reads one field; `attr` is the element's attribute of the field's name for the kinds
+    // read from their own attribute, unused for the others.
     void ReadParam(const cxml::Element& element, const SemanticParam& field,
-                   resource::ResourceObj* resource);
+                   const cxml::Attribute* attr);
     int32_t WriteParam(const FilePtr& file, const SemanticParam& field, unsigned indent);
 };
 

@@ -15,31 +15,31 @@ namespace {
 namespace util = cxml::util;
 
 // Integer vectors take the values the array has and 0 for the rest.
-void ReadInts(const cxml::Element& element, const char* name, int32_t* out, uint32_t n) {
+void ReadInts(const cxml::Attribute& attr, int32_t* out, uint32_t n) {
     const int32_t* values = nullptr;
     uint32_t count = 0;
-    if (util::GetIntArray(element, name, &values, &count) < 0) return;
+    if (attr.GetIntArray(&values, &count) < 0) return;
     for (uint32_t k = 0; k < n; ++k) out[k] = count > k ? values[k] : 0;
 }
 
 // Float vectors take the values the array has and keep the rest.
 template <typename Vec>
-void ReadFloats(const cxml::Element& element, const char* name, Vec* out, uint32_t n) {
+void ReadFloats(const cxml::Attribute& attr, Vec* out, uint32_t n) {
     const float* values = nullptr;
     uint32_t count = 0;
-    if (util::GetFloatArray(element, name, &values, &count) < 0) return;
+    if (attr.GetFloatArray(&values, &count) < 0) return;
     for (uint32_t k = 0; k < n && k < count; ++k) out->mVec[k] = values[k];
 }
 
-void ReadHash(const cxml::Element& element, const char* name, IDParam* id) {
+void ReadHash(const cxml::Attribute& attr, IDParam* id) {
     uint32_t value = 0;
-    if (util::GetHash(element, name, &value) >= 0) id->m_idhash = value;
+    if (attr.GetHash(&value) >= 0) id->m_idhash = value;
 }
 
-void ReadIDHashRef(const cxml::Element& element, const char* name, IDParam* id) {
+void ReadIDHashRef(const cxml::Attribute& attr, IDParam* id) {
     uint32_t value = 0;
     cxml::Element entity;
-    if (util::GetIDHashRef(element, name, &value, &entity) >= 0) id->m_idhash = value;
+    if (attr.GetIDHashRef(&value, &entity) >= 0) id->m_idhash = value;
 }
 
 // Entry i comes from child i: its "id" hash and its float array named like the field. A child
@@ -68,15 +68,17 @@ void ReadResolutionArray(const cxml::Element& element, const ResourceParam::Sema
 }
 
 bool NameEquals(const char* a, const char* b) {
-    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    // Most names a list asks for differ from an attribute's in the first letter.
+    return a != nullptr && b != nullptr && a[0] == b[0] && std::strcmp(a, b) == 0;
 }
 
 // The names of an element's attributes, taken once, so that the fields of a list the element
-// leaves out cost no search through its records each. An element with more attributes than
-// it holds is not filtered.
+// leaves out cost no search through its records each, and a field it has is read from the
+// attribute found. An element with more attributes than it holds is searched by name.
 class AttributeNames {
 public:
-    explicit AttributeNames(const cxml::Element& element) : m_count(element.NumAttribute()) {
+    explicit AttributeNames(const cxml::Element& element)
+        : m_element(element), m_count(element.NumAttribute()) {
         if (m_count > kMax) return;
         for (uint32_t a = 0; a < m_count; ++a) {
             cxml::Attribute attr;
@@ -84,16 +86,18 @@ public:
                                                                                    : nullptr;
         }
     }
-    // False only when the element has no attribute of that name.
-    bool MayHave(const char* name) const {
-        if (m_count > kMax) return true;
+    // The element's first attribute of that name, as a search by name finds it.
+    bool Find(const char* name, cxml::Attribute* attr) const {
+        if (m_count > kMax) return m_element.GetAttribute(name, attr) >= 0;
         for (uint32_t a = 0; a < m_count; ++a)
-            if (NameEquals(m_names[a], name)) return true;
+            if (NameEquals(m_names[a], name))
+                return m_element.GetAttribute(static_cast<int32_t>(a), attr) == 0;
         return false;
     }
 
 private:
     static constexpr uint32_t kMax = 32;
+    const cxml::Element& m_element;
     uint32_t m_count;
     const char* m_names[kMax];
 };
@@ -105,13 +109,16 @@ bool ReadsOwnAttribute(ResourceParam::Semantic type) {
 
 }  // namespace
 
-bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj* resource,
-                         ReadType type) {
+bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj*, ReadType type) {
     if (type == READTYPE_FROM_PARAMLIST) {
         const AttributeNames names(element);
-        for (const SemanticParam& field : m_param_list)
-            if (!ReadsOwnAttribute(field.param_type) || names.MayHave(field.param_name))
-                ReadParam(element, field, resource);
+        for (const SemanticParam& field : m_param_list) {
+            cxml::Attribute attr;
+            if (!ReadsOwnAttribute(field.param_type))
+                ReadParam(element, field, nullptr);
+            else if (names.Find(field.param_name, &attr))
+                ReadParam(element, field, &attr);
+        }
         return true;
     }
     if (type != READTYPE_FROM_XMLATTRIBUTE) return false;
@@ -121,13 +128,18 @@ bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj* re
         if (element.GetAttribute(static_cast<int32_t>(a), &attr) < 0) continue;
         const SemanticParam& first = m_param_list.front();
         if (first.param_type == SEMANTIC_RESOARRAY) {
-            ReadParam(element, first, resource);
+            ReadParam(element, first, nullptr);
             continue;
         }
         const char* name = attr.GetName();
         for (const SemanticParam& field : m_param_list) {
             if (NameEquals(field.param_name, name)) {
-                ReadParam(element, field, resource);
+                // The field reads the first attribute of its name, as a lookup by name gives.
+                cxml::Attribute own;
+                if (!ReadsOwnAttribute(field.param_type))
+                    ReadParam(element, field, nullptr);
+                else if (element.GetAttribute(name, &own) >= 0)
+                    ReadParam(element, field, &own);
                 break;
             }
         }
@@ -136,52 +148,50 @@ bool ResourceParam::Read(const cxml::Element& element, resource::ResourceObj* re
 }
 
 void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam& field,
-                              resource::ResourceObj*) {
-    const char* name = field.param_name;
+                              const cxml::Attribute* attr) {
     void* addr = field.param_addr;
     switch (field.param_type) {
         case SEMANTIC_INT:
-            util::GetInt(element, name, static_cast<int32_t*>(addr));
+            attr->GetInt(static_cast<int32_t*>(addr));
             break;
         case SEMANTIC_INT2:
         case SEMANTIC_INT3:
         case SEMANTIC_INT4:
-            ReadInts(element, name, static_cast<int32_t*>(addr),
+            ReadInts(*attr, static_cast<int32_t*>(addr),
                      static_cast<uint32_t>(field.param_type - SEMANTIC_INT2 + 2));
             break;
         case SEMANTIC_FLOAT:
-            util::GetFloat(element, name, static_cast<float*>(addr));
+            attr->GetFloat(static_cast<float*>(addr));
             break;
         case SEMANTIC_VEC2:
-            ReadFloats(element, name, static_cast<math::v2*>(addr), 2);
+            ReadFloats(*attr, static_cast<math::v2*>(addr), 2);
             break;
         case SEMANTIC_VEC3:
-            ReadFloats(element, name, static_cast<math::v3*>(addr), 3);
+            ReadFloats(*attr, static_cast<math::v3*>(addr), 3);
             break;
         case SEMANTIC_VEC4:
-            ReadFloats(element, name, static_cast<math::v4*>(addr), 4);
+            ReadFloats(*attr, static_cast<math::v4*>(addr), 4);
             break;
         case SEMANTIC_BOOL: {
             int32_t value = 0;
-            if (util::GetInt(element, name, &value) < 0) break;
+            if (attr->GetInt(&value) < 0) break;
             if (value == 1 || value == 0) *static_cast<bool*>(addr) = value == 1;
             break;
         }
         case SEMANTIC_STRING: {
             const char* text = nullptr;
             uint32_t length = 0;
-            if (util::GetString(element, name, &text, &length) >= 0)
-                *static_cast<const char**>(addr) = text;
+            if (attr->GetString(&text, &length) >= 0) *static_cast<const char**>(addr) = text;
             break;
         }
         case SEMANTIC_HASH:
         case SEMANTIC_WIDGETREF:
-            ReadHash(element, name, static_cast<IDParam*>(addr));
+            ReadHash(*attr, static_cast<IDParam*>(addr));
             break;
         case SEMANTIC_IDREF: {
             const char* text = nullptr;
             cxml::Element entity;
-            if (util::GetIDRef(element, name, &text, &entity) < 0) break;
+            if (attr->GetIDRef(&text, &entity) < 0) break;
             auto* id = static_cast<IDParam*>(addr);
             id->m_id = text != nullptr ? text : "";
             id->m_idhash = IDParam::ID2IDHash(id->m_id);
@@ -191,12 +201,12 @@ void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam&
         case SEMANTIC_STYLEREF:
         case SEMANTIC_LABELREF:
         case SEMANTIC_TEXTUREREF:
-            ReadIDHashRef(element, name, static_cast<IDParam*>(addr));
+            ReadIDHashRef(*attr, static_cast<IDParam*>(addr));
             break;
         case SEMANTIC_STRINGREF: {
             const char* text = nullptr;
             uint32_t length = 0;
-            if (util::GetString(element, name, &text, &length) < 0) break;
+            if (attr->GetString(&text, &length) < 0) break;
             auto* nested = static_cast<VersatileParam*>(addr);
             nested->m_id.m_id = text;
             nested->m_id.m_idhash = IDParam::ID2IDHash(nested->m_id.m_id);
@@ -205,7 +215,7 @@ void ResourceParam::ReadParam(const cxml::Element& element, const SemanticParam&
         }
         case SEMANTIC_HASHREF: {
             uint32_t value = 0;
-            if (util::GetHash(element, name, &value) < 0) break;
+            if (attr->GetHash(&value) < 0) break;
             auto* nested = static_cast<VersatileParam*>(addr);
             nested->m_id.m_idhash = value;
             nested->m_node = util::FindChildElement(element, nested->GetParamName(), "id", value);

@@ -54,7 +54,7 @@ WidgetLayoutParam::~WidgetLayoutParam() {
     FreeArrays();
     delete m_timer;
     // Only this set's own callback goes: the widget may carry those of other layout sets.
-    if (m_widget != nullptr) m_widget->RemoveDeleteCallback(&WidgetLayoutParam::delete_cb, this);
+    Detach();
 }
 
 int32_t WidgetLayoutParam::Init() {
@@ -115,13 +115,18 @@ Timer* WidgetLayoutParam::TimerCopy() const {
 
 int32_t WidgetLayoutParam::Attach(Widget* widget) {
     // A set moved to another widget leaves no callback behind on the first.
-    if (m_widget != nullptr) m_widget->RemoveDeleteCallback(&WidgetLayoutParam::delete_cb, this);
+    Detach();
     Init();
     m_widget = widget;
     if (widget != nullptr) widget->AddDeleteCallback(&WidgetLayoutParam::delete_cb, this);
     // The widget layout only: a class's layout set keeps its own values for the keys a
     // resource leaves out (a toolbar's puts the navigation buttons at the bottom).
     return WidgetLayoutParam::Get();
+}
+
+void WidgetLayoutParam::Detach() {
+    if (m_widget != nullptr) m_widget->RemoveDeleteCallback(&WidgetLayoutParam::delete_cb, this);
+    m_widget = nullptr;
 }
 
 void WidgetLayoutParam::delete_cb(Widget*, void* data) {

@@ -43,6 +43,8 @@ public:
     int32_t InitResolution(int32_t num);
     int32_t SetTimer(Timer* timer);
     int32_t Attach(Widget* widget);
+    // Leaves the widget, keeping the values; the next Attach starts afresh.
+    void Detach();
     static void delete_cb(Widget* widget, void* data);
 
     static const char* ParamName() { return m_param_name; }

@@ -5,16 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_folder.h"
 #include "framework_fixture.h"
 #include "job/job_queue.h"
 #include "misc/timer/timer.h"
+#include "param_fixture.h"
 #include "toplevel/widget_resource_info.h"
+#include "versatileparam/widget_layout_param.h"
 #include "widget/core/widget.h"
 #include "widget/w_scene.h"
 
@@ -49,6 +54,8 @@ protected:
         }
     }
     Plugin* plugin = nullptr;
+    // A resource given in memory: it lives as long as the plugin made from it.
+    rcc::Bytes image;
 };
 
 TEST_F(PageTest, OpeningBuildsStyledSubtreesWithLayoutsAndTemplates) {
@@ -188,6 +195,80 @@ TEST_F(PageTest, CallersInitTableWinsAndLayoutsMorph) {
     EXPECT_FLOAT_EQ(main->GetSize(0).extract_x(), 800.0f);
     EXPECT_EQ(plugin->MorphWidgetLayout(main, uint32_t(0), nullptr), 0);
     EXPECT_FLOAT_EQ(main->GetSize(0).extract_x(), 400.0f);
+}
+
+// The layout read back from a widget, as a layout set takes it on attaching.
+std::vector<uint32_t> LayoutBits(Widget* widget) {
+    quv::ui::WidgetLayoutParam set;
+    set.Attach(widget);
+    std::vector<uint32_t> bits;
+    auto add = [&](float v) { bits.push_back(std::bit_cast<uint32_t>(v)); };
+    for (const quv::math::v3* v : {&set.m_pos, &set.m_size, &set.m_rot})
+        for (int k = 0; k < 3; ++k) add(v->mVec[k]);
+    add(set.m_alpha);
+    for (const int32_t* codes : {set.m_align, set.m_adjust, set.m_origin, set.m_anchor})
+        bits.insert(bits.end(), codes, codes + 3);
+    set.Attach(nullptr);
+    return bits;
+}
+
+// Widgets one after another each get only their own layout: what a layout leaves out stays as
+// the widget had it, whatever the widget built before set, and the sign of a zero angle is kept.
+TEST_F(PageTest, EachWidgetTakesOnlyItsOwnLayout) {
+    const std::string path = ::testing::TempDir() + "/layouts_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(path) << R"(<resource><pagetable><page id="layouts">
+        <plane id="hash:turned" style="style_cell"><layout_hint pos="1, 2, 3" size="30, 40, 0"
+            rot="0.5, -0.25, 0.125" alpha="0.5" align="ints:1, 2, 0" adjust="ints:0, 1, 0"
+            origin="ints:2, 1, 0" anchor="ints:1, 2, 0"/></plane>
+        <plane id="hash:bare" style="style_cell"><layout_hint size="50, 60, 0"/></plane>
+        <plane id="hash:sideways" style="style_cell"><layout_hint rot="-0, 0, -0"/></plane>
+        <plane id="hash:per_resolution" style="style_cell"><layout_hint size="8, 8, 0">
+            <resolution id="landscape_padkey_footside" pos="5, 0, 0" size="70, 80, 0"/>
+        </layout_hint></plane>
+        <plane id="hash:last" style="style_cell"><layout_hint pos="9, 9, 0"/></plane>
+        </page></pagetable><styletable><style_plane id="style_cell" color="1, 1, 1, 1"/>
+        </styletable></resource>)";
+    rcc::CompileResult compiled = rcc::CompileResource(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(compiled.error, "");
+    image = std::move(compiled.rco);
+    Plugin::InitParam param = PluginParam("layouts", 0);
+    param.resource_file.clear();
+    param.resource_data = image.data();
+    param.resource_data_size = uint32_t(image.size());
+    Plugin* p = Load(param);
+    ASSERT_NE(p, nullptr);
+    quv::ui::Scene* page = p->PageOpen(IDParam("layouts"), Plugin::PageOpenParam());
+    ASSERT_NE(page, nullptr);
+
+    // The same layouts applied by fresh sets, one per widget, to widgets made by code.
+    quv::ui::Scene* by_code = p->PageOpen(IDParam("by_code"), [] {
+        Plugin::PageOpenParam create;
+        create.option = Plugin::PageOption_Create;
+        return create;
+    }());
+    ASSERT_NE(by_code, nullptr);
+    for (const char* name : {"turned", "bare", "sideways", "per_resolution", "last"}) {
+        SCOPED_TRACE(name);
+        Widget* built = page->FindChild(IDParam(name), 0);
+        ASSERT_NE(built, nullptr);
+        const quv::WidgetResourceInfo* info = quv::WidgetResourceInfo::Of(built);
+        ASSERT_NE(info, nullptr);
+        const quv::cxml::Element layout = info->m_node.GetFirstChild();
+        Widget* made = p->CreateWidget(by_code, "plane", IDParam(name), IDParam("style_cell"));
+        ASSERT_NE(made, nullptr);
+        quv::ui::WidgetLayoutParam fresh;
+        fresh.Attach(made);
+        fresh.InitResolution(static_cast<int32_t>(layout.GetNumChild()));
+        fresh.Create(quv::VersatileParam::SERIALIZER);
+        fresh.Read(&layout);
+        fresh.Set();
+        fresh.Attach(nullptr);
+        EXPECT_EQ(LayoutBits(built), LayoutBits(made));
+        // No layout set stays on the widget once its layout is applied.
+        for (const Widget::DeleteCBInfo& callback : built->m_list_delete_cb)
+            EXPECT_NE(callback.func, &quv::ui::WidgetLayoutParam::delete_cb);
+    }
 }
 
 TEST_F(PageTest, StyleNamesAreCutToTheirBuffers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "math/hux/quaternion.h"
 #include "math_test_util.h"
@@ -37,6 +38,13 @@ TEST(MathQuaternion, FromMatrix) {
 
 TEST(MathQuaternion, ToMatrixAndAxisAngle) {
     EXPECT_EQ(quaternion(0, 0, 0, 2).toMatrix(kEpsilon), matrix::Identity());
+    // Bit for bit, every zero positive: turned widgets write their angles back from it.
+    const matrix unturned = quaternion(0, 0, 0, 1).toMatrix(kEpsilon),
+                 identity = matrix::Identity();
+    EXPECT_EQ(std::memcmp(&unturned, &identity, sizeof(matrix)), 0);
+    // A signed zero in the vector part is no identity: its products keep their signs.
+    const matrix signed_zero = quaternion(0, -0.0f, 0, 1).toMatrix(kEpsilon);
+    EXPECT_TRUE(std::signbit(signed_zero[1].at(0)));
     EXPECT_EQ(quaternion(0, 0, 0, 0).toMatrix(kEpsilon), matrix::Identity());
     ExpectMatrixNear(quaternion(0, 0, std::sin(PI / 4), std::cos(PI / 4)).toMatrix(kEpsilon),
                      matrix::RotationZ(HALFPI));

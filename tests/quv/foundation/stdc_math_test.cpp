@@ -55,6 +55,37 @@ TEST(StdcMath, ExactSpecialValues) {
     EXPECT_EQ(kiv_quv_tanf(0.0f), 0.0f);
 }
 
+// Zero arguments, as the Euler conversions of an unturned widget pass them: the sign each
+// function gives back is written out with the rotation, so it is part of the result.
+TEST(StdcMath, SignedZeroArguments) {
+    struct Case {
+        const char* name;
+        std::function<float(float)> f;
+        float x;
+        uint32_t expected;
+    };
+    const uint32_t plus_zero = bits(0.0f), minus_zero = bits(-0.0f), one = bits(1.0f);
+    const Case cases[] = {
+        {"sinf", kiv_quv_sinf, 0.0f, plus_zero},
+        {"sinf", kiv_quv_sinf, -0.0f, plus_zero},
+        {"cosf", kiv_quv_cosf, 0.0f, one},
+        {"cosf", kiv_quv_cosf, -0.0f, one},
+        {"atanf", kiv_quv_atanf, 0.0f, plus_zero},
+        {"atanf", kiv_quv_atanf, -0.0f, minus_zero},
+        {"asinf", kiv_quv_asinf, 0.0f, plus_zero},
+        {"asinf", kiv_quv_asinf, -0.0f, minus_zero},
+        {"atan2f(x, 1)", [](float y) { return kiv_quv_atan2f(y, 1.0f); }, 0.0f, plus_zero},
+        {"atan2f(x, 1)", [](float y) { return kiv_quv_atan2f(y, 1.0f); }, -0.0f, minus_zero},
+        {"atan2f(x, 1e-30)", [](float y) { return kiv_quv_atan2f(y, 1e-30f); }, -0.0f, minus_zero},
+        {"atan2f(x, -1)", [](float y) { return kiv_quv_atan2f(y, -1.0f); }, 0.0f, bits(kPi)},
+        {"atan2f(x, -1)", [](float y) { return kiv_quv_atan2f(y, -1.0f); }, -0.0f, bits(kPi)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " of " << (bits(c.x) ? "-0" : "+0"));
+        EXPECT_EQ(bits(c.f(c.x)), c.expected);
+    }
+}
+
 TEST(StdcMath, RoundingThroughIntegers) {
     struct Case {
         float x, floor, ceil, round;

@@ -1,6 +1,9 @@
 #include "math/hux/quaternion.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "std/stdc/kiv_quv_math.h"
 
@@ -39,6 +42,11 @@ quaternion::quaternion(matrix const& mat) {
 }
 
 matrix quaternion::toMatrix(float) const {
+    // The unturned rotation most widgets keep: the products below give exactly the identity,
+    // every zero positive.
+    if (std::bit_cast<std::array<uint32_t, 4>>(_val.mVec) ==
+        std::array<uint32_t, 4>{0u, 0u, 0u, 0x3F800000u})
+        return matrix::Identity();
     float n = norm().f();
     if (n == 0.0f) return matrix::Identity();
     float s = 2.0f / n;

@@ -73,6 +73,9 @@ float _sinf0(float x) {
 }
 
 float _atanf0(float x) {
+    // The fraction below is +0 at zero, so x comes back with its sign; rotations read back
+    // from an unturned widget meet this case most.
+    if (x == 0.0f) return x;
     float t = 0.0f, x2 = x * x;
     for (int n = 10; n >= 1; --n) t = static_cast<float>(n * n) * x2 / (2 * n + 1 + t);
     return x / (1.0f + t);
@@ -123,6 +126,7 @@ float kiv_quv_atanf(float x) {
 }
 
 float kiv_quv_asinf(float x) {
+    if (x == 0.0f) return x;  // what the root and arc tangent below give, signed zero kept
     float d = 1.0f - x * x;
     if (d < 0.0f) return 0.0f;
     if (d == 0.0f) return x >= 0.0f ? kHalfPi : -kHalfPi;
@@ -162,6 +166,7 @@ float reduce_turns(float x) {
 extern "C" {
 
 float kiv_quv_sinf(float x) {
+    if (x == 0.0f) return 0.0f;  // a zero reduces to zero: no turn to take off
     x = reduce_turns(x);
     if (x == 0.0f) return 0.0f;
     if (x == kHalfPi) return 1.0f;
@@ -171,6 +176,7 @@ float kiv_quv_sinf(float x) {
 }
 
 float kiv_quv_cosf(float x) {
+    if (x == 0.0f) return 1.0f;  // likewise
     x = reduce_turns(x);
     if (x == 0.0f) return 1.0f;
     if (x == kHalfPi || x == -kHalfPi) return 0.0f;

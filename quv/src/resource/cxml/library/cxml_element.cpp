@@ -40,7 +40,9 @@ int32_t Element::GetAttribute(const char* name, Attribute* attr) const {
     for (uint32_t i = 0; i < bin.attr_num; ++i) {
         const Attribute candidate = AttributeAt(i);
         const char* candidate_name = candidate.GetName();
-        if (candidate_name != nullptr && std::strcmp(candidate_name, name) == 0) {
+        // Names mostly differ in their first letter, which spares the call.
+        if (candidate_name != nullptr && candidate_name[0] == name[0] &&
+            std::strcmp(candidate_name, name) == 0) {
             *attr = candidate;
             return 0;
         }
