@@ -54,10 +54,17 @@ bool UiParser::GadgetTable::Rehash(unsigned slots) {
 }
 
 bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* gadget) {
-    auto* entry = PoolNew<Entry>(m_pool);
-    if (!entry) return false;
-    *entry = Entry{PoolStrDup(m_pool, id), PoolStrDup(m_pool, type), gadget->GetUid(), gadget};
-    if (entry->id && entry->type && m_entries.PushBack(entry)) {
+    if (!id || !type) return false;
+    // The entry and the copies of its two texts share one block.
+    const size_t idSize = std::strlen(id) + 1, typeSize = std::strlen(type) + 1;
+    void* block = PoolAllocate(m_pool, unsigned(sizeof(Entry) + idSize + typeSize));
+    if (!block) return false;
+    char* idCopy = static_cast<char*>(block) + sizeof(Entry);
+    char* typeCopy = idCopy + idSize;
+    std::memcpy(idCopy, id, idSize);
+    std::memcpy(typeCopy, type, typeSize);
+    auto* entry = new (block) Entry{idCopy, typeCopy, gadget->GetUid(), gadget};
+    if (m_entries.PushBack(entry)) {
         // Keep the indices at most half full.
         unsigned slots = m_byId.Size();
         if (m_entries.Size() * 2 > slots) {
@@ -76,8 +83,6 @@ bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* ga
             return true;
         }
     }
-    PoolFree(m_pool, entry->id);
-    PoolFree(m_pool, entry->type);
     PoolFree(m_pool, entry);
     return false;
 }
@@ -111,11 +116,7 @@ const char* UiParser::GadgetTable::FindGadgetType(const GadgetBase* gadget) cons
 }
 
 void UiParser::GadgetTable::Shutdown() {
-    for (Entry* entry : m_entries) {
-        PoolFree(m_pool, entry->id);
-        PoolFree(m_pool, entry->type);
-        PoolFree(m_pool, entry);
-    }
+    for (Entry* entry : m_entries) PoolFree(m_pool, entry);
     m_entries.Free();
     m_byId.Free();
     m_byGadget.Free();
@@ -526,9 +527,9 @@ int UiParser::ReadRenderer(RendererNodes& into) {
         const char* tag = GetChildTagName();
         IntoElement();
         if (Is(tag, "bounds")) {
-            boundsRead = ReadBounds(renderer, false) == 0 || boundsRead;
+            boundsRead = ReadBounds(node, false) == 0 || boundsRead;
         } else if (Is(tag, "init")) {
-            if (!boundsRead) ReadBounds(renderer, true);
+            if (!boundsRead) ReadBounds(node, true);
             renderer->Parse(this);
         } else if (Is(tag, "plug")) {
             if (DataPlugHelper* plug = ReadPlug(renderer)) renderer->AdoptDataPlug(plug);
@@ -540,15 +541,13 @@ int UiParser::ReadRenderer(RendererNodes& into) {
     return 0;
 }
 
-int UiParser::ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin) {
+int UiParser::ReadBounds(RendererNode* node, bool cornerOrigin) {
     if (!FindAttribute("x")) return kUiParseMissingAttribute;
     float x = GetAttributeValueFloat(0);
     if (!FindAttribute("y")) return kUiParseMissingAttribute;
     float y = GetAttributeValueFloat(0);
     const char* mode = Attribute("mode");
     if (!mode) mode = "kAbs";
-    auto* bounds = PoolNew<RendererBounds>(m_pool);
-    if (!bounds) return kUiParseNoMemory;
     float w = 50, h = 30;
     if (FindAttribute("w") || FindAttribute("width")) w = GetAttributeValueFloat(w);
     if (FindAttribute("h") || FindAttribute("height")) h = GetAttributeValueFloat(h);
@@ -572,9 +571,14 @@ int UiParser::ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin) {
         x += w / 2;
         y += h / 2;
     }
-    bounds->Init(x, y, 0, w, h, 0, flags);
-    PoolFree(m_pool, renderer->GetBounds());
-    renderer->SetBounds(bounds);
+    // The node holds the bounds: a later element of the renderer reads them again in place.
+    auto* renderer = static_cast<GadgetRendererBase*>(node->renderer);
+    if (renderer->GetBounds() != &node->bounds) {
+        PoolFree(m_pool, renderer->GetBounds());
+        renderer->SetBounds(&node->bounds);
+    }
+    node->bounds = RendererBounds();
+    node->bounds.Init(x, y, 0, w, h, 0, flags);
     return 0;
 }
 
@@ -666,7 +670,7 @@ void UiParser::DropNode(RendererNode* node) {
     RendererBounds* bounds = renderer->GetBounds();
     renderer->SetBounds(nullptr);
     if (m_rendererFactory) m_rendererFactory->DestroyGadgetRenderer(renderer);
-    PoolFree(m_pool, bounds);
+    if (bounds != &node->bounds) PoolFree(m_pool, bounds);
     PoolDelete(m_pool, node);
 }
 

@@ -133,7 +133,7 @@ private:
     int DeclareGadget();
     int DefineGadget(GadgetBase* parent, bool nannied);
     int ReadRenderer(RendererNodes& into);
-    int ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin);
+    int ReadBounds(RendererNode* node, bool cornerOrigin);
     int ReadListener(GadgetBase* gadget);
     int ReadResource(IResourceAbility* resources);
     DataPlugHelper* ReadPlug(IDataAwareness* owner);

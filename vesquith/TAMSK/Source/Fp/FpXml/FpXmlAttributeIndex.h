@@ -3,6 +3,7 @@
 // instead of walking the list and comparing every name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class FpXmlAttributeIndex {
@@ -18,9 +19,12 @@ public:
     // Gathers the list that starts at `first` the first time; false when it holds more names
     // than fit (the caller then walks the list itself).
     bool Gather(char* first, char* dataEnd);
-    // The first name equal to `name` in circular order from the one after `current` (from the
-    // first when `current` is null), `current` itself compared last; null when none is.
-    char* Find(const char* name, const char* current) const;
+    // The position of the first name equal to `name` in circular order from the one after
+    // `current` (from the first when `current` is null), `current` itself compared last; -1
+    // when none is.
+    int Find(const char* name, const char* current);
+    char* Name(int i) const { return m_first + m_offsets[i]; }
+    char* Value(int i) const { return m_first + m_valueOffsets[i]; }
 
 private:
     enum State : unsigned char { kUnread, kGathered, kTooLarge };
@@ -29,10 +33,17 @@ private:
     // (nearly all attribute names) compare in one step and the key costs no more than a read;
     // longer names compare the rest of their bytes after a matching key.
     static uint64_t KeyOf(const char* name);
+    // The key of a name of `length` bytes inside a list that ends at `dataEnd`.
+    static uint64_t KeyOf(const char* name, size_t length, const char* dataEnd);
+
+    // The attribute after the one whose value starts at `value`, as Next answers.
+    static char* NextAfterValue(char* value, char* dataEnd);
 
     State m_state = kUnread;
     int m_size = 0;
+    int m_found = 0;  // the position Find answered last: where the next search usually starts
     char* m_first = nullptr;
     uint64_t m_keys[kCapacity];
     uint16_t m_offsets[kCapacity];
+    uint16_t m_valueOffsets[kCapacity];
 };

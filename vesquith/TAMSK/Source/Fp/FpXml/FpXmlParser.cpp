@@ -159,8 +159,11 @@ bool FpXmlParser::Context::FindAttribute(const char* name) {
         return next && makeCurrent(next);
     }
     if (attributeIndex.Gather(first, dataEnd)) {
-        char* found = attributeIndex.Find(name, attributeName);
-        return found && makeCurrent(found);
+        const int found = attributeIndex.Find(name, attributeName);
+        if (found < 0) return false;
+        attributeName = attributeIndex.Name(found);
+        attributeValue = attributeIndex.Value(found);
+        return true;
     }
     char* start = attributeName ? FpXmlAttributeIndex::Next(attributeName, dataEnd) : first;
     if (!start) start = first;
