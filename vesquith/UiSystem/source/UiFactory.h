@@ -25,7 +25,8 @@ void DestroyGadgetAndAbilities(Memory::MemoryPoolID pool, GadgetBase* gadget, vo
                                size_t blockSize);
 
 // A builder of gadget class G with the abilities As, added in that order. The gadget, its
-// abilities and its list of them are built in one block, the gadget first.
+// abilities, its list of them and room for its first listener and renderer are built in one
+// block, the gadget first.
 template <class G, class... As>
 class AbilityGadgetBuilder : public IGadgetBuilder {
 public:
@@ -33,10 +34,13 @@ public:
         void* block = PoolAllocate(pool, unsigned(kLayout.back()));
         if (!block) return nullptr;
         G* gadget = new (block) G();
-        gadget->Abilities().UseStorage(
-            reinterpret_cast<IGadgetAbility**>(static_cast<char*>(block) + kLayout[kCount]),
-            kCount);
-        AddAbilities(static_cast<char*>(block), gadget, std::index_sequence_for<As...>());
+        char* bytes = static_cast<char*>(block);
+        gadget->Abilities().UseStorage(reinterpret_cast<IGadgetAbility**>(bytes + kLayout[kCount]),
+                                       kCount);
+        gadget->UseListStorage(
+            reinterpret_cast<IGadgetEventListener**>(bytes + kLayout[kCount + 1]),
+            reinterpret_cast<IGadgetRenderer**>(bytes + kLayout[kCount + 2]));
+        AddAbilities(bytes, gadget, std::index_sequence_for<As...>());
         return gadget;
     }
     void Destroy(Memory::MemoryPoolID pool, GadgetBase* gadget) override {
@@ -45,12 +49,14 @@ public:
 
 private:
     static constexpr size_t kCount = sizeof...(As);
-    // The offset of each ability in the block, then of the list, then the block's size.
-    static constexpr std::array<size_t, kCount + 2> Layout() {
-        constexpr std::array<size_t, kCount + 1> sizes{sizeof(As)..., kCount * sizeof(void*)};
-        constexpr std::array<size_t, kCount + 1> alignments{alignof(As)...,
-                                                            alignof(IGadgetAbility*)};
-        std::array<size_t, kCount + 2> layout{};
+    // The offset of each ability in the block, then of the ability list, of the listener and of
+    // the renderer slots, then the block's size.
+    static constexpr std::array<size_t, kCount + 4> Layout() {
+        constexpr std::array<size_t, kCount + 3> sizes{sizeof(As)..., kCount * sizeof(void*),
+                                                       sizeof(void*), sizeof(void*)};
+        constexpr std::array<size_t, kCount + 3> alignments{alignof(As)..., alignof(void*),
+                                                            alignof(void*), alignof(void*)};
+        std::array<size_t, kCount + 4> layout{};
         size_t end = sizeof(G);
         for (size_t i = 0; i < sizes.size(); ++i) {
             end = (end + alignments[i] - 1) / alignments[i] * alignments[i];
@@ -60,7 +66,7 @@ private:
         layout[sizes.size()] = end;
         return layout;
     }
-    static constexpr std::array<size_t, kCount + 2> kLayout = Layout();
+    static constexpr std::array<size_t, kCount + 4> kLayout = Layout();
 
     template <size_t... I>
     static void AddAbilities(char* block, G* gadget, std::index_sequence<I...>) {

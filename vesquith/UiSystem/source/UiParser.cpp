@@ -182,6 +182,12 @@ bool UiParser::HasChildElement() {
     return has;
 }
 
+bool UiParser::FirstChildElement() {
+    // Without a child cursor the next child is the first one: a single search does.
+    if (!GetChildContext(0)) return FindNextChildElement(nullptr);
+    return HasChildElement() && FindNextChildElement(nullptr);
+}
+
 // ---- Layout ------------------------------------------------------------------------------------
 
 int UiParser::Parse(char* buffer, unsigned size) {
@@ -328,9 +334,9 @@ int UiParser::DefineGadget(GadgetBase* parent, bool nannied) {
         if (auto* group = parent->Find<IGroupAbility>()) group->Add(gadget);
         gadget->SetParent(parent);
     }
-    if (!HasChildElement()) return 0;
+    if (!FirstChildElement()) return 0;
     int result = 0;
-    while (result == 0 && FindNextChildElement(nullptr)) {
+    do {
         const char* tag = GetChildTagName();
         IntoElement();
         if (Is(tag, "resource")) {
@@ -352,7 +358,7 @@ int UiParser::DefineGadget(GadgetBase* parent, bool nannied) {
                 DefineGadget(gadget, nannyForChildren);
         }
         OutOfElement();
-    }
+    } while (result == 0 && FindNextChildElement(nullptr));
     gadget->PostParse();
     return result;
 }
@@ -377,7 +383,7 @@ int UiParser::ReadListener(GadgetBase* gadget) {
     while (FindNextChildElement("event")) {
         IntoElement();
         if (!listener) listener = PoolNew<GadgetEventListener>(m_pool, true);
-        auto* rule = listener ? PoolNew<EventListenerRule>(m_pool) : nullptr;
+        EventListenerRule* rule = listener ? listener->NewRule() : nullptr;
         if (!rule) {
             OutOfElement();
             result = kUiParseNoMemory;
@@ -410,7 +416,6 @@ int UiParser::ReadListener(GadgetBase* gadget) {
             const char* ruleType = Attribute("type");
             FwBasePrintf("UiParser: listener rule \"%s\" left out (0x%08X)\n",
                          ruleType ? ruleType : "", static_cast<unsigned>(result));
-            PoolFree(m_pool, rule);
         }
         OutOfElement();
     }
@@ -518,12 +523,12 @@ int UiParser::ReadRenderer(RendererNodes& into) {
     renderer->SetGadget(gadget);
     renderer->SetChildNodes(&node->children);
     gadget->AddRenderer(renderer);
-    if (!HasChildElement()) {
+    if (!FirstChildElement()) {
         FwBasePrintf("UiParser: renderer \"%s\" has no elements\n", id);
         return kUiParseEmptyRenderer;
     }
     bool boundsRead = false;
-    while (FindNextChildElement(nullptr)) {
+    do {
         const char* tag = GetChildTagName();
         IntoElement();
         if (Is(tag, "bounds")) {
@@ -537,7 +542,7 @@ int UiParser::ReadRenderer(RendererNodes& into) {
             ReadRenderer(node->children);
         }
         OutOfElement();
-    }
+    } while (FindNextChildElement(nullptr));
     return 0;
 }
 

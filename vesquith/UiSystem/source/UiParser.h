@@ -138,6 +138,8 @@ private:
     int ReadResource(IResourceAbility* resources);
     DataPlugHelper* ReadPlug(IDataAwareness* owner);
     bool HasChildElement();
+    // Moves to the first child element; false, with no child cursor, when HasChildElement is.
+    bool FirstChildElement();
     const char* Attribute(const char* name);
     void TraverseGadget(GadgetBase* gadget);
     GadgetRendererBase* FindHotspot(RendererNode* node, float x, float y, float z,

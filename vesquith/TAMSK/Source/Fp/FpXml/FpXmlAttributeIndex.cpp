@@ -18,13 +18,6 @@ char* FpXmlAttributeIndex::NextAfterValue(char* value, char* dataEnd) {
     return next;
 }
 
-uint64_t FpXmlAttributeIndex::KeyOf(const char* name) {
-    uint64_t key = 0;
-    for (int i = 0; i < 8 && name[i]; ++i)
-        key |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
-    return key;
-}
-
 // With the name's length known, its key is one read of the list's bytes, masked behind the
 // name (the zero that ends it and what follows is not part of the key).
 uint64_t FpXmlAttributeIndex::KeyOf(const char* name, size_t length, const char* dataEnd) {
@@ -34,8 +27,7 @@ uint64_t FpXmlAttributeIndex::KeyOf(const char* name, size_t length, const char*
     return length >= 8 ? bytes : bytes & ((uint64_t(1) << (8 * length)) - 1);
 }
 
-bool FpXmlAttributeIndex::Gather(char* first, char* dataEnd) {
-    if (m_state != kUnread) return m_state == kGathered;
+bool FpXmlAttributeIndex::GatherList(char* first, char* dataEnd) {
     m_state = kTooLarge;
     m_first = first;
     m_size = 0;

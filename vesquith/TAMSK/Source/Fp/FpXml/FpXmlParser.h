@@ -50,7 +50,8 @@ public:
 
         void Reset();
         void LeaveNode();
-        bool EnterNode(char* node, char* dataEnd);
+        // `tagEnd`, when given, is the closing marker of the node's tag, found by the search.
+        bool EnterNode(char* node, char* dataEnd, char* tagEnd = nullptr);
         bool FindAttribute(const char* name);
     };
 
@@ -139,7 +140,8 @@ public:
 
 private:
     char* FindNodeInternal(int kinds, const char* name, int depth, char* regionStart, char* start,
-                           bool startIsCurrent, bool circular, char** regionEnd);
+                           bool startIsCurrent, bool circular, char** regionEnd,
+                           char** foundTagEnd);
     void DePatchTagNames();
     void RePatchTagNames();
     static int GetNodeBaseType(const char* node, const char* end);
