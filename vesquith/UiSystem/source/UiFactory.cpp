@@ -45,7 +45,8 @@ void UiFactory::RegisterGadgetBuilder(const char* typeName, IGadgetBuilder* buil
 UiFactory::Entry UiFactory::GetBuilderFromGadgetType(const char* type) const {
     if (type)
         for (const Entry& entry : m_builders)
-            if (std::strcmp(entry.typeName, type) == 0) return entry;
+            if (entry.typeName[0] == type[0] && std::strcmp(entry.typeName, type) == 0)
+                return entry;
     return Entry{nullptr, nullptr};
 }
 

@@ -11,7 +11,7 @@ namespace UiSystem {
 namespace {
 
 bool Is(const char* text, const char* expected) {
-    return text && std::strcmp(text, expected) == 0;
+    return text && text[0] == expected[0] && std::strcmp(text, expected) == 0;
 }
 
 constexpr unsigned kSocketNameSize = 40;  // with the terminating zero
@@ -37,7 +37,7 @@ bool UiParser::GadgetTable::Rehash(unsigned slots) {
     }
     const unsigned mask = slots - 1;
     for (unsigned i = 0; i < m_entries.Size(); ++i) {
-        unsigned s = HashedString::KeyOf(m_entries[i]->id) & mask;
+        unsigned s = m_entries[i]->idKey & mask;
         while (byId[s]) s = (s + 1) & mask;
         byId[s] = i + 1;
         s = GadgetHash(m_entries[i]->gadget) & mask;
@@ -63,7 +63,8 @@ bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* ga
     char* typeCopy = idCopy + idSize;
     std::memcpy(idCopy, id, idSize);
     std::memcpy(typeCopy, type, typeSize);
-    auto* entry = new (block) Entry{idCopy, typeCopy, gadget->GetUid(), gadget};
+    auto* entry =
+        new (block) Entry{idCopy, typeCopy, gadget->GetUid(), HashedString::KeyOf(id), gadget};
     if (m_entries.PushBack(entry)) {
         // Keep the indices at most half full.
         unsigned slots = m_byId.Size();
@@ -74,7 +75,7 @@ bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* ga
             m_entries.Erase(m_entries.Size() - 1);
         } else {
             const unsigned mask = slots - 1;
-            unsigned s = HashedString::KeyOf(id) & mask;
+            unsigned s = entry->idKey & mask;
             while (m_byId[s]) s = (s + 1) & mask;
             m_byId[s] = m_entries.Size();
             s = GadgetHash(gadget) & mask;
@@ -93,7 +94,7 @@ const UiParser::GadgetTable::Entry* UiParser::GadgetTable::FindById(const char* 
     const unsigned mask = m_byId.Size() - 1;
     for (unsigned s = key & mask; m_byId[s]; s = (s + 1) & mask) {
         const Entry* entry = m_entries[m_byId[s] - 1];
-        if (Is(entry->id, id)) return entry;
+        if (entry->idKey == key && Is(entry->id, id)) return entry;
     }
     return nullptr;
 }

@@ -48,6 +48,7 @@ public:
             char* id;
             char* type;
             uint32_t uid;
+            uint32_t idKey;  // HashedString::KeyOf(id)
             GadgetBase* gadget;
         };
         void Initialise(Memory::MemoryPoolID pool) { m_pool = pool; }
