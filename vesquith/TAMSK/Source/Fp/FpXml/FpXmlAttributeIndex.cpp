@@ -2,9 +2,18 @@
 // that an index stays small inside every context.
 #include "Fp/FpXml/FpXmlAttributeIndex.h"
 
+#include "Fp/FpXml/FpXmlBytes.h"
+
 #include <bit>
 #include <cstring>
 #include <limits>
+
+namespace {
+// Names and values are short: a scan of whole words in place beats a library call.
+char* FirstZero(char* from, char* dataEnd) {
+    return FpXmlBytes::FirstLowByte(from, dataEnd, 1, false);
+}
+}  // namespace
 
 char* FpXmlAttributeIndex::Next(char* attribute, char* dataEnd) {
     char* value = static_cast<char*>(std::memchr(attribute, 0, size_t(dataEnd - attribute)));
@@ -13,7 +22,7 @@ char* FpXmlAttributeIndex::Next(char* attribute, char* dataEnd) {
 }
 
 char* FpXmlAttributeIndex::NextAfterValue(char* value, char* dataEnd) {
-    char* next = static_cast<char*>(std::memchr(value, 0, size_t(dataEnd - value)));
+    char* next = FirstZero(value, dataEnd);
     if (!next || ++next >= dataEnd || (*next >= 0x01 && *next <= 0x03)) return nullptr;
     return next;
 }
@@ -36,7 +45,7 @@ bool FpXmlAttributeIndex::GatherList(char* first, char* dataEnd) {
     for (char* name = first; name;) {
         // A value starts after the first zero behind its name, as a search that finds the name
         // reads it.
-        char* value = static_cast<char*>(std::memchr(name, 0, size_t(dataEnd - name)));
+        char* value = FirstZero(name, dataEnd);
         if (!value || m_size == kCapacity || size_t(++value - first) > kFar) return false;
         m_keys[m_size] = KeyOf(name, size_t(value - 1 - name), dataEnd);
         m_offsets[m_size] = uint16_t(name - first);

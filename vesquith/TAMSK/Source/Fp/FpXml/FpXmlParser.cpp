@@ -235,15 +235,6 @@ bool FpXmlParser::OutOfElement() {
 
 // ---- Searches ----------------------------------------------------------------------------
 
-int FpXmlParser::GetNodeBaseType(const char* node, const char* end) {
-    if (node >= end) return 0;
-    if (*node != 0) return kNodeData;
-    if (end - node < 2) return 0;
-    if (node[1] == '?') return kNodeCommand;
-    if (node[1] == '/') return kNodeEndElement;
-    return kNodeElement;
-}
-
 char* FpXmlParser::FindNextTagEnd(char* from, char* end) {
     return FpXmlBytes::FirstLowByte(from, end, 4, true);
 }

@@ -144,7 +144,15 @@ private:
                            char** foundTagEnd);
     void DePatchTagNames();
     void RePatchTagNames();
-    static int GetNodeBaseType(const char* node, const char* end);
+    // Inline: the searches ask it of every node they pass.
+    static int GetNodeBaseType(const char* node, const char* end) {
+        if (node >= end) return 0;
+        if (*node != 0) return kNodeData;
+        if (end - node < 2) return 0;
+        if (node[1] == '?') return kNodeCommand;
+        if (node[1] == '/') return kNodeEndElement;
+        return kNodeElement;
+    }
     static char* FindNextTagEnd(char* from, char* end);
     static char* FindNextMarker(char* from, char* end);
     const Context* MainContext() const;
