@@ -53,6 +53,29 @@ TEST_F(FactoryTest, TheFirstRegistrationOfANameWins) {
     }
 }
 
+TEST_F(FactoryTest, AbilitiesAddedAfterTheBuildAreDroppedWithTheirGadget) {
+    UiFactory& factory = ui.GetFactory();
+    const struct {
+        const char* type;
+        int added;
+    } rows[] = {{"deco", 1}, {"button", 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        GadgetBase* g = factory.CreateGadget("x", row.type);
+        ASSERT_NE(g, nullptr);
+        IGadgetAbility* first = nullptr;
+        for (int i = 0; i < row.added; ++i) {
+            auto* extra = PoolNew<IResourceAbility>(pool, g);
+            ASSERT_NE(extra, nullptr);
+            g->AddAbility(extra);
+            if (!first) first = extra;
+        }
+        EXPECT_EQ(g->Find<IResourceAbility>(), first);
+        EXPECT_NE(g->Find<IShowableAbility>(), nullptr) << "the built abilities are kept";
+        factory.DropGadget(g, row.type);
+    }
+}
+
 TEST_F(FactoryTest, GroupNavigationWrapsAndHandsNoEvents) {
     const struct {
         int children;

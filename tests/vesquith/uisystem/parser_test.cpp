@@ -127,6 +127,9 @@ TEST_F(ParserTest, HitBoxesScaleCanvasValuesAndTakeTheirFlags) {
         {"<canvas w='480' h='272'/>", "<init x='10' y='10' cp='yes' w='0' mode='kHotspot'/>", 10,
          10, 0, 30, 0x02},
         {nullptr, "<bounds x='60' y='248' w='120' h='30'/>", 60, 248, 120, 30, 0x06},
+        {"<canvas w='480' h='272'/>",
+         "<bounds x='60' y='248' w='120' h='30' mode='kHotspot'/><bounds x='0.5' y='0.25'/>", 0.5f,
+         0.25f, 50, 30, 0x06},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.element);
@@ -288,8 +291,8 @@ namespace {
 TEST_F(ParserTest, ManyGadgetsAreAllFoundByIdAndType) {
     std::string xml = "<uisystem><gadgets><gadget id='g' type='group'>";
     for (int i = 0; i < 300; ++i)
-        xml += "<gadget id='b" + std::to_string(i) + "' type='" + (i % 2 ? "button" : "deco") +
-               "'/>";
+        xml +=
+            "<gadget id='b" + std::to_string(i) + "' type='" + (i % 2 ? "button" : "deco") + "'/>";
     ASSERT_EQ(Parse(xml + "</gadget></gadgets></uisystem>"), 0);
     const UiParser::GadgetTable& table = ui.GetParser().GetGadgetTable();
     for (int i = 0; i < 300; ++i) {

@@ -175,19 +175,36 @@ public:
     mutable int managers = 0;
 };
 
-// A UI manager on the default pool; every test must give back all it took from the pool.
+// A UI manager on the default pool; every test must give back all it took from the pool, and
+// give back nothing the pool did not hand out.
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Log().clear();
+        PoolErrors().clear();
+        m_callbackBefore = Pool()->GetMemoryErrorCallback();
+        Pool()->SetMemoryErrorCallback(RecordPoolError);
         m_netBefore = Pool()->GetNetAllocatedCount();
         ui.Initialise(pool, &resources, UiSystem::kControlModelFocus);
     }
     void TearDown() override {
         ui.Shutdown();
+        Pool()->SetMemoryErrorCallback(m_callbackBefore);
         EXPECT_EQ(Pool()->GetNetAllocatedCount(), m_netBefore) << "blocks left in the UI pool";
+        for (const std::string& error : PoolErrors()) ADD_FAILURE() << "UI pool: " << error;
         EXPECT_EQ(renderers.live, 0);
         EXPECT_EQ(resources.managers, 0);
+    }
+    static std::vector<std::string>& PoolErrors() {
+        static std::vector<std::string> errors;
+        return errors;
+    }
+    static Memory::MemoryErrorResponse RecordPoolError(Memory::MemorySeverity,
+                                                       Memory::MemoryErrorReason,
+                                                       const Memory::MemoryInformation&, int,
+                                                       const char* text) {
+        PoolErrors().push_back(text ? text : "");
+        return Memory::kMemoryErrorResponseNone;
     }
     Memory::MemoryPool* Pool() const { return pool.GetPool(); }
     int Parse(const std::string& xml) {
@@ -207,6 +224,7 @@ protected:
 
 private:
     unsigned m_netBefore = 0;
+    Memory::MemoryErrorCallback m_callbackBefore = nullptr;
 };
 
 }  // namespace ui_test

@@ -90,6 +90,12 @@ public:
     DataPlugHelper* FindDataPlug(HashedString key) const;
     const Vector<DataPlugHelper*>& DataPlugs() const { return m_dataPlugs; }
     void AddRenderer(IGadgetRenderer* renderer) { m_renderers.PushBack(renderer); }
+    // Starts the (empty) listener and renderer lists on storage for one of each that the
+    // gadget's builder keeps beside the gadget; a second one moves a list into the pool.
+    void UseListStorage(IGadgetEventListener** listener, IGadgetRenderer** renderer) {
+        m_listeners.UseStorage(listener, 1);
+        m_renderers.UseStorage(renderer, 1);
+    }
     const Vector<IGadgetRenderer*>& Renderers() const { return m_renderers; }
     void NotifyRenderers() const;
     UiResources::IResource* FindResource(const char* id) const;

@@ -44,10 +44,19 @@ public:
     virtual bool IsManaged() const { return m_managed; }
     void AddRule(EventListenerRule* rule) { m_rules.PushBack(rule); }
     unsigned GetRuleCount() const { return m_rules.Size(); }
+    // A fresh rule in blocks of rules the listener keeps, for a rule about to be added (null when
+    // the pool is exhausted); such a rule goes with the listener's rules and is not freed alone.
+    EventListenerRule* NewRule();
 
 private:
+    // Block i holds 4 << i rules.
+    static unsigned RuleBlockCapacity(unsigned i) { return 4u << i; }
+    bool InRuleBlock(const EventListenerRule* rule) const;
+
     Vector<EventListenerRule*> m_rules;
     Vector<IGadget*> m_subjects;
+    Vector<EventListenerRule*> m_ruleBlocks;
+    unsigned m_ruleBlockUsed = 0;  // rules handed out from the last block
     bool m_managed = false;
 };
 

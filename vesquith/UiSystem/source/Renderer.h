@@ -73,6 +73,7 @@ struct RendererBounds {
 struct RendererNode {
     IGadgetRenderer* renderer = nullptr;
     Vector<RendererNode*> children;
+    RendererBounds bounds;  // the bounds its renderer is given while it parses
 };
 
 using RendererNodes = Vector<RendererNode*>;

@@ -8,11 +8,20 @@
 
 namespace UiSystem {
 
-void DestroyGadgetAndAbilities(Memory::MemoryPoolID pool, GadgetBase* gadget) {
+void DestroyGadgetAndAbilities(Memory::MemoryPoolID pool, GadgetBase* gadget, void* block,
+                               size_t blockSize) {
+    const auto begin = reinterpret_cast<uintptr_t>(block);
     Vector<IGadgetAbility*>& abilities = gadget->Abilities();
-    for (unsigned i = abilities.Size(); i-- > 0;) PoolDelete(pool, abilities[i]);
+    for (unsigned i = abilities.Size(); i-- > 0;) {
+        IGadgetAbility* ability = abilities[i];
+        if (reinterpret_cast<uintptr_t>(ability) - begin < blockSize)
+            ability->~IGadgetAbility();
+        else
+            PoolDelete(pool, ability);
+    }
     abilities.Free();
-    PoolDelete(pool, gadget);
+    gadget->~GadgetBase();
+    PoolFree(pool, block);
 }
 
 int UiFactory::Initialise(Memory::MemoryPoolID pool, const UiParser* parser) {
@@ -36,7 +45,8 @@ void UiFactory::RegisterGadgetBuilder(const char* typeName, IGadgetBuilder* buil
 UiFactory::Entry UiFactory::GetBuilderFromGadgetType(const char* type) const {
     if (type)
         for (const Entry& entry : m_builders)
-            if (std::strcmp(entry.typeName, type) == 0) return entry;
+            if (entry.typeName[0] == type[0] && std::strcmp(entry.typeName, type) == 0)
+                return entry;
     return Entry{nullptr, nullptr};
 }
 

@@ -74,11 +74,20 @@ public:
         T* grown = static_cast<T*>(PoolAllocate(pool, capacity * sizeof(T)));
         if (!grown) return false;
         if (m_size) std::memcpy(static_cast<void*>(grown), m_data, m_size * sizeof(T));
-        PoolFree(m_pool, m_data);
+        if (!m_borrowed) PoolFree(m_pool, m_data);
         m_data = grown;
         m_capacity = capacity;
         m_pool = pool;
+        m_borrowed = false;
         return true;
+    }
+    // Starts the vector empty on `capacity` elements of storage its owner keeps: that storage
+    // is never returned to a pool, and growing past it moves the elements into pool storage.
+    void UseStorage(T* storage, unsigned capacity) {
+        Free();
+        m_data = storage;
+        m_capacity = capacity;
+        m_borrowed = true;
     }
     bool PushBack(const T& value) {
         if (m_size == m_capacity && !Reserve(m_capacity ? m_capacity * 2 : 4)) return false;
@@ -105,14 +114,16 @@ public:
     }
     void Clear() { m_size = 0; }
     void Free() {
-        PoolFree(m_pool, m_data);
+        if (!m_borrowed) PoolFree(m_pool, m_data);
         m_data = nullptr;
         m_size = m_capacity = 0;
+        m_borrowed = false;
     }
     // Drops the storage without returning it (after the pool itself was reset).
     void Forget() {
         m_data = nullptr;
         m_size = m_capacity = 0;
+        m_borrowed = false;
     }
 
 private:
@@ -120,6 +131,7 @@ private:
     unsigned m_size = 0;
     unsigned m_capacity = 0;
     Memory::MemoryPoolID m_pool;
+    bool m_borrowed = false;  // m_data is the owner's storage (UseStorage), not the pool's
 };
 
 }  // namespace UiSystem

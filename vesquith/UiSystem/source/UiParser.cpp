@@ -11,7 +11,7 @@ namespace UiSystem {
 namespace {
 
 bool Is(const char* text, const char* expected) {
-    return text && std::strcmp(text, expected) == 0;
+    return text && text[0] == expected[0] && std::strcmp(text, expected) == 0;
 }
 
 constexpr unsigned kSocketNameSize = 40;  // with the terminating zero
@@ -37,7 +37,7 @@ bool UiParser::GadgetTable::Rehash(unsigned slots) {
     }
     const unsigned mask = slots - 1;
     for (unsigned i = 0; i < m_entries.Size(); ++i) {
-        unsigned s = HashedString::KeyOf(m_entries[i]->id) & mask;
+        unsigned s = m_entries[i]->idKey & mask;
         while (byId[s]) s = (s + 1) & mask;
         byId[s] = i + 1;
         s = GadgetHash(m_entries[i]->gadget) & mask;
@@ -54,10 +54,18 @@ bool UiParser::GadgetTable::Rehash(unsigned slots) {
 }
 
 bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* gadget) {
-    auto* entry = PoolNew<Entry>(m_pool);
-    if (!entry) return false;
-    *entry = Entry{PoolStrDup(m_pool, id), PoolStrDup(m_pool, type), gadget->GetUid(), gadget};
-    if (entry->id && entry->type && m_entries.PushBack(entry)) {
+    if (!id || !type) return false;
+    // The entry and the copies of its two texts share one block.
+    const size_t idSize = std::strlen(id) + 1, typeSize = std::strlen(type) + 1;
+    void* block = PoolAllocate(m_pool, unsigned(sizeof(Entry) + idSize + typeSize));
+    if (!block) return false;
+    char* idCopy = static_cast<char*>(block) + sizeof(Entry);
+    char* typeCopy = idCopy + idSize;
+    std::memcpy(idCopy, id, idSize);
+    std::memcpy(typeCopy, type, typeSize);
+    auto* entry =
+        new (block) Entry{idCopy, typeCopy, gadget->GetUid(), HashedString::KeyOf(id), gadget};
+    if (m_entries.PushBack(entry)) {
         // Keep the indices at most half full.
         unsigned slots = m_byId.Size();
         if (m_entries.Size() * 2 > slots) {
@@ -67,7 +75,7 @@ bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* ga
             m_entries.Erase(m_entries.Size() - 1);
         } else {
             const unsigned mask = slots - 1;
-            unsigned s = HashedString::KeyOf(id) & mask;
+            unsigned s = entry->idKey & mask;
             while (m_byId[s]) s = (s + 1) & mask;
             m_byId[s] = m_entries.Size();
             s = GadgetHash(gadget) & mask;
@@ -76,8 +84,6 @@ bool UiParser::GadgetTable::Add(const char* id, const char* type, GadgetBase* ga
             return true;
         }
     }
-    PoolFree(m_pool, entry->id);
-    PoolFree(m_pool, entry->type);
     PoolFree(m_pool, entry);
     return false;
 }
@@ -88,7 +94,7 @@ const UiParser::GadgetTable::Entry* UiParser::GadgetTable::FindById(const char* 
     const unsigned mask = m_byId.Size() - 1;
     for (unsigned s = key & mask; m_byId[s]; s = (s + 1) & mask) {
         const Entry* entry = m_entries[m_byId[s] - 1];
-        if (Is(entry->id, id)) return entry;
+        if (entry->idKey == key && Is(entry->id, id)) return entry;
     }
     return nullptr;
 }
@@ -111,11 +117,7 @@ const char* UiParser::GadgetTable::FindGadgetType(const GadgetBase* gadget) cons
 }
 
 void UiParser::GadgetTable::Shutdown() {
-    for (Entry* entry : m_entries) {
-        PoolFree(m_pool, entry->id);
-        PoolFree(m_pool, entry->type);
-        PoolFree(m_pool, entry);
-    }
+    for (Entry* entry : m_entries) PoolFree(m_pool, entry);
     m_entries.Free();
     m_byId.Free();
     m_byGadget.Free();
@@ -179,6 +181,12 @@ bool UiParser::HasChildElement() {
     const bool has = FindNextChildElement(nullptr);
     ResetChildPos();
     return has;
+}
+
+bool UiParser::FirstChildElement() {
+    // Without a child cursor the next child is the first one: a single search does.
+    if (!GetChildContext(0)) return FindNextChildElement(nullptr);
+    return HasChildElement() && FindNextChildElement(nullptr);
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
@@ -327,9 +335,9 @@ int UiParser::DefineGadget(GadgetBase* parent, bool nannied) {
         if (auto* group = parent->Find<IGroupAbility>()) group->Add(gadget);
         gadget->SetParent(parent);
     }
-    if (!HasChildElement()) return 0;
+    if (!FirstChildElement()) return 0;
     int result = 0;
-    while (result == 0 && FindNextChildElement(nullptr)) {
+    do {
         const char* tag = GetChildTagName();
         IntoElement();
         if (Is(tag, "resource")) {
@@ -351,7 +359,7 @@ int UiParser::DefineGadget(GadgetBase* parent, bool nannied) {
                 DefineGadget(gadget, nannyForChildren);
         }
         OutOfElement();
-    }
+    } while (result == 0 && FindNextChildElement(nullptr));
     gadget->PostParse();
     return result;
 }
@@ -376,7 +384,7 @@ int UiParser::ReadListener(GadgetBase* gadget) {
     while (FindNextChildElement("event")) {
         IntoElement();
         if (!listener) listener = PoolNew<GadgetEventListener>(m_pool, true);
-        auto* rule = listener ? PoolNew<EventListenerRule>(m_pool) : nullptr;
+        EventListenerRule* rule = listener ? listener->NewRule() : nullptr;
         if (!rule) {
             OutOfElement();
             result = kUiParseNoMemory;
@@ -409,7 +417,6 @@ int UiParser::ReadListener(GadgetBase* gadget) {
             const char* ruleType = Attribute("type");
             FwBasePrintf("UiParser: listener rule \"%s\" left out (0x%08X)\n",
                          ruleType ? ruleType : "", static_cast<unsigned>(result));
-            PoolFree(m_pool, rule);
         }
         OutOfElement();
     }
@@ -517,18 +524,18 @@ int UiParser::ReadRenderer(RendererNodes& into) {
     renderer->SetGadget(gadget);
     renderer->SetChildNodes(&node->children);
     gadget->AddRenderer(renderer);
-    if (!HasChildElement()) {
+    if (!FirstChildElement()) {
         FwBasePrintf("UiParser: renderer \"%s\" has no elements\n", id);
         return kUiParseEmptyRenderer;
     }
     bool boundsRead = false;
-    while (FindNextChildElement(nullptr)) {
+    do {
         const char* tag = GetChildTagName();
         IntoElement();
         if (Is(tag, "bounds")) {
-            boundsRead = ReadBounds(renderer, false) == 0 || boundsRead;
+            boundsRead = ReadBounds(node, false) == 0 || boundsRead;
         } else if (Is(tag, "init")) {
-            if (!boundsRead) ReadBounds(renderer, true);
+            if (!boundsRead) ReadBounds(node, true);
             renderer->Parse(this);
         } else if (Is(tag, "plug")) {
             if (DataPlugHelper* plug = ReadPlug(renderer)) renderer->AdoptDataPlug(plug);
@@ -536,19 +543,17 @@ int UiParser::ReadRenderer(RendererNodes& into) {
             ReadRenderer(node->children);
         }
         OutOfElement();
-    }
+    } while (FindNextChildElement(nullptr));
     return 0;
 }
 
-int UiParser::ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin) {
+int UiParser::ReadBounds(RendererNode* node, bool cornerOrigin) {
     if (!FindAttribute("x")) return kUiParseMissingAttribute;
     float x = GetAttributeValueFloat(0);
     if (!FindAttribute("y")) return kUiParseMissingAttribute;
     float y = GetAttributeValueFloat(0);
     const char* mode = Attribute("mode");
     if (!mode) mode = "kAbs";
-    auto* bounds = PoolNew<RendererBounds>(m_pool);
-    if (!bounds) return kUiParseNoMemory;
     float w = 50, h = 30;
     if (FindAttribute("w") || FindAttribute("width")) w = GetAttributeValueFloat(w);
     if (FindAttribute("h") || FindAttribute("height")) h = GetAttributeValueFloat(h);
@@ -572,9 +577,14 @@ int UiParser::ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin) {
         x += w / 2;
         y += h / 2;
     }
-    bounds->Init(x, y, 0, w, h, 0, flags);
-    PoolFree(m_pool, renderer->GetBounds());
-    renderer->SetBounds(bounds);
+    // The node holds the bounds: a later element of the renderer reads them again in place.
+    auto* renderer = static_cast<GadgetRendererBase*>(node->renderer);
+    if (renderer->GetBounds() != &node->bounds) {
+        PoolFree(m_pool, renderer->GetBounds());
+        renderer->SetBounds(&node->bounds);
+    }
+    node->bounds = RendererBounds();
+    node->bounds.Init(x, y, 0, w, h, 0, flags);
     return 0;
 }
 
@@ -666,7 +676,7 @@ void UiParser::DropNode(RendererNode* node) {
     RendererBounds* bounds = renderer->GetBounds();
     renderer->SetBounds(nullptr);
     if (m_rendererFactory) m_rendererFactory->DestroyGadgetRenderer(renderer);
-    PoolFree(m_pool, bounds);
+    if (bounds != &node->bounds) PoolFree(m_pool, bounds);
     PoolDelete(m_pool, node);
 }
 

@@ -48,6 +48,7 @@ public:
             char* id;
             char* type;
             uint32_t uid;
+            uint32_t idKey;  // HashedString::KeyOf(id)
             GadgetBase* gadget;
         };
         void Initialise(Memory::MemoryPoolID pool) { m_pool = pool; }
@@ -133,11 +134,13 @@ private:
     int DeclareGadget();
     int DefineGadget(GadgetBase* parent, bool nannied);
     int ReadRenderer(RendererNodes& into);
-    int ReadBounds(GadgetRendererBase* renderer, bool cornerOrigin);
+    int ReadBounds(RendererNode* node, bool cornerOrigin);
     int ReadListener(GadgetBase* gadget);
     int ReadResource(IResourceAbility* resources);
     DataPlugHelper* ReadPlug(IDataAwareness* owner);
     bool HasChildElement();
+    // Moves to the first child element; false, with no child cursor, when HasChildElement is.
+    bool FirstChildElement();
     const char* Attribute(const char* name);
     void TraverseGadget(GadgetBase* gadget);
     GadgetRendererBase* FindHotspot(RendererNode* node, float x, float y, float z,

@@ -3,6 +3,7 @@
 // instead of walking the list and comparing every name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class FpXmlAttributeIndex {
@@ -17,10 +18,15 @@ public:
     void Clear() { m_state = kUnread; }
     // Gathers the list that starts at `first` the first time; false when it holds more names
     // than fit (the caller then walks the list itself).
-    bool Gather(char* first, char* dataEnd);
-    // The first name equal to `name` in circular order from the one after `current` (from the
-    // first when `current` is null), `current` itself compared last; null when none is.
-    char* Find(const char* name, const char* current) const;
+    bool Gather(char* first, char* dataEnd) {
+        return m_state == kUnread ? GatherList(first, dataEnd) : m_state == kGathered;
+    }
+    // The position of the first name equal to `name` in circular order from the one after
+    // `current` (from the first when `current` is null), `current` itself compared last; -1
+    // when none is.
+    int Find(const char* name, const char* current);
+    char* Name(int i) const { return m_first + m_offsets[i]; }
+    char* Value(int i) const { return m_first + m_valueOffsets[i]; }
 
 private:
     enum State : unsigned char { kUnread, kGathered, kTooLarge };
@@ -28,11 +34,24 @@ private:
     // A name's key: its first eight bytes, zero-padded, so that names of up to seven bytes
     // (nearly all attribute names) compare in one step and the key costs no more than a read;
     // longer names compare the rest of their bytes after a matching key.
-    static uint64_t KeyOf(const char* name);
+    static uint64_t KeyOf(const char* name) {
+        uint64_t key = 0;
+        for (int i = 0; i < 8 && name[i]; ++i)
+            key |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+        return key;
+    }
+    // The key of a name of `length` bytes inside a list that ends at `dataEnd`.
+    static uint64_t KeyOf(const char* name, size_t length, const char* dataEnd);
+
+    bool GatherList(char* first, char* dataEnd);
+    // The attribute after the one whose value starts at `value`, as Next answers.
+    static char* NextAfterValue(char* value, char* dataEnd);
 
     State m_state = kUnread;
     int m_size = 0;
+    int m_found = 0;  // the position Find answered last: where the next search usually starts
     char* m_first = nullptr;
     uint64_t m_keys[kCapacity];
     uint16_t m_offsets[kCapacity];
+    uint16_t m_valueOffsets[kCapacity];
 };

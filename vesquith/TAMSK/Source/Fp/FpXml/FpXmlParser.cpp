@@ -81,7 +81,7 @@ void FpXmlParser::Context::LeaveNode() {
     Reset();
 }
 
-bool FpXmlParser::Context::EnterNode(char* node, char* end) {
+bool FpXmlParser::Context::EnterNode(char* node, char* end, char* tagEnd) {
     LeaveNode();
     dataEnd = end;
     nodeStart = node;
@@ -107,7 +107,9 @@ bool FpXmlParser::Context::EnterNode(char* node, char* end) {
         savedByte = *nameEnd;
         *nameEnd = 0;
         if (savedByte == 0x04) attributeList = nameEnd + 1;
-        char* marker = IsTagEnd(savedByte) ? nameEnd : FindNextTagEnd(nameEnd + 1, end);
+        char* marker = IsTagEnd(savedByte) ? nameEnd
+                       : tagEnd            ? tagEnd
+                                           : FindNextTagEnd(nameEnd + 1, end);
         const char closing = marker == nameEnd ? savedByte : marker ? *marker : 0;
         if (type == kNodeCommand) {
             kind = kNodeCommand;
@@ -159,8 +161,11 @@ bool FpXmlParser::Context::FindAttribute(const char* name) {
         return next && makeCurrent(next);
     }
     if (attributeIndex.Gather(first, dataEnd)) {
-        char* found = attributeIndex.Find(name, attributeName);
-        return found && makeCurrent(found);
+        const int found = attributeIndex.Find(name, attributeName);
+        if (found < 0) return false;
+        attributeName = attributeIndex.Name(found);
+        attributeValue = attributeIndex.Value(found);
+        return true;
     }
     char* start = attributeName ? FpXmlAttributeIndex::Next(attributeName, dataEnd) : first;
     if (!start) start = first;
@@ -230,15 +235,6 @@ bool FpXmlParser::OutOfElement() {
 
 // ---- Searches ----------------------------------------------------------------------------
 
-int FpXmlParser::GetNodeBaseType(const char* node, const char* end) {
-    if (node >= end) return 0;
-    if (*node != 0) return kNodeData;
-    if (end - node < 2) return 0;
-    if (node[1] == '?') return kNodeCommand;
-    if (node[1] == '/') return kNodeEndElement;
-    return kNodeElement;
-}
-
 char* FpXmlParser::FindNextTagEnd(char* from, char* end) {
     return FpXmlBytes::FirstLowByte(from, end, 4, true);
 }
@@ -264,7 +260,7 @@ void FpXmlParser::RePatchTagNames() {
 // is the current node itself, it is stepped over first and examined last.
 char* FpXmlParser::FindNodeInternal(int kinds, const char* name, int searchDepth, char* regionStart,
                                     char* start, bool startIsCurrent, bool circular,
-                                    char** regionEnd) {
+                                    char** regionEnd, char** foundTagEnd) {
     char* p = start;
     int depth = searchDepth;
     bool wrapped = false;
@@ -285,12 +281,13 @@ char* FpXmlParser::FindNodeInternal(int kinds, const char* name, int searchDepth
         }
         const int type = GetNodeBaseType(p, m_dataEnd);
         char* next;
+        char* marker = nullptr;
         int depthChange = 0;
         if (type == kNodeData) {
             next = static_cast<char*>(std::memchr(p, 0, size_t(m_dataEnd - p)));
             if (!next) next = m_dataEnd;
         } else {
-            char* marker = FindNextTagEnd(p + 1, m_dataEnd);
+            marker = FindNextTagEnd(p + 1, m_dataEnd);
             if (!marker) return nullptr;
             next = marker + 1;
             if (type == kNodeEndElement)
@@ -304,7 +301,10 @@ char* FpXmlParser::FindNodeInternal(int kinds, const char* name, int searchDepth
             const bool named =
                 !name || (type != kNodeData && size_t(m_dataEnd - (p + 1)) > nameLength &&
                           std::memcmp(p + 1, name, nameLength) == 0 && IsMarker(p[1 + nameLength]));
-            if (named) return p;
+            if (named) {
+                *foundTagEnd = marker;
+                return p;
+            }
         }
         if (last) return nullptr;
         depth += depthChange;
@@ -341,15 +341,16 @@ bool FpXmlParser::FindNode(NodeType kinds, const char* name, bool child, bool ne
 
     DePatchTagNames();
     char* regionEnd = nullptr;
-    char* found =
-        FindNodeInternal(kinds, name, depth, regionStart, start, onCurrent, !next, &regionEnd);
+    char* tagEnd = nullptr;
+    char* found = FindNodeInternal(kinds, name, depth, regionStart, start, onCurrent, !next,
+                                   &regionEnd, &tagEnd);
     RePatchTagNames();
     // Where the parent ends is now known: a later search after it need not step over it again.
     if (regionEnd && parent && !parent->nodeEnd) parent->nodeEnd = regionEnd;
     if (!found) return false;
 
     Context& target = m_contexts[depth];
-    if (!target.EnterNode(found, m_dataEnd)) return false;
+    if (!target.EnterNode(found, m_dataEnd, tagEnd)) return false;
     if (child) {
         m_childIndex = depth;
     } else {

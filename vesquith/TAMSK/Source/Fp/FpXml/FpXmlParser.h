@@ -50,7 +50,8 @@ public:
 
         void Reset();
         void LeaveNode();
-        bool EnterNode(char* node, char* dataEnd);
+        // `tagEnd`, when given, is the closing marker of the node's tag, found by the search.
+        bool EnterNode(char* node, char* dataEnd, char* tagEnd = nullptr);
         bool FindAttribute(const char* name);
     };
 
@@ -139,10 +140,19 @@ public:
 
 private:
     char* FindNodeInternal(int kinds, const char* name, int depth, char* regionStart, char* start,
-                           bool startIsCurrent, bool circular, char** regionEnd);
+                           bool startIsCurrent, bool circular, char** regionEnd,
+                           char** foundTagEnd);
     void DePatchTagNames();
     void RePatchTagNames();
-    static int GetNodeBaseType(const char* node, const char* end);
+    // Inline: the searches ask it of every node they pass.
+    static int GetNodeBaseType(const char* node, const char* end) {
+        if (node >= end) return 0;
+        if (*node != 0) return kNodeData;
+        if (end - node < 2) return 0;
+        if (node[1] == '?') return kNodeCommand;
+        if (node[1] == '/') return kNodeEndElement;
+        return kNodeElement;
+    }
     static char* FindNextTagEnd(char* from, char* end);
     static char* FindNextMarker(char* from, char* end);
     const Context* MainContext() const;
