@@ -433,6 +433,8 @@ private:
         void operator()(ui::WidgetLayoutParam* layout) const;
     };
     std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> kept_layout;
+    // The factory that made it: widgets of another layout factory make their own.
+    ui::FactoryLayout kept_layout_factory = nullptr;
     // Records the element; false when the build has built it already.
     bool MarkBuilt(int32_t offset);
     // Builds with an empty record of built elements, and gives the outer build's back after.

@@ -17,7 +17,6 @@
 #include "widget/core/event_listener.h"
 #include "widget/core/layouter.h"
 #include "widget/core/widget.h"
-#include "widget/factory.h"
 
 namespace quv {
 namespace {
@@ -215,16 +214,17 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
     if (!first || !record->m_factory_layout) return;
     const uint32_t resolutions = first.GetNumChild();
     // The plain set of a layout without per-resolution entries lists the same fields for every
-    // widget: one such set is kept, listed once, and attached to each widget in turn. A build
-    // nested in its work finds none kept and makes its own.
-    const bool plain = record->m_factory_layout == &ui::FactoryWidgetLayout && resolutions == 0;
+    // widget: one such set is kept, listed once, and attached to each widget in turn that the
+    // same factory serves. A build nested in its work finds none kept and makes its own.
     std::unique_ptr<ui::WidgetLayoutParam, DeleteLayout> layout;
-    const bool listed = plain && kept_layout;
+    const bool listed =
+        resolutions == 0 && kept_layout && record->m_factory_layout == kept_layout_factory;
     if (listed)
         layout = std::move(kept_layout);
     else
         layout.reset(record->m_factory_layout());
     if (!layout) return;
+    const bool plain = resolutions == 0 && typeid(*layout) == typeid(ui::WidgetLayoutParam);
     layout->Attach(widget);
     // Attaching left the plain set without per-resolution arrays already.
     if (!plain) layout->InitResolution(static_cast<int32_t>(resolutions));
@@ -233,7 +233,10 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
     layout->Set();
     if (plain) {
         layout->Detach();
-        if (!kept_layout) kept_layout = std::move(layout);
+        if (!kept_layout) {
+            kept_layout = std::move(layout);
+            kept_layout_factory = record->m_factory_layout;
+        }
         return;
     }
     layout->Destroy(VersatileParam::SERIALIZER);
