@@ -60,7 +60,7 @@ public:
         Serve();
         const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) {
-            if (round) round->Woke();
+            if (round) round->Woke(me.granted);
             if (out) *out = me.seen;
             return 0;
         }

@@ -115,11 +115,29 @@ int LockCore::Wait(KivUID self, int count, Deadline& deadline) {
             Leave(me, false);
             return KIV_KERNEL_ERROR_WAIT_TIMEOUT;
         }
-        const uint32_t state = WaitQueue::Park(me, held, deadline);
+        const uint32_t state = Park(me, held, deadline);
         if (state == WaitQueue::kGranted) return 0;  // handed over, count and all
         woken = state == WaitQueue::kWoken;
         time_up = state == WaitQueue::kParked;
     }
+}
+
+uint32_t LockCore::Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Deadline& deadline) {
+    using Clock = std::chrono::steady_clock;
+    if (queue_.front() != &me) return WaitQueue::Park(me, held, deadline);
+    uint64_t seen = word_.load(std::memory_order_relaxed);
+    Clock::time_point changed = Clock::now();
+    const uint32_t state = WaitQueue::ParkAwake(me, held, deadline, [&] {
+        const uint64_t w = word_.load(std::memory_order_relaxed);
+        if (w != seen || OwnerOf(w) == 0) {
+            seen = w;
+            changed = Clock::now();
+            return true;
+        }
+        return Clock::now() - changed < kHeldLong;
+    });
+    if (state != WaitQueue::kParked || deadline.Passed()) return state;
+    return WaitQueue::Park(me, held, deadline);
 }
 
 int LockCore::Unlock(int count) {
@@ -183,6 +201,11 @@ void LockCore::Reacquire(int count) {
 size_t LockCore::WaiterCount() {
     std::lock_guard<std::mutex> guard(queue_.lock());
     return queue_.size();
+}
+
+bool LockCore::FirstWaiterAwake() {
+    std::lock_guard<std::mutex> guard(queue_.lock());
+    return queue_.front() && queue_.front()->awake;
 }
 
 void LockCore::Retire() {
