@@ -72,7 +72,7 @@ public:
 
 private:
     static constexpr int kMinSpins = 16;
-    static constexpr int kMaxSpins = 600;  // about 20 microseconds here
+    static constexpr int kMaxSpins = 1200;  // about 50 microseconds here
 
     // Relaxed and unlocked: concurrent waiters may lose each other's updates, which only
     // delays the estimate.
