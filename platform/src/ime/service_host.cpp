@@ -1,6 +1,5 @@
 #include "ime/service_host.h"
 
-#include <kiv/clib.h>
 #include <kiv/kernel.h>
 
 #include <atomic>
@@ -71,18 +70,30 @@ struct Connection {
     }
 };
 
+// Appends `value` as `digits` lowercase hexadecimal digits (the value fits them).
+void PutHex(std::string& name, uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        name.push_back("0123456789abcdef"[(value >> shift) & 0xF]);
+}
+
+// The name the client gave one of its objects: the service's name cut to 16 characters, the
+// process id in eight hexadecimal digits, the kind, the client number (below 32) and, for the
+// objects of which a client has several, the index (below 256), two digits each. Written
+// out by hand: a client connects for every keyboard update, and formatting the names of its
+// objects cost the service more than opening them.
 std::string ObjectName(const std::string& service, uint32_t pid, const char* kind,
                        uint32_t client) {
-    char name[32];
-    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x", service.c_str(), pid, kind, client);
+    std::string name(service.c_str(), strnlen(service.c_str(), 16));
+    PutHex(name, pid, 8);
+    name += kind;
+    PutHex(name, client, 2);
     return name;
 }
 
 std::string ObjectName(const std::string& service, uint32_t pid, const char* kind, uint32_t client,
                        uint32_t index) {
-    char name[32];
-    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x%02x", service.c_str(), pid, kind, client,
-                    index);
+    std::string name = ObjectName(service, pid, kind, client);
+    PutHex(name, index, 2);
     return name;
 }
 
