@@ -271,6 +271,7 @@ void ServiceHost::State::Accept() {
         answer = handler.Connect(handle, data);
     }
     Bytes reply;
+    reply.reserve(20);
     for (uint32_t word : {0u, 0u, uint32_t(answer.result), uint32_t(answer.value),
                           answer.result == 0 ? handle : 0u})
         PutWord(reply, word);
@@ -283,14 +284,17 @@ void ServiceHost::State::Accept() {
 }
 
 void ServiceHost::State::ServeNext() {
-    std::vector<std::shared_ptr<Connection>> all;
+    std::shared_ptr<Connection> next;
     {
         std::lock_guard lock(mutex);
-        for (auto& [handle, c] : connections) all.push_back(c);
+        for (auto& [handle, c] : connections) {
+            if (kivKernelPollSema(c->requestCounter, 1) == 0) {
+                next = c;
+                break;
+            }
+        }
     }
-    for (auto& c : all) {
-        if (kivKernelPollSema(c->requestCounter, 1) == 0) return Serve(c);
-    }
+    if (next) Serve(next);
 }
 
 void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
@@ -327,21 +331,23 @@ void PutVectoredOutputs(Bytes& frame, const Answer& answer) {
 }  // namespace
 
 void ServiceHost::State::ReplySync(Connection& c, const Call& call, const Answer& answer) {
-    Bytes frame;
     const bool ran = answer.error == 0;
-    Bytes body;
+    Bytes vectored;  // a vectored reply's size table and blocks
+    const Bytes* body = &vectored;
     uint32_t count = 0;
     if (ran && call.vectored) {
-        PutVectoredOutputs(body, answer);
+        PutVectoredOutputs(vectored, answer);
         count = uint32_t(answer.outputs.size());
     } else if (ran && !answer.outputs.empty()) {
-        body = answer.outputs[0];
-        count = uint32_t(body.size());
+        body = &answer.outputs[0];
+        count = uint32_t(body->size());
     }
-    for (uint32_t word : {0u, uint32_t(kReplyHeaderSize + body.size()), uint32_t(answer.error),
+    Bytes frame;
+    frame.reserve(kReplyHeaderSize + body->size());
+    for (uint32_t word : {0u, uint32_t(kReplyHeaderSize + body->size()), uint32_t(answer.error),
                           uint32_t(answer.result), count, 0u, 0u, 0u})
         PutWord(frame, word);
-    frame.insert(frame.end(), body.begin(), body.end());
+    frame.insert(frame.end(), body->begin(), body->end());
     if (Send(c.syncPipe, frame)) kivKernelSignalSema(c.syncCounter, 1);
 }
 
