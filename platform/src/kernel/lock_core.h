@@ -9,9 +9,11 @@
 // running thread may take a free lock before that waiter runs, which keeps a short lock from
 // turning every contended pass into a sleep and a wake-up. Once the first waiter has waited
 // longer than kHandOverAfter, the unlock hands the lock to it directly, so no waiter starves.
-// The first in line stays awake while the lock passes from thread to thread, so that handed
-// the lock, or woken to take it, it goes on at once rather than once it is scheduled again
-// (which can take milliseconds); a lock that one holder keeps for kHeldLong lets it sleep.
+// The first in line stays awake while the lock passes from thread to thread, so that it goes
+// on at once when the lock is free or handed to it, rather than once it is scheduled again
+// (which can take milliseconds): until the hand-over time it holds the "woken waiter" mark
+// itself and looks whenever the lock is free, then waits for the hand-over. A lock that one
+// holder keeps for kHeldLong lets it sleep.
 #pragma once
 
 #include <atomic>
