@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <kiv/kernel.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -352,6 +357,61 @@ TEST(KernelLwMutex, AnUnlockHandsTheLockToAWaiterThatWaitedLong) {
     kivKernelDeleteThread(thid);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(kivKernelDeleteLwMutex(&h.m), 0);
+}
+
+// Whether `until()` comes true within a generous time, asking again and again.
+template <typename Until>
+bool Eventually(Until until) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!until())
+        if (std::chrono::steady_clock::now() > give_up) return false;
+    return true;
+}
+
+// The scheduling state letter of a thread of this process ('R' running, 'S' asleep, ...).
+char ThreadState(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
+}
+
+// While the lock passes from thread to thread, the first waiter spins, so that a hand-over or
+// a wake-up finds it running rather than waiting to be scheduled; behind a holder that keeps
+// the lock it goes to sleep.
+TEST(KernelLwMutex, TheFirstWaiterStaysAwakeOnlyWhileTheLockPasses) {
+    KivKernelLwMutexWork m;
+    ASSERT_EQ(kivKernelCreateLwMutex(&m, "passed", 0, 0, nullptr), 0);
+    auto core = FindAs<LockCore>(KivUID(m.data[1]), Kind::kLwMutex);
+    {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> passers;
+        for (int t = 0; t < 3; ++t)
+            passers.emplace_back([&] {
+                while (!stop.load(std::memory_order_relaxed)) {
+                    kivKernelLockLwMutex(&m, 1, nullptr);
+                    kivKernelUnlockLwMutex(&m, 1);
+                }
+            });
+        EXPECT_TRUE(Eventually([&] { return core->FirstWaiterAwake(); }));
+        stop = true;
+        for (auto& t : passers) t.join();
+    }
+    ASSERT_EQ(kivKernelLockLwMutex(&m, 1, nullptr), 0);
+    std::atomic<pid_t> waiter_tid{0};
+    std::thread waiter([&] {
+        waiter_tid = pid_t(syscall(SYS_gettid));
+        kivKernelLockLwMutex(&m, 1, nullptr);
+        kivKernelUnlockLwMutex(&m, 1);
+    });
+    EXPECT_TRUE(Eventually([&] {
+        return core->WaiterCount() == 1 && !core->FirstWaiterAwake() &&
+               ThreadState(waiter_tid) == 'S';
+    }));
+    EXPECT_EQ(kivKernelUnlockLwMutex(&m, 1), 0);
+    waiter.join();
+    EXPECT_EQ(kivKernelDeleteLwMutex(&m), 0);
 }
 
 // Producers and consumers pass items through a condition: no signal is lost and no item is

@@ -56,6 +56,23 @@ TEST(KernelSpin, SleepsThatEndedWithinTheLongestSpinLengthenItAndLongerOnesShort
     EXPECT_GT(spin.Limit(), shortest);
 }
 
+// A sleeper handed its signal soon after it went to sleep but slow to wake up (idle processors
+// sleep deeply) met a signal that a longer spin would have caught: the spin must not shorten.
+TEST(KernelSpin, ASlowWakeUpDoesNotCountAgainstTheSpin) {
+    using kivhost::kernel::SpinRound;
+    AdaptiveSpin spin;
+    const int before = spin.Limit();
+    SpinRound round(spin);
+    int steps = 0;
+    ASSERT_FALSE(round.Spin([] { return false; }, [&] { return ++steps > 8; }));
+    const auto granted = SpinRound::Clock::now();
+    // The wake-up: far longer than the longest spin.
+    while (SpinRound::Clock::now() - granted < std::chrono::milliseconds(2)) {
+    }
+    round.Woke(granted);
+    EXPECT_EQ(spin.Limit(), before);
+}
+
 // A client and a service answering each other through a semaphore each way and an event
 // flag, as a service's request and reply objects do, with waits that time out and are tried
 // again: every request is answered once and in order, whether a wait met its signal spinning,

@@ -1,6 +1,5 @@
 #include "ime/service_host.h"
 
-#include <kiv/clib.h>
 #include <kiv/kernel.h>
 
 #include <atomic>
@@ -71,18 +70,30 @@ struct Connection {
     }
 };
 
+// Appends `value` as `digits` lowercase hexadecimal digits (the value fits them).
+void PutHex(std::string& name, uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        name.push_back("0123456789abcdef"[(value >> shift) & 0xF]);
+}
+
+// The name the client gave one of its objects: the service's name cut to 16 characters, the
+// process id in eight hexadecimal digits, the kind, the client number (below 32) and, for the
+// objects of which a client has several, the index (below 256), two digits each. Written
+// out by hand: a client connects for every keyboard update, and formatting the names of its
+// objects cost the service more than opening them.
 std::string ObjectName(const std::string& service, uint32_t pid, const char* kind,
                        uint32_t client) {
-    char name[32];
-    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x", service.c_str(), pid, kind, client);
+    std::string name(service.c_str(), strnlen(service.c_str(), 16));
+    PutHex(name, pid, 8);
+    name += kind;
+    PutHex(name, client, 2);
     return name;
 }
 
 std::string ObjectName(const std::string& service, uint32_t pid, const char* kind, uint32_t client,
                        uint32_t index) {
-    char name[32];
-    kivClibSnprintf(name, sizeof name, "%.16s%08x%s%02x%02x", service.c_str(), pid, kind, client,
-                    index);
+    std::string name = ObjectName(service, pid, kind, client);
+    PutHex(name, index, 2);
     return name;
 }
 
@@ -260,6 +271,7 @@ void ServiceHost::State::Accept() {
         answer = handler.Connect(handle, data);
     }
     Bytes reply;
+    reply.reserve(20);
     for (uint32_t word : {0u, 0u, uint32_t(answer.result), uint32_t(answer.value),
                           answer.result == 0 ? handle : 0u})
         PutWord(reply, word);
@@ -272,14 +284,17 @@ void ServiceHost::State::Accept() {
 }
 
 void ServiceHost::State::ServeNext() {
-    std::vector<std::shared_ptr<Connection>> all;
+    std::shared_ptr<Connection> next;
     {
         std::lock_guard lock(mutex);
-        for (auto& [handle, c] : connections) all.push_back(c);
+        for (auto& [handle, c] : connections) {
+            if (kivKernelPollSema(c->requestCounter, 1) == 0) {
+                next = c;
+                break;
+            }
+        }
     }
-    for (auto& c : all) {
-        if (kivKernelPollSema(c->requestCounter, 1) == 0) return Serve(c);
-    }
+    if (next) Serve(next);
 }
 
 void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
@@ -316,21 +331,23 @@ void PutVectoredOutputs(Bytes& frame, const Answer& answer) {
 }  // namespace
 
 void ServiceHost::State::ReplySync(Connection& c, const Call& call, const Answer& answer) {
-    Bytes frame;
     const bool ran = answer.error == 0;
-    Bytes body;
+    Bytes vectored;  // a vectored reply's size table and blocks
+    const Bytes* body = &vectored;
     uint32_t count = 0;
     if (ran && call.vectored) {
-        PutVectoredOutputs(body, answer);
+        PutVectoredOutputs(vectored, answer);
         count = uint32_t(answer.outputs.size());
     } else if (ran && !answer.outputs.empty()) {
-        body = answer.outputs[0];
-        count = uint32_t(body.size());
+        body = &answer.outputs[0];
+        count = uint32_t(body->size());
     }
-    for (uint32_t word : {0u, uint32_t(kReplyHeaderSize + body.size()), uint32_t(answer.error),
+    Bytes frame;
+    frame.reserve(kReplyHeaderSize + body->size());
+    for (uint32_t word : {0u, uint32_t(kReplyHeaderSize + body->size()), uint32_t(answer.error),
                           uint32_t(answer.result), count, 0u, 0u, 0u})
         PutWord(frame, word);
-    frame.insert(frame.end(), body.begin(), body.end());
+    frame.insert(frame.end(), body->begin(), body->end());
     if (Send(c.syncPipe, frame)) kivKernelSignalSema(c.syncCounter, 1);
 }
 

@@ -28,6 +28,7 @@ public:
     Deadline& operator=(const Deadline&) = delete;
 
     bool Unlimited() const { return timeout_ == nullptr; }
+    bool Passed() const { return timeout_ && std::chrono::steady_clock::now() >= end_; }
 
     // Waits on cv until ready() holds or the time is up; returns ready()'s last value.
     template <typename Predicate>

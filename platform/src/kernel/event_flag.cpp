@@ -60,7 +60,7 @@ public:
         Serve();
         const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) {
-            if (round) round->Woke();
+            if (round) round->Woke(me.granted);
             if (out) *out = me.seen;
             return 0;
         }
@@ -142,8 +142,9 @@ private:
     WaitQueue queue_;
 };
 
-std::shared_ptr<EventFlag> FlagOf(KivUID id) {
-    return FindAs<EventFlag>(id, Kind::kEventFlag);
+template <typename Call>
+int WithFlag(KivUID id, Call call) {
+    return WithObject<EventFlag>(id, Kind::kEventFlag, call);
 }
 
 }  // namespace
@@ -171,31 +172,31 @@ int kivKernelDeleteEventFlag(KivUID evfId) {
 }
 
 int kivKernelSetEventFlag(KivUID evfId, KivUInt32 bitPattern) {
-    auto flag = FlagOf(evfId);
-    if (!flag) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    flag->Set(bitPattern);
-    return 0;
+    return WithFlag(evfId, [&](EventFlag& flag) {
+        flag.Set(bitPattern);
+        return 0;
+    });
 }
 
 int kivKernelClearEventFlag(KivUID evfId, KivUInt32 bitPattern) {
-    auto flag = FlagOf(evfId);
-    if (!flag) return KIV_KERNEL_ERROR_UNKNOWN_UID;
-    flag->Keep(bitPattern);
-    return 0;
+    return WithFlag(evfId, [&](EventFlag& flag) {
+        flag.Keep(bitPattern);
+        return 0;
+    });
 }
 
 int kivKernelWaitEventFlag(KivUID evfId, KivUInt32 bitPattern, KivUInt32 waitMode,
                            KivUInt32* resultPattern, KivUsec* timeout) {
-    auto flag = FlagOf(evfId);
-    return flag ? flag->Wait(bitPattern, waitMode, resultPattern, timeout, false)
-                : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithFlag(evfId, [&](EventFlag& flag) {
+        return flag.Wait(bitPattern, waitMode, resultPattern, timeout, false);
+    });
 }
 
 int kivKernelPollEventFlag(KivUID evfId, KivUInt32 bitPattern, KivUInt32 waitMode,
                            KivUInt32* resultPattern) {
-    auto flag = FlagOf(evfId);
-    return flag ? flag->Wait(bitPattern, waitMode, resultPattern, nullptr, true)
-                : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    return WithFlag(evfId, [&](EventFlag& flag) {
+        return flag.Wait(bitPattern, waitMode, resultPattern, nullptr, true);
+    });
 }
 
 }  // extern "C"

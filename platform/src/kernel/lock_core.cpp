@@ -115,11 +115,44 @@ int LockCore::Wait(KivUID self, int count, Deadline& deadline) {
             Leave(me, false);
             return KIV_KERNEL_ERROR_WAIT_TIMEOUT;
         }
-        const uint32_t state = WaitQueue::Park(me, held, deadline);
+        const uint32_t state = Park(me, held, deadline);
         if (state == WaitQueue::kGranted) return 0;  // handed over, count and all
         woken = state == WaitQueue::kWoken;
         time_up = state == WaitQueue::kParked;
     }
+}
+
+uint32_t LockCore::Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Deadline& deadline) {
+    using Clock = std::chrono::steady_clock;
+    if (queue_.front() != &me) return WaitQueue::Park(me, held, deadline);
+    // Before the hand-over time the first waiter claims the wake-up, as if woken and on its way:
+    // unlocks then only free the lock, and it looks for itself whenever the lock is free.
+    // After it, it leaves the claim, so that the next unlock hands it the lock.
+    const bool claim = Clock::now() - me.since < kHandOverAfter;
+    if (claim) word_.fetch_or(kWaking, std::memory_order_relaxed);
+    uint64_t seen = word_.load(std::memory_order_relaxed);
+    Clock::time_point changed = Clock::now();
+    bool kept = false;
+    const uint32_t state = WaitQueue::ParkAwake(me, held, deadline, [&] {
+        const uint64_t w = word_.load(std::memory_order_relaxed);
+        const Clock::time_point now = Clock::now();
+        if (claim && (OwnerOf(w) == 0 || now - me.since >= kHandOverAfter)) return false;
+        if (w != seen) {
+            seen = w;
+            changed = now;
+            return true;
+        }
+        kept = now - changed >= kHeldLong;
+        return !kept;
+    });
+    // Woken (the claim, if any, is the waker's now) or handed the lock.
+    if (state != WaitQueue::kParked) return state;
+    // Stopped by itself, the queue locked again: the lock is free, the hand-over is due, one
+    // holder keeps the lock or the time is up.
+    if (claim) word_.fetch_and(~kWaking, std::memory_order_relaxed);
+    if (deadline.Passed()) return WaitQueue::kParked;
+    if (kept) return WaitQueue::Park(me, held, deadline);
+    return WaitQueue::kWoken;  // to look at the lock again
 }
 
 int LockCore::Unlock(int count) {
@@ -183,6 +216,11 @@ void LockCore::Reacquire(int count) {
 size_t LockCore::WaiterCount() {
     std::lock_guard<std::mutex> guard(queue_.lock());
     return queue_.size();
+}
+
+bool LockCore::FirstWaiterAwake() {
+    std::lock_guard<std::mutex> guard(queue_.lock());
+    return queue_.front() && queue_.front()->awake;
 }
 
 void LockCore::Retire() {

@@ -9,6 +9,11 @@
 // running thread may take a free lock before that waiter runs, which keeps a short lock from
 // turning every contended pass into a sleep and a wake-up. Once the first waiter has waited
 // longer than kHandOverAfter, the unlock hands the lock to it directly, so no waiter starves.
+// The first in line stays awake while the lock passes from thread to thread, so that it goes
+// on at once when the lock is free or handed to it, rather than once it is scheduled again
+// (which can take milliseconds): until the hand-over time it holds the "woken waiter" mark
+// itself and looks whenever the lock is free, then waits for the hand-over. A lock that one
+// holder keeps for kHeldLong lets it sleep.
 #pragma once
 
 #include <atomic>
@@ -26,6 +31,7 @@ namespace kivhost::kernel {
 class LockCore : public KernelObject {
 public:
     static constexpr auto kHandOverAfter = std::chrono::milliseconds(1);
+    static constexpr auto kHeldLong = std::chrono::microseconds(50);
 
     LockCore(const char* name, KivUInt32 attr);
 
@@ -42,8 +48,10 @@ public:
     int ReleaseAll(int* count);
     void Reacquire(int count);
 
-    // Threads waiting for the lock (lets tests line waiters up without guessing times).
+    // Threads waiting for the lock, and whether the first of them spins rather than sleeps
+    // (lets tests line waiters up without guessing times).
     size_t WaiterCount();
+    bool FirstWaiterAwake();
     void Retire() override;
 
 private:
@@ -64,6 +72,9 @@ private:
     // With the queue locked: takes the lock if it is free, else marks that someone queued;
     // a woken waiter also takes its wake-up back.
     bool TakeOrMarkQueued(KivUID self, bool woken);
+    // With the queue locked: parks `me`, awake while it is first in line and the lock passes
+    // between threads. Returns as WaitQueue::Park does.
+    uint32_t Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Deadline& deadline);
     // With the queue locked: `me` leaves the line; `woken`, when it had been woken.
     void Leave(LockWaiter& me, bool woken);
     void Release(KivUID self);

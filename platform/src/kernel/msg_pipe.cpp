@@ -73,13 +73,19 @@ private:
         return KIV_KERNEL_ERROR_WAIT_TIMEOUT;
     }
 
+    // The ring holds at least n free (Put) or used (Take) bytes; they wrap at most once.
     void Put(const unsigned char* data, size_t n) {
-        for (size_t i = 0; i < n; ++i) ring_[(head_ + used_ + i) % ring_.size()] = data[i];
+        const size_t at = (head_ + used_) % ring_.size();
+        const size_t first = std::min(n, ring_.size() - at);
+        std::memcpy(ring_.data() + at, data, first);
+        std::memcpy(ring_.data(), data + first, n - first);
         used_ += n;
     }
 
     void Take(unsigned char* buf, size_t n) {
-        for (size_t i = 0; i < n; ++i) buf[i] = ring_[(head_ + i) % ring_.size()];
+        const size_t first = std::min(n, ring_.size() - head_);
+        std::memcpy(buf, ring_.data() + head_, first);
+        std::memcpy(buf + first, ring_.data(), n - first);
         head_ = (head_ + n) % ring_.size();
         used_ -= n;
     }

@@ -2,6 +2,7 @@
 
 #include <kiv/kernel.h>
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -30,6 +31,8 @@ struct Table {
     std::vector<uint32_t> free_slots;
     uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
     uint64_t next_serial = 1;
+    // Objects that left the table so far; written under the lock, read also without it.
+    std::atomic<uint64_t> departures{0};
 };
 
 Table& TheTable() {
@@ -55,6 +58,7 @@ Slot* SlotOf(Table& t, KivUID id, Kind kind) {
 
 // Empties a slot; returns its object so that it is retired outside the lock.
 std::shared_ptr<KernelObject> Empty(Table& t, Slot& s) {
+    t.departures.fetch_add(1, std::memory_order_release);
     std::shared_ptr<KernelObject> object = std::move(s.object);
     s.object.reset();
     s.generation = s.generation + 1 >= kGenerationLimit ? 1 : s.generation + 1;
@@ -90,6 +94,92 @@ std::shared_ptr<KernelObject> Find(KivUID id, Kind kind) {
     std::shared_lock<std::shared_mutex> guard(t.lock);
     Slot* s = SlotOf(t, id, kind);
     return s ? s->object : nullptr;
+}
+
+namespace {
+
+// The objects a thread looked up last, by slot. They stay valid while the table's departures
+// stay what they were when they were looked up; once any object left, all are forgotten, so
+// that a thread holds a removed object only until its next call.
+class ThreadLookups {
+public:
+    ~ThreadLookups() { ended_ = true; }
+    static bool Ended() { return ended_; }
+
+    KernelObject* Find(Table& t, KivUID id, Kind kind) {
+        if (t.departures.load(std::memory_order_acquire) != departures_) Forget();
+        Entry& e = entries_[uint32_t(id) % kEntries];
+        if (e.object && e.id == id && e.kind == kind) return e.object.get();
+        std::shared_ptr<KernelObject> found;
+        uint64_t departures;
+        {
+            std::shared_lock<std::shared_mutex> guard(t.lock);
+            Slot* s = SlotOf(t, id, kind);
+            if (!s) return nullptr;
+            found = s->object;
+            departures = t.departures.load(std::memory_order_relaxed);
+        }
+        if (departures != departures_) {
+            Forget();
+            departures_ = departures;
+        }
+        Drop(e.object);
+        e.id = id;
+        e.kind = kind;
+        e.object = std::move(found);
+        return e.object.get();
+    }
+
+    void Enter() { ++depth_; }
+    void Leave() {
+        if (--depth_ == 0) dropped_.clear();
+    }
+
+private:
+    struct Entry {
+        KivUID id = 0;
+        Kind kind = Kind::kThread;
+        std::shared_ptr<KernelObject> object;
+    };
+    static constexpr uint32_t kEntries = 16;
+
+    void Forget() {
+        for (Entry& e : entries_) Drop(e.object);
+    }
+    // An object let go inside a call that calls again may be the one the outer call works on:
+    // it is held until the outermost call returns.
+    void Drop(std::shared_ptr<KernelObject>& object) {
+        if (object && depth_ > 1)
+            dropped_.push_back(std::move(object));
+        else
+            object.reset();
+    }
+
+    Entry entries_[kEntries];
+    uint64_t departures_ = 0;
+    int depth_ = 0;
+    std::vector<std::shared_ptr<KernelObject>> dropped_;
+    static thread_local bool ended_;
+};
+
+thread_local bool ThreadLookups::ended_ = false;
+thread_local ThreadLookups lookups;
+
+}  // namespace
+
+ObjectForCall::ObjectForCall(KivUID id, Kind kind) : kept_(!ThreadLookups::Ended()) {
+    // A thread that is ending may still call from the destructors of its other thread-locals.
+    if (!kept_) {
+        held_ = Find(id, kind);
+        object_ = held_.get();
+        return;
+    }
+    lookups.Enter();
+    object_ = lookups.Find(TheTable(), id, kind);
+}
+
+ObjectForCall::~ObjectForCall() {
+    if (kept_) lookups.Leave();
 }
 
 KivUID Open(Kind kind, const char* name) {

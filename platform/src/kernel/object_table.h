@@ -50,12 +50,33 @@ std::shared_ptr<T> FindAs(KivUID id, Kind kind) {
     return std::static_pointer_cast<T>(Find(id, kind));
 }
 
+// The object with the id and kind, or null, kept for the calling thread while it lasts. Each
+// thread keeps the objects it looked up last, valid while no object has left the table since,
+// so that a thread calling on the same objects again and again writes nothing that other
+// threads share: the table's lock and an object's use count are written by every thread that
+// looks it up, and two threads answering each other would pass those back and forth on every
+// call.
+class ObjectForCall {
+public:
+    ObjectForCall(KivUID id, Kind kind);
+    ~ObjectForCall();
+    ObjectForCall(const ObjectForCall&) = delete;
+    ObjectForCall& operator=(const ObjectForCall&) = delete;
+
+    KernelObject* get() const { return object_; }
+
+private:
+    const bool kept_;  // the thread keeps its lookups (false once it is ending)
+    KernelObject* object_ = nullptr;
+    std::shared_ptr<KernelObject> held_;  // the object, when the thread does not keep it
+};
+
 // Calls `call(object)` on the object with the id and kind; KIV_KERNEL_ERROR_UNKNOWN_UID
 // when there is none.
 template <typename T, typename Call>
 int WithObject(KivUID id, Kind kind, Call call) {
-    std::shared_ptr<T> object = FindAs<T>(id, kind);
-    return object ? call(*object) : KIV_KERNEL_ERROR_UNKNOWN_UID;
+    const ObjectForCall object(id, kind);
+    return object.get() ? call(*static_cast<T*>(object.get())) : KIV_KERNEL_ERROR_UNKNOWN_UID;
 }
 
 // The id of the newest live object of the kind with the name, counting one more handle;

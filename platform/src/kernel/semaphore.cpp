@@ -48,7 +48,7 @@ public:
         Serve();
         const uint32_t state = WaitQueue::AwaitGrant(me, held, deadline, retired_);
         if (state == WaitQueue::kGranted) {
-            if (round) round->Woke();
+            if (round) round->Woke(me.granted);
             return 0;
         }
         // Timed out or deleted: this waiter leaves the line, and those behind it may now be

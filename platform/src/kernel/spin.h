@@ -61,9 +61,8 @@ public:
             Move(0, 16);
     }
 
-    // What a wait that spun `spun` times in `spinning` and was over `waited` after it began
-    // was worth in spins: the spin's rate over the whole wait. The wake-up is counted in, so
-    // this errs on the long side, which the limit caps.
+    // What a wait that spun `spun` times in `spinning` and was met `waited` after it began
+    // was worth in spins: the spin's rate over the whole wait.
     static int SpinsWorth(int spun, std::chrono::nanoseconds spinning,
                           std::chrono::nanoseconds waited) {
         if (spun <= 0 || spinning.count() <= 0) return kNever;
@@ -73,7 +72,7 @@ public:
 
 private:
     static constexpr int kMinSpins = 16;
-    static constexpr int kMaxSpins = 600;  // about 20 microseconds here
+    static constexpr int kMaxSpins = 1200;  // about 50 microseconds here
 
     // Relaxed and unlocked: concurrent waiters may lose each other's updates, which only
     // delays the estimate.
@@ -111,9 +110,12 @@ public:
         asleep_ = Clock::now();
         return false;
     }
-    // The sleeping wait got what it waited for.
-    void Woke() {
-        spin_.Slept(AdaptiveSpin::SpinsWorth(spun_, asleep_ - began_, Clock::now() - began_));
+    // The sleeping wait was handed what it waited for at `granted`. The time the sleeper took
+    // to wake up is left out: what a spin would have had to cover ends with the signal, and a
+    // wake-up that takes long (idle processors sleep deeply) would otherwise count the wait
+    // beyond any spin and shorten the spin until every wait sleeps.
+    void Woke(Clock::time_point granted) {
+        spin_.Slept(AdaptiveSpin::SpinsWorth(spun_, asleep_ - began_, granted - began_));
     }
     // The sleeping wait timed out or its object went away.
     void GaveUp() { spin_.Slept(AdaptiveSpin::kNever); }

@@ -25,8 +25,9 @@ void WaitQueue::Erase(Waiter& w) {
 }
 
 void WaitQueue::Wake(Waiter& w) {
+    const bool awake = w.awake;
     w.state.store(kWoken, std::memory_order_release);
-    FutexWakeOne(w.state);
+    if (!awake) FutexWakeOne(w.state);
 }
 
 void WaitQueue::WakeAll() {
@@ -35,7 +36,12 @@ void WaitQueue::WakeAll() {
 
 void WaitQueue::Grant(Waiter& w) {
     Erase(w);
+    // Read before the grant: a granted waiter returns at once and its record goes away.
+    const bool awake = w.awake;
+    w.awake = false;
+    w.granted = std::chrono::steady_clock::now();
     w.state.store(kGranted, std::memory_order_release);
+    if (awake) return;
     // Only the word's address is used from here on: a stale wake-up is harmless, since every
     // futex sleeper checks its condition again.
     FutexWakeOne(w.state);

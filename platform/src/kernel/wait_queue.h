@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "kernel/deadline.h"
+#include "kernel/spin.h"
 
 namespace kivhost::kernel {
 
@@ -20,8 +21,10 @@ public:
     // Objects derive their own waiter from this one for what the waiter asks for.
     struct Waiter {
         int priority = 0;
-        std::chrono::steady_clock::time_point since;  // when it was queued
+        std::chrono::steady_clock::time_point since;    // when it was queued
+        std::chrono::steady_clock::time_point granted;  // when it was handed what it waited for
         std::atomic<uint32_t> state{kParked};
+        bool awake = false;  // spinning on `state` rather than asleep on it (under lock())
         Waiter* prev = nullptr;
         Waiter* next = nullptr;
     };
@@ -52,6 +55,13 @@ public:
     // holds it) and held again on return unless granted. Returns the waiter's state:
     // kParked when the time was up first.
     static uint32_t Park(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline);
+    // As Park, but spinning instead of sleeping for as long as `stay()`, asked every few
+    // microseconds, holds; kParked also once it no longer holds. A thread asleep when it is
+    // woken or handed the object runs only once the machine schedules it again, which on a
+    // busy machine, or one whose idle processors sleep deeply, can take milliseconds.
+    template <class Stay>
+    static uint32_t ParkAwake(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline,
+                              Stay stay);
     // Parks until granted, the time is up or `retired` is set (retiring wakes every waiter).
     // Returns as Park does.
     static uint32_t AwaitGrant(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline,
@@ -63,5 +73,23 @@ private:
     Waiter* tail_ = nullptr;
     size_t size_ = 0;
 };
+
+template <class Stay>
+uint32_t WaitQueue::ParkAwake(Waiter& w, std::unique_lock<std::mutex>& held, Deadline& deadline,
+                              Stay stay) {
+    constexpr int kLookEvery = 64;
+    w.state.store(kParked, std::memory_order_relaxed);
+    w.awake = true;
+    held.unlock();
+    uint32_t state;
+    for (int spins = 0; (state = w.state.load(std::memory_order_acquire)) == kParked; ++spins) {
+        if (spins % kLookEvery == 0 && (deadline.Passed() || !stay())) break;
+        SpinStep(spins);
+    }
+    if (state == kGranted) return state;  // the granter cleared `awake`
+    held.lock();
+    w.awake = false;
+    return w.state.load(std::memory_order_acquire);
+}
 
 }  // namespace kivhost::kernel
