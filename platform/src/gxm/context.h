@@ -12,7 +12,7 @@
 #include "gxm/gl_programs.h"
 #include "gxm/surface_cache.h"
 #include "gxm/texture_cache.h"
-#include "gxm/upload_ring.h"
+#include "gxm/upload_buffer.h"
 
 namespace kivhost::gxm {
 
@@ -136,8 +136,8 @@ struct KivGxmContext {
     kivhost::gxm::SurfaceCache surfaces;
     kivhost::gxm::TextureCache textures;
     GLuint vertex_array = 0;
-    std::array<kivhost::gxm::UploadRing, kivhost::gxm::kMaxStreams> stream_rings;
-    kivhost::gxm::UploadRing index_ring;
+    std::array<kivhost::gxm::UploadBuffer, kivhost::gxm::kMaxStreams> stream_buffers;
+    kivhost::gxm::UploadBuffer index_buffer;
     uint32_t enabled_attributes = 0;
     kivhost::gxm::BoundState bound;
     kivhost::gxm::DrawScratch scratch;

@@ -362,9 +362,8 @@ void BindVertices(KivGxmContext* c, const KivGxmVertexProgram& vp) {
     for (const auto& a : vp.attributes) {
         const GLuint location = a.regIndex / 4;
         if (location >= kMaxAttributeLocations) continue;
-        auto& ring = c->stream_rings[a.streamIndex];
-        const kivhost::gxm::VertexBinding wanted{
-            ring.Buffer(), ring.LastOffset() + GLintptr(a.offset), BindingStride(vp, a)};
+        const kivhost::gxm::VertexBinding wanted{c->stream_buffers[a.streamIndex].Buffer(),
+                                                 GLintptr(a.offset), BindingStride(vp, a)};
         auto& bound = c->bound.bindings[location];
         if (bound == wanted) continue;
         glBindVertexBuffer(location, wanted.buffer, wanted.offset, wanted.stride);
@@ -388,7 +387,7 @@ void UploadGathered(KivGxmContext* c, const KivGxmVertexProgram& vp,
             std::copy_n(source + size_t(element) * stride, vertex_bytes,
                         gathered.begin() + ptrdiff_t(i * stride));
         }
-        c->stream_rings[s].Upload(GL_ARRAY_BUFFER, gathered.data(), gathered.size());
+        c->stream_buffers[s].Upload(GL_ARRAY_BUFFER, gathered.data(), gathered.size());
     }
 }
 
@@ -400,7 +399,7 @@ void UploadStreams(KivGxmContext* c, const KivGxmVertexProgram& vp, const IndexR
         if (bytes == 0 || !c->streams[s]) continue;
         const auto* first = static_cast<const uint8_t*>(c->streams[s]) +
                             size_t(vp.streams[s].stride) * range.lowest;
-        c->stream_rings[s].Upload(GL_ARRAY_BUFFER, first, bytes);
+        c->stream_buffers[s].Upload(GL_ARRAY_BUFFER, first, bytes);
     }
 }
 
@@ -452,10 +451,13 @@ void BindProgram(KivGxmContext* c, kivhost::gxm::LinkedProgram& linked) {
     }
 }
 
-// The indices as the draw reads them, counted from the lowest: its offset in the index ring.
-GLintptr UploadIndices(KivGxmContext* c, const IndexSource& src, uint32_t count, uint32_t lowest) {
+// The indices as the draw reads them, counted from the lowest.
+void UploadIndices(KivGxmContext* c, const IndexSource& src, uint32_t count, uint32_t lowest) {
     const size_t bytes = size_t(count) * (src.wide ? 4 : 2);
-    if (lowest == 0) return c->index_ring.Upload(GL_ELEMENT_ARRAY_BUFFER, src.data, bytes);
+    if (lowest == 0) {
+        c->index_buffer.Upload(GL_ELEMENT_ARRAY_BUFFER, src.data, bytes);
+        return;
+    }
     std::vector<uint8_t>& rebased = c->scratch.bytes;
     rebased.resize(bytes);
     if (src.wide) {
@@ -465,7 +467,7 @@ GLintptr UploadIndices(KivGxmContext* c, const IndexSource& src, uint32_t count,
         auto* out = reinterpret_cast<uint16_t*>(rebased.data());
         for (uint32_t i = 0; i < count; ++i) out[i] = uint16_t(src.At(i) - lowest);
     }
-    return c->index_ring.Upload(GL_ELEMENT_ARRAY_BUFFER, rebased.data(), bytes);
+    c->index_buffer.Upload(GL_ELEMENT_ARRAY_BUFFER, rebased.data(), bytes);
 }
 
 int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, const void* indices,
@@ -516,10 +518,9 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
     }
     UploadStreams(c, vp, range);
     BindVertices(c, vp);
-    const GLintptr index_offset = UploadIndices(c, src, count, range.lowest);
-    glDrawRangeElements(prepared.mode, 0, range.highest - range.lowest, GLsizei(count),
-                        src.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                        reinterpret_cast<const void*>(index_offset));
+    UploadIndices(c, src, count, range.lowest);
+    glDrawElements(prepared.mode, GLsizei(count), src.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   nullptr);
     return 0;
 }
 
