@@ -1,9 +1,11 @@
 // Draw paths beyond the plain quad: instancing, stencil, culling and mip levels.
 #include <kiv/gxm.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "counting_new.h"
 #include "gxm_test_fixture.h"
 
 namespace {
@@ -95,6 +97,87 @@ TEST_F(GxmFixture, CullModeDropsTrianglesByTheirWindingOnScreen) {
         End();
         EXPECT_EQ(Pixel(2, 2)[0], mode == KIV_GXM_CULL_CW ? 0 : 255) << mode;
     }
+}
+
+// Corners of the pixel rectangle [x0, x1) x [y0, y1), for a strip through `corners` in order.
+void PlaceRect(std::vector<gxmtest::Vertex>& vertices, const std::array<uint32_t, 4>& corners,
+               float x0, float y0, float x1, float y1) {
+    auto nx = [](float x) { return 2 * x / kSize - 1; };
+    auto ny = [](float y) { return 1 - 2 * y / kSize; };
+    vertices[corners[0]] = {nx(x0), ny(y0), 0, 0, 0};
+    vertices[corners[1]] = {nx(x1), ny(y0), 0, 1, 0};
+    vertices[corners[2]] = {nx(x0), ny(y1), 0, 0, 1};
+    vertices[corners[3]] = {nx(x1), ny(y1), 0, 1, 1};
+}
+
+// Draws one after the other in a scene, each over the same vertex memory rewritten in place:
+// every draw shows its own vertices whether its indices start at zero or far past it, and
+// whether its vertices span a few bytes or more than the upload buffer holds.
+TEST_F(GxmFixture, EachDrawReadsTheVerticesItIsGivenAtThatDraw) {
+    struct Row {
+        std::array<uint32_t, 4> corners;
+        bool wide;
+        uint8_t red;
+    };
+    const Row rows[] = {
+        {{0, 1, 2, 3}, false, 40},
+        {{0, 1, 2, 3}, true, 80},
+        {{19996, 19997, 19998, 19999}, false, 120},
+        {{0, 1, 2, 19999}, true, 160},
+        {{0, 19998, 2, 19999}, false, 200},
+    };
+    std::vector<gxmtest::Vertex> vertices(20000);
+    Begin();
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const Row& row = rows[k];
+        SCOPED_TRACE(k);
+        PlaceRect(vertices, row.corners, 3.0f * k, 0, 3.0f * k + 3, kSize);
+        UseColor(color_program_, row.red / 255.0f, 0, 0, 1);
+        kivGxmSetVertexStream(context_, 0, vertices.data());
+        const uint16_t narrow[4] = {uint16_t(row.corners[0]), uint16_t(row.corners[1]),
+                                    uint16_t(row.corners[2]), uint16_t(row.corners[3])};
+        ASSERT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP,
+                             row.wide ? KIV_GXM_INDEX_FORMAT_U32 : KIV_GXM_INDEX_FORMAT_U16,
+                             row.wide ? static_cast<const void*>(row.corners.data()) : narrow, 4),
+                  0);
+    }
+    End();
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Pixel(uint32_t(3 * k + 1), 8), (std::vector<uint8_t>{rows[k].red, 0, 0, 255}));
+    }
+}
+
+// Once a frame has been drawn, drawing it again allocates nothing, also for draws whose
+// indices or vertices are rewritten (indices past zero, line polygons, edge-flagged triangles).
+TEST_F(GxmFixture, DrawsOfARepeatedFrameAllocateNothing) {
+    std::vector<gxmtest::Vertex> vertices(8);
+    PlaceRect(vertices, {4, 5, 6, 7}, 2, 2, 14, 14);
+    static const uint16_t kPastZero[4] = {4, 5, 6, 7};
+    static const uint16_t kEdges[8] = {4, 5, 6, KIV_GXM_EDGE_ENABLE_01 | KIV_GXM_EDGE_ENABLE_12,
+                                       5, 7, 6, KIV_GXM_EDGE_ENABLE_20};
+    unsigned long long news = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        Begin();
+        kivtest::StartCountingThreadNews();
+        UseColor(color_program_, 1, 0, 0, 1);
+        kivGxmSetVertexStream(context_, 0, vertices.data());
+        EXPECT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, KIV_GXM_INDEX_FORMAT_U16,
+                             kPastZero, 4),
+                  0);
+        kivGxmSetFrontPolygonMode(context_, KIV_GXM_POLYGON_MODE_TRIANGLE_LINE);
+        EXPECT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_STRIP, KIV_GXM_INDEX_FORMAT_U16,
+                             kPastZero, 4),
+                  0);
+        kivGxmSetFrontPolygonMode(context_, KIV_GXM_POLYGON_MODE_TRIANGLE_FILL);
+        EXPECT_EQ(kivGxmDraw(context_, KIV_GXM_PRIMITIVE_TRIANGLE_EDGES, KIV_GXM_INDEX_FORMAT_U16,
+                             kEdges, 8),
+                  0);
+        news = kivtest::StopCountingThreadNews();
+        End();
+    }
+    EXPECT_EQ(news, 0u);
+    EXPECT_EQ(Pixel(8, 8), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
 TEST_F(GxmFixture, LinearMipLevelsFollowEachOtherAtHalfStride) {

@@ -63,8 +63,6 @@ int kivGxmCreateContext(const KivGxmContextParams* params, KivGxmContext** conte
     if (!created) return KIV_GXM_ERROR_OUT_OF_MEMORY;
     created->params = *params;
     glGenVertexArrays(1, &created->vertex_array);
-    glGenBuffers(GLsizei(created->vertex_buffers.size()), created->vertex_buffers.data());
-    glGenBuffers(1, &created->index_buffer);
     *context = created;
     return 0;
 }
@@ -72,11 +70,7 @@ int kivGxmCreateContext(const KivGxmContextParams* params, KivGxmContext** conte
 int kivGxmDestroyContext(KivGxmContext* context) {
     if (!context) return KIV_GXM_ERROR_INVALID_POINTER;
     kivhost::gxm::ForgetOpenScene(context);
-    if (kivhost::gxm::MakeCurrent()) {
-        glDeleteVertexArrays(1, &context->vertex_array);
-        glDeleteBuffers(GLsizei(context->vertex_buffers.size()), context->vertex_buffers.data());
-        glDeleteBuffers(1, &context->index_buffer);
-    }
+    if (kivhost::gxm::MakeCurrent()) glDeleteVertexArrays(1, &context->vertex_array);
     delete context;
     return 0;
 }

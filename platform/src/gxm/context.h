@@ -12,12 +12,14 @@
 #include "gxm/gl_programs.h"
 #include "gxm/surface_cache.h"
 #include "gxm/texture_cache.h"
+#include "gxm/upload_buffer.h"
 
 namespace kivhost::gxm {
 
 constexpr uint32_t kMaxStreams = 16;
 constexpr uint32_t kMaxTextureUnits = 16;
 constexpr uint32_t kNotificationWords = 512;
+constexpr uint32_t kMaxAttributeLocations = 16;
 
 // Default uniform buffers come from a ring; a draw copies the buffer out when it is issued, so
 // a buffer may be reused once the ring comes round again.
@@ -66,15 +68,31 @@ struct RenderState {
     uint8_t blend[3] = {};
 };
 
+// Where an attribute location reads its vertices.
+struct VertexBinding {
+    bool operator==(const VertexBinding&) const = default;
+    GLuint buffer = 0;
+    GLintptr offset = 0;
+    GLsizei stride = 0;
+};
+
 // What the last draw of the scene left bound, so that repeated draws skip redundant GL calls.
 struct BoundState {
     bool state_valid = false;
     RenderState state;
     GLuint program = 0;
     uint64_t attributes_for = 0;  // serial of the vertex program whose layout is bound
+    std::array<VertexBinding, kMaxAttributeLocations> bindings{};
     std::array<KivGxmTexture, kMaxTextureUnits> textures{};
     uint32_t texture_units = 0;
-    std::vector<uint8_t> indices;
+};
+
+// Working memory of draws that rewrite indices or vertices, kept so that draws in a steady
+// state allocate nothing.
+struct DrawScratch {
+    std::vector<uint32_t> triangles;
+    std::vector<uint32_t> indices;
+    std::vector<uint8_t> bytes;
 };
 
 struct OpenScene {
@@ -118,8 +136,9 @@ struct KivGxmContext {
     kivhost::gxm::SurfaceCache surfaces;
     kivhost::gxm::TextureCache textures;
     GLuint vertex_array = 0;
-    std::array<GLuint, kivhost::gxm::kMaxStreams> vertex_buffers{};
-    GLuint index_buffer = 0;
+    std::array<kivhost::gxm::UploadBuffer, kivhost::gxm::kMaxStreams> stream_buffers;
+    kivhost::gxm::UploadBuffer index_buffer;
     uint32_t enabled_attributes = 0;
     kivhost::gxm::BoundState bound;
+    kivhost::gxm::DrawScratch scratch;
 };

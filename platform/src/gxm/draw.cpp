@@ -14,8 +14,7 @@
 namespace {
 
 using kivhost::gxm::FaceState;
-
-constexpr GLuint kMaxAttributeLocations = 16;
+using kivhost::gxm::kMaxAttributeLocations;
 
 struct IndexSource {
     const void* data;
@@ -40,9 +39,25 @@ bool DrawsPoints(uint32_t mode) {
            mode == KIV_GXM_POLYGON_MODE_POINT_01UV || mode == KIV_GXM_POLYGON_MODE_TRIANGLE_POINT;
 }
 
+struct IndexRange {
+    uint32_t lowest = UINT32_MAX, highest = 0;
+};
+
+IndexRange RangeOf(const IndexSource& src, uint32_t count) {
+    IndexRange range;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t index = src.At(i);
+        range.lowest = std::min(range.lowest, index);
+        range.highest = std::max(range.highest, index);
+    }
+    return range;
+}
+
 // Strips and fans as independent triangles.
-std::vector<uint32_t> TriangleList(uint32_t primitive, const IndexSource& src, uint32_t count) {
-    std::vector<uint32_t> out;
+void TriangleList(uint32_t primitive, const IndexSource& src, uint32_t count,
+                  std::vector<uint32_t>* list) {
+    std::vector<uint32_t>& out = *list;
+    out.clear();
     if (primitive == KIV_GXM_PRIMITIVE_TRIANGLES) {
         for (uint32_t i = 0; i + 2 < count; i += 3) {
             out.insert(out.end(), {src.At(i), src.At(i + 1), src.At(i + 2)});
@@ -60,19 +75,18 @@ std::vector<uint32_t> TriangleList(uint32_t primitive, const IndexSource& src, u
             out.insert(out.end(), {src.At(0), src.At(i), src.At(i + 1)});
         }
     }
-    return out;
 }
 
-// The GL primitive and, when the caller's indices cannot be used as they are, the indices to
-// draw instead.
+// The GL primitive and whether the caller's indices cannot be used as they are; then the
+// scratch's index list holds the indices to draw instead.
 struct PreparedIndices {
     GLenum mode = GL_TRIANGLES;
     bool expanded = false;
-    std::vector<uint32_t> list;
 };
 
 bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource& src,
-                    uint32_t count, PreparedIndices* out) {
+                    uint32_t count, kivhost::gxm::DrawScratch* scratch, PreparedIndices* out) {
+    std::vector<uint32_t>& list = scratch->indices;
     switch (primitive) {
         case KIV_GXM_PRIMITIVE_TRIANGLES:
             out->mode = GL_TRIANGLES;
@@ -92,12 +106,13 @@ bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource
         case KIV_GXM_PRIMITIVE_TRIANGLE_EDGES: {
             out->mode = GL_LINES;
             out->expanded = true;
+            list.clear();
             for (uint32_t i = 0; i + 3 < count; i += 4) {
                 const uint32_t a = src.At(i), b = src.At(i + 1), c = src.At(i + 2);
                 const uint32_t edges = src.At(i + 3);
-                if (edges & KIV_GXM_EDGE_ENABLE_01) out->list.insert(out->list.end(), {a, b});
-                if (edges & KIV_GXM_EDGE_ENABLE_12) out->list.insert(out->list.end(), {b, c});
-                if (edges & KIV_GXM_EDGE_ENABLE_20) out->list.insert(out->list.end(), {c, a});
+                if (edges & KIV_GXM_EDGE_ENABLE_01) list.insert(list.end(), {a, b});
+                if (edges & KIV_GXM_EDGE_ENABLE_12) list.insert(list.end(), {b, c});
+                if (edges & KIV_GXM_EDGE_ENABLE_20) list.insert(list.end(), {c, a});
             }
             return true;
         }
@@ -106,17 +121,19 @@ bool PrepareIndices(uint32_t primitive, uint32_t polygon_mode, const IndexSource
     }
     if (!IsTrianglePrimitive(primitive)) return true;
     if (DrawsLines(polygon_mode)) {
-        const auto triangles = TriangleList(primitive, src, count);
+        const std::vector<uint32_t>& triangles = scratch->triangles;
+        TriangleList(primitive, src, count, &scratch->triangles);
         out->mode = GL_LINES;
         out->expanded = true;
+        list.clear();
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-            out->list.insert(out->list.end(), {a, b, b, c, c, a});
+            list.insert(list.end(), {a, b, b, c, c, a});
         }
     } else if (DrawsPoints(polygon_mode)) {
         out->mode = GL_POINTS;
         out->expanded = true;
-        out->list = TriangleList(primitive, src, count);
+        TriangleList(primitive, src, count, &list);
     }
     return true;
 }
@@ -161,14 +178,15 @@ uint32_t StreamElement(const KivGxmVertexStream& stream, uint32_t index, uint32_
     return IsInstanceStream(stream) ? index / wrap : index % wrap;
 }
 
-// Whether the indices and every vertex they reach stay inside the blocks mapped for them.
-bool ReadsStayInMappedMemory(const KivGxmContext* c, const KivGxmVertexProgram& vp,
-                             const IndexSource& src, uint32_t count, uint32_t wrap) {
-    if (!kivhost::gxm::GpuMayAccess(src.data, size_t(count) * (src.wide ? 4 : 2))) return false;
+// Whether every vertex the indices reach stays inside the block mapped for its stream.
+bool StreamsStayInMappedMemory(const KivGxmContext* c, const KivGxmVertexProgram& vp,
+                               const IndexSource& src, uint32_t count, uint32_t wrap,
+                               const IndexRange& range) {
     for (uint32_t s = 0; s < vp.streams.size(); ++s) {
         if (!c->streams[s]) continue;
-        uint32_t highest = 0;
-        for (uint32_t i = 0; i < count; ++i)
+        // Without a wrap every stream reads the vertex of the index itself.
+        uint32_t highest = wrap ? 0 : range.highest;
+        for (uint32_t i = 0; wrap && i < count; ++i)
             highest = std::max(highest, StreamElement(vp.streams[s], src.At(i), wrap));
         if (!kivhost::gxm::GpuMayAccess(c->streams[s], StreamBytes(vp, s, highest))) return false;
     }
@@ -311,18 +329,23 @@ void ApplyState(const kivhost::gxm::RenderState& r) {
     glLineWidth(GLfloat(std::max(1u, r.front.point_line_width)));
 }
 
-void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
+// A stream stride of 0 reads an attribute's vertices packed, as GL attribute pointers do.
+GLsizei BindingStride(const KivGxmVertexProgram& vp, const KivGxmVertexAttribute& a) {
+    const uint32_t stride = vp.streams[a.streamIndex].stride;
+    return GLsizei(stride ? stride : AttributeTypeOf(a.format).bytes * a.componentCount);
+}
+
+// The program's attribute formats, each location reading through a binding of its own.
+void BindLayout(KivGxmContext* c, const KivGxmVertexProgram& vp) {
     uint32_t enabled = 0;
     for (const auto& a : vp.attributes) {
         // An input the program does not have (register -1) is not fed.
         const GLuint location = a.regIndex / 4;
         if (location >= kMaxAttributeLocations) continue;
         const AttributeType type = AttributeTypeOf(a.format);
-        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[a.streamIndex]);
+        glVertexAttribFormat(location, a.componentCount, type.type, type.normalized, 0);
+        glVertexAttribBinding(location, location);
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, a.componentCount, type.type, type.normalized,
-                              vp.streams[a.streamIndex].stride,
-                              reinterpret_cast<const void*>(uintptr_t(a.offset)));
         enabled |= 1u << location;
     }
     for (uint32_t location = 0; location < kMaxAttributeLocations; ++location) {
@@ -331,13 +354,28 @@ void BindAttributes(KivGxmContext* c, const KivGxmVertexProgram& vp) {
         }
     }
     c->enabled_attributes = enabled;
+    c->bound.attributes_for = vp.serial;
+}
+
+// Each attribute reads from its stream's latest upload.
+void BindVertices(KivGxmContext* c, const KivGxmVertexProgram& vp) {
+    for (const auto& a : vp.attributes) {
+        const GLuint location = a.regIndex / 4;
+        if (location >= kMaxAttributeLocations) continue;
+        const kivhost::gxm::VertexBinding wanted{c->stream_buffers[a.streamIndex].Buffer(),
+                                                 GLintptr(a.offset), BindingStride(vp, a)};
+        auto& bound = c->bound.bindings[location];
+        if (bound == wanted) continue;
+        glBindVertexBuffer(location, wanted.buffer, wanted.offset, wanted.stride);
+        bound = wanted;
+    }
 }
 
 // Instanced draws and expanded primitives read each vertex once per index: the streams are
 // gathered into plain arrays in draw order.
 void UploadGathered(KivGxmContext* c, const KivGxmVertexProgram& vp,
                     const std::vector<uint32_t>& indices, uint32_t wrap) {
-    std::vector<uint8_t> gathered;
+    std::vector<uint8_t>& gathered = c->scratch.bytes;
     for (uint32_t s = 0; s < vp.streams.size(); ++s) {
         const size_t vertex_bytes = StreamBytes(vp, s, 0);
         if (vertex_bytes == 0 || !c->streams[s]) continue;
@@ -349,21 +387,31 @@ void UploadGathered(KivGxmContext* c, const KivGxmVertexProgram& vp,
             std::copy_n(source + size_t(element) * stride, vertex_bytes,
                         gathered.begin() + ptrdiff_t(i * stride));
         }
-        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[s]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gathered.size()), gathered.data(), GL_STREAM_DRAW);
+        c->stream_buffers[s].Upload(GL_ARRAY_BUFFER, gathered.data(), gathered.size());
     }
 }
 
-void UploadStreams(KivGxmContext* c, const KivGxmVertexProgram& vp, uint32_t max_index) {
+// The vertices from the lowest index to the highest: the draw reads vertex `lowest` as its
+// vertex 0.
+void UploadStreams(KivGxmContext* c, const KivGxmVertexProgram& vp, const IndexRange& range) {
     for (uint32_t s = 0; s < vp.streams.size(); ++s) {
-        const size_t bytes = StreamBytes(vp, s, max_index);
+        const size_t bytes = StreamBytes(vp, s, range.highest - range.lowest);
         if (bytes == 0 || !c->streams[s]) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, c->vertex_buffers[s]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), c->streams[s], GL_STREAM_DRAW);
+        const auto* first = static_cast<const uint8_t*>(c->streams[s]) +
+                            size_t(vp.streams[s].stride) * range.lowest;
+        c->stream_buffers[s].Upload(GL_ARRAY_BUFFER, first, bytes);
     }
 }
 
-void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
+// Sets the first `vec4s` of a uniform array unless the program holds those values already.
+void SetUniforms(GLint location, GLsizei vec4s, const float* values, std::vector<float>* held) {
+    const size_t bytes = size_t(vec4s) * 4 * sizeof(float);
+    if (std::memcmp(held->data(), values, bytes) == 0) return;
+    glUniform4fv(location, vec4s, values);
+    std::memcpy(held->data(), values, bytes);
+}
+
+void BindProgram(KivGxmContext* c, kivhost::gxm::LinkedProgram& linked) {
     auto& bound = c->bound;
     if (bound.program != linked.program) {
         glUseProgram(linked.program);
@@ -371,18 +419,20 @@ void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
     }
     // Each draw takes its own copy of the current default uniform buffers.
     if (linked.vertex_uniforms >= 0 && c->vertex_uniforms) {
-        glUniform4fv(linked.vertex_uniforms,
-                     std::min<GLsizei>(linked.vertex_vec4s, GLsizei(c->vertex_uniform_words / 4)),
-                     c->vertex_uniforms);
+        SetUniforms(linked.vertex_uniforms,
+                    std::min<GLsizei>(linked.vertex_vec4s, GLsizei(c->vertex_uniform_words / 4)),
+                    c->vertex_uniforms, &linked.vertex_values);
     }
     if (linked.fragment_uniforms >= 0 && c->fragment_uniforms) {
-        glUniform4fv(
+        SetUniforms(
             linked.fragment_uniforms,
             std::min<GLsizei>(linked.fragment_vec4s, GLsizei(c->fragment_uniform_words / 4)),
-            c->fragment_uniforms);
+            c->fragment_uniforms, &linked.fragment_values);
     }
-    if (linked.point_size >= 0) {
-        glUniform1f(linked.point_size, GLfloat(std::max(1u, c->front.point_line_width)));
+    const GLfloat point_size = GLfloat(std::max(1u, c->front.point_line_width));
+    if (linked.point_size >= 0 && point_size != linked.point_size_value) {
+        glUniform1f(linked.point_size, point_size);
+        linked.point_size_value = point_size;
     }
     for (uint32_t unit = 0; unit < kivhost::gxm::kMaxTextureUnits; ++unit) {
         // Only units the program samples: a texture left set on another unit may point at
@@ -401,12 +451,23 @@ void BindProgram(KivGxmContext* c, const kivhost::gxm::LinkedProgram& linked) {
     }
 }
 
-void UploadIndices(KivGxmContext* c, const void* indices, size_t bytes) {
-    auto& last = c->bound.indices;
-    const auto* p = static_cast<const uint8_t*>(indices);
-    if (last.size() == bytes && std::memcmp(last.data(), p, bytes) == 0) return;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), indices, GL_STREAM_DRAW);
-    last.assign(p, p + bytes);
+// The indices as the draw reads them, counted from the lowest.
+void UploadIndices(KivGxmContext* c, const IndexSource& src, uint32_t count, uint32_t lowest) {
+    const size_t bytes = size_t(count) * (src.wide ? 4 : 2);
+    if (lowest == 0) {
+        c->index_buffer.Upload(GL_ELEMENT_ARRAY_BUFFER, src.data, bytes);
+        return;
+    }
+    std::vector<uint8_t>& rebased = c->scratch.bytes;
+    rebased.resize(bytes);
+    if (src.wide) {
+        auto* out = reinterpret_cast<uint32_t*>(rebased.data());
+        for (uint32_t i = 0; i < count; ++i) out[i] = src.At(i) - lowest;
+    } else {
+        auto* out = reinterpret_cast<uint16_t*>(rebased.data());
+        for (uint32_t i = 0; i < count; ++i) out[i] = uint16_t(src.At(i) - lowest);
+    }
+    c->index_buffer.Upload(GL_ELEMENT_ARRAY_BUFFER, rebased.data(), bytes);
 }
 
 int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, const void* indices,
@@ -418,14 +479,20 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
         return KIV_GXM_ERROR_INVALID_VALUE;
     }
     if (count == 0) return 0;
-    const auto* linked =
-        c->programs.Get(*c->vertex_program->program, *c->fragment_program->program);
+    auto* linked = c->programs.Get(*c->vertex_program->program, *c->fragment_program->program);
     if (!linked) return KIV_GXM_ERROR_INVALID_PROGRAM;
     const IndexSource src{indices, index_format == KIV_GXM_INDEX_FORMAT_U32};
     const KivGxmVertexProgram& vp = *c->vertex_program;
-    if (!ReadsStayInMappedMemory(c, vp, src, count, wrap)) return KIV_GXM_ERROR_UNMAPPED_MEMORY;
+    // The indices are read only once they are known to be mapped.
+    if (!kivhost::gxm::GpuMayAccess(src.data, size_t(count) * (src.wide ? 4 : 2))) {
+        return KIV_GXM_ERROR_UNMAPPED_MEMORY;
+    }
+    const IndexRange range = RangeOf(src, count);
+    if (!StreamsStayInMappedMemory(c, vp, src, count, wrap, range)) {
+        return KIV_GXM_ERROR_UNMAPPED_MEMORY;
+    }
     PreparedIndices prepared;
-    if (!PrepareIndices(primitive, c->front.polygon_mode, src, count, &prepared)) {
+    if (!PrepareIndices(primitive, c->front.polygon_mode, src, count, &c->scratch, &prepared)) {
         return KIV_GXM_ERROR_INVALID_VALUE;
     }
     glBindVertexArray(c->vertex_array);
@@ -436,26 +503,22 @@ int DrawCommon(KivGxmContext* c, uint32_t primitive, uint32_t index_format, cons
         c->bound.state_valid = true;
     }
     BindProgram(c, *linked);
+    if (c->bound.attributes_for != vp.serial) BindLayout(c, vp);
     if (wrap != 0 || prepared.expanded) {
+        std::vector<uint32_t>& list = c->scratch.indices;
         if (!prepared.expanded) {
-            for (uint32_t i = 0; i < count; ++i) prepared.list.push_back(src.At(i));
+            list.clear();
+            for (uint32_t i = 0; i < count; ++i) list.push_back(src.At(i));
         }
-        if (prepared.list.empty()) return 0;
-        UploadGathered(c, vp, prepared.list, wrap);
-        BindAttributes(c, vp);
-        c->bound.attributes_for = vp.serial;
-        glDrawArrays(prepared.mode, 0, GLsizei(prepared.list.size()));
+        if (list.empty()) return 0;
+        UploadGathered(c, vp, list, wrap);
+        BindVertices(c, vp);
+        glDrawArrays(prepared.mode, 0, GLsizei(list.size()));
         return 0;
     }
-    uint32_t max_index = 0;
-    for (uint32_t i = 0; i < count; ++i) max_index = std::max(max_index, src.At(i));
-    UploadStreams(c, vp, max_index);
-    if (c->bound.attributes_for != vp.serial) {
-        BindAttributes(c, vp);
-        c->bound.attributes_for = vp.serial;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c->index_buffer);
-    UploadIndices(c, indices, size_t(count) * (src.wide ? 4 : 2));
+    UploadStreams(c, vp, range);
+    BindVertices(c, vp);
+    UploadIndices(c, src, count, range.lowest);
     glDrawElements(prepared.mode, GLsizei(count), src.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    nullptr);
     return 0;

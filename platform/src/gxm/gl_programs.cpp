@@ -85,7 +85,7 @@ GLuint GlPrograms::Shader(const KivGxmProgram& program) {
     return shader;
 }
 
-const LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmProgram& fragment) {
+LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmProgram& fragment) {
     const auto key = std::make_pair(vertex.id, fragment.id);
     if (last_ && key == last_key_) return last_;
     auto it = linked_.find(key);
@@ -117,6 +117,8 @@ const LinkedProgram* GlPrograms::Get(const KivGxmProgram& vertex, const KivGxmPr
     linked.point_size = glGetUniformLocation(program, "kiv_point_size");
     linked.vertex_vec4s = Vec4Count(vertex.content.uniform_words);
     linked.fragment_vec4s = Vec4Count(fragment.content.uniform_words);
+    linked.vertex_values.assign(size_t(linked.vertex_vec4s) * 4, 0.0f);
+    linked.fragment_values.assign(size_t(linked.fragment_vec4s) * 4, 0.0f);
     for (const ProgramParameter& p : fragment.content.parameters) {
         if (p.category == KIV_GXM_PARAMETER_CATEGORY_SAMPLER && p.resource_index < 32)
             linked.fragment_texture_units |= 1u << p.resource_index;

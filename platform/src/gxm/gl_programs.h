@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gxm/gl_device.h"
 #include "gxm/program_registry.h"
@@ -20,6 +21,10 @@ struct LinkedProgram {
     GLsizei vertex_vec4s = 0, fragment_vec4s = 0;
     // Bit n: the fragment program samples texture unit n.
     uint32_t fragment_texture_units = 0;
+    // What the program's uniforms hold (a linked program's start at zero), so that a draw sets
+    // only values that changed.
+    std::vector<float> vertex_values, fragment_values;
+    GLfloat point_size_value = 0;
 };
 
 // The complete GLSL ES source the patcher compiles for a program.
@@ -33,7 +38,7 @@ public:
     ~GlPrograms();
 
     // The linked pair, or null when a stage fails to compile or link (the log is printed once).
-    const LinkedProgram* Get(const KivGxmProgram& vertex, const KivGxmProgram& fragment);
+    LinkedProgram* Get(const KivGxmProgram& vertex, const KivGxmProgram& fragment);
 
 private:
     GLuint Shader(const KivGxmProgram& program);
@@ -42,7 +47,7 @@ private:
     std::map<std::pair<KivGxmShaderPatcherId, KivGxmShaderPatcherId>, LinkedProgram> linked_;
     // The pair asked for last, which consecutive draws nearly always ask for again.
     std::pair<KivGxmShaderPatcherId, KivGxmShaderPatcherId> last_key_{0, 0};
-    const LinkedProgram* last_ = nullptr;
+    LinkedProgram* last_ = nullptr;
 };
 
 }  // namespace kivhost::gxm
