@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
@@ -56,6 +57,15 @@ protected:
         p.name = name;
         p.resource_file = kTestPlugin;
         p.option = option;
+        return p;
+    }
+    // A plugin whose resource is given in memory: `image` must outlive the plugin made from it.
+    static quv::Plugin::InitParam PluginParamInMemory(const char* name,
+                                                      const std::vector<uint8_t>& image) {
+        quv::Plugin::InitParam p = PluginParam(name, 0);
+        p.resource_file.clear();
+        p.resource_data = image.data();
+        p.resource_data_size = uint32_t(image.size());
         return p;
     }
     // Loads a plugin and runs frames until it is started.

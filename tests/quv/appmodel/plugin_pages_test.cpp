@@ -232,10 +232,7 @@ TEST_F(PageTest, EachWidgetTakesOnlyItsOwnLayout) {
     std::remove(path.c_str());
     ASSERT_EQ(compiled.error, "");
     image = std::move(compiled.rco);
-    Plugin::InitParam param = PluginParam("layouts", 0);
-    param.resource_file.clear();
-    param.resource_data = image.data();
-    param.resource_data_size = uint32_t(image.size());
+    const Plugin::InitParam param = PluginParamInMemory("layouts", image);
     Plugin* p = Load(param);
     ASSERT_NE(p, nullptr);
     quv::ui::Scene* page = p->PageOpen(IDParam("layouts"), Plugin::PageOpenParam());

@@ -91,10 +91,7 @@ TEST_F(WriterTest, WrittenPagesCompileAndReopenAsTheSameTree) {
     rcc::CompileResult compiled = rcc::CompileResource(path);
     ASSERT_EQ(compiled.error, "") << text;
     image = std::move(compiled.rco);
-    Plugin::InitParam again = PluginParam("again", 0);
-    again.resource_file.clear();
-    again.resource_data = image.data();
-    again.resource_data_size = uint32_t(image.size());
+    const Plugin::InitParam again = PluginParamInMemory("again", image);
     Plugin* q = Load(again);
     ASSERT_NE(q, nullptr);
     quv::ui::Scene* reopened = q->PageOpen(IDParam("page_a"), Plugin::PageOpenParam());
