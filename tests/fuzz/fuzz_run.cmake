@@ -68,7 +68,7 @@ function(kiv_fuzz_build_with_libs out what)
         COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
                 -fno-sanitize-recover=all ${includes} ${arg_SOURCES}
                 -Wl,--start-group ${libs} -Wl,--end-group ${arg_LINK}
-                -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
+                -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lxxhash -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
                 -o ${out}
         RESULT_VARIABLE built)
     if(NOT built EQUAL 0)

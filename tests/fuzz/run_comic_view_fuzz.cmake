@@ -28,7 +28,7 @@ execute_process(
             -fno-sanitize-recover=all ${includes}
             ${SOURCE_DIR}/tests/fuzz/vesquith_comic_view_fuzz.cpp ${sources}
             -Wl,--start-group ${libs} -Wl,--end-group
-            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
+            -lpng -ljpeg -lz -lcurl -lSDL2 -lX11 -lcrypto -lxxhash -lmpg123 -lEGL -lGLESv2 -ldl -lpthread
             -o ${out}
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

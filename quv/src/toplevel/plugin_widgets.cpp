@@ -224,7 +224,8 @@ void Plugin::InstantiateWidget_Layout(const cxml::Element& node, ui::Widget* wid
     else
         layout.reset(record->m_factory_layout());
     if (!layout) return;
-    const bool plain = resolutions == 0 && typeid(*layout) == typeid(ui::WidgetLayoutParam);
+    const ui::WidgetLayoutParam& made = *layout;
+    const bool plain = resolutions == 0 && typeid(made) == typeid(ui::WidgetLayoutParam);
     layout->Attach(widget);
     // Attaching left the plain set without per-resolution arrays already.
     if (!plain) layout->InitResolution(static_cast<int32_t>(resolutions));
