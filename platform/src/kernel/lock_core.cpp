@@ -149,7 +149,12 @@ uint32_t LockCore::Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Dead
     if (state != WaitQueue::kParked) return state;
     // Stopped by itself, the queue locked again: the lock is free, the hand-over is due, one
     // holder keeps the lock or the time is up.
-    if (claim) word_.fetch_and(~kWaking, std::memory_order_relaxed);
+    if (claim) {
+        // An unlock that came while the claim stood only freed the lock, waking nobody: it
+        // must be looked at again rather than slept on.
+        const uint64_t before = word_.fetch_and(~kWaking, std::memory_order_relaxed);
+        if (OwnerOf(before) == 0) return WaitQueue::kWoken;
+    }
     if (deadline.Passed()) return WaitQueue::kParked;
     if (kept) return WaitQueue::Park(me, held, deadline);
     return WaitQueue::kWoken;  // to look at the lock again
