@@ -19,7 +19,8 @@
 namespace {
 
 // Presses start on the frames given (select when negative) and records, every frame, the
-// archive shown.
+// archive shown. A press is let go two frames later, the shortest hold the pad sees: its repeat
+// counts frame time, so a longer hold over slow frames (a sanitizer build) repeats the press.
 class DrivenReaderTest : public ReaderUnitTest {
 public:
     explicit DrivenReaderTest(std::vector<int> presses) : m_presses(std::move(presses)) {}
@@ -27,7 +28,7 @@ public:
         for (int press : m_presses) {
             const char* button = press < 0 ? "select" : "start";
             if (std::abs(press) == m_frame) kivTestInput((std::string("press ") + button).c_str());
-            if (std::abs(press) + 4 == m_frame)
+            if (std::abs(press) + 2 == m_frame)
                 kivTestInput((std::string("release ") + button).c_str());
         }
         ReaderUnitTest::Run();
