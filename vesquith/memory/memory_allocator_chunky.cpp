@@ -203,8 +203,7 @@ inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignm
 [[gnu::always_inline]] inline char* MemoryAllocatorChunky::TakePlainSlot(
     unsigned size, MemoryAlignment alignment) {
     const unsigned a = m_parts.m_granularity;
-    // A power of two, so that a mask rounds (no zero: such a pool never has a plain slot).
-    const uint64_t n = size ? (uint64_t(size) + a - 1) & ~uint64_t(a - 1) : a;
+    const uint64_t n = size ? MemoryRoundUp(size, a) : a;
     if (m_trailer || SizeWords() || Compactable() || alignment > a || a > m_chunkUnit || a == 0 ||
         (a & (a - 1)) != 0 || n > kWordLimit)
         return nullptr;
@@ -295,18 +294,10 @@ inline MemoryChunk* MemoryAllocatorChunky::SlotOf(uintptr_t address, const void*
     const uintptr_t p = uintptr_t(pointer);
     // Past the chunk's end the index would lie beyond its count.
     if (p < first || p - first >= chunk->m_totalSize) return nullptr;
-    // The pointer must start a slot: for a power-of-two size, no bits below it.
+    // The pointer must start a slot.
     const uint32_t offset = uint32_t(p - first);
-    const unsigned slotSize = chunk->m_slotSize;
-    unsigned i;
-    if ((slotSize & (slotSize - 1)) == 0) {
-        if (offset & (slotSize - 1)) return nullptr;
-        i = offset >> std::countr_zero(slotSize);
-    } else {
-        i = offset / slotSize;
-        if (i * slotSize != offset) return nullptr;
-    }
-    if (i >= chunk->m_count) return nullptr;
+    const unsigned i = chunk->SlotAt(offset);
+    if (i >= chunk->m_count || i * chunk->m_slotSize != offset) return nullptr;
     if (index) *index = i;
     return chunk;
 }
