@@ -114,13 +114,22 @@ int ClientImpl::disconnect() {
     }
     DisconnectFrame frame{kFrameDisconnect, sizeof(DisconnectFrame)};
     IPMI_CHECK_OWN(m_requestPipe.send(&frame, sizeof frame, nullptr), "disconnect");
-    // A service that is gone cannot acknowledge; the connection ends on this side anyway.
+    // A service that is gone cannot acknowledge; the connection ends on this side anyway,
+    // and what it never read is dropped, so that the next connect finds its own reply first.
     if (announceRequest() == 0)
         IPMI_CHECK_OWN(m_syncResponseCounter.acquire(nullptr), "disconnect");
+    else
+        dropUnreadRequests();
     m_handle = 0;
     m_serverRequest.disconnect();
     IPMI_CHECK_OWN(m_requestMutex.unlock(), "disconnect");
     return 0;
+}
+
+void ClientImpl::dropUnreadRequests() {
+    while (m_requestCounter.tryAcquire() == 0) {
+    }
+    m_requestPipe.discard(~0u);
 }
 
 int ClientImpl::announceRequest() {

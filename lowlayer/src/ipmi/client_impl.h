@@ -82,6 +82,8 @@ private:
     int lockSlotWithReply(unsigned requestId, bool vectored, AsyncSlot*& slot);
     // Signals the request counter and the service; the service's failure is returned.
     int announceRequest();
+    // Empties the request pipe and its counter of frames that no service will read.
+    void dropUnreadRequests();
     // Plain calls pass their data, vectored ones their inputs; `payload` is what follows
     // the header.
     int sendAsync(bool vectored, unsigned method, const void* data, unsigned size,

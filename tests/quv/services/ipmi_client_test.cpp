@@ -77,6 +77,26 @@ TEST_F(IpmiClient, AbsentServiceLeavesTheClientReusable) {
     EXPECT_EQ(Connect(), 0);
 }
 
+// A call made after the service went away stays unread in the client's pipe; once the client
+// has disconnected, the next service answers its connect and its calls as it would a new client.
+TEST_F(IpmiClient, AClientWhoseServiceWentAwayConnectsCleanlyToTheNextOne) {
+    service.SetInvoke([](const Call& call) { return Answer{0, int32_t(call.method), {}}; });
+    ASSERT_EQ(Connect(), 0);
+    service.host().Stop();
+    int result = 0;
+    EXPECT_LT(client->invokeSyncMethod(4, "abc", 3, &result, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(client->disconnect(), 0);
+
+    ASSERT_EQ(service.host().Start(), 0);
+    service.SetConnectAnswer({0, 55});
+    int value = 0;
+    const uint32_t data = 7;
+    ASSERT_EQ(client->connect(&data, sizeof data, &value), 0);
+    EXPECT_EQ(value, 55);
+    ASSERT_EQ(client->invokeSyncMethod(9, nullptr, 0, &result, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(result, 9);
+}
+
 TEST_F(IpmiClient, RefusedConnectReturnsTheServiceCode) {
     service.SetConnectAnswer({int32_t(0x80001234), 0});
     EXPECT_EQ(Connect(), int32_t(0x80001234));
