@@ -1,7 +1,10 @@
 // Fixed-size item pools and the chunky pool against the reference allocator: 64 objects of
 // 16, 64 or 256 bytes taken and given back in turn, on a PoolAllocator for one thread, on one
 // for any thread (under its lightweight mutex) and on a "MemoryPoolChunky". The reference is
-// glibc's allocator, or mimalloc when built with KIV_BENCH_MIMALLOC.
+// glibc's allocator, or mimalloc when built with KIV_BENCH_MIMALLOC. Each case runs in short
+// rounds, ours and the reference's shuffled among each other, and is judged by its median:
+// the speed of the shared machine changes by up to half between seconds, and timed one after
+// the other the two sides would each see another speed.
 #include <benchmark/benchmark.h>
 #include <kiv/clib.h>
 
@@ -80,25 +83,22 @@ void TakeAndGiveBack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLive * 2);
 }
 
-BENCHMARK(TakeAndGiveBack<Items<1>>)->Name("PoolAllocator/ours")->Arg(16)->Arg(64)->Arg(256);
-BENCHMARK(TakeAndGiveBack<Reference>)->Name("PoolAllocator/reference")->Arg(16)->Arg(64)->Arg(256);
-BENCHMARK(TakeAndGiveBack<Items<0>>)
-    ->Name("PoolAllocatorAnyThread/ours")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256);
-BENCHMARK(TakeAndGiveBack<Reference>)
-    ->Name("PoolAllocatorAnyThread/reference")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256);
-BENCHMARK(TakeAndGiveBack<Chunky>)->Name("MemoryPoolChunky/ours")->Arg(16)->Arg(64)->Arg(256);
-BENCHMARK(TakeAndGiveBack<Reference>)
-    ->Name("MemoryPoolChunky/reference")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256);
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(16)->Arg(64)->Arg(256);
+}
+
+BENCHMARK(TakeAndGiveBack<Items<1>>)->Name("PoolAllocator/ours")->Apply(Sizes);
+BENCHMARK(TakeAndGiveBack<Reference>)->Name("PoolAllocator/reference")->Apply(Sizes);
+BENCHMARK(TakeAndGiveBack<Items<0>>)->Name("PoolAllocatorAnyThread/ours")->Apply(Sizes);
+BENCHMARK(TakeAndGiveBack<Reference>)->Name("PoolAllocatorAnyThread/reference")->Apply(Sizes);
+BENCHMARK(TakeAndGiveBack<Chunky>)->Name("MemoryPoolChunky/ours")->Apply(Sizes);
+BENCHMARK(TakeAndGiveBack<Reference>)->Name("MemoryPoolChunky/reference")->Apply(Sizes);
 
 }  // namespace
 
-KIV_BENCH_MAIN_WITH_RATIOS()
+int main(int argc, char** argv) {
+    // As flags, which leave the case names as they are.
+    return kiv_bench::RunWithRatios(argc, argv,
+                                    {"--benchmark_enable_random_interleaving=true",
+                                     "--benchmark_repetitions=9", "--benchmark_min_time=0.1"});
+}

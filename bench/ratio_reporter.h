@@ -59,7 +59,14 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> times_;
 };
 
-inline int RunWithRatios(int argc, char** argv) {
+// `defaults` are flags taken before the command line's, which can override them.
+inline int RunWithRatios(int argc, char** argv, std::vector<const char*> defaults = {}) {
+    std::vector<char*> args(argv, argv + (argc > 0));
+    for (const char* flag : defaults) args.push_back(const_cast<char*>(flag));
+    args.insert(args.end(), argv + (argc > 0), argv + argc);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
