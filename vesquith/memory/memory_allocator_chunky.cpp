@@ -8,12 +8,6 @@
 
 namespace Memory {
 
-namespace {
-
-constexpr uint64_t kWordLimit = 0xFFFFFFFFull;
-
-}  // namespace
-
 MemoryChunkGeometry MemoryChunkGeometryFor(unsigned slotSize, unsigned alignment,
                                            unsigned chunkUnit) {
     unsigned count =
@@ -143,28 +137,6 @@ MemoryChunk* MemoryAllocatorChunky::NewChunk(unsigned slotSize, unsigned alignme
     return chunk;
 }
 
-[[gnu::always_inline]] inline char* MemoryAllocatorChunky::MarkTaken(MemoryChunk* chunk,
-                                                                     unsigned i) {
-    chunk->Bitmap()[i / 32] |= 1u << (i % 32);
-    ++chunk->m_used;
-    chunk->m_searchIndex = i + 1 == chunk->m_count ? 0 : i + 1;
-    return chunk->Slot(i);
-}
-
-// The first free slot at or behind the search index within its bitmap word, when every slot
-// of the chunk is aligned to `alignment` (a power of two); -1 when that word has none.
-[[gnu::always_inline]] inline int MemoryAllocatorChunky::NearFreeSlot(const MemoryChunk* chunk,
-                                                                      unsigned alignment) {
-    const unsigned count = chunk->m_count;
-    const unsigned start = chunk->m_searchIndex < count ? chunk->m_searchIndex : 0;
-    const uintptr_t first = uintptr_t(chunk) + chunk->m_firstSlot;
-    if (((first | chunk->m_slotSize) & (alignment - 1)) != 0) return -1;
-    const unsigned word = start / 32;
-    uint32_t free = ~chunk->Bitmap()[word] & (~0u << (start % 32));
-    if (count - word * 32 < 32) free &= (1u << (count - word * 32)) - 1;
-    return free ? int(word * 32 + unsigned(std::countr_zero(free))) : -1;
-}
-
 inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignment) {
     const unsigned count = chunk->m_count;
     const unsigned start = chunk->m_searchIndex < count ? chunk->m_searchIndex : 0;
@@ -196,40 +168,6 @@ inline char* MemoryAllocatorChunky::TakeSlot(MemoryChunk* chunk, unsigned alignm
 }
 
 // ---- Blocks --------------------------------------------------------------------------------
-
-// A plain slot (no words behind the bytes, the pool's own alignment) from the first chunk of
-// its class, near its search index; null for other requests, and when that chunk has none
-// there. The whole path finds the same slot first. The caller holds the lock.
-[[gnu::always_inline]] inline char* MemoryAllocatorChunky::TakePlainSlot(
-    unsigned size, MemoryAlignment alignment) {
-    const unsigned a = m_parts.m_granularity;
-    const uint64_t n = size ? MemoryRoundUp(size, a) : a;
-    if (m_trailer || SizeWords() || Compactable() || alignment > a || a > m_chunkUnit || a == 0 ||
-        (a & (a - 1)) != 0 || n > kWordLimit)
-        return nullptr;
-    const unsigned S = unsigned(n);
-    MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
-    if (!c || c->m_slotSize != S || c->m_used >= c->m_count || a >= c->m_totalSize) return nullptr;
-    const int i = NearFreeSlot(c, a);
-    if (i < 0) return nullptr;
-    char* slot = MarkTaken(c, unsigned(i));
-    m_fragmentation -= S;
-    if (m_parts.m_statistics.Updating()) m_parts.m_statistics.RecordAllocation(S, S);
-    return slot;
-}
-
-void* MemoryAllocatorChunky::MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
-                                                     const MemoryAnnotation* annotation) {
-    // Most requests: a plain slot while nobody else holds the lock, with no call on the way;
-    // the rest, and a held lock, take the whole path.
-    MemoryLock& lock = m_parts.m_lock;
-    if (lock.TakeIfFree()) {
-        char* slot = TakePlainSlot(size, alignment);
-        if (!lock.ReleaseIfAlone()) return HandOnLock(slot, size, alignment, annotation);
-        if (slot) return slot;
-    }
-    return AllocateSlot(size, alignment, annotation);
-}
 
 // Out of line, so that the short path makes no call but in its last step.
 void* MemoryAllocatorChunky::HandOnLock(char* slot, unsigned size, MemoryAlignment alignment,
@@ -283,25 +221,6 @@ void* MemoryAllocatorChunky::AllocateSlot(unsigned size, MemoryAlignment alignme
     }
 }
 
-// The slot of `chunk` that starts at `pointer`, when the chunk is one of this pool's.
-inline MemoryChunk* MemoryAllocatorChunky::SlotOf(uintptr_t address, const void* pointer,
-                                                  unsigned* index) const {
-    MemoryChunk* chunk = reinterpret_cast<MemoryChunk*>(address);
-    if (chunk->m_signature != kMemoryChunkSignature || chunk->m_owner != m_parts.m_objectIndex ||
-        !chunk->m_slotSize)
-        return nullptr;
-    const uintptr_t first = address + chunk->m_firstSlot;
-    const uintptr_t p = uintptr_t(pointer);
-    // Past the chunk's end the index would lie beyond its count.
-    if (p < first || p - first >= chunk->m_totalSize) return nullptr;
-    // The pointer must start a slot.
-    const uint32_t offset = uint32_t(p - first);
-    const unsigned i = chunk->SlotAt(offset);
-    if (i >= chunk->m_count || i * chunk->m_slotSize != offset) return nullptr;
-    if (index) *index = i;
-    return chunk;
-}
-
 inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const MemoryArenaItem* from,
                                                    const void* pointer, unsigned* index) const {
     const MemoryArenaItem* end = m_parts.m_arenas + m_parts.m_arenaCount;
@@ -309,26 +228,6 @@ inline MemoryChunk* MemoryAllocatorChunky::ChunkAt(uintptr_t address, const Memo
         const uintptr_t base = uintptr_t(arena->m_base);
         if (address < base || address + kMemoryChunkHeaderSize > base + arena->m_size) continue;
         return SlotOf(address, pointer, index);
-    }
-    return nullptr;
-}
-
-// The common case: the pointer lies in the arena of the last lookup, and the chunk unit below
-// it, inside that arena too, starts the block's chunk; null when it does not.
-[[gnu::always_inline]] inline MemoryChunk* MemoryAllocatorChunky::CachedSlot(
-    const void* pointer, unsigned* index) const {
-    const uintptr_t p = uintptr_t(pointer);
-    const uintptr_t unit = m_chunkUnit;
-    const unsigned cached = m_lookupArena.load(std::memory_order_relaxed);
-    if (cached < m_parts.m_arenaCount && (unit & (unit - 1)) == 0) {
-        const MemoryArenaItem& arena = m_parts.m_arenas[cached];
-        const uintptr_t base = uintptr_t(arena.m_base);
-        const uintptr_t end = base + arena.m_size;
-        // The unit start below the pointer, the one below that when the pointer starts one;
-        // at or above the base, it puts the pointer above the base too.
-        const uintptr_t candidate = (p - 1) & ~(unit - 1);
-        if (p < end && candidate >= base && candidate + kMemoryChunkHeaderSize <= end)
-            return SlotOf(candidate, pointer, index);
     }
     return nullptr;
 }
@@ -399,40 +298,6 @@ MemoryChunk* MemoryAllocatorChunky::LookupReported(const void* pointer, unsigned
     --chunk->m_used;
     chunk->m_searchIndex = index;
     if (onList) m_fragmentation += slotSize;
-}
-
-// Releases a used plain slot (no words behind the bytes, no fill); false for any other. The
-// caller holds the lock.
-[[gnu::always_inline]] inline bool MemoryAllocatorChunky::ReleasePlainSlot(MemoryChunk* chunk,
-                                                                           unsigned index) {
-    uint32_t& word = chunk->Bitmap()[index / 32];
-    const uint32_t bit = 1u << (index % 32);
-    if (!(word & bit) || Compactable() || SizeWords() || m_freeFill >= 0) return false;
-    const unsigned slotSize = chunk->m_slotSize;
-    const bool onList = OnList(chunk);
-    if (m_parts.m_statistics.Updating())
-        m_parts.m_statistics.RecordDeallocation(RequestedSize(chunk, index), slotSize);
-    word &= ~bit;
-    --chunk->m_used;
-    chunk->m_searchIndex = index;
-    if (onList) m_fragmentation += slotSize;
-    return true;
-}
-
-bool MemoryAllocatorChunky::MemoryDeallocateOperation(void* pointer,
-                                                      const MemoryAnnotation* annotation) {
-    // Most frees: a used plain slot in the arena of the last lookup while nobody else holds the
-    // lock, with no call on the way; the rest, and a held lock, take the whole path.
-    unsigned index;
-    MemoryChunk* chunk = pointer ? CachedSlot(pointer, &index) : nullptr;
-    MemoryLock& lock = m_parts.m_lock;
-    if (chunk && lock.TakeIfFree()) {
-        const bool released = ReleasePlainSlot(chunk, index);
-        if (!lock.ReleaseIfAlone()) return HandOnLock(released, pointer, annotation);
-        if (released) [[likely]]
-            return true;
-    }
-    return DeallocateBlock(pointer, annotation);
 }
 
 bool MemoryAllocatorChunky::HandOnLock(bool released, void* pointer,

@@ -152,27 +152,32 @@ public:
                 if (holders == 0) return false;
         return holders == 1 || SignalWaiter();
     }
+    // How TakeIfFree took the lock, which ReleaseIfAlone gives back the same way: nothing to
+    // take (no semaphore), the count alone (one thread in the process, who cannot start
+    // another while it holds the lock) or the count shared with other threads.
+    enum class Way : uint8_t { kBusy, kUnlocked, kAlone, kShared };
     // For short paths that give way to a whole one: takes the lock only when nobody holds or
-    // waits for it (a lock without a semaphore, as with Lock, lets the caller on); false, with
+    // waits for it (a lock without a semaphore, as with Lock, lets the caller on); kBusy, with
     // nothing taken, otherwise.
-    [[gnu::always_inline]] bool TakeIfFree() {
-        if (m_semaphore <= 0) return true;
+    [[gnu::always_inline]] Way TakeIfFree() {
+        if (m_semaphore <= 0) return Way::kUnlocked;
         if (__libc_single_threaded) {
-            if (m_holders.load(std::memory_order_relaxed) != 0) return false;
+            if (m_holders.load(std::memory_order_relaxed) != 0) return Way::kBusy;
             m_holders.store(1, std::memory_order_relaxed);
-            return true;
+            return Way::kAlone;
         }
         int free = 0;
-        return m_holders.compare_exchange_strong(free, 1, std::memory_order_acquire);
+        return m_holders.compare_exchange_strong(free, 1, std::memory_order_acquire) ? Way::kShared
+                                                                                     : Way::kBusy;
     }
     // Gives back what TakeIfFree took when nobody has come to wait meanwhile; false, with the
     // lock still held, when somebody has (Unlock then hands it on).
-    [[gnu::always_inline]] bool ReleaseIfAlone() {
-        if (m_semaphore <= 0) return true;
-        if (__libc_single_threaded) {
+    [[gnu::always_inline]] bool ReleaseIfAlone(Way way) {
+        if (way == Way::kAlone) {
             m_holders.store(0, std::memory_order_relaxed);
             return true;
         }
+        if (way != Way::kShared) return true;
         int held = 1;
         return m_holders.compare_exchange_strong(held, 0, std::memory_order_release);
     }

@@ -39,11 +39,13 @@ public:
     bool Reset(bool trim) override { return m_chunky.Reset(trim); }
     bool Compact() override { return m_chunky.Compact(); }
 
-    void* MemoryAllocateOperation(unsigned size, MemoryAlignment alignment,
-                                  const MemoryAnnotation* annotation) override {
+    // Inline into the final pool's plain calls, whose constant arguments drop some checks.
+    [[gnu::always_inline]] void* MemoryAllocateOperation(
+        unsigned size, MemoryAlignment alignment, const MemoryAnnotation* annotation) override {
         return m_chunky.MemoryAllocateOperation(size, alignment, annotation);
     }
-    bool MemoryDeallocateOperation(void* pointer, const MemoryAnnotation* annotation) override {
+    [[gnu::always_inline]] bool MemoryDeallocateOperation(
+        void* pointer, const MemoryAnnotation* annotation) override {
         return m_chunky.MemoryDeallocateOperation(pointer, annotation);
     }
     void* MemoryReallocateOperation(void* pointer, unsigned size, MemoryAlignment alignment,
