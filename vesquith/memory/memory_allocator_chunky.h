@@ -219,10 +219,11 @@ private:
 [[gnu::always_inline]] inline char* MemoryAllocatorChunky::TakePlainSlot(
     unsigned size, MemoryAlignment alignment) {
     const unsigned a = m_parts.m_granularity;
-    if (!Plain() || Compactable() || alignment > a || a > m_chunkUnit || a == 0 ||
-        (a & (a - 1)) != 0)
+    const uint64_t unit = a;  // tested as the rounding tests it, which then tests no more
+    if (!Plain() || Compactable() || alignment > a || a > m_chunkUnit || unit == 0 ||
+        (unit & (unit - 1)) != 0)
         return nullptr;
-    const uint64_t n = MemoryRoundUp(size ? size : 1, a);  // no bytes take a slot of `a`
+    const uint64_t n = MemoryRoundUp(size ? size : 1, unit);  // no bytes take a slot of `a`
     if (n > kWordLimit) return nullptr;
     const unsigned S = unsigned(n);
     MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
