@@ -262,10 +262,12 @@ private:
     // Below the first slot the difference wraps; past the chunk's end the index would lie
     // beyond its count.
     if (p - first >= chunk->m_totalSize) return nullptr;
-    // The pointer must start a slot.
+    // The pointer must start a slot (of a power-of-two size when its low bits are clear).
     const uint32_t offset = uint32_t(p - first);
+    const unsigned size = chunk->m_slotSize;
     const unsigned i = chunk->SlotAt(offset);
-    if (i >= chunk->m_count || i * chunk->m_slotSize != offset) return nullptr;
+    const bool starts = (size & (size - 1)) == 0 ? (offset & (size - 1)) == 0 : i * size == offset;
+    if (i >= chunk->m_count || !starts) return nullptr;
     if (index) *index = i;
     return chunk;
 }
