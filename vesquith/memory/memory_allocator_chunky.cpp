@@ -321,7 +321,7 @@ bool MemoryAllocatorChunky::DeallocateBlock(void* pointer, const MemoryAnnotatio
     const unsigned n = RequestedSize(chunk, index);
     {
         MemoryLockHold hold(m_parts.m_lock);
-        if (ReleasePlainSlot(chunk, index)) return true;
+        if (ReleasePlainSlot(m_parts, chunk, index)) return true;
     }
     return ReleaseBlock(pointer, chunk, index, n, annotation);
 }

@@ -150,7 +150,9 @@ private:
     char* TakeSlot(MemoryChunk* chunk, unsigned alignment);
     static char* MarkTaken(MemoryChunk* chunk, unsigned i);
     static int NearFreeSlot(const MemoryChunk* chunk, unsigned alignment);
-    char* TakePlainSlot(unsigned size, MemoryAlignment alignment);
+    // The short paths take the generic parts as read once by their caller: the compiler reads
+    // the reference again behind every store to the lock.
+    char* TakePlainSlot(MemoryAllocatorGeneric& parts, unsigned size, MemoryAlignment alignment);
     [[gnu::noinline]] void* AllocateSlot(unsigned size, MemoryAlignment alignment,
                                          const MemoryAnnotation* annotation);
     MemoryChunk* NewChunk(unsigned slotSize, unsigned alignment, unsigned& overhead);
@@ -162,7 +164,7 @@ private:
         return chunk->m_previous || m_bins[m_parts.ClassOf(chunk->m_slotSize)] == chunk;
     }
     void ReleaseSlot(MemoryChunk* chunk, unsigned index);
-    bool ReleasePlainSlot(MemoryChunk* chunk, unsigned index);
+    bool ReleasePlainSlot(MemoryAllocatorGeneric& parts, MemoryChunk* chunk, unsigned index);
     [[gnu::noinline]] bool DeallocateBlock(void* pointer, const MemoryAnnotation* annotation);
     // After a short path, when somebody came to wait for the lock: hands it on, then answers
     // the short path's result or takes the whole path.
@@ -217,22 +219,22 @@ private:
 // its class, near its search index; null for other requests, and when that chunk has none
 // there. The whole path finds the same slot first. The caller holds the lock.
 [[gnu::always_inline]] inline char* MemoryAllocatorChunky::TakePlainSlot(
-    unsigned size, MemoryAlignment alignment) {
-    const unsigned a = m_parts.m_granularity;
+    MemoryAllocatorGeneric& parts, unsigned size, MemoryAlignment alignment) {
+    const unsigned a = parts.m_granularity;
     const uint64_t unit = a;  // tested as the rounding tests it, which then tests no more
-    if (!Plain() || Compactable() || alignment > a || a > m_chunkUnit || unit == 0 ||
+    if (!Plain() || parts.Compactable() || alignment > a || a > m_chunkUnit || unit == 0 ||
         (unit & (unit - 1)) != 0)
         return nullptr;
     const uint64_t n = MemoryRoundUp(size ? size : 1, unit);  // no bytes take a slot of `a`
     if (n > kWordLimit) return nullptr;
     const unsigned S = unsigned(n);
-    MemoryChunk* c = m_bins[m_parts.ClassOf(S)];
+    MemoryChunk* c = m_bins[parts.ClassOf(S)];
     if (!c || c->m_slotSize != S || c->m_used >= c->m_count || a >= c->m_totalSize) return nullptr;
     const int i = NearFreeSlot(c, a);
     if (i < 0) return nullptr;
     char* slot = MarkTaken(c, unsigned(i));
     m_fragmentation -= S;
-    if (m_parts.m_statistics.Updating()) m_parts.m_statistics.RecordAllocation(S, S);
+    if (parts.m_statistics.Updating()) parts.m_statistics.RecordAllocation(S, S);
     return slot;
 }
 
@@ -240,9 +242,10 @@ private:
     unsigned size, MemoryAlignment alignment, const MemoryAnnotation* annotation) {
     // Most requests: a plain slot while nobody else holds the lock, with no call on the way;
     // the rest, and a held lock, take the whole path.
-    MemoryLock& lock = m_parts.m_lock;
+    MemoryAllocatorGeneric& parts = m_parts;
+    MemoryLock& lock = parts.m_lock;
     if (const MemoryLock::Way way = lock.TakeIfFree(); way != MemoryLock::Way::kBusy) {
-        char* slot = TakePlainSlot(size, alignment);
+        char* slot = TakePlainSlot(parts, size, alignment);
         if (!lock.ReleaseIfAlone(way)) return HandOnLock(slot, size, alignment, annotation);
         if (slot) return slot;
     }
@@ -294,15 +297,15 @@ private:
 
 // Releases a used plain slot (no words behind the bytes, no fill); false for any other. The
 // caller holds the lock.
-[[gnu::always_inline]] inline bool MemoryAllocatorChunky::ReleasePlainSlot(MemoryChunk* chunk,
-                                                                           unsigned index) {
+[[gnu::always_inline]] inline bool MemoryAllocatorChunky::ReleasePlainSlot(
+    MemoryAllocatorGeneric& parts, MemoryChunk* chunk, unsigned index) {
     uint32_t& word = chunk->Bitmap()[index / 32];
     const uint32_t bit = 1u << (index % 32);
-    if (!(word & bit) || Compactable() || SizeWords() || m_freeFill >= 0) return false;
+    if (!(word & bit) || parts.Compactable() || SizeWords() || m_freeFill >= 0) return false;
     const unsigned slotSize = chunk->m_slotSize;
     const bool onList = OnList(chunk);
-    if (m_parts.m_statistics.Updating())
-        m_parts.m_statistics.RecordDeallocation(RequestedSize(chunk, index), slotSize);
+    if (parts.m_statistics.Updating())
+        parts.m_statistics.RecordDeallocation(RequestedSize(chunk, index), slotSize);
     word &= ~bit;
     --chunk->m_used;
     chunk->m_searchIndex = index;
@@ -316,10 +319,11 @@ private:
     // lock, with no call on the way; the rest, and a held lock, take the whole path.
     unsigned index;
     MemoryChunk* chunk = pointer ? CachedSlot(pointer, &index) : nullptr;
-    MemoryLock& lock = m_parts.m_lock;
+    MemoryAllocatorGeneric& parts = m_parts;
+    MemoryLock& lock = parts.m_lock;
     if (!chunk) return DeallocateBlock(pointer, annotation);
     if (const MemoryLock::Way way = lock.TakeIfFree(); way != MemoryLock::Way::kBusy) {
-        const bool released = ReleasePlainSlot(chunk, index);
+        const bool released = ReleasePlainSlot(parts, chunk, index);
         if (!lock.ReleaseIfAlone(way)) return HandOnLock(released, pointer, annotation);
         if (released) [[likely]]
             return true;
