@@ -1,9 +1,10 @@
 // The box widget and its manual, vertical and horizontal layouters.
 #include "widget/w_box.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace quv::ui {
@@ -498,21 +499,29 @@ v4 Box::calc_anchor_offset(const v4& size, const v4& offs, uint32_t ax, uint32_t
 }
 
 v4 Box::GetChildrenInfo() {
-    return ChildrenInfo([](Widget*) {});
+    return ChildrenInfo([](Widget*) { return false; });
 }
 
-// Inline, so that what the layouter's visit keeps stays in registers across the children.
+// Inline, so that what the layouter's visit keeps stays in registers across the children. The
+// visit sees the summed children in order until it answers false; the rest are only summed.
 template <class Visit>
 __attribute__((always_inline)) inline v4 Box::ChildrenInfo(Visit visit) {
     UpdateLayoutSizePre(true);
     v4 total = kZero;
     int n = 0;
-    for (Widget* c : ChildArray()) {
-        if (!IsLaidOut(c)) continue;
+    auto add = [&](Widget* c) {
+        if (!IsLaidOut(c)) return false;
         total = total + c->GetSize(GET_CURRENT);
         ++n;
-        visit(c);
+        return true;
+    };
+    const std::vector<Widget*>& children = ChildArray();
+    auto it = children.begin();
+    while (it != children.end()) {
+        Widget* c = *it++;
+        if (add(c) && !visit(c)) break;
     }
+    while (it != children.end()) add(*it++);
     LayoutVars& v = m_layout_vars;
     const int axis = m_layout_type == LAYOUT_HORIZONTAL ? 0
                      : m_layout_type == LAYOUT_VERTICAL ? 1
@@ -644,24 +653,45 @@ bool StackAlign(const Widget* c, uint32_t start_edge, const uint32_t children_al
     return own[0] != align[0] || own[1] != align[1];
 }
 
-// Whether `a` and `b` hold the same values in every lane but `lane` (v4's ==, one lane left
-// out).
+// Whether a child has the codes StackAnchor and StackAlign give already: the two checks in
+// fewer steps, as the settled layout makes them for every child. `cross_align` is the box's
+// children alignment across the stacking axis, `cross_mask` 0 where that is manual (the
+// child keeps its own) and all ones otherwise.
+template <int axis, uint32_t start_edge>
+bool HasStackCodes(const Widget* c, uint32_t cross_align, uint32_t cross_mask) {
+    const uint32_t anchor = axis == 0 ? c->m_anchor_x : c->m_anchor_y;
+    const uint32_t along = axis == 0 ? c->m_align_x : c->m_align_y;
+    const uint32_t across = axis == 0 ? c->m_align_y : c->m_align_x;
+    // The differences in one word, so that the three take one branch.
+    return ((anchor ^ Widget::ANCHOR_PARENT_ORIGIN) | (along ^ start_edge) |
+            ((across ^ cross_align) & cross_mask)) == 0;
+}
+
+// Whether SetPos_core of a child's GetPos `pos` (its centre `centre` less its turned align
+// offset `shift`) with only the component `lane` replaced leaves the other components of the
+// centre as they are: `pos` with w 1, plus `shift`, against `centre` (v4's ==, one lane left
+// out), in a few vector steps.
 template <int lane>
-bool SameBesideLane(const v4& a, const v4& b) {
-    constexpr math::vec4i kLeftOut = {lane == 0 ? -1 : 0, lane == 1 ? -1 : 0, lane == 2 ? -1 : 0,
-                                      0};
-    const math::vec4i same = (a.mVec == b.mVec) | kLeftOut;
-    std::uint64_t halves[2];
-    std::memcpy(halves, &same, sizeof halves);
-    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+bool RestStays(const v4& pos, const v4& shift, const v4& centre) {
+    constexpr math::vec4i kXyz = {-1, -1, -1, 0};
+    constexpr math::vec4i kOneInW = {0, 0, 0, 0x3F800000};
+    const math::vec4f placed =
+        reinterpret_cast<math::vec4f>((reinterpret_cast<math::vec4i>(pos.mVec) & kXyz) | kOneInW) +
+        shift.mVec;
+    return (_mm_movemask_ps(reinterpret_cast<__m128>(placed == centre.mVec)) | (1 << lane)) == 0xF;
 }
 
 }  // namespace
 
 template <int axis>
-void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float step) {
+void BoxLayouter::StackChildren(float step) {
+    // Edge codes as the origin and align codes name them.
+    constexpr uint32_t start_edge = axis == 0 ? Widget::ALIGN_LEFT : Widget::ALIGN_TOP;
+    constexpr uint32_t far_edge = axis == 0 ? Widget::ALIGN_RIGHT : Widget::ALIGN_BOTTOM;
     const Box::LayoutVars& v = m_box->GetLayoutVars();
     const uint32_t children_align[2] = {v.children_align_x, v.children_align_y};
+    const uint32_t cross_align = children_align[1 - axis];
+    const uint32_t cross_mask = cross_align == Widget::ALIGN_MANUAL ? 0 : ~0u;
     constexpr uint32_t notify = Widget::LAYOUT_NOTIFY_ALL | Widget::LAYOUT_FACTOR_POS;
     // While every child has its stacking codes already (and the box has no placement function
     // of its own), placing a child runs nothing but the store of its new centre, which no other
@@ -678,24 +708,24 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
     if (m_placements.size() < m_box->m_children.size())
         m_placements.resize(m_box->m_children.size());
     Placement* const placements = m_placements.data();
-    size_t placed = 0;
-    const v4 total = m_box->ChildrenInfo([&](Widget* c) {
-        if (!settled) return;
-        uint32_t codes[3];
-        if (StackAnchor<axis>(c, codes) || StackAlign<axis>(c, start_edge, children_align, codes)) {
+    Placement* next = placements;
+    auto read_placement = [&](Widget* c) {
+        if (!HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
             settled = false;
-            return;
+            return false;
         }
         // SetPos_core of GetPos with the stacking axis replaced: the child is aligned (on the
         // stacking axis), so its new centre is that position plus `shift`.
         const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
         const v4 centre = c->m_pos;
         const v4 pos = centre - shift;
-        placements[placed++] = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis),
-                                centre.at(axis),
-                                SameBesideLane<axis>(pos.insert_w(1.0f) + shift, centre)};
+        *next++ = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis), centre.at(axis),
+                   RestStays<axis>(pos, shift, centre)};
         bounds.Add(type, c, pos, centre);
-    });
+        return true;
+    };
+    const v4 total = settled ? m_box->ChildrenInfo(read_placement) : m_box->GetChildrenInfo();
+    const size_t placed = next - placements;
     uint32_t origin[3];
     m_box->GetOrigin(origin[0], origin[1], origin[2]);
     const float extent = total.at(axis);
@@ -735,11 +765,11 @@ void BoxLayouter::StackChildren(uint32_t start_edge, uint32_t far_edge, float st
 }
 
 void BoxLayouter::VerticalLayout() {
-    StackChildren<1>(Widget::ALIGN_TOP, Widget::ALIGN_BOTTOM, -1.0f);
+    StackChildren<1>(-1.0f);
 }
 
 void BoxLayouter::HorizontalLayout() {
-    StackChildren<0>(Widget::ALIGN_LEFT, Widget::ALIGN_RIGHT, 1.0f);
+    StackChildren<0>(1.0f);
 }
 
 }  // namespace quv::ui

@@ -141,10 +141,10 @@ protected:
             const math::v4 s = c->GetSize(GET_CURRENT);
             math::v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
             auto across = [&](int axis, uint32_t anchor, uint32_t adjust) {
-                if (anchor != ANCHOR_PARENT_ORIGIN) {
+                if (anchor != ANCHOR_PARENT_ORIGIN) [[unlikely]] {
                     cmin.set_at(axis, lo.at(axis));
                     cmax.set_at(axis, hi.at(axis));
-                } else if (adjust == ADJUST_PARENT) {
+                } else if (adjust == ADJUST_PARENT) [[unlikely]] {
                     cmin.set_at(axis, p.at(axis));
                     cmax.set_at(axis, p.at(axis));
                 }
@@ -214,12 +214,13 @@ protected:
     void AlignChildren();
     void VerticalLayout();
     void HorizontalLayout();
-    // Stacks the children along `axis` (0 x, 1 y) from the box's edge `start_edge` towards
-    // `far_edge` (edge codes as the origin and align codes name them), stepping the cursor by
-    // `step` (+1 or -1) times each child's extent and the space. The axis is a constant so
-    // that replacing a position's component stays in registers.
+    // Stacks the children along `axis` (0 x from the left edge, 1 y from the top edge),
+    // stepping the cursor by `step` (+1 or -1) times each child's extent and the space. The
+    // axis is a constant so that replacing a position's component stays in registers and the
+    // edge codes the children are checked against are immediates; the step is not, so that
+    // the cursor is computed in the same steps whatever its sign.
     template <int axis>
-    void StackChildren(uint32_t start_edge, uint32_t far_edge, float step);
+    void StackChildren(float step);
     Box* m_box = nullptr;
     // The run measured the children while placing them, as GetBoundary would after it: the
     // box sizes itself from these bounds.

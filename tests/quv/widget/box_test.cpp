@@ -2,7 +2,10 @@
 // list and the three layouters for every origin.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "widget/w_box.h"
@@ -306,8 +309,11 @@ struct ProbedBox : Box {
     const v4& BoundaryCentre() const { return m_boundary_origin_offs; }
 };
 
+// Bit for bit, so that a zero of the other sign or a NaN with other bits differs too.
 void ExpectSame(const v4& ours, const v4& expected, const char* what) {
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ours.at(i), expected.at(i)) << what << " [" << i << "]";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(ours.at(i)), std::bit_cast<uint32_t>(expected.at(i)))
+            << what << " [" << i << "]: " << ours.at(i) << " against " << expected.at(i);
 }
 
 TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
@@ -390,22 +396,47 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
         SCOPED_TRACE(r.name);
         Tree ours(r, false), expected(r, true);
         // The first layout sets the children's codes; the next ones find them set, then a
-        // child grows (the later ones move) and one is moved by hand.
-        enum Step { FIRST, SETTLED, GROWN, MOVED };
-        const char* names[] = {"first layout", "settled", "a child grows", "a child moved"};
-        for (int step = FIRST; step <= MOVED; ++step) {
+        // child grows (the later ones move), one is moved by hand, two lose their stacking
+        // codes, and centres are written with values that do not come back unchanged
+        // through GetPos and SetPos_core, or compare unequal to themselves.
+        enum Step { FIRST, SETTLED, GROWN, MOVED, REALIGNED, REANCHORED, ODD_CENTRES, NO_NUMBER };
+        const char* names[] = {"first layout",      "settled",
+                               "a child grows",     "a child moved",
+                               "a child realigned", "a child reanchored",
+                               "odd centres",       "a centre of no number"};
+        const int across = r.type == Box::LAYOUT_VERTICAL ? 0 : 1;
+        for (int step = FIRST; step <= NO_NUMBER; ++step) {
             SCOPED_TRACE(names[step]);
             for (Tree* t : {&ours, &expected}) {
+                auto write_centre = [](Widget* w, int lane, float value) {
+                    w->m_pos.set_at(lane, value);
+                    w->SetUpdateParam(Widget::UPDATE_MATRIX_LOCAL);
+                };
                 if (step == GROWN) t->kids[0]->SetSize(v4(20, 25, 0, 0));
                 if (step == MOVED) {
                     t->kids[4]->SetPos(v4(-6, 8, 0, 1));
                     // Across the stacking axis only, where the layout keeps what GetPos gives.
-                    if (r.type == Box::LAYOUT_VERTICAL)
-                        t->kids[7]->m_pos.set_at(0, 121.695679f);
-                    else
-                        t->kids[7]->m_pos.set_at(1, 117.144958f);
-                    t->kids[7]->SetUpdateParam(Widget::UPDATE_MATRIX_LOCAL);
+                    write_centre(t->kids[7], across,
+                                 r.type == Box::LAYOUT_VERTICAL ? 121.695679f : 117.144958f);
                 }
+                // Left and bottom: each differs from the stacking alignment or from a children
+                // alignment on one axis or the other.
+                if (step == REALIGNED)
+                    t->kids[0]->SetAlign(Widget::ALIGN_LEFT, Widget::ALIGN_BOTTOM,
+                                         Widget::ALIGN_NONE);
+                if (step == REANCHORED)
+                    t->kids[4]->SetAnchor(Widget::ANCHOR_LEFT, Widget::ANCHOR_TOP,
+                                          Widget::ANCHOR_CENTER);
+                if (step == ODD_CENTRES) {
+                    write_centre(t->kids[7], across, -0.0f);
+                    write_centre(t->kids[0], across, std::numeric_limits<float>::infinity());
+                    write_centre(t->kids[7], 3, 0.5f);
+                }
+                if (step == NO_NUMBER)
+                    write_centre(t->kids[7], across, std::numeric_limits<float>::quiet_NaN());
+                // Some of these changes go unnoticed (a centre written directly, an anchor): the
+                // box is asked for a layout each time.
+                t->box.m_layouter->SetDirty(1);
                 Frame(t->box, 2);
             }
             ASSERT_EQ(ours.box.m_state, Widget::STATE_READY);
@@ -413,6 +444,11 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
             for (size_t i = 0; i < ours.kids.size(); ++i) {
                 SCOPED_TRACE(i);
                 ExpectSame(ours.kids[i]->m_pos, expected.kids[i]->m_pos, "centre");
+                const Widget &a = *ours.kids[i], &b = *expected.kids[i];
+                EXPECT_EQ(
+                    (std::vector<uint32_t>{a.m_align_x, a.m_align_y, a.m_anchor_x, a.m_anchor_y}),
+                    (std::vector<uint32_t>{b.m_align_x, b.m_align_y, b.m_anchor_x, b.m_anchor_y}))
+                    << "alignment and anchor";
                 ExpectSame(ours.kids[i]->GetLocalMatrix() * v4(1, 2, 3, 1),
                            expected.kids[i]->GetLocalMatrix() * v4(1, 2, 3, 1), "local matrix");
             }
