@@ -170,6 +170,47 @@ TEST(Handler, Registration) {
     EXPECT_TRUE(h.IsEnableEvent(quv::ui::EV_FOCUS | quv::ui::EV_COMMAND));
 }
 
+// A listener that registers under other ids and replaces its own list while that list runs,
+// and lists emptied and dropped before others are made: each id runs exactly its own listeners.
+TEST(Handler, ListsMadeReplacedAndDroppedWhileListenersRun) {
+    struct Spread {
+        static void Callback(int32_t id, Handler* self, Event*, void* data) {
+            for (int32_t k = 1; k <= 5; ++k)
+                self->AddEventCallback(id + k, &Recorder::Callback, data);
+            self->SetEventCallback(id, &Recorder::Callback, data);  // this list, itself too
+        }
+    };
+    Handler h(0xFFE0);
+    const int32_t base = Handler::CB_COMMAND;
+    auto fire_all = [&h, base] {
+        for (int32_t k = 0; k <= 6; ++k) {
+            Event e = Make(0x8000, 0);
+            h.DoEvent(base + k, &e);
+        }
+    };
+    Recorder r;
+    h.AddEventCallback(base, &Spread::Callback, &r);
+    h.AddEventCallback(base, &Recorder::Callback, &r);
+    Event first = Make(0x8000, 0);
+    h.DoEvent(base, &first);
+    // The second listener went before its turn; the one put in front waits for the next run.
+    EXPECT_TRUE(r.ids.empty());
+    fire_all();
+    EXPECT_EQ(r.ids,
+              (std::vector<int32_t>{base, base + 1, base + 2, base + 3, base + 4, base + 5}));
+
+    h.DeleteEventListener(base, nullptr);
+    fire_all();  // drops the emptied list
+    EXPECT_FALSE(h.IsEventListener(base));
+    Recorder later;
+    h.AddEventCallback(base + 6, &Recorder::Callback, &later);
+    h.AddEventCallback(base, &Recorder::Callback, &later);
+    r.ids.clear();
+    fire_all();
+    EXPECT_EQ(r.ids, (std::vector<int32_t>{base + 1, base + 2, base + 3, base + 4, base + 5}));
+    EXPECT_EQ(later.ids, (std::vector<int32_t>{base, base + 6}));
+}
+
 // Runs the handler's timers for `frames` updates and collects the EV_TIMER events posted.
 std::vector<int> TimerFrames(Handler& h, EventQueue& q, int frames, int kill_at = -1,
                              int32_t kill_id = 0) {

@@ -9,8 +9,7 @@ namespace quv::ui {
 Handler::Handler(uint32_t enable) : m_event_enable(enable) {}
 
 Handler::~Handler() {
-    for (auto& entry : m_map_e_listener) delete entry.second;
-    m_map_e_listener.clear();
+    m_map_e_listener.Clear();
     for (auto& entry : m_map_t_listener) delete entry.second;
     m_map_t_listener.clear();
 }
@@ -287,10 +286,8 @@ int32_t Handler::DoEvent(int32_t id, Event* e) {
     // A nested run of the same id leaves the list to the outermost one; callbacks may also
     // have replaced the entry, so look it up again.
     it = m_map_e_listener.find(id);
-    if (it != m_map_e_listener.end() && !it->second->IsOnExec() && it->second->Size() == 0) {
-        delete it->second;
-        m_map_e_listener.erase(it);
-    }
+    if (it != m_map_e_listener.end() && !it->second->IsOnExec() && it->second->Size() == 0)
+        m_map_e_listener.Erase(it);
     return 0;
 }
 
@@ -301,9 +298,7 @@ int32_t Handler::AddEventListener(int32_t id, EventListener* l, bool del_prev) {
     }
     auto it = m_map_e_listener.find(id);
     if (it == m_map_e_listener.end()) {
-        auto* list = new EventListenerList;
-        list->Add(l);
-        m_map_e_listener.emplace(id, list);
+        m_map_e_listener.Make(id)->Add(l);
         return 0;
     }
     if (del_prev) {
