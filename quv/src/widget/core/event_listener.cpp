@@ -2,6 +2,7 @@
 #include "widget/core/event_listener.h"
 
 #include <algorithm>
+#include <new>
 
 namespace quv::ui {
 
@@ -17,7 +18,19 @@ EventListenerList::~EventListenerList() {
 }
 
 void EventListenerList::Destroy(EventListener* l) {
-    if (l && l->IsAutoDelete()) delete l;
+    if (!l || !l->IsAutoDelete()) return;
+    if (static_cast<void*>(l) != m_callback_room) {
+        delete l;
+        return;
+    }
+    l->~EventListener();
+    m_callback_room_taken = false;
+}
+
+EventListener* EventListenerList::MakeCallback(HandlerCB func, void* data) {
+    if (m_callback_room_taken) return new EventCBListener(func, data);
+    m_callback_room_taken = true;
+    return new (m_callback_room) EventCBListener(func, data);
 }
 
 void EventListenerList::Open(uint32_t at) {

@@ -45,7 +45,8 @@ public:
 // The listeners of one callback id, in call order. Removal while the list runs only marks the
 // listener killed; the marked are freed when the outermost run ends, so a callback may remove
 // itself or others, or run the same list again, without losing its place. The first few
-// listeners are kept in the list itself: most lists hold one.
+// entries, and one callback listener it makes, are kept in the list itself: most lists hold
+// one listener.
 class EventListenerList {
 public:
     EventListenerList() = default;
@@ -56,6 +57,9 @@ public:
     // -1 when `l` is already in the list (null may be added any number of times).
     int Add(EventListener* l);
     int AddFront(EventListener* l);
+    // An auto-delete listener calling `func`, for this list only: made in the room the list
+    // keeps for one while that is free.
+    EventListener* MakeCallback(HandlerCB func, void* data);
     int Do(int32_t id, Handler* self, Event* e);
     int Del(EventListener* l);
     int DelAll();
@@ -79,7 +83,7 @@ public:
 private:
     static constexpr uint32_t kKeptInside = 2;
 
-    static void Destroy(EventListener* l);
+    void Destroy(EventListener* l);
     // Room for one more entry at `at`, the entries from there on moved up by one.
     void Open(uint32_t at);
     EventListener** begin() const { return m_items; }
@@ -91,6 +95,8 @@ private:
     int32_t m_on_exec = 0;  // depth of nested runs
     uint32_t m_fronts = 0;  // entries ever put in front, so that running walks keep their place
     EventListener* m_inside[kKeptInside] = {};
+    bool m_callback_room_taken = false;
+    alignas(EventCBListener) unsigned char m_callback_room[sizeof(EventCBListener)];
 };
 
 }  // namespace quv::ui

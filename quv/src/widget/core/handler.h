@@ -156,6 +156,9 @@ protected:
     TimerMap m_map_t_listener;
 
 private:
+    // The list of `id`, made when it has none.
+    EventListenerList* ListOf(int32_t id);
+    int32_t AddCallback(int32_t id, HandlerCB func, void* data, bool del_prev);
     void ClearListeners(int32_t id);
 };
 
