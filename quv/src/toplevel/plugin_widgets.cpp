@@ -14,7 +14,6 @@
 #include "toplevel/widget_resource_info.h"
 #include "versatileparam/widget_handler_param.h"
 #include "versatileparam/widget_layout_param.h"
-#include "widget/core/event_listener.h"
 #include "widget/core/layouter.h"
 #include "widget/core/widget.h"
 
@@ -248,13 +247,11 @@ void Plugin::InstantiateWidget_InitEventHandler(const IDParam& id, ui::Widget* w
     if (table) {
         for (const InitEventFunctionEntry2* e = table; e->id.GetIDHash() != 0; ++e) {
             if (e->id.GetIDHash() != id.GetIDHash()) continue;
-            widget->AddEventListener(ui::Handler::CB_STATE_INIT,
-                                     new ui::EventCBListener(e->func, e->userdata), false);
+            widget->AddEventCallback(ui::Handler::CB_STATE_INIT, e->func, e->userdata);
             return;
         }
     }
-    widget->AddEventListener(ui::Handler::CB_STATE_INIT,
-                             new ui::EventCBListener(GetInitEventHandler(id), nullptr), false);
+    widget->AddEventCallback(ui::Handler::CB_STATE_INIT, GetInitEventHandler(id), nullptr);
 }
 
 void Plugin::InstantiateWidget_EventHandler(const cxml::Element& node, ui::Widget* widget,
@@ -262,8 +259,7 @@ void Plugin::InstantiateWidget_EventHandler(const cxml::Element& node, ui::Widge
     const char* value = nullptr;
     uint32_t length = 0;
     if (cxml::util::GetString(node, event_name, &value, &length) != 0 || !value) return;
-    widget->AddEventListener(event_type, new ui::EventCBListener(GetEventHandler(value), nullptr),
-                             false);
+    widget->AddEventCallback(event_type, GetEventHandler(value), nullptr);
 }
 
 void Plugin::InstantiateWidget_LayoutHandler(const cxml::Element& node, ui::Widget* widget,

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "widget/core/event_listener.h"
@@ -213,6 +218,69 @@ TEST(EventListenerList, CallbacksThatChangeTheirOwnList) {
         EXPECT_FALSE(f.list.IsOnExec());
         EXPECT_EQ(f.list.Size(), c.size_after);
     }
+}
+
+// Listeners named by letter, each acting once on the list it runs in.
+struct LetterList {
+    struct Letter {
+        LetterList* owner;
+        char name;
+    };
+    EventListenerList list;
+    std::string calls;
+    std::map<char, std::function<void()>> acts;  // run on a letter's first call
+    std::deque<Letter> letters;
+    std::map<char, EventCBListener*> listeners;
+
+    EventCBListener* Make(char name) {
+        letters.push_back({this, name});
+        return listeners[name] = new EventCBListener(&Call, &letters.back());
+    }
+    static void Call(int32_t, quv::ui::Handler*, Event*, void* data) {
+        auto* letter = static_cast<Letter*>(data);
+        LetterList& self = *letter->owner;
+        self.calls += letter->name;
+        auto act = self.acts.find(letter->name);
+        if (act == self.acts.end()) return;
+        std::function<void()> f = std::move(act->second);
+        self.acts.erase(act);
+        f();
+    }
+    std::string Run() {
+        Event e;
+        list.Do(0, nullptr, &e);
+        return std::exchange(calls, {});
+    }
+};
+
+// Listeners that grow the list well past a few entries while it runs, put others in front,
+// remove some and run the list again: appended ones run in the same pass, those put in front
+// wait for the next pass, removed ones are skipped, and no walk meets a listener twice.
+TEST(EventListenerList, ListenersAddedAndRemovedWhileTheListRuns) {
+    LetterList l;
+    EventListenerList& list = l.list;
+    list.Add(l.Make('A'));
+    l.acts['A'] = [&] {
+        list.Add(l.Make('B'));
+        list.Add(l.Make('C'));
+        list.AddFront(l.Make('F'));
+        list.Add(l.Make('D'));
+    };
+    l.acts['B'] = [&] { list.Del(l.listeners['C']); };
+    l.acts['D'] = [&] {
+        list.Add(l.Make('E'));
+        list.Del(l.listeners['A']);
+        list.AddFront(l.Make('G'));
+    };
+    l.acts['E'] = [&] {
+        list.AddFront(l.Make('H'));
+        Event e;
+        list.Do(0, nullptr, &e);  // nested: H G F B D E, the killed skipped
+    };
+    EXPECT_EQ(l.Run(), "ABDEHGFBDE");
+    EXPECT_FALSE(list.IsOnExec());
+    EXPECT_EQ(list.Size(), 6);
+    EXPECT_EQ(l.Run(), "HGFBDE");
 }
 
 TEST(EventListenerList, AddFindDeleteOutsideARun) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "widget/core/event_queue.h"
@@ -168,6 +169,91 @@ TEST(Handler, Registration) {
     EXPECT_FALSE(h.IsEnableEvent(quv::ui::EV_FOCUS));
     h.EnableFocusEvent(true);
     EXPECT_TRUE(h.IsEnableEvent(quv::ui::EV_FOCUS | quv::ui::EV_COMMAND));
+}
+
+// A listener that registers under other ids and replaces its own list while that list runs,
+// and lists emptied and dropped before others are made: each id runs exactly its own listeners.
+TEST(Handler, ListsMadeReplacedAndDroppedWhileListenersRun) {
+    struct Spread {
+        static void Callback(int32_t id, Handler* self, Event*, void* data) {
+            for (int32_t k = 1; k <= 5; ++k)
+                self->AddEventCallback(id + k, &Recorder::Callback, data);
+            self->SetEventCallback(id, &Recorder::Callback, data);  // this list, itself too
+        }
+    };
+    Handler h(0xFFE0);
+    const int32_t base = Handler::CB_COMMAND;
+    auto fire_all = [&h, base] {
+        for (int32_t k = 0; k <= 6; ++k) {
+            Event e = Make(0x8000, 0);
+            h.DoEvent(base + k, &e);
+        }
+    };
+    Recorder r;
+    h.AddEventCallback(base, &Spread::Callback, &r);
+    h.AddEventCallback(base, &Recorder::Callback, &r);
+    Event first = Make(0x8000, 0);
+    h.DoEvent(base, &first);
+    // The second listener went before its turn; the one put in front waits for the next run.
+    EXPECT_TRUE(r.ids.empty());
+    fire_all();
+    EXPECT_EQ(r.ids,
+              (std::vector<int32_t>{base, base + 1, base + 2, base + 3, base + 4, base + 5}));
+
+    h.DeleteEventListener(base, nullptr);
+    fire_all();  // drops the emptied list
+    EXPECT_FALSE(h.IsEventListener(base));
+    Recorder later;
+    h.AddEventCallback(base + 6, &Recorder::Callback, &later);
+    h.AddEventCallback(base, &Recorder::Callback, &later);
+    r.ids.clear();
+    fire_all();
+    EXPECT_EQ(r.ids, (std::vector<int32_t>{base + 1, base + 2, base + 3, base + 4, base + 5}));
+    EXPECT_EQ(later.ids, (std::vector<int32_t>{base, base + 6}));
+}
+
+// Callback listeners named by letter, logging their names.
+struct Named {
+    std::string* log;
+    char name;
+    static void Call(int32_t, Handler*, Event*, void* data) {
+        auto* n = static_cast<Named*>(data);
+        *n->log += n->name;
+    }
+    // Logs, then replaces its list with the next listener and adds the one after.
+    static void Replace(int32_t id, Handler* self, Event* e, void* data) {
+        auto* n = static_cast<Named*>(data);
+        Call(id, self, e, n);
+        self->SetEventCallback(id, &Call, n + 1);
+        self->AddEventCallback(id, &Call, n + 2);
+    }
+};
+
+// Callback listeners added, removed and replaced, outside a run and during one: each runs once
+// a pass, in its place, whatever room the list gives it.
+TEST(Handler, CallbackListenersComeAndGoInOrder) {
+    Handler h(0xFFE0);
+    const int32_t id = Handler::CB_COMMAND;
+    std::string log;
+    Named n[7];
+    for (int i = 0; i < 7; ++i) n[i] = {&log, static_cast<char>('A' + i)};
+    auto fire = [&] {
+        log.clear();
+        Event e = Make(0x8000, 0);
+        h.DoEvent(id, &e);
+        return log;
+    };
+    h.AddEventCallback(id, &Named::Call, &n[0]);
+    h.AddEventCallback(id, &Named::Call, &n[1]);
+    EXPECT_EQ(fire(), "AB");
+    EXPECT_EQ(h.DeleteEventCallback(id, &Named::Call, nullptr), 0);  // the first: A
+    h.AddEventCallback(id, &Named::Call, &n[2]);
+    EXPECT_EQ(fire(), "BC");
+    h.SetEventCallback(id, &Named::Replace, &n[3]);
+    EXPECT_EQ(fire(), "DF");  // E, put in front, waits for the next pass
+    EXPECT_EQ(fire(), "EF");
+    h.AddEventCallback(id, &Named::Call, &n[6]);
+    EXPECT_EQ(fire(), "EFG");
 }
 
 // Runs the handler's timers for `frames` updates and collects the EV_TIMER events posted.

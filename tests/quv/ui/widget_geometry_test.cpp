@@ -2,7 +2,9 @@
 // origin and anchor offsets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "test_scene.h"
 #include "widget/core/widget.h"
@@ -133,6 +135,47 @@ TEST(WidgetGeometry, ParentAdjustedAxesFollowTheParent) {
 }  // namespace
 
 namespace {
+
+// A turned widget set to zero angles, any of them negative zeros, in each order: the rotation
+// it keeps and the angles it gives back are bit for bit those of the conversions themselves.
+TEST(WidgetGeometry, ZeroAnglesOfEitherSignTurnBitForBit) {
+    using quv::math::quaternion;
+    struct Order {
+        int option;
+        quaternion (*from)(quv::math::v3);
+        quv::math::v3 (quv::math::matrix::*to)() const;
+    } const orders[] = {
+        {Widget::ROTATE_ORDER_YXZ, &quaternion::FromEulerAnglesYXZ,
+         &quv::math::matrix::extractEulerAnglesYXZ},
+        {Widget::ROTATE_ORDER_ZYX, &quaternion::FromEulerAnglesZYX,
+         &quv::math::matrix::extractEulerAnglesZYX},
+        {Widget::ROTATE_ORDER_XYZ, &quaternion::FromEulerAnglesXYZ,
+         &quv::math::matrix::extractEulerAnglesXYZ},
+    };
+    auto bits = [](const v4& v) {
+        return std::array<uint32_t, 4>{__builtin_bit_cast(uint32_t, v.extract_x()),
+                                       __builtin_bit_cast(uint32_t, v.extract_y()),
+                                       __builtin_bit_cast(uint32_t, v.extract_z()),
+                                       __builtin_bit_cast(uint32_t, v.extract_w())};
+    };
+    for (const Order& order : orders) {
+        for (int negative = 0; negative < 8; ++negative) {
+            SCOPED_TRACE(testing::Message()
+                         << "order " << order.option << ", negative zeros " << negative);
+            const v4 angles(negative & 1 ? -0.0f : 0.0f, negative & 2 ? -0.0f : 0.0f,
+                            negative & 4 ? -0.0f : 0.0f, 0.0f);
+            const quaternion expected = order.from(angles.xyz()).unit();
+            const quv::math::v3 back = (expected.toMatrix(0.0001f).*order.to)();
+            Widget w;
+            w.SetRot(v4(0.5f, 0.25f, 0.125f, 0), order.option);
+            w.SetRot(angles, order.option);
+            EXPECT_EQ(bits(w.GetQuat(Widget::GET_ANIMTARGET, nullptr, quaternion()).tov4()),
+                      bits(expected.tov4()));
+            EXPECT_EQ(bits(w.GetRot(Widget::GET_ANIMTARGET, nullptr, v4(0, 0, 0, 0), order.option)),
+                      bits(v4(back.extract_x(), back.extract_y(), back.extract_z(), 0)));
+        }
+    }
+}
 
 TEST(WidgetGeometry, LookAtTurnsZTowardsTheTargetAndKeepsDegenerateRotations) {
     Widget w;

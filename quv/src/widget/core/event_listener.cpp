@@ -2,6 +2,7 @@
 #include "widget/core/event_listener.h"
 
 #include <algorithm>
+#include <new>
 
 namespace quv::ui {
 
@@ -12,31 +13,63 @@ int32_t EventCBListener::Do(int32_t id, Handler* self, Event* e) {
 }
 
 EventListenerList::~EventListenerList() {
-    m_on_exec = 0;
-    DelAll();
+    Reset();
+    if (m_items != m_inside) delete[] m_items;
 }
 
 void EventListenerList::Destroy(EventListener* l) {
-    if (l && l->IsAutoDelete()) delete l;
+    if (!l || !l->IsAutoDelete()) return;
+    if (static_cast<void*>(l) != m_callback_room) {
+        delete l;
+        return;
+    }
+    l->~EventListener();
+    m_callback_room_taken = false;
+}
+
+EventListener* EventListenerList::MakeCallback(HandlerCB func, void* data) {
+    if (m_callback_room_taken) return new EventCBListener(func, data);
+    m_callback_room_taken = true;
+    return new (m_callback_room) EventCBListener(func, data);
+}
+
+void EventListenerList::Open(uint32_t at) {
+    if (m_size == m_capacity) {
+        const uint32_t capacity = m_capacity * 2;
+        auto* items = new EventListener*[capacity];
+        std::copy(begin(), end(), items);
+        if (m_items != m_inside) delete[] m_items;
+        m_items = items;
+        m_capacity = capacity;
+    }
+    std::copy_backward(m_items + at, end(), end() + 1);
+    ++m_size;
 }
 
 int EventListenerList::Add(EventListener* l) {
     if (l && Find(l)) return -1;
-    m_list.push_back(l);
+    Open(m_size);
+    m_items[m_size - 1] = l;
     return 0;
 }
 
 int EventListenerList::AddFront(EventListener* l) {
     if (l && Find(l)) return -1;
-    m_list.push_front(l);
+    Open(0);
+    m_items[0] = l;
+    ++m_fronts;
     return 0;
 }
 
 void EventListenerList::RunListeners(int32_t id, Handler* self, Event* e) {
-    // The successor is read after each call, so listeners appended meanwhile run in this pass;
-    // no node is unlinked while any run is active.
-    for (auto it = m_list.begin(); it != m_list.end(); ++it) {
-        if (*it) (*it)->Do(id, self, e);
+    // Walks by position, reading the size after each call, so listeners appended meanwhile run
+    // in this pass; entries put in front move the walk along with the one it stands on. No entry
+    // is removed while any run is active.
+    uint32_t fronts = m_fronts;
+    for (uint32_t i = 0; i < m_size; ++i) {
+        if (EventListener* l = m_items[i]) l->Do(id, self, e);
+        i += m_fronts - fronts;
+        fronts = m_fronts;
     }
 }
 
@@ -58,47 +91,54 @@ int EventListenerList::Del(EventListener* l) {
         l->Kill();
         return 0;
     }
-    auto it = std::find(m_list.begin(), m_list.end(), l);
-    if (it == m_list.end()) return -1;
+    EventListener** it = std::find(begin(), end(), l);
+    if (it == end()) return -1;
     Destroy(l);
-    m_list.erase(it);
+    std::copy(it + 1, end(), it);
+    --m_size;
     return 0;
 }
 
 int EventListenerList::DelAll() {
     if (m_on_exec) {
-        for (EventListener* l : m_list)
+        for (EventListener* l : *this)
             if (l) l->Kill();
         return 0;
     }
-    for (EventListener* l : m_list) Destroy(l);
-    m_list.clear();
+    for (EventListener* l : *this) Destroy(l);
+    m_size = 0;
     return 0;
 }
 
 EventListener* EventListenerList::Find(EventListener* l) const {
-    auto it = std::find(m_list.begin(), m_list.end(), l);
-    return it == m_list.end() ? nullptr : *it;
+    EventListener** it = std::find(begin(), end(), l);
+    return it == end() ? nullptr : *it;
 }
 
 EventListener* EventListenerList::Find(HandlerCB func) const {
-    for (EventListener* l : m_list)
+    for (EventListener* l : *this)
         if (l && l->GetFunc() == func) return l;
     return nullptr;
 }
 
+void EventListenerList::Reset() {
+    m_on_exec = 0;
+    DelAll();
+}
+
 bool EventListenerList::UpdateKill() {
-    for (auto it = m_list.begin(); it != m_list.end();) {
-        EventListener* l = *it;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_size; ++i) {
+        EventListener* l = m_items[i];
         if (!l || l->IsKilled()) {
             // A listener that is not auto-delete belongs to its caller, killed or not.
             Destroy(l);
-            it = m_list.erase(it);
         } else {
-            ++it;
+            m_items[kept++] = l;
         }
     }
-    return m_list.empty();
+    m_size = kept;
+    return m_size == 0;
 }
 
 }  // namespace quv::ui

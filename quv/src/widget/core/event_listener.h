@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 
 namespace quv::ui {
 
@@ -45,7 +44,9 @@ public:
 
 // The listeners of one callback id, in call order. Removal while the list runs only marks the
 // listener killed; the marked are freed when the outermost run ends, so a callback may remove
-// itself or others, or run the same list again, without freeing a node a walk stands on.
+// itself or others, or run the same list again, without losing its place. The first few
+// entries, and one callback listener it makes, are kept in the list itself: most lists hold
+// one listener.
 class EventListenerList {
 public:
     EventListenerList() = default;
@@ -56,6 +57,9 @@ public:
     // -1 when `l` is already in the list (null may be added any number of times).
     int Add(EventListener* l);
     int AddFront(EventListener* l);
+    // An auto-delete listener calling `func`, for this list only: made in the room the list
+    // keeps for one while that is free.
+    EventListener* MakeCallback(HandlerCB func, void* data);
     int Do(int32_t id, Handler* self, Event* e);
     int Del(EventListener* l);
     int DelAll();
@@ -64,8 +68,10 @@ public:
     // Drops null and killed entries (freeing the killed auto-delete ones); true when the list
     // is now empty.
     bool UpdateKill();
+    // Frees every listener as if no run were active.
+    void Reset();
 
-    int Size() const { return static_cast<int>(m_list.size()); }
+    int Size() const { return static_cast<int>(m_size); }
     bool IsOnExec() const { return m_on_exec != 0; }
 
     // The running part of Do, shared with Handler::DoEvent: depth counting and the final
@@ -75,10 +81,22 @@ public:
     void RunListeners(int32_t id, Handler* self, Event* e);
 
 private:
-    static void Destroy(EventListener* l);
+    static constexpr uint32_t kKeptInside = 2;
 
-    std::list<EventListener*> m_list;
+    void Destroy(EventListener* l);
+    // Room for one more entry at `at`, the entries from there on moved up by one.
+    void Open(uint32_t at);
+    EventListener** begin() const { return m_items; }
+    EventListener** end() const { return m_items + m_size; }
+
+    EventListener** m_items = m_inside;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = kKeptInside;
     int32_t m_on_exec = 0;  // depth of nested runs
+    uint32_t m_fronts = 0;  // entries ever put in front, so that running walks keep their place
+    EventListener* m_inside[kKeptInside] = {};
+    bool m_callback_room_taken = false;
+    alignas(EventCBListener) unsigned char m_callback_room[sizeof(EventCBListener)];
 };
 
 }  // namespace quv::ui

@@ -9,8 +9,7 @@ namespace quv::ui {
 Handler::Handler(uint32_t enable) : m_event_enable(enable) {}
 
 Handler::~Handler() {
-    for (auto& entry : m_map_e_listener) delete entry.second;
-    m_map_e_listener.clear();
+    m_map_e_listener.Clear();
     for (auto& entry : m_map_t_listener) delete entry.second;
     m_map_t_listener.clear();
 }
@@ -287,40 +286,54 @@ int32_t Handler::DoEvent(int32_t id, Event* e) {
     // A nested run of the same id leaves the list to the outermost one; callbacks may also
     // have replaced the entry, so look it up again.
     it = m_map_e_listener.find(id);
-    if (it != m_map_e_listener.end() && !it->second->IsOnExec() && it->second->Size() == 0) {
-        delete it->second;
-        m_map_e_listener.erase(it);
-    }
+    if (it != m_map_e_listener.end() && !it->second->IsOnExec() && it->second->Size() == 0)
+        m_map_e_listener.Erase(it);
     return 0;
 }
+
+EventListenerList* Handler::ListOf(int32_t id) {
+    auto it = m_map_e_listener.find(id);
+    return it != m_map_e_listener.end() ? it->second : m_map_e_listener.Make(id);
+}
+
+namespace {
+
+// `del_prev` replaces every listener of the list with `l`.
+void Place(EventListenerList* list, EventListener* l, bool del_prev) {
+    if (del_prev) {
+        list->DelAll();
+        list->AddFront(l);
+    } else {
+        list->Add(l);
+    }
+}
+
+}  // namespace
 
 int32_t Handler::AddEventListener(int32_t id, EventListener* l, bool del_prev) {
     if (IsDestroy()) {
         if (l && l->IsAutoDelete()) delete l;
         return -1;
     }
-    auto it = m_map_e_listener.find(id);
-    if (it == m_map_e_listener.end()) {
-        auto* list = new EventListenerList;
-        list->Add(l);
-        m_map_e_listener.emplace(id, list);
-        return 0;
-    }
-    if (del_prev) {
-        it->second->DelAll();
-        it->second->AddFront(l);
-    } else {
-        it->second->Add(l);
-    }
+    Place(ListOf(id), l, del_prev);
+    return 0;
+}
+
+int32_t Handler::AddCallback(int32_t id, HandlerCB func, void* data, bool del_prev) {
+    if (IsDestroy()) return -1;
+    EventListenerList* list = ListOf(id);
+    // The listeners replaced go first, so that the new one may take the room they leave.
+    if (del_prev) list->DelAll();
+    Place(list, list->MakeCallback(func, data), del_prev);
     return 0;
 }
 
 int32_t Handler::AddEventCallback(int32_t id, HandlerCB func, void* data) {
-    return AddEventListener(id, new EventCBListener(func, data), false);
+    return AddCallback(id, func, data, false);
 }
 
 int32_t Handler::SetEventCallback(int32_t id, HandlerCB func, void* data) {
-    return AddEventListener(id, new EventCBListener(func, data), true);
+    return AddCallback(id, func, data, true);
 }
 
 void Handler::ClearListeners(int32_t id) {

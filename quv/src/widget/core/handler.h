@@ -7,6 +7,7 @@
 
 #include "widget/core/event.h"
 #include "widget/core/event_listener.h"
+#include "widget/core/listener_map.h"
 
 namespace quv::ui {
 
@@ -151,10 +152,13 @@ protected:
 
     EventQueue* m_event_queue = nullptr;
     uint32_t m_event_enable;
-    std::map<int32_t, EventListenerList*> m_map_e_listener;
+    ListenerMap m_map_e_listener;
     TimerMap m_map_t_listener;
 
 private:
+    // The list of `id`, made when it has none.
+    EventListenerList* ListOf(int32_t id);
+    int32_t AddCallback(int32_t id, HandlerCB func, void* data, bool del_prev);
     void ClearListeners(int32_t id);
 };
 

@@ -1,6 +1,8 @@
 // The widget transform: matrices by the dirty bits, the core setters and getters of position,
 // rotation, scale and size, and the align, origin and anchor offsets they compose.
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "widget/core/widget.h"
 
@@ -29,8 +31,7 @@ bool IsExactIdentity(const math::quaternion& q) {
     return std::memcmp(&q, &kUnturned, sizeof q) == 0;
 }
 
-math::quaternion FromEuler(const v4& v, int option) {
-    math::v3 angles = v.xyz();
+math::quaternion FromEulerInOrder(const math::v3& angles, int option) {
     switch (option) {
         case Widget::ROTATE_ORDER_ZYX:
             return math::quaternion::FromEulerAnglesZYX(angles);
@@ -41,7 +42,7 @@ math::quaternion FromEuler(const v4& v, int option) {
     }
 }
 
-v4 ToEuler(const math::quaternion& q, int option) {
+v4 ToEulerInOrder(const math::quaternion& q, int option) {
     math::matrix m = q.toMatrix(kQuatTolerance);
     math::v3 a;
     switch (option) {
@@ -56,6 +57,47 @@ v4 ToEuler(const math::quaternion& q, int option) {
             break;
     }
     return v4(a.extract_x(), a.extract_y(), a.extract_z(), 0.0f);
+}
+
+// The orders a widget turns in, as indexes into the tables of unturned results below.
+constexpr int kOrders[] = {Widget::ROTATE_ORDER_YXZ, Widget::ROTATE_ORDER_ZYX,
+                           Widget::ROTATE_ORDER_XYZ};
+int OrderIndex(int option) {
+    return option == Widget::ROTATE_ORDER_ZYX ? 1 : option == Widget::ROTATE_ORDER_XYZ ? 2 : 0;
+}
+
+// Zero on every axis, of either sign: the signs of zero angles cancel in the products, so all
+// eight give the quaternion of plain zeros.
+bool IsUnturned(const v4& angles) {
+    return angles.extract_x() == 0.0f && angles.extract_y() == 0.0f && angles.extract_z() == 0.0f;
+}
+
+// An unturned widget's conversions give the same bits every time, so each order's result is
+// worked out once, by the conversion itself.
+math::quaternion FromEuler(const v4& v, int option) {
+    if (IsUnturned(v)) {
+        static const auto unturned = [] {
+            std::array<math::quaternion, std::size(kOrders)> made;
+            for (size_t i = 0; i < made.size(); ++i)
+                made[i] = FromEulerInOrder(kZero.xyz(), kOrders[i]);
+            return made;
+        }();
+        return unturned[OrderIndex(option)];
+    }
+    return FromEulerInOrder(v.xyz(), option);
+}
+
+v4 ToEuler(const math::quaternion& q, int option) {
+    if (IsExactIdentity(q)) {
+        static const auto unturned = [] {
+            std::array<v4, std::size(kOrders)> made;
+            for (size_t i = 0; i < made.size(); ++i)
+                made[i] = ToEulerInOrder(math::quaternion(), kOrders[i]);
+            return made;
+        }();
+        return unturned[OrderIndex(option)];
+    }
+    return ToEulerInOrder(q, option);
 }
 
 // One axis of the align and origin formulas: +s/2 on the minus side, -s/2 on the plus side.
