@@ -68,6 +68,72 @@ TEST_F(XmlPreprocessorTest, WritesTheCompactForm) {
     }
 }
 
+// Names and values longer than the blocks the tag pass copies at once, with every byte that
+// stops a copy placed inside, at and behind a block edge.
+TEST_F(XmlPreprocessorTest, LongNamesAndValuesKeepEveryByte) {
+    using namespace std::string_literals;
+    const std::string name = "a_name_of_more_than_thirty_two_bytes_in_all";
+    const std::string value = "a value of more than thirty two bytes, with spaces";
+    const std::string open = "<r a=\"1\" b=\"2\" c=\"3\" d=\"4\">";  // output now trails input
+    const std::string openCompact = "\0r\4a\0001\0b\0002\0c\0003\0d\0004\0\3"s;
+    struct Row {
+        std::string input, compact, message;
+    } rows[] = {
+        {"<" + name + " " + name + "=\"" + value + "\" b='" + value + "&amp;" + value + "'/>",
+         "\0"s + name + "\4" + name + "\0"s + value + "\0b\0"s + value + "&" + value + "\0\1"s, ""},
+        {"<r x=\"0123456789abcde\" y=\"0123456789abcdef\" z=\"0123456789abcdef0\" w=\"" + value +
+             "&lt;\"/>",
+         "\0r\4x\0000123456789abcde\0y\0000123456789abcdef\0z\0000123456789abcdef0\0w\0"s + value +
+             "<\0\1"s,
+         ""},
+        {open + "<x v=\"'single' inside &quot;double&quot;\" u='\"double\" " + value + "' /></r>",
+         openCompact + "\0x\4v\0'single' inside \"double\"\0u\0\"double\" "s + value + "\0\1\0/\1"s,
+         ""},
+        {open + "<x n=\"x\x05y\x1Fz\" m\x7F=\"\x80\xFF\"><ab\x05" + name + "/></x></r>",
+         openCompact + "\0x\4n\0x\x05y\x1Fz\0m\x7F\0\x80\xFF\0\3\0ab\x05"s + name + "\1\0/\1\0/\1"s,
+         ""},
+        {open + "<x  a =\t'1'\r\n  b\n=\n\"2\"   ></x ></r>",
+         openCompact + "\0x\4a\0001\0b\0002\0\2\0/\1\0/\1"s, ""},
+        {"<?" + name + " a>b=\"" + value + "\" ?>" + open + "<" + name + "/" + name + "/></r>",
+         "\0?"s + name + "\4a>b\0"s + value + "\0\1"s + openCompact + "\0"s + name + "/" + name +
+             "\1\0/\1"s,
+         ""},
+        {open + "<x v=\"&#65;&#x42;&#o103;&#d68;&bogus;&#0;&#x4;&" + value + "/>\"/></r>",
+         openCompact + "\0x\4v\0ABCD&bogus;&#0;&#x4;&"s + value + "/>\0\1\0/\1"s, ""},
+        {open + "<x&amp;" + name + "&lt;/></r>", openCompact + "\0x&"s + name + "<\1\0/\1"s, ""},
+        {open + "<x v=\"" + value + "\n" + value + "\"\n/>\n<y v=\"1\" " + name + ">", "",
+         "FpXml: Incorrect attribute format (line 3)"},
+        {open + "\n<x\n" + name + "\n", "", "FpXml: Incorrect attribute format (line 4)"},
+        {open + "<" + name, "", "FpXml: Parse error (line 1)"},
+        {open + "<x v=\"" + value, "", "FpXml: Incorrect attribute format (line 1)"},
+        {open + "<x " + name + "=" + value + "\"/></r>", "",
+         "FpXml: Incorrect attribute format (line 1)"},
+        {open + "<x " + name + " />", "", "FpXml: Incorrect attribute format (line 1)"},
+        {"<" + name + "><" + name + "x/></" + name + "y>", "",
+         "FpXml: End tag (line 1) does not match start tag (line 1)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        g_messages.clear();
+        EXPECT_EQ(Compact(row.input), row.compact);
+        EXPECT_EQ(g_messages, row.message);
+        // Leading spaces start the output behind the input by 1 to 40 bytes and, with trailing
+        // ones (behind a whole document only), move every byte against the block edges; the
+        // form and the message stay the same.
+        for (int lead = 1; lead <= 40; lead += 3) {
+            for (int trail : {0, 1, 7, 15, 16}) {
+                if (trail && row.compact.empty()) continue;
+                SCOPED_TRACE(testing::Message() << lead << " spaces before, " << trail << " after");
+                g_messages.clear();
+                const std::string moved =
+                    std::string(size_t(lead), ' ') + row.input + std::string(size_t(trail), ' ');
+                EXPECT_EQ(Compact(moved), row.compact);
+                EXPECT_EQ(g_messages, row.message);
+            }
+        }
+    }
+}
+
 TEST_F(XmlPreprocessorTest, CollapsesOrKeepsWhitespace) {
     using namespace std::string_literals;
     EXPECT_EQ(Compact("<a>  b   c  </a>"), "\0a\2b c \0/\1"s);

@@ -334,7 +334,12 @@ bool FpXmlPreprocessor::PreprocessTag() {
         write = m_write;
     };
     auto skipWhitespace = [&]() {
-        for (; read < size && IsWhitespace(buffer[read]); ++read) line += buffer[read] == '\n';
+        for (; read < size; ++read) {
+            const char c = buffer[read];
+            if (c == ' ') continue;  // the usual separator, tested first
+            if (!IsWhitespace(c)) return;
+            line += c == '\n';
+        }
     };
     // The length of the end text at `read` ("?>" closes a command, "/>" or ">" an element), or 0.
     auto endLength = [&]() {
@@ -394,7 +399,7 @@ bool FpXmlPreprocessor::PreprocessTag() {
         if (read >= size || buffer[read] != '=') return badAttribute();
         buffer[write++] = 0x00;
         ++read;
-        skipWhitespace();
+        if (read < size && buffer[read] != '"' && buffer[read] != '\'') skipWhitespace();
         if (read >= size) return badAttribute();
         const char quote = buffer[read++];
         if (quote != '"' && quote != '\'') return badAttribute();
