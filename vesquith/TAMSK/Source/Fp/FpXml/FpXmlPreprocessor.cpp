@@ -177,7 +177,7 @@ bool FpXmlPreprocessor::RefuseMarkerBytes() {
 
 bool FpXmlPreprocessor::PreprocessNode() {
     const int textStart = m_read, textLine = m_line;
-    SkipWhitespaces();
+    if (IsWhitespace(m_buffer[m_read])) SkipWhitespaces();
     if (m_read >= m_size) return true;
 
     if (m_buffer[m_read] == '<') {
@@ -399,10 +399,14 @@ bool FpXmlPreprocessor::PreprocessTag() {
         if (read >= size || buffer[read] != '=') return badAttribute();
         buffer[write++] = 0x00;
         ++read;
-        if (read < size && buffer[read] != '"' && buffer[read] != '\'') skipWhitespace();
-        if (read >= size) return badAttribute();
+        auto isQuote = [&]() {
+            return read < size && (buffer[read] == '"' || buffer[read] == '\'');
+        };
+        if (!isQuote()) {
+            skipWhitespace();
+            if (!isQuote()) return badAttribute();
+        }
         const char quote = buffer[read++];
-        if (quote != '"' && quote != '\'') return badAttribute();
         // The value runs up to its quote; only references interrupt the copy.
         for (;;) {
             CopyRun(buffer, read, write, size,
