@@ -312,7 +312,8 @@ bool FpXmlPreprocessor::PreprocessSimpleBlock(const char* delimiter, bool decode
 
 // One pass over the tag with the indices held in locals (a byte written into the buffer would
 // otherwise force every member index to be reloaded); runs of ordinary bytes are found and
-// copied a word at a time up to the next byte that needs a decision.
+// copied sixteen at a time up to the next byte that needs a decision. Whitespace is found as
+// every byte up to 0x20: the other control bytes among them stop a run and are copied alone.
 template <bool kCommand>
 bool FpXmlPreprocessor::PreprocessTag() {
     char* const buffer = m_buffer;
