@@ -158,6 +158,24 @@ TEST_F(XmlParserTest, NamedSearchVisitsRepeatedNamesInTurnAndComparesWholeNames)
     }
 }
 
+TEST_F(XmlParserTest, NamesOfEveryLengthAreFoundByTheirWholeName) {
+    const std::string full = "abcdefghij";
+    std::string tag = "<a abcx='other' abcdefgx='other'";  // at most as many as one index holds
+    for (size_t length = 1; length <= full.size(); ++length)
+        tag += " " + full.substr(0, length) + "='" + std::to_string(length) + "'";
+    ASSERT_TRUE(Load(tag + "/>"));
+    ASSERT_TRUE(parser_.FindElement("a"));
+    for (size_t length = 1; length <= full.size(); ++length) {
+        SCOPED_TRACE(length);
+        // The bytes behind the name's end are no part of it.
+        const std::string name = full.substr(0, length) + '\0' + full.substr(length) + "zzzzzzzz";
+        ASSERT_TRUE(parser_.FindAttribute(name.c_str()));
+        EXPECT_STREQ(parser_.GetAttributeValue(), std::to_string(length).c_str());
+    }
+    EXPECT_FALSE(parser_.FindAttribute((full + "k").c_str()));
+    EXPECT_FALSE(parser_.FindAttribute("b"));
+}
+
 TEST_F(XmlParserTest, TagNamesAreTerminatedOnlyWhileTheirCursorStays) {
     ASSERT_TRUE(Load("<root><child a='1'>x</child></root><other/>"));
     ASSERT_TRUE(parser_.FindElement("root"));

@@ -21,7 +21,7 @@ char* FpXmlAttributeIndex::Next(char* attribute, char* dataEnd) {
     return NextAfterValue(value, dataEnd);
 }
 
-char* FpXmlAttributeIndex::NextAfterValue(char* value, char* dataEnd) {
+inline char* FpXmlAttributeIndex::NextAfterValue(char* value, char* dataEnd) {
     char* next = FirstZero(value, dataEnd);
     if (!next || ++next >= dataEnd || (*next >= 0x01 && *next <= 0x03)) return nullptr;
     return next;
@@ -29,7 +29,7 @@ char* FpXmlAttributeIndex::NextAfterValue(char* value, char* dataEnd) {
 
 // With the name's length known, its key is one read of the list's bytes, masked behind the
 // name (the zero that ends it and what follows is not part of the key).
-uint64_t FpXmlAttributeIndex::KeyOf(const char* name, size_t length, const char* dataEnd) {
+inline uint64_t FpXmlAttributeIndex::KeyOf(const char* name, size_t length, const char* dataEnd) {
     if (std::endian::native != std::endian::little || dataEnd - name < 8) return KeyOf(name);
     uint64_t bytes;
     std::memcpy(&bytes, name, 8);

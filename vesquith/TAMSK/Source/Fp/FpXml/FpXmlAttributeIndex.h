@@ -3,8 +3,10 @@
 // instead of walking the list and comparing every name.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class FpXmlAttributeIndex {
 public:
@@ -35,10 +37,28 @@ private:
     // (nearly all attribute names) compare in one step and the key costs no more than a read;
     // longer names compare the rest of their bytes after a matching key.
     static uint64_t KeyOf(const char* name) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Up to two overlapping loads of the name's own bytes instead of one step a byte.
+            const size_t length = std::strlen(name);
+            if (length >= 8) return Load<uint64_t>(name);
+            if (length >= 4)
+                return Load<uint32_t>(name) | uint64_t(Load<uint32_t>(name + length - 4))
+                                                  << (8 * (length - 4));
+            if (length >= 2)
+                return Load<uint16_t>(name) | uint64_t(Load<uint16_t>(name + length - 2))
+                                                  << (8 * (length - 2));
+            return length ? static_cast<unsigned char>(name[0]) : 0;
+        }
         uint64_t key = 0;
         for (int i = 0; i < 8 && name[i]; ++i)
             key |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
         return key;
+    }
+    template <class T>
+    static T Load(const char* bytes) {
+        T value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
     }
     // The key of a name of `length` bytes inside a list that ends at `dataEnd`.
     static uint64_t KeyOf(const char* name, size_t length, const char* dataEnd);

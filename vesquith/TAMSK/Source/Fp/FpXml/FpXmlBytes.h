@@ -4,17 +4,31 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace FpXmlBytes {
 
 // The first byte from `from` whose value is below `limit` (at most 0x80) and, with
-// `nonZero`, not 0; eight bytes at a time with exact per-byte masks (no carries between
-// bytes), then the lowest flagged byte.
+// `nonZero`, not 0; sixteen bytes at a time with byte-wise compares where the machine has
+// them, then eight at a time with exact per-byte masks (no carries between bytes), each
+// taking the lowest flagged byte.
 inline char* FirstLowByte(char* from, char* end, unsigned limit, bool nonZero) {
+    char* p = from;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8(char(limit - 1)), zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, top), x);
+        if (nonZero) low = _mm_andnot_si128(_mm_cmpeq_epi8(x, zero), low);
+        if (const int hits = _mm_movemask_epi8(low)) return p + __builtin_ctz(unsigned(hits));
+        p += 16;
+    }
+#endif
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
     const uint64_t below =
         kLow7 - 0x0101010101010101ull * (limit - 1);  // + this sets bit 7 at >= limit
-    char* p = from;
     while (end - p >= 8) {
         uint64_t x;
         std::memcpy(&x, p, 8);

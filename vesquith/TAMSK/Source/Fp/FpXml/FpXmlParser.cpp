@@ -362,13 +362,6 @@ bool FpXmlParser::FindNode(NodeType kinds, const char* name, bool child, bool ne
 
 // ---- Attributes and getters --------------------------------------------------------------
 
-const FpXmlParser::Context* FpXmlParser::MainContext() const {
-    return m_mainIndex >= 0 ? &m_contexts[m_mainIndex] : nullptr;
-}
-const FpXmlParser::Context* FpXmlParser::ChildContext() const {
-    return m_childIndex >= 0 ? &m_contexts[m_childIndex] : nullptr;
-}
-
 bool FpXmlParser::FindAttribute(const char* name) {
     return m_mainIndex >= 0 && m_contexts[m_mainIndex].FindAttribute(name);
 }

@@ -155,8 +155,12 @@ private:
     }
     static char* FindNextTagEnd(char* from, char* end);
     static char* FindNextMarker(char* from, char* end);
-    const Context* MainContext() const;
-    const Context* ChildContext() const;
+    const Context* MainContext() const {
+        return m_mainIndex >= 0 ? &m_contexts[m_mainIndex] : nullptr;
+    }
+    const Context* ChildContext() const {
+        return m_childIndex >= 0 ? &m_contexts[m_childIndex] : nullptr;
+    }
 
     char* m_dataStart;
     char* m_dataEnd;

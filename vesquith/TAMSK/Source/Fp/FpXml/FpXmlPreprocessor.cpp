@@ -4,10 +4,11 @@
 
 #include "Fp/FpXml/FpXmlBytes.h"
 
-#include <array>
 #include <climits>
 #include <cstring>
-#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const char* const FpXmlPreprocessor::kTagStartCData = "<![CDATA[";
 const char* const FpXmlPreprocessor::kTagEndCData = "]]>";
@@ -32,21 +33,44 @@ bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Classes of the bytes at which the tag pass stops copying.
-constexpr unsigned char kClassSpace = 1, kClassAmpersand = 2, kClassSlash = 4, kClassGreater = 8,
-                        kClassQuestion = 16, kClassEquals = 32;
-constexpr std::array<unsigned char, 256> kByteClasses = [] {
-    std::array<unsigned char, 256> classes{};
-    for (char c : {' ', '\t', '\r', '\n'}) classes[static_cast<unsigned char>(c)] = kClassSpace;
-    classes['&'] = kClassAmpersand;
-    classes['/'] = kClassSlash;
-    classes['>'] = kClassGreater;
-    classes['?'] = kClassQuestion;
-    classes['='] = kClassEquals;
-    return classes;
-}();
-unsigned char ClassOf(char c) {
-    return kByteClasses[static_cast<unsigned char>(c)];
+// Byte tests for CopyRun: on one byte, and on 16 bytes at a time where the machine has them
+// (0xFF in every byte that passes).
+inline bool BytesEqual(unsigned char x, char c) {
+    return x == static_cast<unsigned char>(c);
+}
+inline bool BytesUpTo(unsigned char x, unsigned char limit) {
+    return x <= limit;
+}
+#if defined(__SSE2__)
+inline __m128i BytesEqual(__m128i x, char c) {
+    return _mm_cmpeq_epi8(x, _mm_set1_epi8(c));
+}
+inline __m128i BytesUpTo(__m128i x, unsigned char limit) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(char(limit))), x);
+}
+#endif
+
+// Copies the bytes from `read` to `write` up to the first byte `stops` passes, or the end.
+// Sixteen bytes are tested at once and stored at once when the store lands behind the read
+// position; the output never overtakes the input.
+template <class Stops>
+inline void CopyRun(char* buffer, int& read, int& write, int size, Stops stops) {
+#if defined(__SSE2__)
+    while (size - read >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + read));
+        const unsigned hits = unsigned(_mm_movemask_epi8(stops(x)));
+        const int n = hits ? __builtin_ctz(hits) : 16;
+        if (read - write >= 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + write), x);
+        else if (read != write)
+            for (int i = 0; i < n; ++i) buffer[write + i] = buffer[read + i];
+        read += n;
+        write += n;
+        if (hits) return;
+    }
+#endif
+    while (read < size && !stops(static_cast<unsigned char>(buffer[read])))
+        buffer[write++] = buffer[read++];
 }
 // Bytes that mark the compact form; the document itself must not hold them.
 bool IsMarkerByte(unsigned char c) {
@@ -153,16 +177,14 @@ bool FpXmlPreprocessor::RefuseMarkerBytes() {
 
 bool FpXmlPreprocessor::PreprocessNode() {
     const int textStart = m_read, textLine = m_line;
-    SkipWhitespaces();
+    if (IsWhitespace(m_buffer[m_read])) SkipWhitespaces();
     if (m_read >= m_size) return true;
 
     if (m_buffer[m_read] == '<') {
         const char second = m_read + 1 < m_size ? m_buffer[m_read + 1] : '\0';
         if (second != '!' && second != '?') {  // the common case: an element tag
             const int tagStart = m_write;
-            if (!PreprocessTagWithAttributes(kTagStartElement, kTagEndEmptyElement, 0x01,
-                                             kTagEndElement, 0x02))
-                return false;
+            if (!PreprocessTag<false>()) return false;
             return PreprocessElement(tagStart, m_write);
         }
         if (Matches(kTagStartCData)) {
@@ -177,8 +199,7 @@ bool FpXmlPreprocessor::PreprocessNode() {
             return true;
         }
         if (Matches(kTagStartCommand)) {
-            if (!PreprocessTagWithAttributes(kTagStartElement, kTagEndCommand, 0x01, nullptr, 0))
-                return false;
+            if (!PreprocessTag<true>()) return false;
             ++m_tagCount;
             return true;
         }
@@ -205,9 +226,7 @@ bool FpXmlPreprocessor::PreprocessNode() {
             return true;
         }
         const int tagStart = m_write;
-        if (!PreprocessTagWithAttributes(kTagStartElement, kTagEndEmptyElement, 0x01,
-                                         kTagEndElement, 0x02))
-            return false;
+        if (!PreprocessTag<false>()) return false;
         return PreprocessElement(tagStart, m_write);
     }
 
@@ -292,14 +311,14 @@ bool FpXmlPreprocessor::PreprocessSimpleBlock(const char* delimiter, bool decode
 }
 
 // One pass over the tag with the indices held in locals (a byte written into the buffer would
-// otherwise force every member index to be reloaded); ordinary bytes are copied until the next
-// byte of a class that needs a decision.
-bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const char* end1,
-                                                    char marker1, const char* end2, char marker2) {
-    if (!Matches(start)) return false;
+// otherwise force every member index to be reloaded); runs of ordinary bytes are found and
+// copied sixteen at a time up to the next byte that needs a decision. Whitespace is found as
+// every byte up to 0x20: the other control bytes among them stop a run and are copied alone.
+template <bool kCommand>
+bool FpXmlPreprocessor::PreprocessTag() {
     char* const buffer = m_buffer;
     const int size = m_size;
-    int read = m_read + int(std::strlen(start));
+    int read = m_read + 1;  // past the '<' the caller saw
     int write = m_write;
     int line = m_line;
     buffer[write++] = 0x00;
@@ -316,42 +335,48 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
         write = m_write;
     };
     auto skipWhitespace = [&]() {
-        for (; read < size && (ClassOf(buffer[read]) & kClassSpace); ++read)
-            line += buffer[read] == '\n';
-    };
-    auto closes = [&]() {
-        for (auto [end, marker] : {std::pair{end1, marker1}, std::pair{end2, marker2}}) {
-            if (const int length = MatchLengthAt(read, end)) {
-                buffer[write++] = marker;
-                read += length;
-                store();
-                return true;
-            }
+        for (; read < size; ++read) {
+            const char c = buffer[read];
+            if (c == ' ') continue;  // the usual separator, tested first
+            if (!IsWhitespace(c)) return;
+            line += c == '\n';
         }
-        return false;
+    };
+    // The length of the end text at `read` ("?>" closes a command, "/>" or ">" an element), or 0.
+    auto endLength = [&]() {
+        const char c = buffer[read];
+        if (!kCommand && c == '>') return 1;
+        const bool twoBytes =
+            c == (kCommand ? '?' : '/') && read + 1 < size && buffer[read + 1] == '>';
+        return twoBytes ? 2 : 0;
+    };
+    auto close = [&](int length) {
+        buffer[write++] = length == 2 ? 0x01 : 0x02;
+        read += length;
+        store();
+        return true;
     };
 
-    // The tag name; every end text begins with a byte of a class in `stops`.
-    const unsigned char stops =
-        kClassSpace | kClassAmpersand | ClassOf(end1[0]) | (end2 ? ClassOf(end2[0]) : 0);
+    // The tag name; every end text begins with '/', '>' or '?'.
     for (;;) {
-        while (read < size && !(ClassOf(buffer[read]) & stops)) buffer[write++] = buffer[read++];
+        CopyRun(buffer, read, write, size, [](auto x) {
+            return BytesUpTo(x, 0x20) | BytesEqual(x, '&') |
+                   (kCommand ? BytesEqual(x, '?') : BytesEqual(x, '/') | BytesEqual(x, '>'));
+        });
         if (read >= size) {
             store();
             FpXmlParser::Error("FpXml: Parse error (line %d)", m_line);
             return false;
         }
         const char c = buffer[read];
-        if ((ClassOf(c) & kClassSpace) || MatchLengthAt(read, end1) ||
-            (end2 && MatchLengthAt(read, end2)))
-            break;
+        if (IsWhitespace(c) || endLength()) break;
         if (c == '&')
             decodeReference();
         else
             buffer[write++] = buffer[read++];
     }
     m_tagNameEnd = write;
-    if (closes()) return true;
+    if (const int length = endLength()) return close(length);
 
     auto badAttribute = [&]() {
         store();
@@ -362,22 +387,31 @@ bool FpXmlPreprocessor::PreprocessTagWithAttributes(const char* start, const cha
     for (;;) {
         skipWhitespace();
         if (read >= size) return badAttribute();
-        if (closes()) return true;
+        if (const int length = endLength()) return close(length);
         if (first) buffer[write++] = 0x04;
         first = false;
-        while (read < size && !(ClassOf(buffer[read]) & (kClassSpace | kClassEquals)))
+        for (;;) {  // the name runs up to whitespace or '='
+            CopyRun(buffer, read, write, size,
+                    [](auto x) { return BytesUpTo(x, 0x20) | BytesEqual(x, '='); });
+            if (read >= size || buffer[read] == '=' || IsWhitespace(buffer[read])) break;
             buffer[write++] = buffer[read++];
-        skipWhitespace();
+        }
+        if (read < size && buffer[read] != '=') skipWhitespace();
         if (read >= size || buffer[read] != '=') return badAttribute();
         buffer[write++] = 0x00;
         ++read;
-        skipWhitespace();
-        if (read >= size || (buffer[read] != '"' && buffer[read] != '\'')) return badAttribute();
+        auto isQuote = [&]() {
+            return read < size && (buffer[read] == '"' || buffer[read] == '\'');
+        };
+        if (!isQuote()) {
+            skipWhitespace();
+            if (!isQuote()) return badAttribute();
+        }
         const char quote = buffer[read++];
         // The value runs up to its quote; only references interrupt the copy.
         for (;;) {
-            while (read < size && buffer[read] != quote && buffer[read] != '&')
-                buffer[write++] = buffer[read++];
+            CopyRun(buffer, read, write, size,
+                    [quote](auto x) { return BytesEqual(x, quote) | BytesEqual(x, '&'); });
             if (read >= size || buffer[read] == quote) break;
             decodeReference();
         }

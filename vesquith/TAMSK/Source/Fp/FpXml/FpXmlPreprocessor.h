@@ -47,8 +47,10 @@ private:
     bool PreprocessNode();
     bool PreprocessSimpleBlock(const char* delimiter, bool decode, bool collapse, bool brackets,
                                bool comments, bool discard);
-    bool PreprocessTagWithAttributes(const char* start, const char* end1, char marker1,
-                                     const char* end2, char marker2);
+    // A tag from its '<' at the read position: an element (closed by "/>" or ">") or, with
+    // `kCommand`, a processing instruction (closed by "?>").
+    template <bool kCommand>
+    bool PreprocessTag();
     bool PreprocessElement(int tagStart, int tagEnd);
     void PreprocessChar();
     bool ReplaceString(const char* text, char byte);
