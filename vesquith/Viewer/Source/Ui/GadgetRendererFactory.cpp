@@ -205,9 +205,9 @@ void GadgetRendererFactory::UpdateAnimations() const {
     unsigned count = running.Size();
     unsigned i = 0;
     while (i < count && i < running.Size()) {
-        // Handlers and their animations sit in scattered pool blocks: the handler two ahead and
-        // the animation of the next one are fetched while this one steps.
-        if (i + 2 < count) __builtin_prefetch(running[i + 2]);
+        // Handlers and their animations sit in scattered pool blocks: reading the next handler's
+        // animation pointer brings that handler in, and the animation is fetched while this one
+        // steps (fetching the handler two ahead as well gained nothing).
         if (i + 1 < count) running[i + 1]->PrefetchAnimation();
         AnimationHandler* handler = running[i];
         bool ended = false;
