@@ -263,6 +263,10 @@ void ViewerGadgetRendererBase::OnAnimationSignal(AnimationHandler* handler, unsi
         GetGadget()->HandoffEvent(GetGadget(), UiSystem::kInternalHide);
 }
 
+void ViewerGadgetRendererBase::SetColour(Colour) {}
+
+void ViewerGadgetRendererBase::SetAlpha(float) {}
+
 void ViewerGadgetRendererBase::SetPosition(FwVector4 const& v) {
     if (m_relative) {
         m_relX = v.x;

@@ -77,8 +77,10 @@ public:
     virtual void SetRelativePosition(PositionGadgetRendererContext const* context);
     virtual void SetOffsetPosition(FwVector4 const& v);
     virtual void SetSize(FwVector4 const&) {}
-    virtual void SetColour(Colour) {}
-    virtual void SetAlpha(float) {}
+    // Out of line: a body the animation steps can see makes them test for it before every call
+    // (the renderers that animate these override them).
+    virtual void SetColour(Colour);
+    virtual void SetAlpha(float);
     virtual DynamicVerts const* GetVerts() const { return nullptr; }
     virtual void SetVerts(DynamicVerts const*) {}
     virtual bool IsRelative() const { return m_relative; }
