@@ -50,6 +50,30 @@ TEST_F(AnimationTest, CommandsInterpolateLinearlyInTheirOwnWindows) {
     EXPECT_EQ(P()->GetColour(), 0xFF000000u) << "reset to the start values once it ended";
 }
 
+TEST_F(AnimationTest, EachColourChannelMixesInItsOwnByteAfterEveryRetarget) {
+    ASSERT_EQ(Parse(Picture("")), 0);
+    const struct {
+        Colour from, to;
+        float t;
+        Colour expected;
+    } rows[] = {
+        {0x10204080u, 0x80402010u, 0.25f, 0x2C283864u},
+        {0x00FF0001u, 0xFF00FF02u, 0.5f, 0x80808002u},  // 127.5 rounds up, 1.5 too
+        {0x10204080u, 0x80402010u, 0.0f, 0x10204080u},
+        {0x10204080u, 0x80402010u, 1.0f, 0x80402010u},
+    };
+    // One animation for every row: each row's target replaces the one before.
+    AnimateColour colour;
+    colour.Bind(P());
+    for (auto const& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << row.from << " to " << row.to << " at " << row.t);
+        colour.SetTarget(0, row.from, 1, row.to);
+        colour.SetTime(row.t);
+        EXPECT_EQ(P()->GetColour(), row.expected);
+    }
+}
+
 TEST_F(AnimationTest, AnEmptyWindowJumpsToItsEndWithoutNaN) {
     ASSERT_EQ(Parse(Picture(R"(<anim id="jump" t1="0.5" t2="0.5" reset="no">
         <pos t1="0.5" t2="0.5" x1="0" y1="0" x2="100" y2="50"/></anim>)")),

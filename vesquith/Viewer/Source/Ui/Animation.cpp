@@ -62,18 +62,23 @@ void AnimateColour::SetTime(float t) {
         m_renderer->SetColour(MixColour(m_from, m_to, AnimationFraction(t, m_start, m_end)));
 }
 
-AnimateMove::AnimateMove() : m_from(NewVector()), m_to(NewVector()) {}
+// Without the second block the first goes too, so that a step asks after one only.
+AnimateMove::AnimateMove() : m_from(NewVector()), m_to(m_from ? NewVector() : nullptr) {
+    if (m_from && !m_to) {
+        FreeVector(m_from);
+        m_from = nullptr;
+    }
+}
 AnimateMove::~AnimateMove() {
     FreeVector(m_to);
     FreeVector(m_from);
 }
 void AnimateMove::SetTarget(float start, FwVector4 const& from, float end, FwVector4 const& to) {
     m_start = start, m_end = end;
-    if (m_from) *m_from = from;
-    if (m_to) *m_to = to;
+    if (m_from) *m_from = from, *m_to = to;
 }
 void AnimateMove::SetTime(float t) {
-    if (m_renderer && m_from && m_to)
+    if (m_renderer && m_from)
         m_renderer->SetPosition(Mix(*m_from, *m_to, AnimationFraction(t, m_start, m_end)));
 }
 

@@ -27,16 +27,25 @@ inline float AnimationFraction(float t, float start, float end) {
     const float p = (t - start) / (end - start);
     return p <= 0 ? 0.0f : (p >= 1 ? 1.0f : p);
 }
+// A colour word with its four 8-bit channels also held as floats, lowest byte first: a colour
+// that is mixed every frame is taken apart once.
+struct UnpackedColour {
+    UnpackedColour(Colour colour)  // NOLINT(google-explicit-constructor): the same colour
+        : word(colour),
+          channels{float(colour & 0xFF), float((colour >> 8) & 0xFF), float((colour >> 16) & 0xFF),
+                   float(colour >> 24)} {}
+    Colour word;
+    float channels[4];
+};
 // Each 8-bit channel mixed separately, rounded half away from zero.
-inline Colour MixColour(Colour start, Colour end, float p) {
-    if (p <= 0) return start;
-    if (p >= 1) return end;
+inline Colour MixColour(UnpackedColour const& start, UnpackedColour const& end, float p) {
+    if (p <= 0) return start.word;
+    if (p >= 1) return end.word;
     Colour out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float a = float((start >> shift) & 0xFF), b = float((end >> shift) & 0xFF);
+    for (int i = 0; i < 4; ++i) {
         // Channels are never negative: adding a half and truncating rounds halves up.
-        const unsigned channel = unsigned(b * p + a * (1 - p) + 0.5f);
-        out |= Colour(channel & 0xFF) << shift;
+        const unsigned channel = unsigned(end.channels[i] * p + start.channels[i] * (1 - p) + 0.5f);
+        out |= Colour(channel & 0xFF) << (8 * i);
     }
     return out;
 }
@@ -76,7 +85,7 @@ public:
     void SetTime(float t) override;
 
 private:
-    Colour m_from = 0, m_to = 0;
+    UnpackedColour m_from = 0, m_to = 0;
 };
 
 class AnimateMove : public BoundAnimation {
@@ -89,6 +98,7 @@ public:
     void SetTime(float t) override;
 
 private:
+    // Both blocks or neither.
     FwVector4* m_from;
     FwVector4* m_to;
 };

@@ -202,14 +202,17 @@ void GadgetRendererFactory::UpdateAnimations() const {
     AnimationList& running = *m_runningAnimations;
     // Handlers triggered while this pass runs (by a callback) step from the next frame, so a
     // zero-length animation that re-triggers itself cannot loop within one frame.
-    unsigned count = running.Size();
-    unsigned i = 0;
+    // Indices as wide as pointers, so that none is widened per handler; the storage is read
+    // again for each handler, as a step may grow the list.
+    size_t count = running.Size();
+    size_t i = 0;
     while (i < count && i < running.Size()) {
-        // Handlers and their animations sit in scattered pool blocks: the handler two ahead and
-        // the animation of the next one are fetched while this one steps.
-        if (i + 2 < count) __builtin_prefetch(running[i + 2]);
-        if (i + 1 < count) running[i + 1]->PrefetchAnimation();
-        AnimationHandler* handler = running[i];
+        AnimationHandler* const* handlers = running.begin();
+        // Handlers and their animations sit in scattered pool blocks: reading the next handler's
+        // animation pointer brings that handler in, and the animation is fetched while this one
+        // steps (fetching the handler two ahead as well gained nothing).
+        if (i + 1 < count) handlers[i + 1]->PrefetchAnimation();
+        AnimationHandler* handler = handlers[i];
         bool ended = false;
         if (handler->GetMode() == AnimationHandler::kForward)
             ended = handler->Play(false);
@@ -219,7 +222,7 @@ void GadgetRendererFactory::UpdateAnimations() const {
             ++i;
             continue;
         }
-        running.Erase(i);
+        running.Erase(unsigned(i));
         --count;
         handler->Callback();
         // A callback that cancels entries shortens the pass.

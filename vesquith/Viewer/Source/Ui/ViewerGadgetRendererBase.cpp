@@ -263,6 +263,16 @@ void ViewerGadgetRendererBase::OnAnimationSignal(AnimationHandler* handler, unsi
         GetGadget()->HandoffEvent(GetGadget(), UiSystem::kInternalHide);
 }
 
+void ViewerGadgetRendererBase::SetModification(float) {}
+
+void ViewerGadgetRendererBase::SetSize(FwVector4 const&) {}
+
+void ViewerGadgetRendererBase::SetColour(Colour) {}
+
+void ViewerGadgetRendererBase::SetAlpha(float) {}
+
+void ViewerGadgetRendererBase::SetVerts(DynamicVerts const*) {}
+
 void ViewerGadgetRendererBase::SetPosition(FwVector4 const& v) {
     if (m_relative) {
         m_relX = v.x;

@@ -71,16 +71,18 @@ public:
     }
     virtual void SetAnimActiveList(AnimationList* running) { m_animations.SetActiveList(running); }
     virtual void OnAnimationSignal(AnimationHandler* handler, unsigned int signal);
-    virtual void SetModification(float) {}
+    // The setters animations drive are out of line: a body the steps can see makes them test
+    // for it before every call (the renderers that animate a property override its setter).
+    virtual void SetModification(float value);
     virtual void SetPosition(FwVector4 const& v);
     virtual void SetAbsolutePosition(FwVector4 const& v);
     virtual void SetRelativePosition(PositionGadgetRendererContext const* context);
     virtual void SetOffsetPosition(FwVector4 const& v);
-    virtual void SetSize(FwVector4 const&) {}
-    virtual void SetColour(Colour) {}
-    virtual void SetAlpha(float) {}
+    virtual void SetSize(FwVector4 const& v);
+    virtual void SetColour(Colour colour);
+    virtual void SetAlpha(float alpha);
     virtual DynamicVerts const* GetVerts() const { return nullptr; }
-    virtual void SetVerts(DynamicVerts const*) {}
+    virtual void SetVerts(DynamicVerts const* corners);
     virtual bool IsRelative() const { return m_relative; }
     virtual float GetX() const { return m_relative ? m_relX : m_x; }
     virtual float GetY() const { return m_relative ? m_relY : m_y; }
