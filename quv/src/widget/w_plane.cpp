@@ -57,8 +57,8 @@ void Plane::UpdateSize() {
 }
 
 void Plane::UpdateAdjustSize() {
+    if (m_adjust_x == ADJUST_NONE && m_adjust_y == ADJUST_NONE && m_adjust_z == ADJUST_NONE) return;
     const uint32_t adjust[3] = {m_adjust_x, m_adjust_y, m_adjust_z};
-    if (adjust[0] == ADJUST_NONE && adjust[1] == ADJUST_NONE && adjust[2] == ADJUST_NONE) return;
     const v3 trans = m_planeobj->GetTrans(), scale = m_planeobj->GetScale();
     v4 size = m_size;
     for (int axis = 0; axis < 3; ++axis)

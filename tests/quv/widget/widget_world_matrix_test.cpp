@@ -1,9 +1,12 @@
 // The world matrix is refreshed only when read: setters that read just the local matrix must
 // leave the world stale for the widget and everything under it, so that the next read sees them.
-// The inverse waits longer, until it is read itself, and must still follow every change.
+// The inverse waits longer, until it is read itself, and must still follow every change. The
+// world matrix is bit for bit its frame times the local matrix, however it is composed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "../ui/test_scene.h"
 #include "widget/core/widget.h"
@@ -59,6 +62,51 @@ TEST(WidgetWorldMatrix, TheInverseFollowsChangesWhoseWorldWasReadFirst) {
         const v4 back = child->GetWorldInvMatrix() * (child->GetWorldMatrixOrigin() * point);
         EXPECT_NEAR(back.extract_x(), 3.0f, 1e-4f);
         EXPECT_NEAR(back.extract_y(), 4.0f, 1e-4f);
+    }
+}
+
+TEST(WidgetWorldMatrix, IsBitForBitTheFrameTimesTheLocalMatrix) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    quv_ui_test::TestScene scene;
+    auto* top = new Widget(&scene);
+    auto* middle = new Widget(top);
+    auto* leaf = new Widget(middle);
+    // Each change builds on the ones before it: a turn or scale that comes and goes, signed
+    // zeros, and translations that are infinite or not numbers.
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"translated", [&] { top->SetPos(v4(10, -20, 0, 0)); }},
+        {"signed zeros", [&] { middle->SetPos(v4(-0.0f, 5, -0.0f, 0)); }},
+        {"far apart", [&] { top->SetPos(v4(3e38f, -3e38f, 1e-45f, 0)); }},
+        {"leaf as far", [&] { leaf->SetPos(v4(3e38f, 3e38f, -0.0f, 0)); }},
+        {"infinite", [&] { top->SetPos(v4(kInf, 0, -kInf, 0)); }},
+        {"not a number", [&] { top->SetPos(v4(kNaN, 1, 2, 0)); }},
+        {"finite again", [&] { top->SetPos(v4(1, 2, 3, 0)); }},
+        {"scaled", [&] { middle->SetScale(v4(2, -1, 0.5f, 0)); }},
+        {"unscaled", [&] { middle->SetScale(v4(1, 1, 1, 0)); }},
+        {"turned", [&] { top->SetRot(v4(0, 0, 0.3f, 0), 0); }},
+        {"unturned", [&] { top->SetRot(v4(0, 0, 0, 0), 0); }},
+        {"turned by a negative zero", [&] { leaf->SetRot(v4(-0.0f, 0, 0, 0), 0); }},
+        {"origin moved",
+         [&] {
+             top->SetSize(v4(40, 20, 0, 0));
+             top->SetOrigin(Widget::ORIGIN_LEFT, 0, 0);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        for (Widget* w : {top, middle, leaf}) {
+            const quv::math::matrix full =
+                w->GetParent()->GetWorldMatrixOrigin() * w->GetLocalMatrix();
+            EXPECT_EQ(std::memcmp(&w->GetWorldMatrix(), &full, sizeof full), 0)
+                << (w == top      ? "top"
+                    : w == middle ? "middle"
+                                  : "leaf");
+        }
     }
 }
 

@@ -135,9 +135,11 @@ void Environment::OnUpdatePre() {
     for (int i = 0; i < MAX_TOUCH; ++i) m_hit_info_pre[i] = m_hit_info[i];
     ApplySceneEntries();
     Widget::UpdateRestruct();
+    // Only a destroyed widget not yet deleted gives the destroy walk anything to do.
+    const bool any_destroying = Widget::GetDestroyingCount() > 0;
     for (auto it = m_map_root_widget.begin(); it != m_map_root_widget.end();) {
         Widget* root = it->second;
-        Widget::UpdateDestroy(root);
+        if (any_destroying) Widget::UpdateDestroy(root);
         if (root->m_children.empty()) {
             delete root;
             it = m_map_root_widget.erase(it);

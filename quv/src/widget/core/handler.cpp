@@ -400,7 +400,7 @@ int32_t Handler::delete_timer_listener(TimerMap::iterator it, bool map_erase) {
     return 0;
 }
 
-void Handler::UpdateTimer() {
+void Handler::TickTimers() {
     for (auto it = m_map_t_listener.begin(); it != m_map_t_listener.end();) {
         TimeoutListener* l = it->second;
         if (!l) {

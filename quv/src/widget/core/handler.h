@@ -143,11 +143,14 @@ public:
     // `timeout` in milliseconds. Ids of the CB_TIMEOUT range fire once, of CB_INTERVAL repeat.
     int32_t SetTimerListener(int32_t id, float timeout, EventListener* l);
     int32_t KillTimer(int32_t id);
-    // Once per frame from the widget update pass.
-    void UpdateTimer();
+    // Once per frame from the widget update pass; most handlers have no timer to tick.
+    void UpdateTimer() {
+        if (!m_map_t_listener.empty()) TickTimers();
+    }
 
 protected:
     using TimerMap = std::map<int32_t, TimeoutListener*>;
+    void TickTimers();
     int32_t delete_timer_listener(TimerMap::iterator it, bool map_erase);
 
     EventQueue* m_event_queue = nullptr;

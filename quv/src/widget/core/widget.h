@@ -325,6 +325,8 @@ public:
     virtual void DestroyWidget();
     virtual void RebirthWidget(bool recursive);
     virtual uint32_t CheckState() { return m_state; }
+    // A state equal to the current one changes nothing, in any class: the update pass does not
+    // call it then.
     virtual uint32_t ChangeState(uint32_t state, int32_t ev_type);
     void CountPrepareChildren(int32_t diff);
     void CountFocusEnableChildren(int32_t diff);
@@ -411,7 +413,9 @@ public:
     virtual int32_t GetString(wstring& text) { return GetString(text, 0); }
     // True while a part flagged check_state holds an object that prepares or is dirty.
     bool IsPrepareObjs() const;
-    void UpdateLayout();
+    void UpdateLayout() {
+        if (!IsDestroy() && m_layouter) m_layouter->OnUpdate();
+    }
     // Boxes: the hit box and the axis-aligned extent of a turned box.
     math::v4 GetHitBoxSize(int32_t opt);
     math::v4 GetHitBoxCenter();
@@ -553,7 +557,11 @@ public:
         if (m_update_flag & UPDATE_MATRIX_LOCAL) RebuildLocalMatrix();
         return m_local_matrix;
     }
-    const math::matrix& UpdateMatrix();
+    const math::matrix& UpdateMatrix() {
+        UpdateLocalMatrix();
+        if (m_update_flag & UPDATE_MATRIX_WORLD) RebuildWorldMatrix();
+        return m_world_matrix;
+    }
     const math::matrix& GetWorldMatrix() { return UpdateMatrix(); }
     const math::matrix& GetWorldInvMatrix();
     const math::matrix& GetLocalMatrix() { return UpdateLocalMatrix(); }
@@ -647,8 +655,12 @@ public:
     int32_t KillAnim(int32_t id);
     void PauseAnim(bool recursive);
     void StartAnim(bool recursive);
-    // Ticks every queue once; the update pass calls it each frame.
-    void UpdateAnim();
+    // Ticks every queue once; the update pass calls it each frame. Most widgets have nothing
+    // to tick and nothing left by callbacks: no walk to set up.
+    void UpdateAnim() {
+        if (IsDestroy() || m_pause_anim != 0 || m_anim_ticking) return;
+        if (!m_map_a_listener.empty() || !m_pending_anim.empty()) TickAnim();
+    }
     // Animates a property (ANIM_OBJ_MOVE, _SIZE, _COLOR, _ROT) of draw part `obj_id` under the
     // key obj_id + type; -1, the timer not taken, without such a part or for another type.
     int32_t SetObjAnim(int32_t obj_id, int32_t type, const math::v4& val, Timer* t, int32_t option);
@@ -660,7 +672,9 @@ public:
                        int32_t end_frame, Timer* t, int32_t option = 0, float delay = 0.0f,
                        AnimCB cb_fin = nullptr, void* userdata = nullptr);
     // Runs the animator unless the widget is being destroyed.
-    void UpdateObjAnim();
+    void UpdateObjAnim() {
+        if (!IsDestroy() && m_animator) m_animator->OnUpdate();
+    }
     // Replaces (and deletes) the animator; the widget owns the new one.
     void SetAnimator(Animator* animator);
     void NotifyAnimatorDirty(uint32_t notify);
@@ -730,7 +744,9 @@ public:
     // Owns `t`; each descendant gets a timer of its own with the same settings.
     int32_t MorphResolution(uint32_t id, Timer* t, bool recursive);
     bool IsMorphResolution(uint32_t& next, uint32_t& pre, float& time, float& value);
-    void UpdateResolutionTimer();
+    void UpdateResolutionTimer() {
+        if (m_resolution_timer || m_resolution_timer_next) StepResolutionChange();
+    }
     // Whether this widget, as a scene, takes per-resolution data for `id`; a scene without
     // resolution-act records takes all.
     virtual bool IsResolutionActMorph(int32_t id) const { return true; }
@@ -923,6 +939,13 @@ private:
     const math::v4& SizeAfterAnim(int32_t opt);
     // The local matrix from position, rotation, scale and flip; clears UPDATE_MATRIX_LOCAL.
     void RebuildLocalMatrix();
+    // The world matrix and rotation from the parent's and the local ones; clears
+    // UPDATE_MATRIX_WORLD.
+    void RebuildWorldMatrix();
+    // UpdateAnim's walk over the queues and the requests callbacks left.
+    void TickAnim();
+    // UpdateResolutionTimer's step of a resolution change under way.
+    void StepResolutionChange();
     // SetPos_core's store of a new centre `p`: the layout notification and the local matrix.
     int32_t MoveCentre(const math::v4& p, uint32_t notify_layout);
     // GetPos and GetPosCenter with an animation selector or in a reference widget's frame.
@@ -935,6 +958,10 @@ private:
     math::v4 OffsetAfterAnim(int32_t opt, const math::v4& offs, uint32_t type, OffsetCalc calc,
                              uint32_t cx, uint32_t cy, uint32_t cz);
     bool m_anim_ticking = false;
+    // The local and the world matrix have exactly the identity's first three columns (they at
+    // most translate), as both have before their first rebuild.
+    bool m_local_unit_axes = true;
+    bool m_world_unit_axes = true;
     bool SceneMorphs(int32_t id) const { return m_scene && m_scene->IsResolutionActMorph(id); }
     // The array of a property and its count.
     ResolutionData*& ResolutionArray(uint32_t type, uint8_t*& count);

@@ -155,10 +155,7 @@ void Widget::StartAnim(bool recursive) {
         for (Widget* c : m_children) c->StartAnim(true);
 }
 
-void Widget::UpdateAnim() {
-    if (IsDestroy() || m_pause_anim != 0 || m_anim_ticking) return;
-    // Most widgets have nothing to tick and nothing left by callbacks: no walk to set up.
-    if (m_map_a_listener.empty() && m_pending_anim.empty()) return;
+void Widget::TickAnim() {
     m_anim_ticking = true;
     for (auto it = m_map_a_listener.begin(); it != m_map_a_listener.end();) {
         AnimQueue* q = it->second;

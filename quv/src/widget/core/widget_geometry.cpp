@@ -25,10 +25,27 @@ math::matrix TranslationBy(const v4& t) {
     return math::matrix::Translation(t);
 }
 
-// Bit for bit the identity rotation (every zero positive).
+// Bit for bit the identity rotation (every zero positive): x, y, z +0 and w 1.
 bool IsExactIdentity(const math::quaternion& q) {
-    static const math::quaternion kUnturned;
-    return std::memcmp(&q, &kUnturned, sizeof q) == 0;
+    uint32_t bits[4];
+    std::memcpy(bits, &q, sizeof bits);
+    return (bits[0] | bits[1] | bits[2]) == 0 && bits[3] == 0x3f800000u;
+}
+
+// Bit for bit the identity's first three columns: a matrix that at most translates.
+bool HasUnitAxes(const math::matrix& m) {
+    return std::memcmp(&m, &kIdentity, 3 * sizeof(v4)) == 0;
+}
+
+// frame * local for two matrices with unit axes, bit for bit what the full product gives. Each
+// of the first three columns of the product sums its unit column (the products of ones and
+// positive zeros are exact) and frame.w times that column's zero; the last column is the
+// product's own. True when the result keeps unit axes (frame.w has no infinity or NaN).
+bool ComposeTranslations(const math::matrix& frame, const math::matrix& local, math::matrix& out) {
+    const v4 lost = frame.w() * v4(0.0f);
+    out = math::matrix(kIdentity.x() + lost, kIdentity.y() + lost, kIdentity.z() + lost,
+                       frame * local.w());
+    return lost == v4(0.0f);
 }
 
 math::quaternion FromEulerInOrder(const math::v3& angles, int option) {
@@ -129,48 +146,56 @@ void Widget::RebuildLocalMatrix() {
     v4 t = m_pos * FlipVector(m_axis_flip);
     m_local_matrix = math::matrix(r.x() * m_scale.extract_x(), r.y() * m_scale.extract_y(),
                                   r.z() * m_scale.extract_z(), t.insert_w(1.0f));
+    m_local_unit_axes = HasUnitAxes(m_local_matrix);
     m_update_flag = (m_update_flag & ~UPDATE_MATRIX_LOCAL) | UPDATE_DRAW_REGION;
 }
 
-const math::matrix& Widget::UpdateMatrix() {
-    UpdateLocalMatrix();
-    if (m_update_flag & UPDATE_MATRIX_WORLD) {
-        // The parent's world matrix is read in place where it is the frame itself.
-        const math::matrix* frame = &kIdentity;
-        math::matrix shifted;
-        math::quaternion pq;
-        if (m_scene && m_scene != this && m_parent) {
-            bool parent_origin = m_anchor_x == ANCHOR_PARENT_ORIGIN &&
-                                 m_anchor_y == ANCHOR_PARENT_ORIGIN &&
-                                 m_anchor_z == ANCHOR_PARENT_ORIGIN;
-            bool centre = m_anchor_x == 0 && m_anchor_y == 0 && m_anchor_z == 0;
-            if (parent_origin) {
-                frame = &m_parent->GetWorldMatrix();
-                if (m_parent->HasOrigin()) {
-                    shifted = m_parent->GetWorldMatrixOrigin();
-                    frame = &shifted;
-                }
-            } else if (centre) {
-                frame = &m_parent->GetWorldMatrix();
-            } else {
-                // The anchor offset follows the parent's size on every world update.
-                m_anchor_offs =
-                    m_parent->calc_anchor_offset(m_parent->GetSize(GET_CURRENT), m_anchor_offs,
-                                                 m_anchor_x, m_anchor_y, m_anchor_z);
-                shifted = m_parent->GetWorldMatrix() * TranslationBy(-m_anchor_offs);
+void Widget::RebuildWorldMatrix() {
+    // The parent's world matrix is read in place where it is the frame itself.
+    const math::matrix* frame = &kIdentity;
+    bool frame_unit_axes = true;
+    math::matrix shifted;
+    math::quaternion pq;
+    if (m_scene && m_scene != this && m_parent) {
+        bool parent_origin = m_anchor_x == ANCHOR_PARENT_ORIGIN &&
+                             m_anchor_y == ANCHOR_PARENT_ORIGIN &&
+                             m_anchor_z == ANCHOR_PARENT_ORIGIN;
+        bool centre = m_anchor_x == 0 && m_anchor_y == 0 && m_anchor_z == 0;
+        if (parent_origin) {
+            frame = &m_parent->GetWorldMatrix();
+            frame_unit_axes = m_parent->m_world_unit_axes;
+            if (m_parent->HasOrigin()) {
+                shifted = m_parent->GetWorldMatrixOrigin();
                 frame = &shifted;
+                frame_unit_axes = false;
             }
-            pq = m_parent->m_world_quat;
+        } else if (centre) {
+            frame = &m_parent->GetWorldMatrix();
+            frame_unit_axes = m_parent->m_world_unit_axes;
+        } else {
+            // The anchor offset follows the parent's size on every world update.
+            m_anchor_offs = m_parent->calc_anchor_offset(
+                m_parent->GetSize(GET_CURRENT), m_anchor_offs, m_anchor_x, m_anchor_y, m_anchor_z);
+            shifted = m_parent->GetWorldMatrix() * TranslationBy(-m_anchor_offs);
+            frame = &shifted;
+            frame_unit_axes = false;
         }
-        m_world_matrix = *frame * m_local_matrix;
-        // Two rotations held exactly as (0, 0, 0, 1) multiply to exactly that again: the
-        // common case of a widget and parents that are not turned.
-        if (!IsExactIdentity(pq) || !IsExactIdentity(m_local_quat)) pq = pq * m_local_quat;
-        m_world_quat = pq;
-        m_update_flag =
-            (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION | UPDATE_MATRIX_INVERSE;
+        pq = m_parent->m_world_quat;
     }
-    return m_world_matrix;
+    // Most widgets and their parents are neither turned nor scaled: only the translations
+    // compose.
+    if (frame_unit_axes && m_local_unit_axes) {
+        m_world_unit_axes = ComposeTranslations(*frame, m_local_matrix, m_world_matrix);
+    } else {
+        m_world_matrix = *frame * m_local_matrix;
+        m_world_unit_axes = false;
+    }
+    // Two rotations held exactly as (0, 0, 0, 1) multiply to exactly that again: the
+    // common case of a widget and parents that are not turned.
+    if (!IsExactIdentity(pq) || !IsExactIdentity(m_local_quat)) pq = pq * m_local_quat;
+    m_world_quat = pq;
+    m_update_flag =
+        (m_update_flag & ~UPDATE_MATRIX_WORLD) | UPDATE_DRAW_REGION | UPDATE_MATRIX_INVERSE;
 }
 
 const math::matrix& Widget::GetWorldInvMatrix() {

@@ -248,8 +248,7 @@ bool Widget::IsMorphResolution(uint32_t& next, uint32_t& pre, float& time, float
     return false;
 }
 
-void Widget::UpdateResolutionTimer() {
-    if (!m_resolution_timer && !m_resolution_timer_next) return;  // no resolution change
+void Widget::StepResolutionChange() {
     if (!m_resolution_timer && m_resolution_timer_next) {
         if (m_layouter) m_layouter->SetResolutionDirtyBegin(true);
         m_resolution_timer = m_resolution_timer_next;

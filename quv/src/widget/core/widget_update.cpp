@@ -25,7 +25,10 @@ void Widget::OnUpdate() {
     UpdateObjAnim();
     UpdateAdjustSize();
     UpdateLayout();
-    if (!IsDestroy()) ChangeState(CheckState(), -1);
+    if (!IsDestroy()) {
+        const uint32_t state = CheckState();
+        if (state != m_state) ChangeState(state, -1);
+    }
 }
 
 void Widget::OnUpdatePost() {
@@ -35,14 +38,6 @@ void Widget::OnUpdatePost() {
     for (DrawPart& part : m_draw_parts)
         if (part.draw_obj) part.draw_obj->UpdatePost(m_world_matrix);
     for (Widget* c : m_children) c->OnUpdatePost();
-}
-
-void Widget::UpdateLayout() {
-    if (!IsDestroy() && m_layouter) m_layouter->OnUpdate();
-}
-
-void Widget::UpdateObjAnim() {
-    if (!IsDestroy() && m_animator) m_animator->OnUpdate();
 }
 
 v4 Widget::GetHitBoxSize(int32_t opt) {
