@@ -1,5 +1,6 @@
-// Textures in memory mapped for the GPU: every way the memory is written after an upload shows
-// in the next scene, and a texture nobody wrote is not read again to find that out.
+// Textures and colour surfaces in memory mapped for the GPU: every way the memory is written after
+// an upload or a read-back shows in the next scene, and a texture nobody wrote is not read again
+// to find that out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <kiv/gxm.h>
@@ -8,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -189,6 +191,77 @@ TEST_F(GxmMappedTexture, AnUnwrittenTextureIsNotHashedAgain) {
     Set(0, 0, 0xFF000000u);
     Frame(texture_);
     EXPECT_EQ(TexelHashes(), 1u);
+}
+
+// A 16 x 16 colour surface of 1 KiB over the boundary of two mapped pages; each scene draws red
+// over its top left quarter and leaves the other pixels as memory holds them, so a scene that
+// started from a stale target would put back what the memory held before a write.
+class GxmMappedSurface : public GxmFixture {
+protected:
+    void SetUp() override {
+        GxmFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(pages_.base(), nullptr);
+        ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+        pixels_ = reinterpret_cast<uint32_t*>(pages_.base() + kPage - kSurfaceBytes / 2);
+        std::fill_n(pixels_, kSize * kSize, Rgba(0, 0, 255, 255));
+        ASSERT_EQ(kivGxmColorSurfaceInit(&surface_, KIV_GXM_COLOR_FORMAT_A8B8G8R8,
+                                         KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, kSize, kSize, kSize,
+                                         pixels_),
+                  0);
+    }
+    void TearDown() override {
+        kivGxmUnmapMemory(pages_.base());
+        GxmFixture::TearDown();
+    }
+
+    std::vector<uint32_t> Scene() {
+        Begin();
+        UseColor(color_program_, 1, 0, 0, 1);
+        SetRect(0, 0, kSize / 2, kSize / 2);
+        DrawQuad();
+        End();
+        return {pixels_, pixels_ + kSize * kSize};
+    }
+    static constexpr size_t kSurfaceBytes = kSize * kSize * 4;
+    Pages pages_{4};
+    uint32_t* pixels_ = nullptr;
+};
+
+TEST_F(GxmMappedSurface, WritesBetweenScenesAreWhatTheNextSceneStartsFrom) {
+    // Each writes green over the bottom half, in its own way.
+    constexpr size_t kHalf = kSurfaceBytes / 2;
+    const std::vector<uint8_t> green = Filled(kHalf, Rgba(0, 255, 0, 255));
+    struct Case {
+        const char* name;
+        std::function<void(uint8_t* half)> write;
+    };
+    const Case cases[] = {
+        {"stores",
+         [&](uint8_t* half) {
+             auto* words = reinterpret_cast<volatile uint32_t*>(half);
+             for (size_t i = 0; i < kHalf / 4; ++i) words[i] = Rgba(0, 255, 0, 255);
+         }},
+        {"a host file read",
+         [&](uint8_t* half) {
+             kivtest::DeviceFolder folder{"gxm_surface"};
+             const std::string path =
+                 folder.Write("pixels.bin", std::string(green.begin(), green.end()));
+             const int fd = kivIoOpen(path.c_str(), KIV_O_RDONLY, 0);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(kivIoRead(fd, half, kHalf), int(kHalf));
+             kivIoClose(fd);
+         }},
+        {"a copy", [&](uint8_t* half) { std::memcpy(half, green.data(), kHalf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill_n(pixels_, kSize * kSize, Rgba(0, 0, 255, 255));
+        std::vector<uint32_t> expected = Scene();
+        c.write(reinterpret_cast<uint8_t*>(pixels_) + kHalf);
+        std::fill(expected.begin() + kSize * kSize / 2, expected.end(), Rgba(0, 255, 0, 255));
+        EXPECT_EQ(Scene(), expected);
+    }
 }
 
 // The tracker on its own: a range's stamp changes exactly when its pages may have been written.
