@@ -344,6 +344,8 @@ TEST(KernelLwMutex, AnUnlockHandsTheLockToAWaiterThatWaitedLong) {
     Handed* arg = &h;
     kivKernelStartThread(thid, sizeof arg, &arg);
     while (core->WaiterCount() < 1) kivKernelDelayThread(100);
+    // Asleep behind a holder that keeps the lock, so that it no longer claims the wake-up.
+    while (core->FirstWaiterAwake()) kivKernelDelayThread(100);
     kivKernelDelayThread(KivUsec(
         2 *
         std::chrono::duration_cast<std::chrono::microseconds>(LockCore::kHandOverAfter).count()));
