@@ -296,36 +296,32 @@ EventListenerList* Handler::ListOf(int32_t id) {
     return it != m_map_e_listener.end() ? it->second : m_map_e_listener.Make(id);
 }
 
-namespace {
-
-// `del_prev` replaces every listener of the list with `l`.
-void Place(EventListenerList* list, EventListener* l, bool del_prev) {
-    if (del_prev) {
-        list->DelAll();
+template <class Make>
+int32_t Handler::Place(int32_t id, bool del_prev, Make make) {
+    EventListenerList* list = ListOf(id);
+    // `del_prev` replaces every listener of the list. The replaced go first, so that a callback
+    // listener made after them may take the room they leave.
+    if (del_prev) list->DelAll();
+    EventListener* l = make(list);
+    if (del_prev)
         list->AddFront(l);
-    } else {
+    else
         list->Add(l);
-    }
+    return 0;
 }
-
-}  // namespace
 
 int32_t Handler::AddEventListener(int32_t id, EventListener* l, bool del_prev) {
     if (IsDestroy()) {
         if (l && l->IsAutoDelete()) delete l;
         return -1;
     }
-    Place(ListOf(id), l, del_prev);
-    return 0;
+    return Place(id, del_prev, [l](EventListenerList*) { return l; });
 }
 
 int32_t Handler::AddCallback(int32_t id, HandlerCB func, void* data, bool del_prev) {
     if (IsDestroy()) return -1;
-    EventListenerList* list = ListOf(id);
-    // The listeners replaced go first, so that the new one may take the room they leave.
-    if (del_prev) list->DelAll();
-    Place(list, list->MakeCallback(func, data), del_prev);
-    return 0;
+    return Place(id, del_prev,
+                 [func, data](EventListenerList* list) { return list->MakeCallback(func, data); });
 }
 
 int32_t Handler::AddEventCallback(int32_t id, HandlerCB func, void* data) {

@@ -161,6 +161,9 @@ protected:
 private:
     // The list of `id`, made when it has none.
     EventListenerList* ListOf(int32_t id);
+    // Adds the listener `make` gives for the list of `id`, made once the list is ready.
+    template <class Make>
+    int32_t Place(int32_t id, bool del_prev, Make make);
     int32_t AddCallback(int32_t id, HandlerCB func, void* data, bool del_prev);
     void ClearListeners(int32_t id);
 };
