@@ -89,16 +89,20 @@ bool IsUnturned(const v4& angles) {
     return angles.extract_x() == 0.0f && angles.extract_y() == 0.0f && angles.extract_z() == 0.0f;
 }
 
+// What `convert` gives for each order, in the order of kOrders.
+template <class Convert>
+auto PerOrder(Convert convert) {
+    std::array<decltype(convert(kOrders[0])), std::size(kOrders)> made;
+    for (size_t i = 0; i < made.size(); ++i) made[i] = convert(kOrders[i]);
+    return made;
+}
+
 // An unturned widget's conversions give the same bits every time, so each order's result is
 // worked out once, by the conversion itself.
 math::quaternion FromEuler(const v4& v, int option) {
     if (IsUnturned(v)) {
-        static const auto unturned = [] {
-            std::array<math::quaternion, std::size(kOrders)> made;
-            for (size_t i = 0; i < made.size(); ++i)
-                made[i] = FromEulerInOrder(kZero.xyz(), kOrders[i]);
-            return made;
-        }();
+        static const auto unturned =
+            PerOrder([](int order) { return FromEulerInOrder(kZero.xyz(), order); });
         return unturned[OrderIndex(option)];
     }
     return FromEulerInOrder(v.xyz(), option);
@@ -106,12 +110,8 @@ math::quaternion FromEuler(const v4& v, int option) {
 
 v4 ToEuler(const math::quaternion& q, int option) {
     if (IsExactIdentity(q)) {
-        static const auto unturned = [] {
-            std::array<v4, std::size(kOrders)> made;
-            for (size_t i = 0; i < made.size(); ++i)
-                made[i] = ToEulerInOrder(math::quaternion(), kOrders[i]);
-            return made;
-        }();
+        static const auto unturned =
+            PerOrder([](int order) { return ToEulerInOrder(math::quaternion(), order); });
         return unturned[OrderIndex(option)];
     }
     return ToEulerInOrder(q, option);
