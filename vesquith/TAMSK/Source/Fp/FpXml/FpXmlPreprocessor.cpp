@@ -33,22 +33,8 @@ bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Byte tests for CopyRun: on one byte, and on 16 bytes at a time where the machine has them
-// (0xFF in every byte that passes).
-inline bool BytesEqual(unsigned char x, char c) {
-    return x == static_cast<unsigned char>(c);
-}
-inline bool BytesUpTo(unsigned char x, unsigned char limit) {
-    return x <= limit;
-}
-#if defined(__SSE2__)
-inline __m128i BytesEqual(__m128i x, char c) {
-    return _mm_cmpeq_epi8(x, _mm_set1_epi8(c));
-}
-inline __m128i BytesUpTo(__m128i x, unsigned char limit) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(char(limit))), x);
-}
-#endif
+using FpXmlBytes::BytesEqual;
+using FpXmlBytes::BytesUpTo;
 
 // Copies the bytes from `read` to `write` up to the first byte `stops` passes, or the end.
 // Sixteen bytes are tested at once and stored at once when the store lands behind the read
