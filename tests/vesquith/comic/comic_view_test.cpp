@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/ReaderHelper.h"
+#include "Textures/TextureManager.h"
 #include "common/counting_new.h"
 #include "recording_canvas.h"
 #include "tile_fixture.h"
@@ -430,6 +432,56 @@ TEST_F(ComicTurnTest, TurningOffTheLastSpreadShowsTheBackCoverUnderABlackPage) {
     EXPECT_EQ(done, (Calls{"done 1", "done 0"}));
     Turn(kComicBackward);
     EXPECT_EQ(view->GetCurrentSpreadIndex(), 0u);
+}
+
+// The first texel of the background texture a spread's block makes.
+std::vector<char> BackgroundTexel(kivcomic::SpreadDesc const& spread) {
+    std::array<uint32_t, 2> block = spread.background;
+    TexturePtr texture = TextureManager::ms_pSingleton->RequestDxt1(block.data(), 4, 4);
+    char const* texels = texture->GetMetaData().data;
+    return {texels, texels + 4};
+}
+
+// Each frame of a turn paints the turning page over the background of the spread it leaves and
+// the page below over the background of the spread it shows, also when the next turn leaves the
+// spread the last one showed.
+TEST_F(ComicTurnTest, ATurnPaintsTheBackgroundsOfTheSpreadsItTurnsBetween) {
+    kivcomic::ComicDesc comic = Book(3);
+    const uint32_t colours[3] = {0x0000F800u, 0x000007E0u, 0x0000001Fu};
+    for (size_t i = 0; i < comic.spreads.size(); ++i) {
+        comic.spreads[i].flags = Spread::kBackgroundOnTurn;
+        comic.spreads[i].background = {colours[i], 0};
+    }
+    ASSERT_TRUE(Start(comic));
+    Settle();
+    for (unsigned to = 1; to <= 2; ++to) {
+        SCOPED_TRACE(to);
+        const std::vector<char> leaving = BackgroundTexel(comic.spreads[to - 1]);
+        const std::vector<char> shown = BackgroundTexel(comic.spreads[to]);
+        view->TurnPage(kComicForward, false, TurnDone, uintptr_t(&done));
+        for (int frame = 0; frame < 3; ++frame) {
+            canvas.Reset();
+            loader->CompleteAll();
+            view->Update(kFrameMs);
+            // The turning page's background is the frame's first draw; the page below's is the
+            // first once the back of the turning page is done.
+            ASSERT_FALSE(canvas.draws.empty());
+            auto blendOff = std::find(canvas.calls.begin(), canvas.calls.end(), "Blend 0");
+            ASSERT_NE(blendOff, canvas.calls.end());
+            const auto drawsBefore = std::count_if(canvas.calls.begin(), blendOff, [](auto& c) {
+                return c == "TexturedFan" || c == "FilledFan" || c.rfind("Rect", 0) == 0;
+            });
+            ASSERT_LT(size_t(drawsBefore), canvas.draws.size());
+            auto texel = [](char const* texels) { return std::vector<char>(texels, texels + 4); };
+            EXPECT_EQ(texel(canvas.draws.front().texture), leaving);
+            EXPECT_EQ(texel(canvas.draws[size_t(drawsBefore)].texture), shown);
+        }
+        while (view->IsTurning()) {
+            loader->CompleteAll();
+            view->Update(kFrameMs);
+        }
+        EXPECT_EQ(view->GetCurrentSpreadIndex(), to);
+    }
 }
 
 TEST_F(ComicTurnTest, ASpreadWithItsBackgroundBlockPaintsItUnderTheTiles) {

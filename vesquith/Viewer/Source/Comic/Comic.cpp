@@ -156,9 +156,12 @@ void Comic::Resume() {
     if (m_pAnimController) m_pAnimController->Resume();
 }
 
-void Comic::MakeBackgroundTexture(unsigned* block, TexturePtr& texture) const {
+void Comic::MakeBackgroundTexture(unsigned* block, uint32_t* source, TexturePtr& texture) {
     if (!block || !m_pSpread) return;
+    // A turn asks for its backgrounds every frame.
+    if (texture && std::memcmp(source, m_pSpread->background, 8) == 0) return;
     std::memcpy(block, m_pSpread->background, 8);
+    std::memcpy(source, m_pSpread->background, 8);
     texture.Reset();
     if (TextureManager* textures = TextureManager::ms_pSingleton)
         texture = textures->RequestDxt1(block, 4, 4);
@@ -187,7 +190,7 @@ void Comic::SetSpread(unsigned index, bool animFlag, bool checkTransition, bool 
         if (m_pHelper) m_pHelper->OnChangedPosition(index, unsigned(old), notify);
     }
     m_waitForSpread = true;
-    MakeBackgroundTexture(m_pViewBgBlock, m_pViewBgTexture);
+    MakeBackgroundTexture(m_pViewBgBlock, m_viewBgSource, m_pViewBgTexture);
 }
 
 bool Comic::IsThereASpreadInDir(ComicDirection direction) const {

@@ -128,7 +128,9 @@ private:
     static int GetTileContainerSize(unsigned tileFormat);
     void CalcMaxTilesAndMipsPerSpread(int& maxTiles, int& maxMips) const;
     int PagesBefore(int index) const;
-    void MakeBackgroundTexture(unsigned* block, TexturePtr& texture) const;
+    // The texture of the spread's background block, made again only when the block differs from
+    // `source`, the words it was last made of (making it rewrites `block`).
+    void MakeBackgroundTexture(unsigned* block, uint32_t* source, TexturePtr& texture);
     // Switches the spread drawn inside a turn (no cache reset, no notice).
     void ShowSpreadForTurn(int index) { SetSpread(unsigned(index), false, false, false); }
 
@@ -158,6 +160,7 @@ private:
     TexturePtr m_pViewBgTexture;
     TexturePtr m_pTurnBgTexture;
     TexturePtr m_pNextBgTexture;
+    uint32_t m_viewBgSource[2] = {}, m_turnBgSource[2] = {}, m_nextBgSource[2] = {};
     bool m_mirror = false;
     ComicPageTurner::Page m_page;
     ComicPageTurner::PageLimiter m_pageLimiter;

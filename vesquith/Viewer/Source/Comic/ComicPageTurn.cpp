@@ -150,8 +150,9 @@ void Comic::DrawPageTurnBackground(int mode) {
         area.m_filled = true;
     } else {
         unsigned* block = mode == 1 ? m_pNextBgBlock : m_pTurnBgBlock;
+        uint32_t* source = mode == 1 ? m_nextBgSource : m_turnBgSource;
         TexturePtr& texture = mode == 1 ? m_pNextBgTexture : m_pTurnBgTexture;
-        MakeBackgroundTexture(block, texture);
+        MakeBackgroundTexture(block, source, texture);
         if (texture) ComicCanvas::Get().SetTexture(texture);
     }
     m_pageLimiter.LimitSection(0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, limited, area);
