@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 namespace quv::ui {
 
@@ -667,18 +668,17 @@ bool HasStackCodes(const Widget* c, uint32_t cross_align, uint32_t cross_mask) {
             ((across ^ cross_align) & cross_mask)) == 0;
 }
 
-// Whether SetPos_core of a child's GetPos `pos` (its centre `centre` less its turned align
-// offset `shift`) with only the component `lane` replaced leaves the other components of the
-// centre as they are: `pos` with w 1, plus `shift`, against `centre` (v4's ==, one lane left
-// out), in a few vector steps.
+// v4's ==, in fewer steps: every lane equal.
+bool SameLanes(const v4& a, const v4& b) {
+    return _mm_movemask_ps(reinterpret_cast<__m128>(a.mVec == b.mVec)) == 0xF;
+}
+
+// A vector of `x` in `lane` and zeros elsewhere.
 template <int lane>
-bool RestStays(const v4& pos, const v4& shift, const v4& centre) {
-    constexpr math::vec4i kXyz = {-1, -1, -1, 0};
-    constexpr math::vec4i kOneInW = {0, 0, 0, 0x3F800000};
-    const math::vec4f placed =
-        reinterpret_cast<math::vec4f>((reinterpret_cast<math::vec4i>(pos.mVec) & kXyz) | kOneInW) +
-        shift.mVec;
-    return (_mm_movemask_ps(reinterpret_cast<__m128>(placed == centre.mVec)) | (1 << lane)) == 0xF;
+math::vec4f InLane(float x) {
+    math::vec4f v = {0, 0, 0, 0};
+    v[lane] = x;
+    return v;
 }
 
 }  // namespace
@@ -694,64 +694,93 @@ void BoxLayouter::StackChildren(float step) {
     const uint32_t cross_mask = cross_align == Widget::ALIGN_MANUAL ? 0 : ~0u;
     constexpr uint32_t notify = Widget::LAYOUT_NOTIFY_ALL | Widget::LAYOUT_FACTOR_POS;
     // While every child has its stacking codes already (and the box has no placement function
-    // of its own), placing a child runs nothing but the store of its new centre, which no other
-    // child sees. So the summing pass can read all that placing needs, and measure each child
-    // as it will stand when it does not move; the second pass then only compares the stacking
-    // axis. Any other child may run code (an anchor or alignment change ends animations) that
-    // reaches the others: then each is handled in turn and the box measured afterwards.
-    // The measuring below takes the layout type as a constant; a box of another type (its
-    // layouter handed to it by hand) is measured afterwards like one whose children moved.
+    // of its own), placing a child runs SetPos_core alone, which at most stores its new centre,
+    // seen by no other child. So the summing pass checks the codes and measures each child as
+    // it will stand when it does not move, and the placing pass only places. From the first
+    // child without its codes on (setting them may end animations, whose callbacks reach
+    // anything) each child is handled in turn, and the box measured afterwards.
+    // The measuring takes the layout type as a constant; a box of another type (its layouter
+    // handed to it by hand) is handled child by child.
     constexpr Box::LayoutType type = axis == 0 ? Box::LAYOUT_HORIZONTAL : Box::LAYOUT_VERTICAL;
-    bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
+    const bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
     Box::ChildBounds bounds;
     // Room for every child, so that filling it in the loop stays a plain store.
-    if (m_placements.size() < m_box->m_children.size())
-        m_placements.resize(m_box->m_children.size());
-    Placement* const placements = m_placements.data();
-    Placement* next = placements;
-    auto read_placement = [&](Widget* c) {
-        if (!HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
-            settled = false;
-            return false;
-        }
-        // SetPos_core of GetPos with the stacking axis replaced: the child is aligned (on the
-        // stacking axis), so its new centre is that position plus `shift`.
-        const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
-        const v4 centre = c->m_pos;
-        const v4 pos = centre - shift;
-        *next++ = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis), centre.at(axis),
-                   RestStays<axis>(pos, shift, centre)};
-        bounds.Add(type, c, pos, centre);
-        return true;
+    if (m_stacked.size() < m_box->m_children.size()) m_stacked.resize(m_box->m_children.size());
+    Widget** const stacked = m_stacked.data();
+    Widget** next = stacked;
+    Widget* unsettled = nullptr;
+    // The box's children alignment across is a constant of the loop, so that a box without
+    // one checks nothing for it.
+    auto check = [&](auto any_cross) {
+        return [&](Widget* c) {
+            const uint32_t along = axis == 0 ? c->m_align_x : c->m_align_y;
+            const uint32_t across = axis == 0 ? c->m_align_y : c->m_align_x;
+            const uint32_t across_adjust = axis == 0 ? c->m_adjust_y : c->m_adjust_x;
+            // Anchored at the box's origin on both axes (the two anchors compare as one byte)
+            // with the other stacking codes on, and not sized by the box across, as most are.
+            if (c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
+                c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN && along == start_edge &&
+                (!any_cross || across == cross_align) && across_adjust != Widget::ADJUST_PARENT)
+                [[likely]] {
+                bounds.AddFree(c->GetSize(Widget::GET_CURRENT), c->m_pos);
+            } else if (HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
+                bounds.Add(type, c, c->GetPos(Widget::GET_CURRENT, nullptr, kZero), c->m_pos);
+            } else {
+                unsettled = c;
+                return false;
+            }
+            *next++ = c;
+            return true;
+        };
     };
-    const v4 total = settled ? m_box->ChildrenInfo(read_placement) : m_box->GetChildrenInfo();
-    const size_t placed = next - placements;
+    const v4 total = !settled     ? m_box->GetChildrenInfo()
+                     : cross_mask ? m_box->ChildrenInfo(check(std::true_type{}))
+                                  : m_box->ChildrenInfo(check(std::false_type{}));
     uint32_t origin[3];
     m_box->GetOrigin(origin[0], origin[1], origin[2]);
     const float extent = total.at(axis);
     float cursor = origin[axis] == start_edge ? 0.0f
                    : origin[axis] == far_edge ? -step * extent
                                               : -step * extent / 2;
-    if (settled) {
-        const float space = v.space;
-        bool moved = false;
-        for (size_t i = 0; i < placed; ++i) {
-            const Placement& p = placements[i];
-            if (!p.rest_stays || cursor + p.shift != p.centre) {
-                v4 pos = p.child->GetPos(Widget::GET_CURRENT, nullptr, kZero);
-                pos.set_at(axis, cursor);
-                p.child->SetPos_core(pos, notify);
+    bool moved = false;
+    if (next != stacked) {
+        // The cursor in its lane of a position with w 1, so that SetPos_core's argument is
+        // made with two bit operations; the cursor steps in its lane without leaving the
+        // register, the other lanes staying 0 (and w 1).
+        constexpr math::vec4i kRest = {axis == 0 ? 0 : -1, axis == 1 ? 0 : -1, -1, 0};
+        constexpr math::vec4i kLane = {axis == 0 ? -1 : 0, axis == 1 ? -1 : 0, 0, 0};
+        math::vec4f at = InLane<axis>(cursor);
+        at[3] = 1.0f;
+        const math::vec4f space = InLane<axis>(v.space);
+        const math::vec4f steps = {step, step, step, step};
+        for (Widget** it = stacked; it != next; ++it) {
+            Widget* c = *it;
+            // GetPos with the stacking component replaced by the cursor, into SetPos_core: the
+            // child is aligned (on the stacking axis), so its new centre is that plus `shift`.
+            const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
+            const v4 centre = c->m_pos;
+            const v4 arg(reinterpret_cast<math::vec4f>(
+                (reinterpret_cast<math::vec4i>((centre - shift).mVec) & kRest) |
+                reinterpret_cast<math::vec4i>(at)));
+            if (!SameLanes(arg + shift, centre)) [[unlikely]] {
+                c->SetPos_core(arg, notify);
                 moved = true;
             }
-            cursor += step * (p.extent + space);
+            const math::vec4i extent_bits =
+                reinterpret_cast<math::vec4i>(c->GetSize(Widget::GET_CURRENT).mVec) & kLane;
+            at += steps * (reinterpret_cast<math::vec4f>(extent_bits) + space);
         }
-        // A child that moved is measured again with the others.
-        m_measured = !moved;
-        m_bounds = bounds;
-        return;
+        cursor = at[axis];
     }
-    m_measured = false;
-    for (Widget* c : m_box->m_children) {
+    // A child that moved is measured again with the others.
+    m_measured = settled && !unsettled && !moved;
+    m_bounds = bounds;
+    if (settled && !unsettled) return;
+    auto it = m_box->m_children.begin();
+    const auto end = m_box->m_children.end();
+    if (unsettled) it = std::find(it, end, unsettled);
+    for (; it != end; ++it) {
+        Widget* c = *it;
         if (!Box::IsLaidOut(c)) continue;
         uint32_t codes[3];
         if (StackAnchor<axis>(c, codes)) c->SetAnchor(codes[0], codes[1], codes[2], nullptr);

@@ -151,7 +151,13 @@ protected:
             };
             if (type != LAYOUT_HORIZONTAL) across(0, c->m_anchor_x, c->m_adjust_x);
             if (type != LAYOUT_VERTICAL) across(1, c->m_anchor_y, c->m_adjust_y);
-            // Componentwise std::min and std::max, the kept value where unordered.
+            Grow(cmin, cmax);
+        }
+        // Add of a child anchored at the box's origin and not sized by it across the stacking
+        // axis, of size `s` and centred on `pc`.
+        void AddFree(const math::v4& s, const math::v4& pc) { Grow(pc - s * 0.5f, pc + s * 0.5f); }
+        // Componentwise std::min and std::max, the kept value where unordered.
+        void Grow(const math::v4& cmin, const math::v4& cmax) {
             lo = math::v4(cmin.mVec < lo.mVec ? cmin.mVec : lo.mVec);
             hi = math::v4(hi.mVec < cmax.mVec ? cmax.mVec : hi.mVec);
         }
@@ -226,15 +232,9 @@ protected:
     // box sizes itself from these bounds.
     bool m_measured = false;
     Box::ChildBounds m_bounds;
-    // What the placing pass needs of a child, read in the summing pass; on the stacking axis.
-    struct Placement {
-        Widget* child;
-        float extent;     // GetSize
-        float shift;      // the turned align offset
-        float centre;     // m_pos
-        bool rest_stays;  // placing it leaves the other components of m_pos as they are
-    };
-    std::vector<Placement> m_placements;  // kept between runs for its storage
+    // The children the summing pass checked for the placing pass, in order; kept between runs
+    // for its storage.
+    std::vector<Widget*> m_stacked;
 };
 
 }  // namespace quv::ui
