@@ -718,10 +718,11 @@ void BoxLayouter::StackChildren(float step) {
             const uint32_t across_adjust = axis == 0 ? c->m_adjust_y : c->m_adjust_x;
             // Anchored at the box's origin on both axes (the two anchors compare as one byte)
             // with the other stacking codes on, and not sized by the box across, as most are.
-            if (c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
-                c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN && along == start_edge &&
-                (!any_cross || across == cross_align) && across_adjust != Widget::ADJUST_PARENT)
-                [[likely]] {
+            const bool free = c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
+                              c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN &&
+                              along == start_edge && (!any_cross || across == cross_align) &&
+                              across_adjust != Widget::ADJUST_PARENT;
+            if (__builtin_expect(free, 1)) {
                 bounds.AddFree(c->GetSize(Widget::GET_CURRENT), c->m_pos);
             } else if (HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
                 bounds.Add(type, c, c->GetPos(Widget::GET_CURRENT, nullptr, kZero), c->m_pos);

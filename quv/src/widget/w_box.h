@@ -138,8 +138,8 @@ protected:
         // GetPosCenter `pc`. Across the stacking axis, a child anchored elsewhere leaves the box
         // as it is and a parent-sized one adds its position alone.
         void Add(LayoutType type, Widget* c, const math::v4& p, const math::v4& pc) {
-            const math::v4 s = c->GetSize(GET_CURRENT);
-            math::v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
+            const math::v4 h = Half(c->GetSize(GET_CURRENT));
+            math::v4 cmin = pc - h, cmax = pc + h;
             auto across = [&](int axis, uint32_t anchor, uint32_t adjust) {
                 if (anchor != ANCHOR_PARENT_ORIGIN) [[unlikely]] {
                     cmin.set_at(axis, lo.at(axis));
@@ -155,7 +155,15 @@ protected:
         }
         // Add of a child anchored at the box's origin and not sized by it across the stacking
         // axis, of size `s` and centred on `pc`.
-        void AddFree(const math::v4& s, const math::v4& pc) { Grow(pc - s * 0.5f, pc + s * 0.5f); }
+        void AddFree(const math::v4& s, const math::v4& pc) {
+            const math::v4 h = Half(s);
+            Grow(pc - h, pc + h);
+        }
+        // Half a size, by a constant loaded as one vector.
+        static math::v4 Half(const math::v4& s) {
+            constexpr math::vec4f kHalf = {0.5f, 0.5f, 0.5f, 0.5f};
+            return math::v4(s.mVec * kHalf);
+        }
         // Componentwise std::min and std::max, the kept value where unordered.
         void Grow(const math::v4& cmin, const math::v4& cmax) {
             lo = math::v4(cmin.mVec < lo.mVec ? cmin.mVec : lo.mVec);
