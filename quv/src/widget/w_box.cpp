@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -668,19 +669,6 @@ bool HasStackCodes(const Widget* c, uint32_t cross_align, uint32_t cross_mask) {
             ((across ^ cross_align) & cross_mask)) == 0;
 }
 
-// v4's ==, in fewer steps: every lane equal.
-bool SameLanes(const v4& a, const v4& b) {
-    return _mm_movemask_ps(reinterpret_cast<__m128>(a.mVec == b.mVec)) == 0xF;
-}
-
-// A vector of `x` in `lane` and zeros elsewhere.
-template <int lane>
-math::vec4f InLane(float x) {
-    math::vec4f v = {0, 0, 0, 0};
-    v[lane] = x;
-    return v;
-}
-
 }  // namespace
 
 template <int axis>
@@ -695,42 +683,79 @@ void BoxLayouter::StackChildren(float step) {
     constexpr uint32_t notify = Widget::LAYOUT_NOTIFY_ALL | Widget::LAYOUT_FACTOR_POS;
     // While every child has its stacking codes already (and the box has no placement function
     // of its own), placing a child runs SetPos_core alone, which at most stores its new centre,
-    // seen by no other child. So the summing pass checks the codes and measures each child as
-    // it will stand when it does not move, and the placing pass only places. From the first
-    // child without its codes on (setting them may end animations, whose callbacks reach
-    // anything) each child is handled in turn, and the box measured afterwards.
+    // seen by no other child. So the summing pass checks the codes, reads all that placing
+    // needs and measures each child as it will stand when it does not move; the placing pass
+    // then only compares the stacking component. From the first child without its codes on
+    // (setting them may end animations, whose callbacks reach anything) each child is handled
+    // in turn, and the box measured afterwards.
     // The measuring takes the layout type as a constant; a box of another type (its layouter
     // handed to it by hand) is handled child by child.
     constexpr Box::LayoutType type = axis == 0 ? Box::LAYOUT_HORIZONTAL : Box::LAYOUT_VERTICAL;
     const bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
     Box::ChildBounds bounds;
-    // Room for every child, so that filling it in the loop stays a plain store.
-    if (m_stacked.size() < m_box->m_children.size()) m_stacked.resize(m_box->m_children.size());
+    // Room for every child, so that filling them in the loop stays plain stores.
+    if (m_stacked.size() < m_box->m_children.size()) {
+        m_stacked.resize(m_box->m_children.size());
+        m_placing.resize(m_box->m_children.size());
+    }
     Widget** const stacked = m_stacked.data();
     Widget** next = stacked;
+    math::vec4f* placing = m_placing.data();
     Widget* unsettled = nullptr;
+    // The lanes of a placing record: the turned align offset and centre on the stacking axis
+    // where interleaving the two vectors puts them, and the extent.
+    constexpr int kShift = 2 * axis, kCentre = 2 * axis + 1, kExtent = 2 - 2 * axis;
+    auto read = [&](Widget * c, auto free) __attribute__((always_inline)) {
+        // SetPos_core of GetPos with the stacking component replaced: the child is aligned (on
+        // the stacking axis), so its new centre is that position plus `shift`. A free child's
+        // local matrix is known to be up to date.
+        const v4 shift = free ? c->m_local_matrix * c->GetAlignOffsetToCenter(Widget::GET_CURRENT)
+                              : c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
+        const v4 centre = c->m_pos;
+        const v4 pos = centre - shift;
+        // The other components of that centre: GetPos's with w 1, plus `shift`.
+        constexpr math::vec4i kRest = {axis == 0 ? 0 : -1, axis == 1 ? 0 : -1, -1, 0};
+        constexpr math::vec4i kOneInW = {0, 0, 0, 0x3F800000};
+        const math::vec4f rest = reinterpret_cast<math::vec4f>(
+                                     (reinterpret_cast<math::vec4i>(pos.mVec) & kRest) | kOneInW) +
+                                 shift.mVec;
+        const v4& size = c->GetSize(Widget::GET_CURRENT);
+        math::vec4f record = math::detail::shuffle<0, 4, 1, 5>(shift.mVec, centre.mVec);
+        record[kExtent] = size.at(axis);
+        // Placing moves another component: no cursor gives this centre back.
+        if ((_mm_movemask_ps(reinterpret_cast<__m128>(rest == centre.mVec)) | (1 << axis)) != 0xF)
+            [[unlikely]]
+            record[kCentre] = std::numeric_limits<float>::quiet_NaN();
+        *placing++ = record;
+        *next++ = c;
+        if constexpr (free)
+            bounds.AddFree(size, centre);
+        else
+            bounds.Add(type, c, pos, centre);
+    };
     // The box's children alignment across is a constant of the loop, so that a box without
     // one checks nothing for it.
     auto check = [&](auto any_cross) {
-        return [&](Widget* c) {
+        return [&](Widget * c) __attribute__((always_inline)) {
             const uint32_t along = axis == 0 ? c->m_align_x : c->m_align_y;
             const uint32_t across = axis == 0 ? c->m_align_y : c->m_align_x;
             const uint32_t across_adjust = axis == 0 ? c->m_adjust_y : c->m_adjust_x;
             // Anchored at the box's origin on both axes (the two anchors compare as one byte)
-            // with the other stacking codes on, and not sized by the box across, as most are.
-            const bool free = c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
+            // with the other stacking codes on, not sized by the box across, and with its
+            // local matrix up to date, as most are.
+            const bool free = !(c->m_update_flag & Widget::UPDATE_MATRIX_LOCAL) &&
+                              c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
                               c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN &&
                               along == start_edge && (!any_cross || across == cross_align) &&
                               across_adjust != Widget::ADJUST_PARENT;
             if (__builtin_expect(free, 1)) {
-                bounds.AddFree(c->GetSize(Widget::GET_CURRENT), c->m_pos);
+                read(c, std::true_type{});
             } else if (HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
-                bounds.Add(type, c, c->GetPos(Widget::GET_CURRENT, nullptr, kZero), c->m_pos);
+                read(c, std::false_type{});
             } else {
                 unsettled = c;
                 return false;
             }
-            *next++ = c;
             return true;
         };
     };
@@ -744,34 +769,16 @@ void BoxLayouter::StackChildren(float step) {
                    : origin[axis] == far_edge ? -step * extent
                                               : -step * extent / 2;
     bool moved = false;
-    if (next != stacked) {
-        // The cursor in its lane of a position with w 1, so that SetPos_core's argument is
-        // made with two bit operations; the cursor steps in its lane without leaving the
-        // register, the other lanes staying 0 (and w 1).
-        constexpr math::vec4i kRest = {axis == 0 ? 0 : -1, axis == 1 ? 0 : -1, -1, 0};
-        constexpr math::vec4i kLane = {axis == 0 ? -1 : 0, axis == 1 ? -1 : 0, 0, 0};
-        math::vec4f at = InLane<axis>(cursor);
-        at[3] = 1.0f;
-        const math::vec4f space = InLane<axis>(v.space);
-        const math::vec4f steps = {step, step, step, step};
-        for (Widget** it = stacked; it != next; ++it) {
-            Widget* c = *it;
-            // GetPos with the stacking component replaced by the cursor, into SetPos_core: the
-            // child is aligned (on the stacking axis), so its new centre is that plus `shift`.
-            const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
-            const v4 centre = c->m_pos;
-            const v4 arg(reinterpret_cast<math::vec4f>(
-                (reinterpret_cast<math::vec4i>((centre - shift).mVec) & kRest) |
-                reinterpret_cast<math::vec4i>(at)));
-            if (!SameLanes(arg + shift, centre)) [[unlikely]] {
-                c->SetPos_core(arg, notify);
-                moved = true;
-            }
-            const math::vec4i extent_bits =
-                reinterpret_cast<math::vec4i>(c->GetSize(Widget::GET_CURRENT).mVec) & kLane;
-            at += steps * (reinterpret_cast<math::vec4f>(extent_bits) + space);
+    const float space = v.space;
+    const math::vec4f* record = m_placing.data();
+    for (Widget** it = stacked; it != next; ++it, ++record) {
+        if (cursor + (*record)[kShift] != (*record)[kCentre]) [[unlikely]] {
+            v4 pos = (*it)->GetPos(Widget::GET_CURRENT, nullptr, kZero);
+            pos.set_at(axis, cursor);
+            (*it)->SetPos_core(pos, notify);
+            moved = true;
         }
-        cursor = at[axis];
+        cursor += step * ((*record)[kExtent] + space);
     }
     // A child that moved is measured again with the others.
     m_measured = settled && !unsettled && !moved;

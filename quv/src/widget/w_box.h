@@ -240,9 +240,10 @@ protected:
     // box sizes itself from these bounds.
     bool m_measured = false;
     Box::ChildBounds m_bounds;
-    // The children the summing pass checked for the placing pass, in order; kept between runs
-    // for its storage.
+    // The children the summing pass checked for the placing pass, in order, and what placing
+    // reads of each (the lanes the pass names); kept between runs for their storage.
     std::vector<Widget*> m_stacked;
+    std::vector<math::vec4f> m_placing;
 };
 
 }  // namespace quv::ui
