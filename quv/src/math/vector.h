@@ -27,6 +27,17 @@ inline vec4f shuffle(vec4f a, vec4f b) {
     return __builtin_shuffle(a, b, vec4i{A, B, C, D});
 #endif
 }
+// Lane I of `v` in all four, moved as integers: SSE2 does that in one step that leaves `v` as
+// it is, where a float shuffle writes over its source and needs a copy of `v` first.
+template <int I>
+inline vec4f splat(vec4f v) {
+    const vec4i bits = reinterpret_cast<vec4i>(v);
+#if defined(__clang__)
+    return reinterpret_cast<vec4f>(__builtin_shufflevector(bits, bits, I, I, I, I));
+#else
+    return reinterpret_cast<vec4f>(__builtin_shuffle(bits, vec4i{I, I, I, I}));
+#endif
+}
 // Square root of a lane sum, 0 when the sum is not greater than 0.
 inline v1 length_of_sum(float sum) {
     return v1(sum > 0.0f ? std::sqrt(sum) : 0.0f);

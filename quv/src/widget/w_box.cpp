@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <type_traits>
 
 namespace quv::ui {
 
@@ -667,20 +669,6 @@ bool HasStackCodes(const Widget* c, uint32_t cross_align, uint32_t cross_mask) {
             ((across ^ cross_align) & cross_mask)) == 0;
 }
 
-// Whether SetPos_core of a child's GetPos `pos` (its centre `centre` less its turned align
-// offset `shift`) with only the component `lane` replaced leaves the other components of the
-// centre as they are: `pos` with w 1, plus `shift`, against `centre` (v4's ==, one lane left
-// out), in a few vector steps.
-template <int lane>
-bool RestStays(const v4& pos, const v4& shift, const v4& centre) {
-    constexpr math::vec4i kXyz = {-1, -1, -1, 0};
-    constexpr math::vec4i kOneInW = {0, 0, 0, 0x3F800000};
-    const math::vec4f placed =
-        reinterpret_cast<math::vec4f>((reinterpret_cast<math::vec4i>(pos.mVec) & kXyz) | kOneInW) +
-        shift.mVec;
-    return (_mm_movemask_ps(reinterpret_cast<__m128>(placed == centre.mVec)) | (1 << lane)) == 0xF;
-}
-
 }  // namespace
 
 template <int axis>
@@ -694,64 +682,113 @@ void BoxLayouter::StackChildren(float step) {
     const uint32_t cross_mask = cross_align == Widget::ALIGN_MANUAL ? 0 : ~0u;
     constexpr uint32_t notify = Widget::LAYOUT_NOTIFY_ALL | Widget::LAYOUT_FACTOR_POS;
     // While every child has its stacking codes already (and the box has no placement function
-    // of its own), placing a child runs nothing but the store of its new centre, which no other
-    // child sees. So the summing pass can read all that placing needs, and measure each child
-    // as it will stand when it does not move; the second pass then only compares the stacking
-    // axis. Any other child may run code (an anchor or alignment change ends animations) that
-    // reaches the others: then each is handled in turn and the box measured afterwards.
-    // The measuring below takes the layout type as a constant; a box of another type (its
-    // layouter handed to it by hand) is measured afterwards like one whose children moved.
+    // of its own), placing a child runs SetPos_core alone, which at most stores its new centre,
+    // seen by no other child. So the summing pass checks the codes, reads all that placing
+    // needs and measures each child as it will stand when it does not move; the placing pass
+    // then only compares the stacking component. From the first child without its codes on
+    // (setting them may end animations, whose callbacks reach anything) each child is handled
+    // in turn, and the box measured afterwards.
+    // The measuring takes the layout type as a constant; a box of another type (its layouter
+    // handed to it by hand) is handled child by child.
     constexpr Box::LayoutType type = axis == 0 ? Box::LAYOUT_HORIZONTAL : Box::LAYOUT_VERTICAL;
-    bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
+    const bool settled = !m_box->m_set_child_pos_func && m_box->GetLayoutType() == type;
     Box::ChildBounds bounds;
-    // Room for every child, so that filling it in the loop stays a plain store.
-    if (m_placements.size() < m_box->m_children.size())
-        m_placements.resize(m_box->m_children.size());
-    Placement* const placements = m_placements.data();
-    Placement* next = placements;
-    auto read_placement = [&](Widget* c) {
-        if (!HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
-            settled = false;
-            return false;
-        }
-        // SetPos_core of GetPos with the stacking axis replaced: the child is aligned (on the
-        // stacking axis), so its new centre is that position plus `shift`.
-        const v4 shift = c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
+    // Room for every child, so that filling them in the loop stays plain stores.
+    if (m_stacked.size() < m_box->m_children.size()) {
+        m_stacked.resize(m_box->m_children.size());
+        m_placing.resize(m_box->m_children.size());
+    }
+    Widget** const stacked = m_stacked.data();
+    Widget** next = stacked;
+    math::vec4f* placing = m_placing.data();
+    Widget* unsettled = nullptr;
+    // The lanes of a placing record: the turned align offset and centre on the stacking axis
+    // where interleaving the two vectors puts them, and the extent.
+    constexpr int kShift = 2 * axis, kCentre = 2 * axis + 1, kExtent = 2 - 2 * axis;
+    auto read = [&](Widget * c, auto free) __attribute__((always_inline)) {
+        // SetPos_core of GetPos with the stacking component replaced: the child is aligned (on
+        // the stacking axis), so its new centre is that position plus `shift`. A free child's
+        // local matrix is known to be up to date.
+        const v4 shift = free ? c->m_local_matrix * c->GetAlignOffsetToCenter(Widget::GET_CURRENT)
+                              : c->GetAlignOffsetToRotatedCenter(Widget::GET_CURRENT);
         const v4 centre = c->m_pos;
         const v4 pos = centre - shift;
-        *next++ = {c, c->GetSize(Widget::GET_CURRENT).at(axis), shift.at(axis), centre.at(axis),
-                   RestStays<axis>(pos, shift, centre)};
-        bounds.Add(type, c, pos, centre);
-        return true;
+        // The other components of that centre: GetPos's with w 1, plus `shift`.
+        constexpr math::vec4i kRest = {axis == 0 ? 0 : -1, axis == 1 ? 0 : -1, -1, 0};
+        constexpr math::vec4i kOneInW = {0, 0, 0, 0x3F800000};
+        const math::vec4f rest = reinterpret_cast<math::vec4f>(
+                                     (reinterpret_cast<math::vec4i>(pos.mVec) & kRest) | kOneInW) +
+                                 shift.mVec;
+        const v4& size = c->GetSize(Widget::GET_CURRENT);
+        math::vec4f record = math::detail::shuffle<0, 4, 1, 5>(shift.mVec, centre.mVec);
+        record[kExtent] = size.at(axis);
+        // Placing moves another component: no cursor gives this centre back.
+        if ((_mm_movemask_ps(reinterpret_cast<__m128>(rest == centre.mVec)) | (1 << axis)) != 0xF)
+            [[unlikely]]
+            record[kCentre] = std::numeric_limits<float>::quiet_NaN();
+        *placing++ = record;
+        *next++ = c;
+        if constexpr (free)
+            bounds.AddFree(size, centre);
+        else
+            bounds.Add(type, c, pos, centre);
     };
-    const v4 total = settled ? m_box->ChildrenInfo(read_placement) : m_box->GetChildrenInfo();
-    const size_t placed = next - placements;
+    // The box's children alignment across is a constant of the loop, so that a box without
+    // one checks nothing for it.
+    auto check = [&](auto any_cross) {
+        return [&](Widget * c) __attribute__((always_inline)) {
+            const uint32_t along = axis == 0 ? c->m_align_x : c->m_align_y;
+            const uint32_t across = axis == 0 ? c->m_align_y : c->m_align_x;
+            const uint32_t across_adjust = axis == 0 ? c->m_adjust_y : c->m_adjust_x;
+            // Anchored at the box's origin on both axes (the two anchors compare as one byte)
+            // with the other stacking codes on, not sized by the box across, and with its
+            // local matrix up to date, as most are.
+            const bool free = !(c->m_update_flag & Widget::UPDATE_MATRIX_LOCAL) &&
+                              c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
+                              c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN &&
+                              along == start_edge && (!any_cross || across == cross_align) &&
+                              across_adjust != Widget::ADJUST_PARENT;
+            if (__builtin_expect(free, 1)) {
+                read(c, std::true_type{});
+            } else if (HasStackCodes<axis, start_edge>(c, cross_align, cross_mask)) {
+                read(c, std::false_type{});
+            } else {
+                unsettled = c;
+                return false;
+            }
+            return true;
+        };
+    };
+    const v4 total = !settled     ? m_box->GetChildrenInfo()
+                     : cross_mask ? m_box->ChildrenInfo(check(std::true_type{}))
+                                  : m_box->ChildrenInfo(check(std::false_type{}));
     uint32_t origin[3];
     m_box->GetOrigin(origin[0], origin[1], origin[2]);
     const float extent = total.at(axis);
     float cursor = origin[axis] == start_edge ? 0.0f
                    : origin[axis] == far_edge ? -step * extent
                                               : -step * extent / 2;
-    if (settled) {
-        const float space = v.space;
-        bool moved = false;
-        for (size_t i = 0; i < placed; ++i) {
-            const Placement& p = placements[i];
-            if (!p.rest_stays || cursor + p.shift != p.centre) {
-                v4 pos = p.child->GetPos(Widget::GET_CURRENT, nullptr, kZero);
-                pos.set_at(axis, cursor);
-                p.child->SetPos_core(pos, notify);
-                moved = true;
-            }
-            cursor += step * (p.extent + space);
+    bool moved = false;
+    const float space = v.space;
+    const math::vec4f* record = m_placing.data();
+    for (Widget** it = stacked; it != next; ++it, ++record) {
+        if (cursor + (*record)[kShift] != (*record)[kCentre]) [[unlikely]] {
+            v4 pos = (*it)->GetPos(Widget::GET_CURRENT, nullptr, kZero);
+            pos.set_at(axis, cursor);
+            (*it)->SetPos_core(pos, notify);
+            moved = true;
         }
-        // A child that moved is measured again with the others.
-        m_measured = !moved;
-        m_bounds = bounds;
-        return;
+        cursor += step * ((*record)[kExtent] + space);
     }
-    m_measured = false;
-    for (Widget* c : m_box->m_children) {
+    // A child that moved is measured again with the others.
+    m_measured = settled && !unsettled && !moved;
+    m_bounds = bounds;
+    if (settled && !unsettled) return;
+    auto it = m_box->m_children.begin();
+    const auto end = m_box->m_children.end();
+    if (unsettled) it = std::find(it, end, unsettled);
+    for (; it != end; ++it) {
+        Widget* c = *it;
         if (!Box::IsLaidOut(c)) continue;
         uint32_t codes[3];
         if (StackAnchor<axis>(c, codes)) c->SetAnchor(codes[0], codes[1], codes[2], nullptr);

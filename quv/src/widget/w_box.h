@@ -138,8 +138,8 @@ protected:
         // GetPosCenter `pc`. Across the stacking axis, a child anchored elsewhere leaves the box
         // as it is and a parent-sized one adds its position alone.
         void Add(LayoutType type, Widget* c, const math::v4& p, const math::v4& pc) {
-            const math::v4 s = c->GetSize(GET_CURRENT);
-            math::v4 cmin = pc - s * 0.5f, cmax = pc + s * 0.5f;
+            const math::v4 h = Half(c->GetSize(GET_CURRENT));
+            math::v4 cmin = pc - h, cmax = pc + h;
             auto across = [&](int axis, uint32_t anchor, uint32_t adjust) {
                 if (anchor != ANCHOR_PARENT_ORIGIN) [[unlikely]] {
                     cmin.set_at(axis, lo.at(axis));
@@ -151,7 +151,21 @@ protected:
             };
             if (type != LAYOUT_HORIZONTAL) across(0, c->m_anchor_x, c->m_adjust_x);
             if (type != LAYOUT_VERTICAL) across(1, c->m_anchor_y, c->m_adjust_y);
-            // Componentwise std::min and std::max, the kept value where unordered.
+            Grow(cmin, cmax);
+        }
+        // Add of a child anchored at the box's origin and not sized by it across the stacking
+        // axis, of size `s` and centred on `pc`.
+        void AddFree(const math::v4& s, const math::v4& pc) {
+            const math::v4 h = Half(s);
+            Grow(pc - h, pc + h);
+        }
+        // Half a size, by a constant loaded as one vector.
+        static math::v4 Half(const math::v4& s) {
+            constexpr math::vec4f kHalf = {0.5f, 0.5f, 0.5f, 0.5f};
+            return math::v4(s.mVec * kHalf);
+        }
+        // Componentwise std::min and std::max, the kept value where unordered.
+        void Grow(const math::v4& cmin, const math::v4& cmax) {
             lo = math::v4(cmin.mVec < lo.mVec ? cmin.mVec : lo.mVec);
             hi = math::v4(hi.mVec < cmax.mVec ? cmax.mVec : hi.mVec);
         }
@@ -226,15 +240,10 @@ protected:
     // box sizes itself from these bounds.
     bool m_measured = false;
     Box::ChildBounds m_bounds;
-    // What the placing pass needs of a child, read in the summing pass; on the stacking axis.
-    struct Placement {
-        Widget* child;
-        float extent;     // GetSize
-        float shift;      // the turned align offset
-        float centre;     // m_pos
-        bool rest_stays;  // placing it leaves the other components of m_pos as they are
-    };
-    std::vector<Placement> m_placements;  // kept between runs for its storage
+    // The children the summing pass checked for the placing pass, in order, and what placing
+    // reads of each (the lanes the pass names); kept between runs for their storage.
+    std::vector<Widget*> m_stacked;
+    std::vector<math::vec4f> m_placing;
 };
 
 }  // namespace quv::ui

@@ -396,17 +396,28 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
         SCOPED_TRACE(r.name);
         Tree ours(r, false), expected(r, true);
         // The first layout sets the children's codes; the next ones find them set, then a
-        // child grows (the later ones move), one is moved by hand, two lose their stacking
-        // codes, and centres are written with values that do not come back unchanged
-        // through GetPos and SetPos_core, or compare unequal to themselves.
-        enum Step { FIRST, SETTLED, GROWN, MOVED, REALIGNED, REANCHORED, ODD_CENTRES, NO_NUMBER };
-        const char* names[] = {"first layout",      "settled",
-                               "a child grows",     "a child moved",
-                               "a child realigned", "a child reanchored",
-                               "odd centres",       "a centre of no number"};
+        // child grows (the later ones move), one is moved by hand, one is scaled by writing
+        // its scale, two lose their stacking codes, and centres are written with values that
+        // do not come back unchanged through GetPos and SetPos_core, or compare unequal to
+        // themselves.
+        enum Step {
+            FIRST,
+            SETTLED,
+            GROWN,
+            MOVED,
+            SCALED,
+            REALIGNED,
+            REANCHORED,
+            ODD_CENTRES,
+            NO_NUMBER
+        };
+        const char* names[] = {"first layout",       "settled",         "a child grows",
+                               "a child moved",      "a scale written", "a child realigned",
+                               "a child reanchored", "odd centres",     "a centre of no number"};
         const int across = r.type == Box::LAYOUT_VERTICAL ? 0 : 1;
         for (int step = FIRST; step <= NO_NUMBER; ++step) {
             SCOPED_TRACE(names[step]);
+            v4 laid_out_at_once[2];
             for (Tree* t : {&ours, &expected}) {
                 auto write_centre = [](Widget* w, int lane, float value) {
                     w->m_pos.set_at(lane, value);
@@ -418,6 +429,14 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
                     // Across the stacking axis only, where the layout keeps what GetPos gives.
                     write_centre(t->kids[7], across,
                                  r.type == Box::LAYOUT_VERTICAL ? 121.695679f : 117.144958f);
+                }
+                if (step == SCALED) {
+                    // Laid out at once, before an update pass rebuilds the child's local matrix.
+                    t->kids[4]->m_scale = v4(1.25f, 0.5f, 1, 0);
+                    t->kids[4]->SetUpdateParam(Widget::UPDATE_MATRIX_LOCAL);
+                    t->box.m_layouter->SetDirty(1);
+                    t->box.m_layouter->OnUpdate();
+                    laid_out_at_once[t == &ours ? 0 : 1] = t->kids[4]->m_pos;
                 }
                 // Left and bottom: each differs from the stacking alignment or from a children
                 // alignment on one axis or the other.
@@ -439,6 +458,8 @@ TEST(Box, StackingGivesWhatPlacingEachChildInTurnGives) {
                 t->box.m_layouter->SetDirty(1);
                 Frame(t->box, 2);
             }
+            if (step == SCALED)
+                ExpectSame(laid_out_at_once[0], laid_out_at_once[1], "centre at once");
             ASSERT_EQ(ours.box.m_state, Widget::STATE_READY);
             ASSERT_EQ(expected.box.m_state, Widget::STATE_READY);
             for (size_t i = 0; i < ours.kids.size(); ++i) {

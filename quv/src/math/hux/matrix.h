@@ -41,7 +41,8 @@ public:
     float const* float_ptr() const { return _x_col.float_ptr(); }
 
     v4 operator*(v4 v) const {
-        return _x_col * v.x() + _y_col * v.y() + _z_col * v.z() + _w_col * v.w();
+        return _x_col * v1(detail::splat<0>(v.mVec)) + _y_col * v1(detail::splat<1>(v.mVec)) +
+               _z_col * v1(detail::splat<2>(v.mVec)) + _w_col * v1(detail::splat<3>(v.mVec));
     }
     matrix operator*(matrix const& o) const {
         return matrix(*this * o._x_col, *this * o._y_col, *this * o._z_col, *this * o._w_col);
