@@ -141,6 +141,16 @@ void Camera::sort_and_draw(graph::Light* light) {
     m_update_zlist = false;
 }
 
+// Inline: the walk runs it twice for every widget of the frame.
+inline void Camera::add_obj(Widget* root, graph::DrawInfo& info) {
+    if (root->IsDestroy()) return;
+    const v4 p = root->GetWorldPos();
+    const v4& s = root->m_size;
+    if (std::fabs(p.extract_x()) - s.extract_x() / 2 < kCullHalfWidth &&
+        std::fabs(p.extract_y()) - s.extract_y() / 2 < kCullHalfHeight)
+        root->OnDraw(info);
+}
+
 bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
     auto visible = [root] { return root->m_show_a_sum >= kMinShowAlpha; };
     auto bump = [&info] {
@@ -195,15 +205,6 @@ bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
         bump();
     }
     return clipped;
-}
-
-void Camera::add_obj(Widget* root, graph::DrawInfo& info) {
-    if (root->IsDestroy()) return;
-    const v4 p = root->GetWorldPos();
-    const v4& s = root->m_size;
-    if (std::fabs(p.extract_x()) - s.extract_x() / 2 < kCullHalfWidth &&
-        std::fabs(p.extract_y()) - s.extract_y() / 2 < kCullHalfHeight)
-        root->OnDraw(info);
 }
 
 void Camera::AddClipNode(Widget* w, graph::DrawInfo& info, node::Mode mode) {
