@@ -66,14 +66,11 @@ public:
     template <class Arg>
     void Add(Key key, void (*f)(Arg*), const Arg& arg) {
         if (_status != VISIBLE) return;
-        using Callable = Callable1<Arg>;
-        // Most calls fit the block being filled and the list's room: they call nothing.
-        const uintptr_t at = AlignUp(m_free, alignof(Callable));
-        if (at + sizeof(Callable) > m_free_end || _draw_calls.size() == _draw_calls.capacity())
-            return AddMakingRoom(key, f, arg);
-        m_free = at + sizeof(Callable);
-        _buf_pos += sizeof(Callable);
-        Keep(key, reinterpret_cast<void*>(at), f, arg);
+        // Most calls fit the list's room and the block being filled: they call nothing.
+        if (_draw_calls.size() != _draw_calls.capacity())
+            if (void* at = TakeRoom(sizeof(Callable1<Arg>), alignof(Callable1<Arg>)))
+                return Keep(key, at, f, arg);
+        AddMakingRoom(key, f, arg);
     }
 
     // Ascending key order, keeping the order of adding for equal keys, unless the stage asks
@@ -110,8 +107,14 @@ private:
     };
     template <class Arg>
     using Callable1 = quv::common::Function1<Base, void, Arg, true>;
-    static uintptr_t AlignUp(uintptr_t at, size_t align) {
-        return (at + align - 1) & ~uintptr_t(align - 1);
+    // `size` bytes at a multiple of `align` (a power of two) in the block being filled; null
+    // when they do not fit.
+    void* TakeRoom(size_t size, size_t align) {
+        const uintptr_t at = (m_free + align - 1) & ~uintptr_t(align - 1);
+        if (at + size > m_free_end) return nullptr;
+        m_free = at + size;
+        _buf_pos += size;
+        return reinterpret_cast<void*>(at);
     }
     // Builds the callable in the room at `at` and lists it under `key`.
     template <class Arg>
@@ -123,8 +126,8 @@ private:
     }
     template <class Arg>
     void AddMakingRoom(Key key, void (*f)(Arg*), const Arg& arg);
-    // `size` bytes at a multiple of `align` (a power of two): in the block being filled, else
-    // in the first later block with room, else in a new block.
+    // Room in the block being filled, else in the first later block with room, else in a new
+    // block.
     void* Place(size_t size, size_t align);
     void StartFilling(size_t block) {
         m_current_block = block;
@@ -156,12 +159,7 @@ void TypedRenderStage<Key>::AddMakingRoom(Key key, void (*f)(Arg*), const Arg& a
 template <class Key>
 void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
     for (;;) {
-        const uintptr_t at = AlignUp(m_free, align);
-        if (at + size <= m_free_end) {
-            m_free = at + size;
-            _buf_pos += size;
-            return reinterpret_cast<void*>(at);
-        }
+        if (void* at = TakeRoom(size, align)) return at;
         if (m_current_block + 1 < m_blocks.size()) {
             StartFilling(m_current_block + 1);
             continue;
