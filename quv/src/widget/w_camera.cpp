@@ -24,6 +24,11 @@ bool IsCamera(const Widget* w) {
     return w && w->GetTypeName() == Camera::TypeName();
 }
 constexpr float kMinShowAlpha = 0.02f;
+// A depth of its own past every depth handed out so far.
+void Bump(graph::DrawInfo& info) {
+    info.m_depth_peak += 1;
+    info.m_depth_curr = info.m_depth_peak;
+}
 }  // namespace
 
 RollListener::RollListener(Timer* t, Widget* camera, float from, float to)
@@ -141,12 +146,19 @@ void Camera::sort_and_draw(graph::Light* light) {
     m_update_zlist = false;
 }
 
+// Inline: the walk runs it twice for every widget of the frame.
+inline void Camera::add_obj(Widget* root, graph::DrawInfo& info) {
+    if (root->IsDestroy()) return;
+    const v4 p = root->GetWorldPos();
+    const v4& s = root->m_size;
+    if (std::fabs(p.extract_x()) - s.extract_x() / 2 < kCullHalfWidth &&
+        std::fabs(p.extract_y()) - s.extract_y() / 2 < kCullHalfHeight)
+        root->OnDraw(info);
+}
+
 bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
     auto visible = [root] { return root->m_show_a_sum >= kMinShowAlpha; };
-    auto bump = [&info] {
-        info.m_depth_peak += 1;
-        info.m_depth_curr = info.m_depth_peak;
-    };
+    auto bump = [&info] { Bump(info); };
     if (!visible()) return false;
     bool clipped = false;
     bool bumped = false;
@@ -165,26 +177,7 @@ bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
         add_obj(root, info);
         if (order == DRAW_ORDER_CHILDREN_FIRST) bump();
     }
-    if (!root->m_children.empty() && visible()) {
-        graph::DrawInfo sub = info;
-        sub.m_depth_sibling = 0;
-        if (order == DRAW_ORDER_SIBLINGS_FIRST) {
-            sub.m_depth_curr = info.m_depth_curr + 1;
-            sub.m_depth_peak = std::max(sub.m_depth_curr, info.m_depth_peak);
-        }
-        bool child_clipped = false;
-        for (Widget* child : root->m_children) {
-            sub.m_depth_obj = 0;
-            if (sort_objs(child, sub, order)) child_clipped = true;
-            sub.m_depth_sibling += 1;
-        }
-        info.m_depth_peak = sub.m_depth_peak;
-        if (child_clipped) {
-            bump();
-            clipped = true;
-        }
-        if (order == DRAW_ORDER_CHILDREN_FIRST) info.m_depth_curr = sub.m_depth_curr;
-    }
+    if (!root->m_children.empty() && visible() && sort_children(root, info, order)) clipped = true;
     if (!root->m_behind_children && visible()) {
         add_obj(root, info);
         if (order == DRAW_ORDER_CHILDREN_FIRST) bump();
@@ -197,13 +190,24 @@ bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
     return clipped;
 }
 
-void Camera::add_obj(Widget* root, graph::DrawInfo& info) {
-    if (root->IsDestroy()) return;
-    const v4 p = root->GetWorldPos();
-    const v4& s = root->m_size;
-    if (std::fabs(p.extract_x()) - s.extract_x() / 2 < kCullHalfWidth &&
-        std::fabs(p.extract_y()) - s.extract_y() / 2 < kCullHalfHeight)
-        root->OnDraw(info);
+// Out of line: a widget without children then saves fewer registers on the way in.
+[[gnu::noinline]] bool Camera::sort_children(Widget* root, graph::DrawInfo& info, DrawOrder order) {
+    graph::DrawInfo sub = info;
+    sub.m_depth_sibling = 0;
+    if (order == DRAW_ORDER_SIBLINGS_FIRST) {
+        sub.m_depth_curr = info.m_depth_curr + 1;
+        sub.m_depth_peak = std::max(sub.m_depth_curr, info.m_depth_peak);
+    }
+    bool clipped = false;
+    for (Widget* child : root->m_children) {
+        sub.m_depth_obj = 0;
+        if (sort_objs(child, sub, order)) clipped = true;
+        sub.m_depth_sibling += 1;
+    }
+    info.m_depth_peak = sub.m_depth_peak;
+    if (clipped) Bump(info);
+    if (order == DRAW_ORDER_CHILDREN_FIRST) info.m_depth_curr = sub.m_depth_curr;
+    return clipped;
 }
 
 void Camera::AddClipNode(Widget* w, graph::DrawInfo& info, node::Mode mode) {

@@ -113,6 +113,8 @@ private:
     // Collects `root` and its subtree; true when a clip region was opened at or below it.
     bool sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder draw_order);
     void add_obj(Widget* root, graph::DrawInfo& info);
+    // The children of `root` in order; true when one of them opened a clip region.
+    bool sort_children(Widget* root, graph::DrawInfo& info, DrawOrder order);
 };
 
 }  // namespace quv::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,33 @@ TEST(RenderStageTest, CallablesBeyondTheStorageGoIntoFurtherBlocksAndStayPut) {
     stage.CallAll();
     EXPECT_EQ(calls, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
     stage.Reset();
+}
+
+// An argument that holds a share of `held` until it is destroyed.
+struct Holding {
+    std::shared_ptr<int> held;
+};
+
+void Hold(Holding*) {}
+
+TEST(RenderStageTest, ResetDestroysTheArgumentsThatNeedIt) {
+    std::vector<int> calls;
+    auto held = std::make_shared<int>(0);
+    RenderStage stage(0, 256);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        stage.Add(SortKey(), &Record, Arg{&calls, 0, {}});
+        stage.Add(SortKey(), &Hold, Holding{held});
+        stage.Add(SortKey(), &Record, Arg{&calls, 1, {}});
+        EXPECT_EQ(held.use_count(), 2);
+        stage.Reset();
+        EXPECT_EQ(held.use_count(), 1);
+    }
+    {
+        RenderStage dropped(0, 256);
+        dropped.Add(SortKey(), &Hold, Holding{held});
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST(RenderStageTest, HiddenStagesTakeNothingAndEqualPrioritiesAreNotLess) {

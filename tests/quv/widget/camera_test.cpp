@@ -1,6 +1,8 @@
 // Camera: projection, culling, the depth counters of both draw orders, scissor clipping and
 // the screen roll.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "scene_fixture.h"
 
@@ -140,6 +142,126 @@ TEST_F(SceneFixture, ScissorCallsSortBeforeTheWidgetsOfTheirDepth) {
     EXPECT_EQ(stage->draw_calls().size(), 2u);  // one scissor per clip begin and end
     for (const auto& call : stage->draw_calls()) EXPECT_EQ(call.m_sortkey._data2 & 0xFFFFF, 0u);
     stage->Reset();
+}
+
+// Hands the stage `calls` draw calls keyed like a draw object's and logs the depths and the
+// scissor rectangle it was drawn under; each call logs the widget's name when it runs.
+struct Keyed : Probe {
+    Keyed(Widget* parent, char name, std::string* drawn, std::string* ran, int calls = 1)
+        : Probe(parent), m_name(name), m_drawn(drawn), m_ran(ran), m_calls(calls) {}
+    struct Arg {
+        std::string* ran;
+        char name;
+    };
+    static void Run(Arg* a) { *a->ran += a->name; }
+    void OnDraw(quv::graph::DrawInfo& info) override {
+        Probe::OnDraw(info);
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%c%d,%d,%d,%d", m_name, info.m_depth_curr,
+                      info.m_depth_peak, info.m_depth_obj, info.m_depth_sibling);
+        *m_drawn += entry;
+        if (m_scissor.x >= 0) {
+            std::snprintf(entry, sizeof entry, "[%d,%d,%d,%d]", m_scissor.x, m_scissor.y,
+                          m_scissor.w, m_scissor.h);
+            *m_drawn += entry;
+        }
+        *m_drawn += ' ';
+        for (int i = 0; i < m_calls; ++i) {
+            quv::graph::SortKey key;
+            key._data2 = ((uint32_t(info.m_depth_curr) << 12) + (uint32_t(info.m_depth_obj) << 8) +
+                          uint32_t(info.m_depth_sibling))
+                         << 8;
+            quv::graph::g_renderstage->Add(key, &Run, Arg{m_ran, m_name});
+            ++info.m_depth_obj;
+        }
+    }
+    char m_name;
+    std::string *m_drawn, *m_ran;
+    int m_calls;
+};
+
+TEST_F(SceneFixture, CollectedDrawCallsAndTheirDepthsInBothDrawOrders) {
+    // What each widget is handed, in drawing order, and then the sorted calls as name and key
+    // ('#' a scissor call), on a tree with nested clips, a subtree that draws its children
+    // first, a widget drawn after its children, a dim subtree, a culled widget, and calls of
+    // equal keys from different parents.
+    struct Row {
+        Widget::DrawOrder scene_order;
+        const char* drawn;
+        const char* sorted;
+    } rows[] = {
+        {Widget::DRAW_ORDER_SIBLINGS_FIRST,
+         "a5,5,0,1[280,172,400,200] c7,7,0,0[280,172,400,200] b6,7,0,0[280,172,400,200] "
+         "d9,9,0,1[580,272,100,100] e10,10,0,0[580,272,100,100] f10,10,0,1[580,272,100,100] "
+         "g16,16,0,2 h17,17,0,0 i18,18,0,0 l19,19,0,2 m20,20,0,4 p20,20,0,5 r21,21,0,0 "
+         "s21,21,0,1 q20,21,0,6 t21,21,0,0 ",
+         "#400000 a500100 b600000 c700000 c710000 #800000 d900100 eA00000 fA00100 #B00000 "
+         "#E00000 g1000200 h1100000 i1200000 l1300200 m1400400 p1400500 q1400600 r1500000 "
+         "t1500000 s1500100 t1510000 "},
+        {Widget::DRAW_ORDER_CHILDREN_FIRST,
+         "a4,4,0,1[280,172,400,200] c5,5,0,0[280,172,400,200] b6,6,0,0[280,172,400,200] "
+         "d8,8,0,1[580,272,100,100] e9,9,0,0[580,272,100,100] f10,10,0,1[580,272,100,100] "
+         "g14,14,0,2 h15,15,0,0 i16,16,0,0 l17,17,0,2 m19,19,0,4 p20,20,0,5 r21,21,0,0 "
+         "s22,22,0,1 q23,23,0,6 t24,24,0,0 ",
+         "#300000 a400100 c500000 c510000 b600000 #700000 d800100 e900000 fA00100 #B00000 "
+         "#C00000 gE00200 hF00000 i1000000 l1100200 m1300400 p1400500 r1500000 s1600100 "
+         "q1700600 t1800000 t1810000 "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scene_order);
+        quv::ui::Scene* s = MakeScene();
+        s->m_draw_order = r.scene_order;
+        std::string drawn, ran;
+        Keyed* a = new Keyed(s, 'a', &drawn, &ran);
+        a->m_clip = true;
+        a->SetSize(v4(400, 200, 0, 0));
+        Keyed* b = new Keyed(a, 'b', &drawn, &ran);
+        b->m_behind_children = false;
+        new Keyed(b, 'c', &drawn, &ran, 2);
+        Keyed* d = new Keyed(a, 'd', &drawn, &ran);
+        d->m_clip = true;
+        d->SetSize(v4(100, 100, 0, 0));
+        d->SetPos(v4(150, 50, 0, 1));
+        new Keyed(d, 'e', &drawn, &ran);
+        new Keyed(d, 'f', &drawn, &ran);
+        Keyed* g = new Keyed(s, 'g', &drawn, &ran);
+        g->m_draw_order = Widget::DRAW_ORDER_CHILDREN_FIRST;
+        Keyed* h = new Keyed(g, 'h', &drawn, &ran);
+        new Keyed(h, 'i', &drawn, &ran);
+        Keyed* j = new Keyed(g, 'j', &drawn, &ran);
+        new Keyed(j, 'k', &drawn, &ran);
+        j->SetShowAlpha(0.01f, true);
+        new Keyed(g, 'l', &drawn, &ran);
+        Keyed* culled = new Keyed(s, 'x', &drawn, &ran);
+        culled->SetPos(v4(900, 0, 0, 1));
+        new Keyed(s, 'm', &drawn, &ran);
+        // Siblings' children of the same sibling number share their keys.
+        Keyed* p = new Keyed(s, 'p', &drawn, &ran);
+        new Keyed(p, 'r', &drawn, &ran);
+        new Keyed(p, 's', &drawn, &ran);
+        Keyed* q = new Keyed(s, 'q', &drawn, &ran);
+        new Keyed(q, 't', &drawn, &ran, 2);
+
+        quv::graph::RenderStage* stage = s->GetRenderStage();
+        quv::graph::g_renderstage = stage;
+        camera->Setup(s->GetScreen());
+        camera->sort_and_draw(nullptr);
+        quv::graph::g_renderstage = nullptr;
+        stage->Sort();
+        std::string sorted;
+        for (const auto& call : stage->draw_calls()) {
+            const size_t before = ran.size();
+            call.m_callable->Call();
+            char entry[32];
+            std::snprintf(entry, sizeof entry, "%c%X ", ran.size() > before ? ran.back() : '#',
+                          call.m_sortkey._data2);
+            sorted += entry;
+        }
+        stage->Reset();
+        EXPECT_EQ(drawn, r.drawn);
+        EXPECT_EQ(sorted, r.sorted);
+        EXPECT_TRUE(Camera::ClipStack().empty());
+    }
 }
 
 TEST_F(SceneFixture, ScreenRollReduction) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "common/function1.h"
@@ -65,13 +66,11 @@ public:
     template <class Arg>
     void Add(Key key, void (*f)(Arg*), const Arg& arg) {
         if (_status != VISIBLE) return;
-        using Callable = quv::common::Function1<Base, void, Arg, true>;
-        void* at = Place(sizeof(Callable), alignof(Callable));
-        if (!at) return;
-        Base* callable = new (at) Callable(f, arg);
-        if (_draw_calls.size() == _draw_calls.capacity())
-            _draw_calls.reserve(_draw_calls.size() + 10);
-        _draw_calls.push_back({key, callable});
+        // Most calls fit the list's room and the block being filled: they call nothing.
+        if (_draw_calls.size() != _draw_calls.capacity())
+            if (void* at = TakeRoom(sizeof(Callable1<Arg>), alignof(Callable1<Arg>)))
+                return Keep(key, at, f, arg);
+        AddMakingRoom(key, f, arg);
     }
 
     // Ascending key order, keeping the order of adding for equal keys, unless the stage asks
@@ -105,39 +104,72 @@ private:
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         size_t size;
-        size_t used;
     };
+    template <class Arg>
+    using Callable1 = quv::common::Function1<Base, void, Arg, true>;
+    // `size` bytes at a multiple of `align` (a power of two) in the block being filled; null
+    // when they do not fit.
+    void* TakeRoom(size_t size, size_t align) {
+        const uintptr_t at = (m_free + align - 1) & ~uintptr_t(align - 1);
+        if (at + size > m_free_end) return nullptr;
+        m_free = at + size;
+        _buf_pos += size;
+        return reinterpret_cast<void*>(at);
+    }
+    // Builds the callable in the room at `at` and lists it under `key`.
+    template <class Arg>
+    void Keep(Key key, void* at, void (*f)(Arg*), const Arg& arg) {
+        Base* callable = new (at) Callable1<Arg>(f, arg);
+        // Callables whose argument needs no destructor have nothing to undo at Reset.
+        if constexpr (!std::is_trivially_destructible_v<Arg>) m_destroy_on_reset = true;
+        _draw_calls.push_back({key, callable});
+    }
+    template <class Arg>
+    void AddMakingRoom(Key key, void (*f)(Arg*), const Arg& arg);
+    // Room in the block being filled, else in the first later block with room, else in a new
+    // block.
     void* Place(size_t size, size_t align);
+    void StartFilling(size_t block) {
+        m_current_block = block;
+        m_free = reinterpret_cast<uintptr_t>(m_blocks[block].bytes.get());
+        m_free_end = m_free + m_blocks[block].size;
+    }
 
     size_t m_block_bytes;
     std::vector<Block> m_blocks;
     size_t m_current_block = 0;  // the block being filled; those after it are empty
+    // The free room of the block being filled; none before the first block.
+    uintptr_t m_free = 0;
+    uintptr_t m_free_end = 0;
     size_t _buf_pos = 0;
+    bool m_destroy_on_reset = false;
     std::vector<DrawCall> _draw_calls;
     std::vector<DrawCall> m_sort_scratch;
 };
 
 template <class Key>
+template <class Arg>
+void TypedRenderStage<Key>::AddMakingRoom(Key key, void (*f)(Arg*), const Arg& arg) {
+    void* at = Place(sizeof(Callable1<Arg>), alignof(Callable1<Arg>));
+    if (!at) return;
+    if (_draw_calls.size() == _draw_calls.capacity()) _draw_calls.reserve(_draw_calls.size() + 10);
+    Keep(key, at, f, arg);
+}
+
+template <class Key>
 void* TypedRenderStage<Key>::Place(size_t size, size_t align) {
-    for (; m_current_block < m_blocks.size(); ++m_current_block) {
-        Block& b = m_blocks[m_current_block];
-        const uintptr_t base = reinterpret_cast<uintptr_t>(b.bytes.get());
-        const size_t at = (base + b.used + align - 1) / align * align - base;
-        if (at + size <= b.size) {
-            b.used = at + size;
-            _buf_pos += size;
-            return b.bytes.get() + at;
+    for (;;) {
+        if (void* at = TakeRoom(size, align)) return at;
+        if (m_current_block + 1 < m_blocks.size()) {
+            StartFilling(m_current_block + 1);
+            continue;
         }
+        const size_t bytes = size + align > m_block_bytes ? size + align : m_block_bytes;
+        std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]);
+        if (!fresh) return nullptr;
+        m_blocks.push_back({std::move(fresh), bytes});
+        StartFilling(m_blocks.size() - 1);
     }
-    const size_t bytes = size + align > m_block_bytes ? size + align : m_block_bytes;
-    std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]);
-    if (!fresh) return nullptr;
-    unsigned char* base = fresh.get();
-    const size_t offset = (align - reinterpret_cast<uintptr_t>(base) % align) % align;
-    m_blocks.push_back({std::move(fresh), bytes, offset + size});
-    m_current_block = m_blocks.size() - 1;
-    _buf_pos += size;
-    return base + offset;
 }
 
 template <class Key>
@@ -150,10 +182,11 @@ void TypedRenderStage<Key>::Sort() {
 
 template <class Key>
 void TypedRenderStage<Key>::Reset() {
-    for (DrawCall& c : _draw_calls) c.m_callable->~Base();
+    if (m_destroy_on_reset)
+        for (DrawCall& c : _draw_calls) c.m_callable->~Base();
+    m_destroy_on_reset = false;
     _draw_calls.clear();
-    for (Block& b : m_blocks) b.used = 0;
-    m_current_block = 0;
+    if (!m_blocks.empty()) StartFilling(0);
     _buf_pos = 0;
 }
 

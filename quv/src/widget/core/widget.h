@@ -793,8 +793,9 @@ public:
     uint16_t m_sort_mode = 0;
     uint16_t m_axis_flip = AXIS_FLIP_NONE;
     // What a box's layout reads and writes of each child (the exclusion flag above included)
-    // sits together up to the local matrix, so that placing a child touches few cache lines;
-    // two other words fill the gap before the position.
+    // sits together up to the local matrix, so that placing a child touches few cache lines.
+    // The camera's per-frame walk reads the child list, the flags above, the destroy mark, the
+    // shown alpha sum and the draw order, which fill the gap before the position.
     uint16_t m_update_flag = UPDATE_MATRIX_LOCAL | UPDATE_MATRIX_WORLD;
     uint8_t m_align_x : 4 = ALIGN_NONE;
     uint8_t m_align_y : 4 = ALIGN_NONE;
@@ -809,14 +810,14 @@ public:
     uint8_t m_adjust_y : 4 = ADJUST_NONE;
     uint8_t m_adjust_z : 4 = ADJUST_NONE;
     int32_t m_on_destroy = 0;
-    uint32_t m_gesture_enable = 0;
-    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
+    float m_show_a_sum = 1.0f;
+    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
     math::v4 m_pos = math::v4(0, 0, 0, 1);
     math::v4 m_size = math::v4(0, 0, 0, 0);
     math::v4 m_align_offs = math::v4(0, 0, 0, 0);
     math::matrix m_local_matrix = math::matrix::Identity();
     float m_show_alpha = 1.0f;
-    float m_show_a_sum = 1.0f;
+    uint32_t m_gesture_enable = 0;
     float m_meta_alpha = 1.0f;
     float m_meta_a_sum = 1.0f;
     math::v4 m_color = math::v4(1, 1, 1, 1);
@@ -827,7 +828,7 @@ public:
     math::quaternion m_world_quat;
     math::matrix m_world_matrix = math::matrix::Identity();
     math::matrix m_inv_world_matrix = math::matrix::Identity();
-    DrawOrder m_draw_order = DRAW_ORDER_CHILDREN_FIRST;
+    int32_t m_meta_a_mode = META_A_INHERIT_SUM;
     int32_t m_resolution_id = -1;
     int32_t m_resolution_id_pre = -1;
     int32_t m_resolution_id_next = -1;
