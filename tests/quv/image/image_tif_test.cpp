@@ -66,14 +66,16 @@ TEST(ImageTifTest, SidesUpTo16383AndStripsLongerThanTheImage) {
     EXPECT_EQ(imagetest::Rgba(*image), long_strips.rgba);
 }
 
-// RGB and RGBA strips are decoded straight into the image rows and widened there; grey goes
-// through the RGBA reader. Every strip height, a last strip cut short included, gives the same
-// pixels.
+// RGB and RGBA strips are decoded straight into the image rows and widened there (four pixels a
+// step, the rest one by one); grey goes through the RGBA reader. Every strip height, a last
+// strip cut short included, and every row width gives the same pixels.
 TEST(ImageTifTest, StripsOfEveryHeightGiveThePixels) {
-    for (const char* d : {"tiff 13x11 rowsperstrip=1", "tiff 13x11 rowsperstrip=4",
-                          "tiff 13x11 photometric=2 samples=4 rowsperstrip=1",
-                          "tiff 13x11 photometric=2 samples=4 rowsperstrip=4",
-                          "tiff 13x11 photometric=1 samples=1 rowsperstrip=4"}) {
+    for (const char* d :
+         {"tiff 13x11 rowsperstrip=1", "tiff 13x11 rowsperstrip=4", "tiff 8x3 rowsperstrip=3",
+          "tiff 3x5 rowsperstrip=2", "tiff 1x1 rowsperstrip=1",
+          "tiff 13x11 photometric=2 samples=4 rowsperstrip=1",
+          "tiff 13x11 photometric=2 samples=4 rowsperstrip=4",
+          "tiff 13x11 photometric=1 samples=1 rowsperstrip=4"}) {
         SCOPED_TRACE(d);
         auto g = Make(d);
         ImagePtr image = imagetest::OpenMemory(g);

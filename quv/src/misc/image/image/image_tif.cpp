@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include <tmmintrin.h>
+
 #include "misc/image/image/image.h"
 #include "std/stdc/kiv_quv_stdio.h"
 #include "std/stdc/kiv_quv_string.h"
@@ -148,22 +150,43 @@ bool StripsDecodeInPlace(TIFF* tif) {
     return samples == 4 && extra_count == 1 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
 }
 
-// Widens rows of packed RGB, decoded at the start of `dst`, to RGBA rows `pitch` apart. It runs
-// from the last pixel back, so every source byte is read before a target byte covers it; the
+// Widens pixels [0, count) of a packed RGB row `in` to RGBA at `out` (at or after `in`), from
+// the last pixel back, so every source byte is read before a target byte covers it; the
 // four-byte load takes one byte past the pixel (still inside the rows) whose value is replaced
 // by the opaque alpha.
-void WidenRgbRows(unsigned char* dst, uint32_t rows, uint32_t cols, uint64_t pitch) {
+void WidenRgbPixels(const unsigned char* in, unsigned char* out, uint32_t count) {
     static_assert(std::endian::native == std::endian::little, "pixels are read as words");
-    for (uint32_t r = rows; r-- > 0;) {
-        const unsigned char* in = dst + size_t(r) * cols * 3;
-        unsigned char* out = dst + r * pitch;
-        for (uint32_t c = cols; c-- > 0;) {
-            uint32_t pixel;
-            std::memcpy(&pixel, in + size_t(c) * 3, 4);
-            pixel |= 0xFF000000u;
-            std::memcpy(out + size_t(c) * 4, &pixel, 4);
-        }
+    for (uint32_t c = count; c-- > 0;) {
+        uint32_t pixel;
+        std::memcpy(&pixel, in + size_t(c) * 3, 4);
+        pixel |= 0xFF000000u;
+        std::memcpy(out + size_t(c) * 4, &pixel, 4);
     }
+}
+
+// The same, four pixels a step with one byte shuffle: a step loads 16 bytes from its first
+// pixel on (four past its twelve, inside the rows) and then stores 16 from its target on, which
+// lies past the end of what the next step loads (`out` is at or after `in`).
+__attribute__((target("ssse3"))) void WidenRgbPixelsSsse3(const unsigned char* in,
+                                                          unsigned char* out, uint32_t count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    uint32_t c = count;
+    for (; c >= 4; c -= 4) {
+        const __m128i rgb =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(c - 4) * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(c - 4) * 4),
+                         _mm_or_si128(_mm_shuffle_epi8(rgb, spread), opaque));
+    }
+    WidenRgbPixels(in, out, c);
+}
+
+// Widens rows of packed RGB, decoded at the start of `dst`, to RGBA rows `pitch` apart, from
+// the last row back.
+void WidenRgbRows(unsigned char* dst, uint32_t rows, uint32_t cols, uint64_t pitch) {
+    static const auto widen =
+        __builtin_cpu_supports("ssse3") ? WidenRgbPixelsSsse3 : WidenRgbPixels;
+    for (uint32_t r = rows; r-- > 0;) widen(dst + size_t(r) * cols * 3, dst + r * pitch, cols);
 }
 
 bool ReadStripsInPlace(TIFF* tif, unsigned char* dst, uint32_t W, uint32_t H, uint32_t rps,
