@@ -158,34 +158,33 @@ inline void Camera::add_obj(Widget* root, graph::DrawInfo& info) {
 
 bool Camera::sort_objs(Widget* root, graph::DrawInfo& info, DrawOrder order) {
     auto visible = [root] { return root->m_show_a_sum >= kMinShowAlpha; };
-    auto bump = [&info] { Bump(info); };
     if (!visible()) return false;
     bool clipped = false;
     bool bumped = false;
     if (root->m_clip) {
         clipped = true;
-        if (order == DRAW_ORDER_SIBLINGS_FIRST) bump();
+        if (order == DRAW_ORDER_SIBLINGS_FIRST) Bump(info);
         AddClipNode(root, info, node::MODE_CLIP_BEGIN);
-        bump();
+        Bump(info);
         bumped = true;
     }
     if (order == DRAW_ORDER_SIBLINGS_FIRST && root->m_draw_order == DRAW_ORDER_CHILDREN_FIRST) {
         order = DRAW_ORDER_CHILDREN_FIRST;
-        if (!bumped) bump();
+        if (!bumped) Bump(info);
     }
     if (root->m_behind_children && visible()) {
         add_obj(root, info);
-        if (order == DRAW_ORDER_CHILDREN_FIRST) bump();
+        if (order == DRAW_ORDER_CHILDREN_FIRST) Bump(info);
     }
     if (!root->m_children.empty() && visible() && sort_children(root, info, order)) clipped = true;
     if (!root->m_behind_children && visible()) {
         add_obj(root, info);
-        if (order == DRAW_ORDER_CHILDREN_FIRST) bump();
+        if (order == DRAW_ORDER_CHILDREN_FIRST) Bump(info);
     }
     if (root->m_clip && visible()) {
-        if (order == DRAW_ORDER_SIBLINGS_FIRST) bump();
+        if (order == DRAW_ORDER_SIBLINGS_FIRST) Bump(info);
         AddClipNode(root, info, node::MODE_CLIP_END);
-        bump();
+        Bump(info);
     }
     return clipped;
 }
