@@ -150,13 +150,18 @@ TEST_F(Input, AShortPressIsSeenOnceHoweverItIsRead) {
     }
     EXPECT_EQ(seen, 1) << "one-buffer reads each blank";
 
+    // The reader comes `late` blanks after the release: two, or more than the samples kept.
     struct Row {
         const char* name;
         bool consume;
         int buffers;
+        int late;
     };
-    for (const Row& row : {Row{"read, one buffer", true, 1}, Row{"read, eight", true, 8},
-                           Row{"peek, one buffer", false, 1}}) {
+    for (const Row& row :
+         {Row{"read, one buffer", true, 1, 2}, Row{"read, eight", true, 8, 2},
+          Row{"peek, one buffer", false, 1, 2}, Row{"read, one buffer, a ring late", true, 1, 100},
+          Row{"read, eight, a ring late", true, 8, 100},
+          Row{"peek, one buffer, a ring late", false, 1, 100}}) {
         SCOPED_TRACE(row.name);
         kivTestReset();
         auto take = [&] {
@@ -164,11 +169,11 @@ TEST_F(Input, AShortPressIsSeenOnceHoweverItIsRead) {
                                : kivCtrlPeekBufferPositive(0, d, row.buffers);
         };
         ASSERT_GE(take(), 1);
-        // Held for one blank, released at the next, and the reader comes two blanks late.
+        // Held for one blank, released at the next.
         kivTestInput("press cross");
         kivTestStepVblanks(1);
         kivTestInput("release cross");
-        kivTestStepVblanks(2);
+        kivTestStepVblanks(row.late);
         int n = take();
         ASSERT_GE(n, 1);
         EXPECT_EQ(count_cross(d, row.consume ? n : 1), 1);

@@ -16,10 +16,12 @@ namespace {
 constexpr uint8_t kCentre = 128;
 
 // How far the consuming reads, or the peeks, have got: the next sample not yet given and the
-// buttons of the last one given, so that a press in a sample skipped over is not lost.
+// buttons of the last one given, so that a press in a sample skipped over is not lost. A reader
+// late by more than the ring holds keeps the presses of the samples it lost in `lost`.
 struct ReadCursor {
     uint64_t next = 0;
     uint32_t buttons = 0;
+    uint32_t lost = 0;
 };
 
 struct PadState {
@@ -41,6 +43,16 @@ PadState& Pad() {
     return *pad;
 }
 
+// Before the ring overwrites its oldest sample, a cursor that has not got to it yet takes that
+// sample's presses and steps past it.
+void KeepPressesOfOldest(const SampleRing<KivCtrlData>& samples, ReadCursor& cursor) {
+    if (samples.Total() < samples.Capacity() || cursor.next > samples.First()) return;
+    const uint32_t buttons = samples.At(samples.First()).Buttons;
+    cursor.lost |= buttons & ~cursor.buttons;
+    cursor.buttons = buttons;
+    cursor.next = samples.First() + 1;
+}
+
 void SampleLocked(PadState& p, uint32_t micros) {
     KivCtrlData d;
     std::memset(&d, 0, sizeof d);
@@ -52,6 +64,8 @@ void SampleLocked(PadState& p, uint32_t micros) {
     d.Ly = analog ? p.stick[0][1] : kCentre;
     d.Rx = analog ? p.stick[1][0] : kCentre;
     d.Ry = analog ? p.stick[1][1] : kCentre;
+    KeepPressesOfOldest(p.samples, p.reads);
+    KeepPressesOfOldest(p.samples, p.peeks);
     p.samples.Push(d);
 }
 
@@ -93,9 +107,9 @@ KivInt32 ReadSamples(KivInt32 port, KivCtrlData* data, KivInt32 count, bool cons
         data[0] = p.samples.Latest();
         n = 1;
     } else {
-        data[0].Buttons |= PressesSkipped(p.samples, cursor, p.samples.Total() - n);
+        data[0].Buttons |= cursor.lost | PressesSkipped(p.samples, cursor, p.samples.Total() - n);
     }
-    cursor = {p.samples.Total(), data[n - 1].Buttons};
+    cursor = {p.samples.Total(), data[n - 1].Buttons, 0};
     return static_cast<KivInt32>(n);
 }
 

@@ -9,7 +9,7 @@
 
 namespace kivhost::input {
 
-template <typename Sample, size_t Capacity = 64>
+template <typename Sample, size_t kCapacity = 64>
 class SampleRing {
 public:
     void Clear() {
@@ -17,15 +17,16 @@ public:
         read_ = 0;
     }
 
-    void Push(const Sample& s) { slots_[total_++ % Capacity] = s; }
+    void Push(const Sample& s) { slots_[total_++ % kCapacity] = s; }
 
+    static constexpr size_t Capacity() { return kCapacity; }
     bool Empty() const { return total_ == 0; }
     // Samples are numbered in the order pushed: Total() is the number the next one gets,
     // First() the oldest one still stored.
     uint64_t Total() const { return total_; }
     uint64_t First() const { return total_ - Stored(); }
-    const Sample& At(uint64_t number) const { return slots_[number % Capacity]; }
-    const Sample& Latest() const { return slots_[(total_ - 1) % Capacity]; }
+    const Sample& At(uint64_t number) const { return slots_[number % kCapacity]; }
+    const Sample& Latest() const { return slots_[(total_ - 1) % kCapacity]; }
 
     // Copies the newest min(count, stored) samples oldest first; returns how many.
     size_t Peek(Sample* out, size_t count) const {
@@ -40,14 +41,14 @@ public:
     }
 
 private:
-    uint64_t Stored() const { return std::min<uint64_t>(total_, Capacity); }
+    uint64_t Stored() const { return std::min<uint64_t>(total_, kCapacity); }
 
     size_t CopyNewest(Sample* out, uint64_t n) const {
-        for (uint64_t i = 0; i < n; ++i) out[i] = slots_[(total_ - n + i) % Capacity];
+        for (uint64_t i = 0; i < n; ++i) out[i] = slots_[(total_ - n + i) % kCapacity];
         return static_cast<size_t>(n);
     }
 
-    std::array<Sample, Capacity> slots_{};
+    std::array<Sample, kCapacity> slots_{};
     uint64_t total_ = 0;
     uint64_t read_ = 0;
 };
