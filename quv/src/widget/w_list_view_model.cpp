@@ -161,14 +161,19 @@ Cell* CellList::GetCell(int32_t index) {
 Cell* CellList::CreateCell(int32_t index) {
     iterator it = LowerBound(index);
     if (it != end() && (*it)->m_index == index) return it->get();
+    it = MakeCell(index);
+    return it == end() ? nullptr : it->get();
+}
+
+CellList::iterator CellList::MakeCell(int32_t index) {
     auto* cell = new (std::nothrow) Cell(this, index);
-    if (!cell) return nullptr;
+    if (!cell) return end();
     if (!cell->m_list_item) {
         delete cell;
-        return nullptr;
+        return end();
     }
     // The factory may have run a pass of another list; the position is searched again.
-    return insert(LowerBound(index), CellPtr(cell))->get();
+    return insert(LowerBound(index), CellPtr(cell));
 }
 
 void CellList::Sort() {
@@ -336,7 +341,16 @@ void Segment::GenerateCell(int32_t start, int32_t end) {
         else
             ++it;
     }
-    for (int32_t i = start; i < end; ++i) m_cell_list.CreateCell(i);
+    // One walk over the sorted cells passes those already made. A new cell's factory may have
+    // run a pass of another list, so the walk goes on from a fresh search.
+    size_t at = 0;
+    for (int32_t i = start; i < end; ++i) {
+        while (at < m_cell_list.size() && m_cell_list[at]->m_index < i) ++at;
+        if (at < m_cell_list.size() && m_cell_list[at]->m_index == i) continue;
+        auto made = m_cell_list.MakeCell(i);
+        if (made == m_cell_list.end()) made = m_cell_list.LowerBound(i);
+        at = static_cast<size_t>(made - m_cell_list.begin());
+    }
 }
 
 bool Segment::SetLayoutType(LayoutType type) {
