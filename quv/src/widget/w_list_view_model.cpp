@@ -33,6 +33,15 @@ It LowerBound_R(It first, size_t n, Less less) {
     return first;
 }
 
+// The same search for the cell containers, which answer at once for a place at either end:
+// cells come and go at the ends of a scrolling list. On a sorted range both give the same place.
+template <class It, class Less>
+It LowerBoundEndsFirst(It first, size_t n, Less less) {
+    if (n == 0 || !less(*first)) return first;
+    if (less(*(first + (n - 1)))) return first + n;
+    return LowerBound_R(first, n, less);
+}
+
 bool CellLess(const Cell* a, int32_t segment, int32_t index) {
     const int32_t s = a->GetSegmentIndex();
     return s < segment || (s == segment && a->m_index < index);
@@ -145,7 +154,8 @@ void Cell::EndDrag(int32_t touch_id) {
 // --- the cells of a segment ---
 
 CellList::iterator CellList::LowerBound(int32_t index) {
-    return LowerBound_R(begin(), size(), [index](const CellPtr& c) { return c->m_index < index; });
+    return LowerBoundEndsFirst(begin(), size(),
+                               [index](const CellPtr& c) { return c->m_index < index; });
 }
 
 CellList::iterator CellList::Find(int32_t index) {
@@ -197,8 +207,8 @@ CellMap::iterator CellMap::LowerBound(const Cell* cell) {
 }
 
 CellMap::iterator CellMap::LowerBound(int32_t segment, int32_t cell) {
-    return LowerBound_R(begin(), size(),
-                        [segment, cell](const Cell* c) { return CellLess(c, segment, cell); });
+    return LowerBoundEndsFirst(
+        begin(), size(), [segment, cell](const Cell* c) { return CellLess(c, segment, cell); });
 }
 
 CellMap::iterator CellMap::Find(const Cell* cell) {
