@@ -33,6 +33,15 @@ It LowerBound_R(It first, size_t n, Less less) {
     return first;
 }
 
+// The same search for the cell containers, which answer at once for a place at either end:
+// cells come and go at the ends of a scrolling list. On a sorted range both give the same place.
+template <class It, class Less>
+It LowerBoundEndsFirst(It first, size_t n, Less less) {
+    if (n == 0 || !less(*first)) return first;
+    if (less(*(first + (n - 1)))) return first + n;
+    return LowerBound_R(first, n, less);
+}
+
 bool CellLess(const Cell* a, int32_t segment, int32_t index) {
     const int32_t s = a->GetSegmentIndex();
     return s < segment || (s == segment && a->m_index < index);
@@ -145,7 +154,8 @@ void Cell::EndDrag(int32_t touch_id) {
 // --- the cells of a segment ---
 
 CellList::iterator CellList::LowerBound(int32_t index) {
-    return LowerBound_R(begin(), size(), [index](const CellPtr& c) { return c->m_index < index; });
+    return LowerBoundEndsFirst(begin(), size(),
+                               [index](const CellPtr& c) { return c->m_index < index; });
 }
 
 CellList::iterator CellList::Find(int32_t index) {
@@ -161,14 +171,19 @@ Cell* CellList::GetCell(int32_t index) {
 Cell* CellList::CreateCell(int32_t index) {
     iterator it = LowerBound(index);
     if (it != end() && (*it)->m_index == index) return it->get();
+    it = MakeCell(index);
+    return it == end() ? nullptr : it->get();
+}
+
+CellList::iterator CellList::MakeCell(int32_t index) {
     auto* cell = new (std::nothrow) Cell(this, index);
-    if (!cell) return nullptr;
+    if (!cell) return end();
     if (!cell->m_list_item) {
         delete cell;
-        return nullptr;
+        return end();
     }
     // The factory may have run a pass of another list; the position is searched again.
-    return insert(LowerBound(index), CellPtr(cell))->get();
+    return insert(LowerBound(index), CellPtr(cell));
 }
 
 void CellList::Sort() {
@@ -192,8 +207,8 @@ CellMap::iterator CellMap::LowerBound(const Cell* cell) {
 }
 
 CellMap::iterator CellMap::LowerBound(int32_t segment, int32_t cell) {
-    return LowerBound_R(begin(), size(),
-                        [segment, cell](const Cell* c) { return CellLess(c, segment, cell); });
+    return LowerBoundEndsFirst(
+        begin(), size(), [segment, cell](const Cell* c) { return CellLess(c, segment, cell); });
 }
 
 CellMap::iterator CellMap::Find(const Cell* cell) {
@@ -336,7 +351,16 @@ void Segment::GenerateCell(int32_t start, int32_t end) {
         else
             ++it;
     }
-    for (int32_t i = start; i < end; ++i) m_cell_list.CreateCell(i);
+    // One walk over the sorted cells passes those already made. A new cell's factory may have
+    // run a pass of another list, so the walk goes on from a fresh search.
+    size_t at = 0;
+    for (int32_t i = start; i < end; ++i) {
+        while (at < m_cell_list.size() && m_cell_list[at]->m_index < i) ++at;
+        if (at < m_cell_list.size() && m_cell_list[at]->m_index == i) continue;
+        auto made = m_cell_list.MakeCell(i);
+        if (made == m_cell_list.end()) made = m_cell_list.LowerBound(i);
+        at = static_cast<size_t>(made - m_cell_list.begin());
+    }
 }
 
 bool Segment::SetLayoutType(LayoutType type) {

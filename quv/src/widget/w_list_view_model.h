@@ -149,6 +149,9 @@ public:
     Cell* GetLast() const { return empty() ? nullptr : back().get(); }
     // The cell of `index`, made when missing; null when the factory gave no item.
     Cell* CreateCell(int32_t index);
+    // Makes the cell of `index`, which the list lacks, in its place; end() when the factory
+    // gave no item.
+    iterator MakeCell(int32_t index);
     void Sort();
     // Takes the cell at `it` out of the list, then destroys it; the position after it.
     iterator Remove(iterator it);

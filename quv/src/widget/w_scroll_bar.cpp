@@ -11,6 +11,22 @@ using math::v4;
 
 const char* const ScrollBar::m_widget_type = "scrollbar";
 
+namespace {
+
+// Whether placing the bar's own slider plane at `pos` with `size` at once would leave it as it
+// is: no animation to stop, no per-resolution data to drop, the same centre and size. A scroll
+// view's range update places it three times a pass, mostly where it already is.
+bool SliderStays(Widget* slider, const v4& pos, const v4& size) {
+    if (slider->HoldsAnim()) return false;
+    if (slider->m_pos_array || slider->m_pos_array_num || slider->m_size_array ||
+        slider->m_size_array_num)
+        return false;
+    return slider->CentreFor(pos) == slider->m_pos &&
+           slider->SizeFor(size).insert_w(0.0f) == slider->m_size;
+}
+
+}  // namespace
+
 ScrollBar::ScrollBar(Widget* parent, CreateParam* param) : PartsWidget(parent, param) {
     EnableEvent(EV_STATE);
     m_hit_find_mode = HIT_FIND_WITH_CHILDREN;
@@ -116,6 +132,7 @@ void ScrollBar::UpdateSlider(bool bWithAnim) {
     }
     for (int axis = 0; axis < 3; ++axis)
         if (size.at(axis) <= 0) size.set_at(axis, s.at(axis));
+    if (!bWithAnim && SliderStays(slider, pos, size)) return;
     if (bWithAnim)
         slider->SetPos(pos, NewPartsTimer(m_animTime, m_animFunc), ANIM_MOVE, TIMER_QUEUE_CLEARALL,
                        0.0f);

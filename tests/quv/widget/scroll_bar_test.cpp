@@ -1,9 +1,11 @@
 // The scroll bar: clamping (NaN as 0), the slider's length and place on both axes, the
-// minimum length with its enlarged range and cap, the slider's thickness, refused arguments.
+// minimum length with its enlarged range and cap, the slider's thickness, refused arguments,
+// and the placement at once that every setter repeats over what the slider shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "misc/timer/timer.h"
 #include "widget/w_scroll_bar.h"
 
 namespace quv_widget_test {
@@ -110,6 +112,34 @@ TEST(ScrollBar, AnimatedMovesAreCutOffByTheNextOne) {
     bar.SetValue(0, true);
     for (int i = 0; i < 12; ++i) bar.OnUpdate();
     EXPECT_FLOAT_EQ(bar.SliderPos().at(1), 90.0f);
+}
+
+// A setter that leaves the range as it is still places the slider at once: a hand-made move or
+// a running animation of the slider gives way to it.
+TEST(ScrollBar, UnchangedRangePlacesTheSliderAgain) {
+    struct Row {
+        const char* name;
+        void (*disturb)(Widget* slider);
+    } rows[] = {
+        {"moved", [](Widget* s) { s->SetPos(v4(0, 5, 0, 0)); }},
+        {"resized", [](Widget* s) { s->SetSize(v4(8, 60, 0, 0)); }},
+        {"growing",
+         [](Widget* s) {
+             s->SetSize(v4(8, 60, 0, 0), new quv::Timer(150.0f, quv::Timer::FUNC_LINEAR,
+                                                        quv::Timer::REPEAT_NONE, -1));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bar bar(v4(8, 200, 0, 0));
+        bar.SetMaxValue(1000);
+        bar.SetVisibleAmount(100);
+        row.disturb(bar.Slider());
+        bar.SetMaxValue(1000);
+        for (int i = 0; i < 12; ++i) bar.OnUpdate();
+        EXPECT_FLOAT_EQ(bar.SliderPos().at(1), 90.0f);
+        EXPECT_FLOAT_EQ(bar.SliderSize().at(1), 20.0f);
+    }
 }
 
 }  // namespace

@@ -568,15 +568,21 @@ public:
     math::v4 GetWorldPos() { return UpdateMatrix().w(); }
     // The world matrix moved to the origin point.
     math::matrix GetWorldMatrixOrigin();
+    // The centre that position `v` stands for.
+    math::v4 CentreFor(const math::v4& v) {
+        const math::v4 p = v.insert_w(1.0f);
+        return IsAligned() ? p + GetAlignOffsetToRotatedCenter(GET_CURRENT) : p;
+    }
     int32_t SetPos_core(const math::v4& v, uint32_t notify_layout) {
-        math::v4 p = v.insert_w(1.0f);
-        if (IsAligned()) p = p + GetAlignOffsetToRotatedCenter(GET_CURRENT);
+        const math::v4 p = CentreFor(v);
         return p == m_pos ? 0 : MoveCentre(p, notify_layout);
     }
     int32_t SetRot_core(const math::v4& v, int32_t option, uint32_t notify_layout);
     int32_t SetQuat_core(const math::quaternion& q, uint32_t notify_layout);
     int32_t SetScale_core(const math::v4& v, uint32_t notify_layout);
     int32_t SetSize_core(const math::v4& v, uint32_t notify_layout);
+    // Size `v` with the axes that follow the parent kept: what SetSize_core passes on.
+    math::v4 SizeFor(const math::v4& v) const;
     virtual int32_t SetSize_core_force(const math::v4& v, uint32_t notify_layout);
     virtual void UpdateSize() {}
     math::v4 GetPos(int32_t opt, Widget* ref, const math::v4& off_pos) {
@@ -660,6 +666,10 @@ public:
     void UpdateAnim() {
         if (IsDestroy() || m_pause_anim != 0 || m_anim_ticking) return;
         if (!m_map_a_listener.empty() || !m_pending_anim.empty()) TickAnim();
+    }
+    // Whether an animation queue, or a request callbacks left for one, is held or being ticked.
+    bool HoldsAnim() const {
+        return m_anim_ticking || !m_map_a_listener.empty() || !m_pending_anim.empty();
     }
     // Animates a property (ANIM_OBJ_MOVE, _SIZE, _COLOR, _ROT) of draw part `obj_id` under the
     // key obj_id + type; -1, the timer not taken, without such a part or for another type.

@@ -254,11 +254,14 @@ int32_t Widget::SetScale_core(const v4& v, uint32_t notify_layout) {
     return 0;
 }
 
+v4 Widget::SizeFor(const v4& v) const {
+    return v4(m_adjust_x == ADJUST_PARENT ? m_size.extract_x() : v.extract_x(),
+              m_adjust_y == ADJUST_PARENT ? m_size.extract_y() : v.extract_y(),
+              m_adjust_z == ADJUST_PARENT ? m_size.extract_z() : v.extract_z(), v.extract_w());
+}
+
 int32_t Widget::SetSize_core(const v4& v, uint32_t notify_layout) {
-    v4 s(m_adjust_x == ADJUST_PARENT ? m_size.extract_x() : v.extract_x(),
-         m_adjust_y == ADJUST_PARENT ? m_size.extract_y() : v.extract_y(),
-         m_adjust_z == ADJUST_PARENT ? m_size.extract_z() : v.extract_z(), v.extract_w());
-    return SetSize_core_force(s, notify_layout);
+    return SetSize_core_force(SizeFor(v), notify_layout);
 }
 
 int32_t Widget::SetSize_core_force(const v4& v, uint32_t notify_layout) {
