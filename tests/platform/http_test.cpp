@@ -208,8 +208,8 @@ TEST_F(HttpModule, TruncatedBodyIsAnError) {
 }
 
 TEST_F(HttpModule, ConnectionRefusedAndTlsFailuresAreReported) {
-    unsigned short closed_port = loopback::FreePort();
-    ASSERT_TRUE(MakeRequest(closed_port, KIV_HTTP_METHOD_GET, "/"));
+    loopback::RefusingPort closed;
+    ASSERT_TRUE(MakeRequest(closed.port(), KIV_HTTP_METHOD_GET, "/"));
     EXPECT_EQ(kivHttpSendRequest(req, nullptr, 0), KIV_HTTP_ERROR_CONNECT);
 
     // A server that does not speak TLS fails the handshake; nothing falls back to plain text.

@@ -102,8 +102,8 @@ TEST(HttpFile, OpenFailures) {
     EXPECT_EQ(file.WaitAsync(nullptr), kNotPending);
     EXPECT_EQ(file.Abort(), kNotPending);
     EXPECT_EQ(file.SetFlag(quv::HttpFile::DISABLE_HTTPS_CHECK), kFlagNotSupported);
-    // Nothing listens on a port just freed.
-    std::string url = "http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/";
+    loopback::RefusingPort closed;
+    std::string url = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
     ScriptedResource module_load(Script{});
     EXPECT_FALSE(quv::HttpFile::Open(url.c_str(), &result, 0, 63));
     EXPECT_LT(result, 0);
@@ -176,7 +176,8 @@ TEST(HttpFile, FailedAsynchronousOpenLeavesItClosed) {
     ScriptedResource module_load(Script{});
     quv::HttpFile file;
     quv::HttpFile::OpenArg arg;
-    arg.ParseUrl(("http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/").c_str());
+    loopback::RefusingPort closed;
+    arg.ParseUrl(("http://127.0.0.1:" + std::to_string(closed.port()) + "/").c_str());
     ASSERT_EQ(file.OpenAsync(&arg), 0);
     quv::File::Result outcome = 0;
     ASSERT_EQ(file.WaitAsync(&outcome), 0);
