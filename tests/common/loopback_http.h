@@ -57,6 +57,7 @@ inline unsigned short FreePort() {
 
 // A port that refuses connections while the object lives: bound but never listening, so that
 // no server of another test can take it meanwhile (a port merely freed can be taken at once).
+// Unlike ListenSocket it leaves SO_REUSEADDR off, which would let another socket share the port.
 class RefusingPort {
 public:
     RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {

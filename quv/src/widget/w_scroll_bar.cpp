@@ -18,9 +18,7 @@ namespace {
 // view's range update places it three times a pass, mostly where it already is.
 bool SliderStays(Widget* slider, const v4& pos, const v4& size) {
     if (slider->HoldsAnim()) return false;
-    if (slider->m_pos_array || slider->m_pos_array_num || slider->m_size_array ||
-        slider->m_size_array_num)
-        return false;
+    if (slider->m_pos_array || slider->m_size_array) return false;
     return slider->CentreFor(pos) == slider->m_pos &&
            slider->SizeFor(size).insert_w(0.0f) == slider->m_size;
 }

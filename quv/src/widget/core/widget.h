@@ -665,7 +665,7 @@ public:
     // to tick and nothing left by callbacks: no walk to set up.
     void UpdateAnim() {
         if (IsDestroy() || m_pause_anim != 0 || m_anim_ticking) return;
-        if (!m_map_a_listener.empty() || !m_pending_anim.empty()) TickAnim();
+        if (HoldsAnim()) TickAnim();
     }
     // Whether an animation queue, or a request callbacks left for one, is held or being ticked.
     bool HoldsAnim() const {
