@@ -2,13 +2,29 @@
 // it takes effect, so later writes to that memory do not change a shown frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace kivhost::display {
 
+// Storage that starts on a cache line, as the program's frame buffers do: copying rows into
+// storage aligned otherwise runs several times slower on some processors.
+template <class T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    CacheLineAllocator() = default;
+    template <class U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+    friend bool operator==(const CacheLineAllocator&, const CacheLineAllocator&) { return true; }
+};
+
 struct Frame {
-    std::vector<uint8_t> rgba;  // width * height * 4, rows packed
+    std::vector<uint8_t, CacheLineAllocator<uint8_t>> rgba;  // width * height * 4, rows packed
     uint32_t width = 0;
     uint32_t height = 0;
     uint64_t serial = 0;  // grows with every frame taken
