@@ -17,7 +17,10 @@ struct SurfaceTexture {
     GLuint texture = 0;
     GLuint framebuffer = 0;
     uint32_t width = 0, height = 0;
-    bool has_hash = false;
+    // Whether the memory may still hold our last read-back, told by the memory's write stamp
+    // then, or by its hash where its writes are not tracked (stamp 0).
+    bool read_back = false;
+    uint64_t stamp = 0;
     uint64_t hash = 0;
 };
 
