@@ -124,7 +124,8 @@ void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
 
 void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
     const size_t bytes = SurfaceMemoryBytes(s);
-    // The read-back writes every page of the surface, so they are counted written at once.
+    // The read-back writes (nearly) every page of the surface: counted written up front, they take
+    // no write fault each.
     MarkWritten(s.data, bytes);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
