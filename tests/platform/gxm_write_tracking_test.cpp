@@ -264,6 +264,141 @@ TEST_F(GxmMappedSurface, WritesBetweenScenesAreWhatTheNextSceneStartsFrom) {
     }
 }
 
+// A 32 x 32 colour surface of 4 KiB that starts half a page into memory mapped for the GPU (its
+// writes tracked) or not mapped (untracked), so that its first and last page hold other data too.
+// Each scene draws a colour over its top left quarter, the first quarter of its memory in every
+// layout, and leaves the other pixels as memory holds them: a scene that started from a stale
+// target would put back what the memory held before a write.
+class GxmSurfaceMemory : public GxmFixture {
+protected:
+    static constexpr uint32_t kSide = 32;
+    static constexpr size_t kBytes = kSide * kSide * 4;
+
+    void SetUp() override {
+        GxmFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(pages_.base(), nullptr);
+        ASSERT_EQ(kivGxmCreateRenderTarget(kSide, kSide, 0, &wide_), 0);
+    }
+    void TearDown() override {
+        if (wide_) kivGxmDestroyRenderTarget(wide_);
+        GxmFixture::TearDown();
+    }
+
+    uint8_t* surface_bytes() const { return pages_.base() + kPage / 2; }
+    std::vector<uint8_t> SurfaceMemory() const {
+        return {surface_bytes(), surface_bytes() + kBytes};
+    }
+    static KivGxmColorSurface Surface(uint32_t type, uint8_t* data, uint32_t height) {
+        KivGxmColorSurface surface{};
+        EXPECT_EQ(kivGxmColorSurfaceInit(&surface, KIV_GXM_COLOR_FORMAT_A8B8G8R8, type, 0, 0, kSide,
+                                         height, kSide, data),
+                  0);
+        return surface;
+    }
+    void Scene(const KivGxmColorSurface& surface, uint32_t colour) {
+        KivGxmScene scene{0, wide_, nullptr, {}};
+        ASSERT_EQ(kivGxmBeginScene(context_, &scene, &surface, nullptr), 0);
+        const auto channel = [&](int shift) { return float((colour >> shift) & 0xFF) / 255; };
+        UseColor(color_program_, channel(0), channel(8), channel(16), channel(24));
+        SetRect(0, 0, kSize / 2, kSize / 2);
+        DrawQuad();
+        End();
+    }
+    // The frame of the fixture's surface with the texture of `width` x `height` texels at `texels`
+    // drawn over it, uploaded afresh from a copy when `fresh`.
+    std::vector<uint32_t> TextureFrame(const uint8_t* texels, uint32_t width, uint32_t height,
+                                       bool fresh) {
+        std::vector<uint8_t> copy(texels, texels + size_t(width) * height * 4);
+        KivGxmTexture texture{};
+        EXPECT_EQ(kivGxmTextureInitLinear(&texture, fresh ? copy.data() : texels,
+                                          KIV_GXM_TEXTURE_FORMAT_U8U8U8U8_ABGR, width, height, 1),
+                  0);
+        DrawTexturedScene(texture, 0, 0, kSize, kSize);
+        return memory_;
+    }
+
+    Pages pages_{4};
+    KivGxmRenderTarget* wide_ = nullptr;
+};
+
+TEST_F(GxmSurfaceMemory, EveryWriteAfterAReadBackIsWhatTheNextSceneStartsFrom) {
+    const uint32_t red = Rgba(255, 0, 0, 255);
+    struct Layout {
+        const char* name;
+        uint32_t type;
+    };
+    const Layout layouts[] = {{"linear", KIV_GXM_COLOR_SURFACE_LINEAR},
+                              {"tiled", KIV_GXM_COLOR_SURFACE_TILED},
+                              {"swizzled", KIV_GXM_COLOR_SURFACE_SWIZZLED}};
+    // Each writes outside the first quarter of the memory, which the scenes paint red anyway.
+    struct Writer {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Writer writers[] = {
+        {"one pixel",
+         [&] {
+             const uint32_t green = Rgba(0, 255, 0, 255);
+             std::memcpy(surface_bytes() + 800 * 4, &green, 4);
+         }},
+        {"the range's last byte", [&] { surface_bytes()[kBytes - 1] = 0x80; }},
+        {"a scene on a surface over the second half, which starts on a page of the first",
+         [&] {
+             Scene(Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes() + kBytes / 2, kSide / 2),
+                   Rgba(0, 255, 0, 255));
+         }},
+    };
+    for (bool tracked : {true, false}) {
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(std::string(tracked ? "tracked " : "untracked ") + layout.name);
+            if (tracked) {
+                ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW),
+                          0);
+            }
+            std::fill_n(reinterpret_cast<uint32_t*>(surface_bytes()), kSide * kSide,
+                        Rgba(0, 0, 255, 255));
+            const KivGxmColorSurface surface = Surface(layout.type, surface_bytes(), kSide);
+            Scene(surface, red);
+            for (const Writer& writer : writers) {
+                SCOPED_TRACE(writer.name);
+                writer.write();
+                const std::vector<uint8_t> written = SurfaceMemory();
+                Scene(surface, red);
+                EXPECT_EQ(SurfaceMemory(), written);
+            }
+            if (tracked) kivGxmUnmapMemory(pages_.base());
+        }
+    }
+}
+
+TEST_F(GxmSurfaceMemory, ReadBacksAndWritesBesideThemShowInTexturesOverTheMemory) {
+    ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    const KivGxmColorSurface surface =
+        Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes(), kSide);
+    // Texels that fill the rest of the surface's first page.
+    uint8_t* const beside = pages_.base();
+    const uint32_t beside_width = 16, beside_height = uint32_t(kPage / 2 / (beside_width * 4));
+    std::fill_n(reinterpret_cast<uint32_t*>(beside), beside_width * beside_height,
+                Rgba(0, 0, 255, 255));
+    // Each scene's read-back shows in a texture over the surface.
+    for (uint32_t colour : {Rgba(255, 0, 0, 255), Rgba(0, 255, 0, 255)}) {
+        SCOPED_TRACE(colour);
+        Scene(surface, colour);
+        EXPECT_EQ(TextureFrame(surface_bytes(), kSide, kSide, false),
+                  TextureFrame(surface_bytes(), kSide, kSide, true));
+    }
+    // A write beside the surface, which the next scene's look at the surface's pages takes in,
+    // shows in a texture there.
+    TextureFrame(beside, beside_width, beside_height, false);
+    const uint32_t white = Rgba(255, 255, 255, 255);
+    std::memcpy(beside + kPage / 2 - 4, &white, 4);
+    Scene(surface, Rgba(255, 0, 0, 255));
+    EXPECT_EQ(TextureFrame(beside, beside_width, beside_height, false),
+              TextureFrame(beside, beside_width, beside_height, true));
+    kivGxmUnmapMemory(pages_.base());
+}
+
 // The tracker on its own: a range's stamp changes exactly when its pages may have been written.
 TEST(GxmWriteTracker, StampsChangeOnlyWithWritesToTheRange) {
     using kivhost::gxm::WriteStamp;

@@ -2,6 +2,7 @@
 
 #include "gxm/content_hash.h"
 #include "gxm/memory_layout.h"
+#include "gxm/write_tracker.h"
 
 namespace kivhost::gxm {
 namespace {
@@ -18,6 +19,14 @@ size_t PixelBytes(const KivGxmColorSurface& s) {
 
 uint32_t GridHeight(const KivGxmColorSurface& s) {
     return s.height;
+}
+
+// Whether the memory may have been written (by the CPU or another target) since the target's
+// last read-back.
+bool Written(const SurfaceTexture& target, const KivGxmColorSurface& s) {
+    const size_t bytes = SurfaceMemoryBytes(s);
+    if (target.stamp != 0) return WriteStamp(s.data, bytes) != target.stamp;
+    return HashBytes(s.data, bytes) != target.hash;
 }
 
 }  // namespace
@@ -80,16 +89,14 @@ SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t widt
         target.width = width;
         target.height = height;
     }
-    const uint64_t hash = HashBytes(s.data, SurfaceMemoryBytes(s));
-    if (!target.has_hash || hash != target.hash) {
-        // The CPU (or another target) wrote the memory since our last read-back.
+    if (!target.read_back || Written(target, s)) {
         scratch_.resize(size_t(width) * height * 4);
         SurfaceToRgba(s, width, height, scratch_.data());
         glBindTexture(GL_TEXTURE_2D, target.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), GL_RGBA,
                         GL_UNSIGNED_BYTE, scratch_.data());
-        target.has_hash = false;
+        target.read_back = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     return &target;
@@ -116,6 +123,10 @@ void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
 }
 
 void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
+    const size_t bytes = SurfaceMemoryBytes(s);
+    // The read-back writes (nearly) every page of the surface: counted written up front, they take
+    // no write fault each.
+    MarkWritten(s.data, bytes);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (OrderOf(s) == MemoryOrder::kLinear && PixelBytes(s) == 4) {
@@ -130,8 +141,10 @@ void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s)
                      GL_UNSIGNED_BYTE, scratch_.data());
         RgbaToSurface(scratch_.data(), target->width, target->height, s);
     }
-    target->hash = HashBytes(s.data, SurfaceMemoryBytes(s));
-    target->has_hash = true;
+    // The read-back's own writes are in the stamp; any later write changes it.
+    target->stamp = WriteStamp(s.data, bytes);
+    if (target->stamp == 0) target->hash = HashBytes(s.data, bytes);
+    target->read_back = true;
 }
 
 }  // namespace kivhost::gxm

@@ -17,7 +17,10 @@ struct SurfaceTexture {
     GLuint texture = 0;
     GLuint framebuffer = 0;
     uint32_t width = 0, height = 0;
-    bool has_hash = false;
+    // Whether the memory may still hold our last read-back; the memory's write stamp as of that
+    // read-back tells, or where its writes are not tracked (stamp 0) its hash then.
+    bool read_back = false;
+    uint64_t stamp = 0;
     uint64_t hash = 0;
 };
 

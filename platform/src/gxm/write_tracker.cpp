@@ -80,19 +80,25 @@ public:
 
     uint64_t Stamp(const void* data, size_t size) {
         if (!Usable() || size == 0) return 0;
-        const uintptr_t begin = uintptr_t(data);
-        const uintptr_t end = begin + size;
-        if (end < begin) return 0;
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = blocks_.upper_bound(begin);
-        if (it == blocks_.begin()) return 0;
-        Block& block = (--it)->second;
-        if (end > block.end) return 0;
-        const size_t first = (PageDown(begin) - block.first_page) / page_;
-        const size_t last = (PageUp(end) - block.first_page) / page_;
-        if (!CollectWrites(block, first, last)) return 0;
-        return *std::max_element(block.page_stamps.begin() + first,
-                                 block.page_stamps.begin() + last);
+        Block* block = BlockOf(uintptr_t(data), size);
+        if (!block) return 0;
+        const size_t first = (PageDown(uintptr_t(data)) - block->first_page) / page_;
+        const size_t last = (PageUp(uintptr_t(data) + size) - block->first_page) / page_;
+        if (!CollectWrites(*block, first, last)) return 0;
+        return *std::max_element(block->page_stamps.begin() + first,
+                                 block->page_stamps.begin() + last);
+    }
+
+    void MarkWritten(const void* data, size_t size) {
+        if (!Usable() || size == 0) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!BlockOf(uintptr_t(data), size)) return;
+        const uintptr_t first = PageDown(uintptr_t(data));
+        uffdio_writeprotect unprotect{};
+        unprotect.range = {first, PageUp(uintptr_t(data) + size) - first};
+        // Should it fail, the pages stay protected and the writes are noticed one by one.
+        ioctl(faults_, UFFDIO_WRITEPROTECT, &unprotect);
     }
 
 private:
@@ -106,6 +112,16 @@ private:
     bool Usable() const { return faults_ >= 0 && getpid() == owner_; }
     uintptr_t PageDown(uintptr_t address) const { return address & ~(page_ - 1); }
     uintptr_t PageUp(uintptr_t address) const { return PageDown(address + page_ - 1); }
+
+    // The tracked block that holds all of [begin, begin + size), or none.
+    Block* BlockOf(uintptr_t begin, size_t size) {
+        const uintptr_t end = begin + size;
+        if (end < begin) return nullptr;
+        auto it = blocks_.upper_bound(begin);
+        if (it == blocks_.begin()) return nullptr;
+        Block& block = (--it)->second;
+        return end <= block.end ? &block : nullptr;
+    }
 
     void Forget(uintptr_t base) {
         auto it = blocks_.find(base);
@@ -169,6 +185,10 @@ void TrackWrites(const void* base, size_t size) {
 
 void UntrackWrites(const void* base) {
     TheTracker().Untrack(base);
+}
+
+void MarkWritten(const void* data, size_t size) {
+    TheTracker().MarkWritten(data, size);
 }
 
 uint64_t WriteStamp(const void* data, size_t size) {

@@ -17,6 +17,12 @@ void TrackWrites(const void* base, size_t size);
 // Ends the tracking that TrackWrites(base, ...) started.
 void UntrackWrites(const void* base);
 
+// Counts the pages over [data, data + size) as written from now on, so that the host writes them
+// without a fault a page (a fault costs about as much as copying the page): the next WriteStamp
+// of the pages sees them written and protects them again. For the host's own writes of a whole
+// range; no effect where the range is not tracked.
+void MarkWritten(const void* data, size_t size);
+
 // A stamp of [data, data + size) that changes whenever the range may have been written since
 // the stamp was last taken; 0 when the range's writes are not tracked.
 uint64_t WriteStamp(const void* data, size_t size);
