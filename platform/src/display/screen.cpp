@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace kivhost::display {
 namespace {
@@ -19,7 +20,11 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-    static ScreenState* state = new ScreenState;  // the display thread may latch at exit
+    // Never destroyed: the display thread may latch at exit. Held in static storage, not by the
+    // program's operator new, which may serve a heap of the program's own that no leak check
+    // looks into (the frame's pixels come from the C++ runtime's aligned allocation).
+    alignas(ScreenState) static unsigned char storage[sizeof(ScreenState)];
+    static ScreenState* state = new (storage) ScreenState;
     return *state;
 }
 
