@@ -59,9 +59,7 @@ public:
         reg.mode = UFFDIO_REGISTER_MODE_WP;
         if (ioctl(faults_, UFFDIO_REGISTER, &reg) != 0) return;
         // Protection left over from an earlier tracking of these pages says nothing now.
-        uffdio_writeprotect unprotect{};
-        unprotect.range = reg.range;
-        if (ioctl(faults_, UFFDIO_WRITEPROTECT, &unprotect) != 0) {
+        if (!Unprotect(first, last)) {
             ioctl(faults_, UFFDIO_UNREGISTER, &reg.range);
             return;
         }
@@ -94,11 +92,8 @@ public:
         if (!Usable() || size == 0) return;
         std::lock_guard<std::mutex> lock(mutex_);
         if (!BlockOf(uintptr_t(data), size)) return;
-        const uintptr_t first = PageDown(uintptr_t(data));
-        uffdio_writeprotect unprotect{};
-        unprotect.range = {first, PageUp(uintptr_t(data) + size) - first};
         // Should it fail, the pages stay protected and the writes are noticed one by one.
-        ioctl(faults_, UFFDIO_WRITEPROTECT, &unprotect);
+        Unprotect(PageDown(uintptr_t(data)), PageUp(uintptr_t(data) + size));
     }
 
 private:
@@ -112,6 +107,13 @@ private:
     bool Usable() const { return faults_ >= 0 && getpid() == owner_; }
     uintptr_t PageDown(uintptr_t address) const { return address & ~(page_ - 1); }
     uintptr_t PageUp(uintptr_t address) const { return PageDown(address + page_ - 1); }
+
+    // Lifts the write protection of the pages [first, last); false when the kernel refuses.
+    bool Unprotect(uintptr_t first, uintptr_t last) {
+        uffdio_writeprotect unprotect{};
+        unprotect.range = {first, last - first};
+        return ioctl(faults_, UFFDIO_WRITEPROTECT, &unprotect) == 0;
+    }
 
     // The tracked block that holds all of [begin, begin + size), or none.
     Block* BlockOf(uintptr_t begin, size_t size) {
