@@ -17,8 +17,9 @@ struct SurfaceTexture {
     GLuint texture = 0;
     GLuint framebuffer = 0;
     uint32_t width = 0, height = 0;
-    // Whether the memory may still hold our last read-back; the memory's write stamp as of that
-    // read-back tells, or where its writes are not tracked (stamp 0) its hash then.
+    // Whether the memory may still hold our last read-back, and what tells: the memory's write
+    // stamp taken after that read-back, or its hash then where its writes are not tracked
+    // (stamp 0).
     bool read_back = false;
     uint64_t stamp = 0;
     uint64_t hash = 0;
