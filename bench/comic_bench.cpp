@@ -1,8 +1,9 @@
 // The comic view: opening "ltr.lodex" to its first shown spread and an instant turn from the
 // warmed tile cache, against the same pages decoded whole by libpng and drawn in raw GLES 3.2
-// (upload, one textured quad a page, the frame read back); and one frame of a page curl, against
-// the reader's own curl frames (their meshes and the tile textures they bind, recorded once)
-// drawn in raw GLES 3.2 with those textures uploaded once and each frame read back.
+// (upload, one textured quad a page, the frame handed to the driver); and one frame of a page
+// curl, against the reader's own curl frames (their meshes and the tile textures they bind,
+// recorded once) drawn in raw GLES 3.2 with those textures uploaded once. The reader's frames are
+// shown by no window here, so their pixels are never read back, and neither are the references'.
 #include <benchmark/benchmark.h>
 #include <kiv/gxm.h>
 #include <png.h>
@@ -307,7 +308,7 @@ public:
                                   reinterpret_cast<void*>(offsetof(Graphics::Vertex, colour)));
             glDrawArrays(draw.primitive, 0, GLsizei(draw.vertices.size()));
         }
-        benchmark::DoNotOptimize(m_scene.ReadBack()[0]);
+        m_scene.Submit();
         m_next = (m_next + 1) % m_frames.size();
     }
 
@@ -511,7 +512,7 @@ public:
             glBindTexture(GL_TEXTURE_2D, m_pages[slot]);
             m_scene.DrawQuad(quad, 2 * sizeof(float), 2);
         }
-        benchmark::DoNotOptimize(m_scene.ReadBack()[0]);
+        m_scene.Submit();
     }
 
 private:

@@ -63,7 +63,10 @@ public:
         glVertexAttribPointer(0, position_components, GL_FLOAT, GL_FALSE, stride, nullptr);
         glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
     }
-    // Reads the frame back into memory, as the GPU library does at the end of a scene.
+    // Hands the frame to the driver and reads nothing back, as the GPU library ends a scene in a
+    // frame buffer that no window shows.
+    void Submit() const { glFlush(); }
+    // Reads the frame back into memory, as the GPU library does at the end of any other scene.
     const uint32_t* ReadBack() {
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
         return m_frame.data();

@@ -1,7 +1,8 @@
 // 500 textured planes a frame on a 960x544 display: through plane draw objects, a render stage,
 // the basic shader and the display surface (scene, the stage's calls, swap until shown) against
 // the same textured quads in raw GLES (one program; a uniform update, the quad's vertices and
-// an indexed draw each; then reading the frame back).
+// an indexed draw each; then the frame handed to the driver, which a display surface's frame
+// also is when no window shows it).
 #include <benchmark/benchmark.h>
 #include <kiv/gxm.h>
 
@@ -136,7 +137,7 @@ void BM_RawGlesPlanes(benchmark::State& state) {
                 glUniform4fv(colour, 1, c);
                 scene.DrawQuad(quad, sizeof(Vertex), 4);
             }
-            benchmark::DoNotOptimize(scene.ReadBack()[0]);
+            scene.Submit();
         }
         glDeleteTextures(1, &texture);
     }

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../common/device_folder.h"
+#include "display/screen.h"
 #include "gxm/write_tracker.h"
 #include "gxm_test_fixture.h"
 
@@ -25,6 +28,22 @@ using gxmtest::GxmFixture;
 using gxmtest::kSize;
 
 const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
+
+// Whether any of the pages over [data, data + size) holds memory.
+bool AnyResident(const void* data, size_t size) {
+    const uintptr_t first = uintptr_t(data) & ~(kPage - 1);
+    const size_t pages = (uintptr_t(data) + size - first + kPage - 1) / kPage;
+    std::vector<unsigned char> resident(pages);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(first), pages * kPage, resident.data()), 0);
+    return std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+}
+
+// Reads the bytes as another thread.
+std::vector<uint8_t> ReadElsewhere(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes;
+    std::thread([&] { bytes.assign(data, data + size); }).join();
+    return bytes;
+}
 
 // Anonymous pages, as the kernel's memory blocks are.
 class Pages {
@@ -399,6 +418,53 @@ TEST_F(GxmSurfaceMemory, ReadBacksAndWritesBesideThemShowInTexturesOverTheMemory
     kivGxmUnmapMemory(pages_.base());
 }
 
+// A scene in a frame buffer that no window shows leaves the surface's pages empty; whoever looks
+// first finds what reading back at the scene's end leaves, with the row padding and the data beside
+// the surface, and a frame taken from the surface keeps its pixels whatever is drawn or written
+// after.
+TEST_F(GxmSurfaceMemory, AnUnshownScenesPixelsAreMadeWhenTheMemoryIsFirstLookedAt) {
+    ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    constexpr uint32_t kStride = 40;  // of which the surface's rows use 32 pixels
+    uint8_t* const data = surface_bytes();
+    for (size_t i = 0; i < pages_.size(); ++i) pages_.base()[i] = uint8_t(i * 7);
+    KivGxmColorSurface surface{};
+    ASSERT_EQ(
+        kivGxmColorSurfaceInit(&surface, KIV_GXM_COLOR_FORMAT_A8B8G8R8,
+                               KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, kSide, kSide, kStride, data),
+        0);
+    // What each scene leaves: its colour over the top left quarter, the rest as it was.
+    std::vector<uint8_t> memory(pages_.base(), pages_.base() + pages_.size());
+    const auto paint = [&](uint32_t colour) {
+        for (uint32_t y = 0; y < kSide / 2; ++y) {
+            for (uint32_t x = 0; x < kSide / 2; ++x)
+                std::memcpy(&memory[kPage / 2 + (y * kStride + x) * 4], &colour, 4);
+        }
+    };
+    const uint32_t red = Rgba(255, 0, 0, 255), green = Rgba(0, 255, 0, 255);
+    // A frame buffer: surfaces drawn to be textures are read back as their scenes end.
+    kivhost::display::SetFrameBuffer(data, kStride, kSide, kSide, false);
+    Scene(surface, red);
+    paint(red);
+    const std::vector<uint8_t> after_red = memory;
+    if (kivhost::gxm::CanDropPages()) {
+        EXPECT_FALSE(AnyResident(data, kStride * kSide * 4)) << "nothing was read back";
+    }
+    kivhost::display::SetFrameBuffer(data, kStride, kSide, kSide, false);
+    Scene(surface, green);
+    paint(green);
+    EXPECT_EQ(ReadElsewhere(pages_.base(), pages_.size()), memory);
+    data[0] = 0x55;  // written on screen
+    const kivhost::display::Frame shown = kivhost::display::ShownFrame();
+    ASSERT_EQ(shown.width, kSide);
+    for (uint32_t y = 0; y < kSide; ++y) {
+        SCOPED_TRACE(y);
+        const uint8_t* row = &after_red[kPage / 2 + y * kStride * 4];
+        EXPECT_TRUE(std::equal(row, row + kSide * 4, &shown.rgba[y * kSide * 4]));
+    }
+    kivhost::display::ResetScreen();
+    kivGxmUnmapMemory(pages_.base());
+}
+
 // The tracker on its own: a range's stamp changes exactly when its pages may have been written.
 TEST(GxmWriteTracker, StampsChangeOnlyWithWritesToTheRange) {
     using kivhost::gxm::WriteStamp;
@@ -450,6 +516,80 @@ TEST(GxmWriteTracker, StampsChangeOnlyWithWritesToTheRange) {
     kivhost::gxm::TrackWrites(pages.base(), pages.size());
     EXPECT_NE(WriteStamp(range, size), stamp);
     kivhost::gxm::UntrackWrites(pages.base());
+}
+
+// Dropped pages: empty until first touched, by any thread or the kernel, then filled once with
+// what the filler makes, and counted unwritten after the fill.
+TEST(GxmWriteTracker, DroppedPagesAreFilledOnceAtTheFirstTouchOfAnyone) {
+    using kivhost::gxm::WriteStamp;
+    Pages pages(6);
+    ASSERT_NE(pages.base(), nullptr);
+    kivhost::gxm::TrackWrites(pages.base(), pages.size());
+    if (!kivhost::gxm::CanDropPages()) {
+        kivhost::gxm::UntrackWrites(pages.base());
+        GTEST_SKIP() << "this kernel does not hand over faults on missing pages";
+    }
+    uint8_t* const range = pages.base() + kPage;
+    const size_t size = 3 * kPage;
+    struct Filler {
+        std::atomic<int> fills{0};
+        uint8_t value = 0;
+        static void Fill(void* self, uint8_t* bytes) {
+            auto& filler = *static_cast<Filler*>(self);
+            ++filler.fills;
+            std::memset(bytes, filler.value, 3 * kPage);
+        }
+    } filler;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>()> touch;  // what it saw of the range
+    };
+    const Case cases[] = {
+        {"another thread's read", [&] { return ReadElsewhere(range, size); }},
+        {"the kernel (a write from the memory into a pipe)",
+         [&] {
+             std::vector<uint8_t> seen(kPage);
+             EXPECT_EQ(write(pipe_ends[1], range + kPage, kPage), ssize_t(kPage));
+             EXPECT_EQ(read(pipe_ends[0], seen.data(), kPage), ssize_t(kPage));
+             return seen;
+         }},
+        {"the host, before handing the memory to the driver",
+         [&] {
+             kivhost::gxm::FillDroppedPages(range + 2 * kPage, 1);
+             return std::vector<uint8_t>(range + 2 * kPage, range + 3 * kPage);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filler.fills = 0;
+        ++filler.value;
+        const uint64_t before = WriteStamp(range, size);
+        ASSERT_TRUE(kivhost::gxm::DropPages(range, size, Filler::Fill, &filler));
+        EXPECT_FALSE(kivhost::gxm::DropPages(range + kPage, 1, Filler::Fill, &filler))
+            << "pages dropped already are not dropped again";
+        EXPECT_FALSE(AnyResident(range, size));
+        const uint64_t dropped = WriteStamp(range, size);
+        EXPECT_NE(dropped, before) << "dropping stands for a write";
+        EXPECT_EQ(WriteStamp(range, size), dropped);
+        const std::vector<uint8_t> seen = c.touch();
+        EXPECT_EQ(seen, std::vector<uint8_t>(seen.size(), filler.value));
+        EXPECT_EQ(std::count(range, range + size, filler.value), ptrdiff_t(size));
+        EXPECT_EQ(filler.fills, 1);
+        EXPECT_EQ(WriteStamp(range, size), dropped) << "a fill is no write";
+        range[5] = 0;
+        EXPECT_NE(WriteStamp(range, size), dropped) << "a store after the fill is";
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    // Pages outside the range kept what they held; the block's end fills what it dropped.
+    pages.base()[0] = 9;
+    ASSERT_TRUE(kivhost::gxm::DropPages(range, size, Filler::Fill, &filler));
+    EXPECT_EQ(pages.base()[0], 9);
+    kivhost::gxm::UntrackWrites(pages.base());
+    EXPECT_EQ(filler.fills, 2);
+    EXPECT_EQ(range[size - 1], filler.value);
 }
 
 }  // namespace

@@ -40,6 +40,18 @@ void LatchPending();
 // A copy of the frame on the screen (empty before the first one).
 Frame ShownFrame();
 
+// Memory whose contents are made only when something first touches it (a read-back put off):
+// a frame taken over it meanwhile is copied from the contents handed to MemoryFilled, made
+// before anyone can write the memory, so later writes do not change it.
+void MemoryDeferred(const void* begin, size_t bytes);
+// The contents of [begin, begin + bytes), about to be put into the memory.
+void MemoryFilled(const void* begin, size_t bytes, const uint8_t* contents);
+// Whether [begin, begin + bytes) overlaps one of the last few frame buffers set.
+bool WasFrameBuffer(const void* begin, size_t bytes);
+// Whether the frame on the screen, or the one set for the next blank, still waits for
+// deferred memory over [begin, begin + bytes).
+bool FrameWaitsFor(const void* begin, size_t bytes);
+
 void ResetScreen();
 
 }  // namespace kivhost::display

@@ -334,6 +334,12 @@ bool StartWindow() {
     return s.open;
 }
 
+bool WindowOpen() {
+    WindowState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.open;
+}
+
 void PresentInWindow() {
     WindowState& s = State();
     std::lock_guard lock(s.mutex);

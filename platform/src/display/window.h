@@ -7,6 +7,9 @@ namespace kivhost::display {
 // Opens the window; false (and headless from then on) when no display can be opened.
 bool StartWindow();
 
+// Whether a window shows the frames.
+bool WindowOpen();
+
 // Hands the window the frame on the screen; nothing when no window is open.
 void PresentInWindow();
 

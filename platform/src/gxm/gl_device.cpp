@@ -14,7 +14,11 @@ namespace {
 struct Device {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    EGLContext shared = EGL_NO_CONTEXT;  // made on the first WithSharedContext
 };
+
+constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2,
+                                         EGL_NONE};
 
 std::mutex g_device_mutex;
 Device g_device;
@@ -47,9 +51,8 @@ bool OpenDevice() {
         return false;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    EGLContext context =
+        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kContextAttributes);
     if (context == EGL_NO_CONTEXT) {
         std::fprintf(stderr, "kivGxm: no GLES 3.2 context (error 0x%x)\n", eglGetError());
         return false;
@@ -63,6 +66,8 @@ void CloseDevice() {
     std::lock_guard<std::mutex> lock(g_device_mutex);
     if (g_device.context == EGL_NO_CONTEXT) return;
     eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (g_device.shared != EGL_NO_CONTEXT) eglDestroyContext(g_device.display, g_device.shared);
+    g_device.shared = EGL_NO_CONTEXT;
     eglDestroyContext(g_device.display, g_device.context);
     // The display stays initialised: unloading the driver stack at run time gains nothing and
     // leaves its allocations without a module to name them by.
@@ -84,6 +89,22 @@ bool MakeCurrent() {
         return false;
     }
     t_current_generation = g_generation.load();
+    return true;
+}
+
+bool WithSharedContext(void (*work)(void*), void* argument) {
+    std::lock_guard<std::mutex> lock(g_device_mutex);
+    if (g_device.context == EGL_NO_CONTEXT) return false;
+    if (g_device.shared == EGL_NO_CONTEXT) {
+        g_device.shared = eglCreateContext(g_device.display, EGL_NO_CONFIG_KHR, g_device.context,
+                                           kContextAttributes);
+        if (g_device.shared == EGL_NO_CONTEXT) return false;
+    }
+    if (!eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_device.shared))
+        return false;
+    work(argument);
+    // Released at once, so that the device can close it whenever it closes.
+    eglMakeCurrent(g_device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     return true;
 }
 

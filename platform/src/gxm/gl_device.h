@@ -12,5 +12,9 @@ void CloseDevice();
 bool DeviceOpen();
 // Makes the context current on the calling thread; false when no device is open.
 bool MakeCurrent();
+// Runs `work` on a thread other than the drawing thread with a context of its own that shares
+// the device context's textures and sync objects; false (nothing run) when no device is open.
+// The device stays open while it runs.
+bool WithSharedContext(void (*work)(void*), void* argument);
 
 }  // namespace kivhost::gxm

@@ -66,6 +66,7 @@ void RgbaToSurface(const uint8_t* rgba, uint32_t width, uint32_t height,
 }
 
 SurfaceCache::~SurfaceCache() {
+    for (auto& [key, target] : targets_) FinishReadBack(&target);
     if (!DeviceOpen()) return;
     for (auto& [key, target] : targets_) {
         glDeleteFramebuffers(1, &target.framebuffer);
@@ -89,6 +90,7 @@ SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t widt
         target.width = width;
         target.height = height;
     }
+    KeepShownFrame(&target);
     if (!target.read_back || Written(target, s)) {
         scratch_.resize(size_t(width) * height * 4);
         SurfaceToRgba(s, width, height, scratch_.data());
@@ -124,6 +126,17 @@ void SurfaceCache::AttachDepthStencil(SurfaceTexture* target,
 
 void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
     const size_t bytes = SurfaceMemoryBytes(s);
+    const bool put_off = DeferReadBack(target, s);
+    if (!put_off) ReadBackNow(target, s, bytes);
+    // The read-back's own writes are in the stamp; any later write changes it.
+    target->stamp = WriteStamp(s.data, bytes);
+    if (target->stamp == 0 && !put_off) target->hash = HashBytes(s.data, bytes);
+    target->read_back = true;
+}
+
+void SurfaceCache::ReadBackNow(SurfaceTexture* target, const KivGxmColorSurface& s, size_t bytes) {
+    // The driver writes the memory holding its locks: dropped pages are filled before.
+    FillDroppedPages(s.data, bytes);
     // The read-back writes (nearly) every page of the surface: counted written up front, they take
     // no write fault each.
     MarkWritten(s.data, bytes);
@@ -141,10 +154,6 @@ void SurfaceCache::ReadBack(SurfaceTexture* target, const KivGxmColorSurface& s)
                      GL_UNSIGNED_BYTE, scratch_.data());
         RgbaToSurface(scratch_.data(), target->width, target->height, s);
     }
-    // The read-back's own writes are in the stamp; any later write changes it.
-    target->stamp = WriteStamp(s.data, bytes);
-    if (target->stamp == 0) target->hash = HashBytes(s.data, bytes);
-    target->read_back = true;
 }
 
 }  // namespace kivhost::gxm

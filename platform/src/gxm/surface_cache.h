@@ -1,14 +1,17 @@
 // GL render targets that stand for colour surfaces in memory, and the depth-stencil buffers of
 // scenes. Memory stays the truth: a scene starts from the surface's memory unless it still holds
-// what the last scene read back, and it ends by reading the pixels back in the surface's layout.
+// what the last scene read back, and it ends by reading the pixels back in the surface's layout
+// (or by putting that off until the memory is looked at).
 #pragma once
 
 #include <kiv/gxm.h>
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
+#include "gxm/deferred_read_back.h"
 #include "gxm/gl_device.h"
 
 namespace kivhost::gxm {
@@ -23,6 +26,8 @@ struct SurfaceTexture {
     bool read_back = false;
     uint64_t stamp = 0;
     uint64_t hash = 0;
+    // The last read-back, put off until the memory is looked at (made on first use).
+    std::unique_ptr<PutOffReadBack> put_off;
 };
 
 class SurfaceCache {
@@ -37,10 +42,12 @@ public:
     // Attaches the depth-stencil buffer keyed by the record (or none) to the target.
     void AttachDepthStencil(SurfaceTexture* target, const KivGxmDepthStencilSurface* depth,
                             bool* cleared_needed);
-    // Reads the render area back into the surface's memory.
+    // Reads the render area back into the surface's memory, now or when it is looked at.
     void ReadBack(SurfaceTexture* target, const KivGxmColorSurface& surface);
 
 private:
+    void ReadBackNow(SurfaceTexture* target, const KivGxmColorSurface& surface, size_t bytes);
+
     using Key = std::tuple<void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
     std::map<Key, SurfaceTexture> targets_;
     std::map<std::tuple<const void*, uint32_t, uint32_t>, GLuint> depth_buffers_;

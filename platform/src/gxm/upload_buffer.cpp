@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "gxm/write_tracker.h"
+
 namespace kivhost::gxm {
 namespace {
 
@@ -32,6 +34,8 @@ void UploadBuffer::Upload(GLenum target, const void* data, size_t bytes) {
         capacity_ = std::max(kInitialBytes, std::bit_ceil(bytes));
         glBufferData(target, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     }
+    // The driver reads the memory holding its locks: dropped pages are filled before.
+    FillDroppedPages(data, bytes);
     glBufferSubData(target, 0, GLsizeiptr(bytes), data);
     last_.assign(p, p + bytes);
     has_last_ = true;

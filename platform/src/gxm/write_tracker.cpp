@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <linux/userfaultfd.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kivhost::gxm {
@@ -35,7 +40,12 @@ constexpr uint64_t kPageWritten = uint64_t(1) << 1;
 class Tracker {
 public:
     Tracker() : owner_(getpid()), page_(uintptr_t(sysconf(_SC_PAGESIZE))) {
-        faults_ = int(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK | kUserModeOnly));
+        // Faults of the kernel's own accesses reach us only without the user-mode-only flag,
+        // which takes a privilege; without them pages are tracked but never dropped.
+        faults_ = int(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK));
+        kernel_faults_ = faults_ >= 0;
+        if (faults_ < 0)
+            faults_ = int(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK | kUserModeOnly));
         if (faults_ < 0) return;
         uffdio_api api{};
         api.api = UFFD_API;
@@ -50,8 +60,8 @@ public:
 
     void Track(const void* base, size_t size) {
         if (!Usable() || size == 0) return;
+        Untrack(base);
         std::lock_guard<std::mutex> lock(mutex_);
-        Forget(uintptr_t(base));
         const uintptr_t first = PageDown(uintptr_t(base));
         const uintptr_t last = PageUp(uintptr_t(base) + size);
         uffdio_register reg{};
@@ -72,7 +82,14 @@ public:
 
     void Untrack(const void* base) {
         if (!Usable()) return;
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto it = blocks_.find(uintptr_t(base));
+        if (it == blocks_.end()) return;
+        // Untracked, dropped pages would read as zeros.
+        const uintptr_t begin = it->second.first_page, end = it->second.end;
+        lock.unlock();
+        FillDropped(begin, end);
+        lock.lock();
         Forget(uintptr_t(base));
     }
 
@@ -96,7 +113,157 @@ public:
         Unprotect(PageDown(uintptr_t(data)), PageUp(uintptr_t(data) + size));
     }
 
+    bool CanDrop() const { return Usable() && kernel_faults_; }
+
+    bool Drop(const void* data, size_t size, PageFiller fill, void* context) {
+        if (!CanDrop() || size == 0) return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Block* block = BlockOf(uintptr_t(data), size);
+        if (!block) return false;
+        const uintptr_t first = PageDown(uintptr_t(data));
+        const uintptr_t last = PageUp(uintptr_t(data) + size);
+        auto next = dropped_.lower_bound(first);
+        if (next != dropped_.end() && next->first < last) return false;
+        if (next != dropped_.begin() && std::prev(next)->second.end > first) return false;
+        // Registered again by the same descriptor: missing pages now reach us as well.
+        uffdio_register reg{};
+        reg.range = {first, last - first};
+        reg.mode = UFFDIO_REGISTER_MODE_MISSING | UFFDIO_REGISTER_MODE_WP;
+        if (ioctl(faults_, UFFDIO_REGISTER, &reg) != 0) return false;
+        if (!server_started_) {
+            std::thread([this] { Serve(); }).detach();
+            server_started_ = true;
+        }
+        dropped_[first] = {last, fill, context};
+        if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
+            dropped_.erase(first);
+            return false;
+        }
+        const size_t first_index = (first - block->first_page) / page_;
+        const size_t last_index = (last - block->first_page) / page_;
+        // The emptied pages stand for the contents still to be made, which is a write; a look
+        // protects them again, so that a fill leaves them unwritten.
+        CollectWrites(*block, first_index, last_index);
+        std::fill(block->page_stamps.begin() + first_index, block->page_stamps.begin() + last_index,
+                  ++last_stamp_);
+        return true;
+    }
+
+    // Touches each dropped range over [begin, end) once, so that the server fills it.
+    void FillDropped(uintptr_t begin, uintptr_t end) {
+        if (!CanDrop() || end <= begin) return;
+        for (;;) {
+            uintptr_t touch = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = DroppedAt(PageDown(begin));
+                if (it == dropped_.end()) it = dropped_.lower_bound(PageDown(begin));
+                if (it == dropped_.end() || it->first >= end) return;
+                touch = it->first;
+            }
+            // A read fault, taken by the kernel: memory that is gone refuses it instead of
+            // killing the program.
+            if (madvise(reinterpret_cast<void*>(touch), page_, MADV_POPULATE_READ) != 0 &&
+                errno != EINTR && errno != EAGAIN) {
+                // The memory is gone: its contents are made all the same, for whoever waits
+                // for them elsewhere (a frame on the screen), and then dropped.
+                Dropped found;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    auto it = dropped_.find(touch);
+                    if (it == dropped_.end() || it->second.filling) continue;
+                    it->second.filling = true;
+                    found = it->second;
+                }
+                Fill(touch, found);
+            }
+        }
+    }
+
 private:
+    struct Dropped {
+        uintptr_t end = 0;
+        PageFiller fill = nullptr;
+        void* context = nullptr;
+        bool filling = false;
+    };
+
+    // The thread that answers the faults on dropped and other missing pages.
+    void Serve() {
+        for (;;) {
+            pollfd ready{faults_, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0) continue;
+            uffd_msg message;
+            if (read(faults_, &message, sizeof message) != sizeof message) continue;
+            if (message.event != UFFD_EVENT_PAGEFAULT) continue;
+            const uintptr_t page = PageDown(uintptr_t(message.arg.pagefault.address));
+            Dropped found;
+            uintptr_t first = page;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = DroppedAt(page);
+                if (it != dropped_.end()) {
+                    // A second fault on pages being filled waits for the same fill.
+                    if (it->second.filling) continue;
+                    it->second.filling = true;
+                    first = it->first;
+                    found = it->second;
+                }
+            }
+            if (found.fill) {
+                Fill(first, found);
+            } else {
+                // A page missing for reasons of its own (never touched, or emptied by the
+                // program) is what the kernel would have made: zeros.
+                uffdio_zeropage zero{};
+                zero.range = {first, page_};
+                if (ioctl(faults_, UFFDIO_ZEROPAGE, &zero) != 0) Wake(first, page_);
+            }
+        }
+    }
+
+    // The dropped range that holds the page, or none.
+    std::map<uintptr_t, Dropped>::iterator DroppedAt(uintptr_t page) {
+        auto it = dropped_.upper_bound(page);
+        if (it == dropped_.begin() || std::prev(it)->second.end <= page) return dropped_.end();
+        return std::prev(it);
+    }
+
+    // Makes the range's contents and puts them in place write-protected; the range is
+    // forgotten before anyone waiting for it wakes, so that FillDropped sees it done.
+    void Fill(uintptr_t first, const Dropped& dropped) {
+        const uintptr_t last = dropped.end;
+        auto* pages = static_cast<uint8_t*>(std::aligned_alloc(page_, last - first));
+        dropped.fill(dropped.context, pages);
+        uintptr_t at = first;
+        while (at < last) {
+            uffdio_copy copy{};
+            copy.dst = at;
+            copy.src = uintptr_t(pages + (at - first));
+            copy.len = last - at;
+            copy.mode = UFFDIO_COPY_MODE_WP | UFFDIO_COPY_MODE_DONTWAKE;
+            if (ioctl(faults_, UFFDIO_COPY, &copy) == 0) break;
+            if (copy.copy > 0) {
+                at += uintptr_t(copy.copy);
+            } else if (errno == EEXIST) {
+                at += page_;  // a page that is there already keeps what it holds
+            } else if (errno != EAGAIN) {
+                break;  // the memory is gone
+            }
+        }
+        std::free(pages);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            dropped_.erase(first);
+        }
+        Wake(first, last - first);
+    }
+
+    void Wake(uintptr_t first, size_t bytes) {
+        uffdio_range range{first, bytes};
+        ioctl(faults_, UFFDIO_WAKE, &range);
+    }
+
     struct Block {
         uintptr_t end = 0;         // of the mapped block
         uintptr_t first_page = 0;  // of the tracked pages, which cover the block
@@ -131,6 +298,8 @@ private:
         uffdio_range range{it->second.first_page, it->second.page_stamps.size() * page_};
         // Fails harmlessly when the memory is gone already.
         ioctl(faults_, UFFDIO_UNREGISTER, &range);
+        dropped_.erase(dropped_.lower_bound(range.start),
+                       dropped_.lower_bound(range.start + range.len));
         blocks_.erase(it);
     }
 
@@ -167,9 +336,12 @@ private:
     const pid_t owner_;
     const uintptr_t page_;
     int faults_ = -1;
+    bool kernel_faults_ = false;
+    bool server_started_ = false;
     int pagemap_ = -1;
     std::mutex mutex_;
-    std::map<uintptr_t, Block> blocks_;  // by the mapped block's base
+    std::map<uintptr_t, Block> blocks_;     // by the mapped block's base
+    std::map<uintptr_t, Dropped> dropped_;  // by the first page, until filled
     uint64_t last_stamp_ = 0;
 };
 
@@ -195,6 +367,18 @@ void MarkWritten(const void* data, size_t size) {
 
 uint64_t WriteStamp(const void* data, size_t size) {
     return TheTracker().Stamp(data, size);
+}
+
+bool CanDropPages() {
+    return TheTracker().CanDrop();
+}
+
+bool DropPages(const void* data, size_t size, PageFiller fill, void* context) {
+    return TheTracker().Drop(data, size, fill, context);
+}
+
+void FillDroppedPages(const void* data, size_t size) {
+    TheTracker().FillDropped(uintptr_t(data), uintptr_t(data) + size);
 }
 
 }  // namespace kivhost::gxm

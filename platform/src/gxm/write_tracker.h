@@ -4,6 +4,10 @@
 // Every writer is noticed alike: the CPU, the host's own copies and the kernel (a file read
 // into the memory). Where the kernel cannot track a block, nothing is tracked and callers fall
 // back to comparing the memory's contents.
+//
+// Where the kernel lets it, tracked pages can also be dropped: emptied, and filled again at
+// their first touch by any thread or by the kernel itself, so that contents nobody looks at
+// are never made.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +30,23 @@ void MarkWritten(const void* data, size_t size);
 // A stamp of [data, data + size) that changes whenever the range may have been written since
 // the stamp was last taken; 0 when the range's writes are not tracked.
 uint64_t WriteStamp(const void* data, size_t size);
+
+// Makes the contents of dropped pages: writes all of their bytes, first page first, into
+// `pages`. Runs on the tracker's own thread, which serves every fault on dropped memory, so it
+// must not touch dropped memory itself.
+using PageFiller = void (*)(void* context, uint8_t* pages);
+
+// Whether DropPages can work here: the kernel hands the tracker every first touch of a dropped
+// page, its own accesses (a file written from the memory) included.
+bool CanDropPages();
+// Empties the pages over [data, data + size) of a tracked block and counts them written. At the
+// first touch of any of them `fill` makes their contents, which are then put in place counted
+// unwritten, as a look after the write would leave them. False, with nothing dropped, where the
+// pages cannot be dropped or some of them are dropped already.
+bool DropPages(const void* data, size_t size, PageFiller fill, void* context);
+// Fills the dropped pages over [data, data + size) now, for code that must not fault on them
+// (the GL driver, which holds its locks while it reads memory). Harmless on memory that is
+// gone. Never called from a PageFiller.
+void FillDroppedPages(const void* data, size_t size);
 
 }  // namespace kivhost::gxm
