@@ -11,14 +11,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../common/device_folder.h"
 #include "display/screen.h"
+#include "display/vblank.h"
+#include "gxm/gl_device.h"
 #include "gxm/write_tracker.h"
 #include "gxm_test_fixture.h"
 
@@ -461,6 +466,75 @@ TEST_F(GxmSurfaceMemory, AnUnshownScenesPixelsAreMadeWhenTheMemoryIsFirstLookedA
         const uint8_t* row = &after_red[kPage / 2 + y * kStride * 4];
         EXPECT_TRUE(std::equal(row, row + kSide * 4, &shown.rgba[y * kSide * 4]));
     }
+    kivhost::display::ResetScreen();
+    kivGxmUnmapMemory(pages_.base());
+}
+
+// An entry of the display queue that runs while the next scene draws into its frame buffer (as
+// it may with the real-time blank) finds the pixels of its own scene there.
+TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
+    ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    const char* vblank = std::getenv("KIV_VBLANK");
+    const std::string kept_vblank = vblank ? vblank : "";
+    setenv("KIV_VBLANK", "realtime", 1);
+    kivhost::display::ResetVblank();
+    static struct Held {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool go = false;
+        const uint8_t* memory = nullptr;
+        std::vector<uint8_t> seen;
+    } held;
+    held.go = false;
+    held.memory = surface_bytes();
+    const auto look = [](const void*) {
+        std::unique_lock<std::mutex> lock(held.mutex);
+        held.released.wait(lock, [] { return held.go; });
+        held.seen.assign(held.memory, held.memory + kBytes);
+    };
+    const uint32_t blue = Rgba(0, 0, 255, 255), red = Rgba(255, 0, 0, 255);
+    std::fill_n(reinterpret_cast<uint32_t*>(surface_bytes()), kSide * kSide, blue);
+    std::vector<uint32_t> expected(kSide * kSide, blue);
+    for (uint32_t y = 0; y < kSide / 2; ++y) std::fill_n(&expected[y * kSide], kSide / 2, red);
+    const KivGxmColorSurface surface =
+        Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes(), kSide);
+    kivhost::display::SetFrameBuffer(surface_bytes(), kSide, kSide, kSide, false);
+    KivGxmDisplayQueue* queue = nullptr;
+    ASSERT_EQ(kivGxmDisplayQueueCreate(2, look, 0, &queue), 0);
+    KivGxmSyncObject *shown = nullptr, *other = nullptr;
+    ASSERT_EQ(kivGxmSyncObjectCreate(&shown), 0);
+    ASSERT_EQ(kivGxmSyncObjectCreate(&other), 0);
+    Scene(surface, red);
+    ASSERT_EQ(kivGxmDisplayQueueAddEntry(queue, other, shown, nullptr), 0);
+    // A scene whose sync object the queue is not to show leaves the pages as they are.
+    KivGxmScene elsewhere{0, wide_, other, {}};
+    ASSERT_EQ(kivGxmBeginScene(context_, &elsewhere, &surface, nullptr), 0);
+    if (kivhost::gxm::CanDropPages()) {
+        EXPECT_FALSE(AnyResident(surface_bytes(), kBytes));
+    }
+    End();
+    // The next scene into the queued buffer has drawn (and the driver has done its draws) when
+    // the entry runs.
+    KivGxmScene next{0, wide_, shown, {}};
+    ASSERT_EQ(kivGxmBeginScene(context_, &next, &surface, nullptr), 0);
+    UseColor(color_program_, 0, 1, 0, 1);
+    SetRect(0, 0, kSize / 2, kSize / 2);
+    DrawQuad();
+    glFinish();
+    {
+        std::lock_guard<std::mutex> lock(held.mutex);
+        held.go = true;
+    }
+    held.released.notify_all();
+    ASSERT_EQ(kivGxmDisplayQueueFinish(queue), 0);
+    End();
+    ASSERT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
+    kivGxmSyncObjectDestroy(shown);
+    kivGxmSyncObjectDestroy(other);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(expected.data());
+    EXPECT_EQ(held.seen, std::vector<uint8_t>(pixels, pixels + kBytes));
+    setenv("KIV_VBLANK", kept_vblank.c_str(), 1);
+    kivhost::display::ResetVblank();
     kivhost::display::ResetScreen();
     kivGxmUnmapMemory(pages_.base());
 }

@@ -7,6 +7,7 @@
 
 #include "display/screen.h"
 #include "display/window.h"
+#include "gxm/display_queue.h"
 #include "gxm/surface_cache.h"
 #include "gxm/write_tracker.h"
 
@@ -141,11 +142,13 @@ bool DeferReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
     return false;
 }
 
-void KeepShownFrame(SurfaceTexture* target) {
+void KeepShownFrame(SurfaceTexture* target, const KivGxmSyncObject* sync) {
     if (!target->put_off || !Dropped(*target->put_off)) return;
     const PutOffReadBack& r = *target->put_off;
     const auto* begin = reinterpret_cast<const void*>(r.first_page);
-    if (display::FrameWaitsFor(begin, r.end - r.first_page))
+    // A queued entry may still show the memory (or write into it, as debug text is written):
+    // it must find the earlier scene's pixels.
+    if (display::FrameWaitsFor(begin, r.end - r.first_page) || DisplayWillShow(sync))
         FillDroppedPages(begin, r.end - r.first_page);
 }
 

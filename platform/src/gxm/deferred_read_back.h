@@ -36,9 +36,10 @@ struct PutOffReadBack {
 // linear colour, or the kernel cannot drop pages).
 bool DeferReadBack(SurfaceTexture* target, const KivGxmColorSurface& surface);
 
-// Before a scene draws into the target again: a frame the screen shows, or is to show, of the
-// memory whose read-back is still put off is made now, from what the target holds.
-void KeepShownFrame(SurfaceTexture* target);
+// Before a scene draws into the target again (waiting, on the hardware, for the scene's sync
+// object): memory whose read-back is still put off is made now, from what the target holds,
+// when the screen shows it, is to show it, or a display queue entry still to run shows it.
+void KeepShownFrame(SurfaceTexture* target, const KivGxmSyncObject* sync);
 
 // Makes the put-off read-back of the target now (before its GL objects go).
 void FinishReadBack(SurfaceTexture* target);

@@ -5,6 +5,7 @@
 // the display thread fall behind: a scripted run is exact.
 #include <kiv/gxm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,23 @@
 #include <vector>
 
 #include "display/vblank.h"
+#include "gxm/display_queue.h"
+
+namespace {
+// The new buffers of the entries of all queues whose callbacks have not returned.
+std::mutex g_unshown_mutex;
+std::vector<const KivGxmSyncObject*> g_unshown;
+
+void NoteUnshown(const KivGxmSyncObject* sync) {
+    std::lock_guard<std::mutex> lock(g_unshown_mutex);
+    g_unshown.push_back(sync);
+}
+
+void NoteShown(const KivGxmSyncObject* sync) {
+    std::lock_guard<std::mutex> lock(g_unshown_mutex);
+    g_unshown.erase(std::find(g_unshown.begin(), g_unshown.end(), sync));
+}
+}  // namespace
 
 struct KivGxmDisplayQueue {
     KivGxmDisplayQueueCallback callback = nullptr;
@@ -22,7 +40,11 @@ struct KivGxmDisplayQueue {
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::vector<unsigned char>> pending;
+    struct Entry {
+        std::vector<unsigned char> data;
+        const KivGxmSyncObject* shows;  // the new buffer's sync object
+    };
+    std::deque<Entry> pending;
     bool running = false;  // the callback of the front entry is being run
     uint64_t added = 0, shown = 0;
     bool stopping = false;
@@ -34,10 +56,11 @@ struct KivGxmDisplayQueue {
             changed.wait(lock, [&] { return stopping || !pending.empty(); });
             if (pending.empty()) return;
             running = true;
-            std::vector<unsigned char> data = std::move(pending.front());
+            std::vector<unsigned char> data = std::move(pending.front().data);
             lock.unlock();
             callback(data.empty() ? nullptr : data.data());
             lock.lock();
+            NoteShown(pending.front().shows);
             pending.pop_front();
             running = false;
             ++shown;
@@ -48,6 +71,12 @@ struct KivGxmDisplayQueue {
 
 namespace {
 std::atomic<uint32_t> g_heartbeats{0};
+}  // namespace
+
+bool kivhost::gxm::DisplayWillShow(const KivGxmSyncObject* sync) {
+    std::lock_guard<std::mutex> lock(g_unshown_mutex);
+    if (!sync) return !g_unshown.empty();
+    return std::find(g_unshown.begin(), g_unshown.end(), sync) != g_unshown.end();
 }
 
 extern "C" {
@@ -74,7 +103,8 @@ int kivGxmDisplayQueueAddEntry(KivGxmDisplayQueue* queue, KivGxmSyncObject* oldB
     // The entry being shown still counts as pending until its callback returns.
     queue->changed.wait(
         lock, [&] { return queue->pending.size() - (queue->running ? 1 : 0) < queue->capacity; });
-    queue->pending.push_back(std::move(copy));
+    NoteUnshown(newBuffer);
+    queue->pending.push_back({std::move(copy), newBuffer});
     const uint64_t entry = ++queue->added;
     queue->changed.notify_all();
     if (kivhost::display::VirtualVblank())

@@ -33,7 +33,8 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
         open.has_color = true;
         open.width = std::min(open.width, colorSurface->width);
         open.height = std::min(open.height, colorSurface->height);
-        open.target = context->surfaces.Acquire(*colorSurface, open.width, open.height);
+        open.target = context->surfaces.Acquire(*colorSurface, open.width, open.height,
+                                                scene->fragmentSyncObject);
     } else {
         // A scene without colour output still needs somewhere to render depth and stencil.
         static uint32_t discard[4];
@@ -41,7 +42,7 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
         kivGxmColorSurfaceInit(&none, KIV_GXM_COLOR_FORMAT_U8U8U8U8_ABGR,
                                KIV_GXM_COLOR_SURFACE_LINEAR, 0, 0, 1, 1, 1, discard);
         open.width = open.height = 1;
-        open.target = context->surfaces.Acquire(none, 1, 1);
+        open.target = context->surfaces.Acquire(none, 1, 1, nullptr);
     }
     bool clear = false;
     context->surfaces.AttachDepthStencil(open.target, depthStencil, &clear);

@@ -75,8 +75,8 @@ SurfaceCache::~SurfaceCache() {
     for (auto& [key, buffer] : depth_buffers_) glDeleteRenderbuffers(1, &buffer);
 }
 
-SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t width,
-                                      uint32_t height) {
+SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t width, uint32_t height,
+                                      const KivGxmSyncObject* sync) {
     const Key key{s.data, s.format, s.type, width, height, s.strideInPixels};
     SurfaceTexture& target = targets_[key];
     if (target.texture == 0) {
@@ -90,7 +90,7 @@ SurfaceTexture* SurfaceCache::Acquire(const KivGxmColorSurface& s, uint32_t widt
         target.width = width;
         target.height = height;
     }
-    KeepShownFrame(&target);
+    KeepShownFrame(&target, sync);
     if (!target.read_back || Written(target, s)) {
         scratch_.resize(size_t(width) * height * 4);
         SurfaceToRgba(s, width, height, scratch_.data());

@@ -37,8 +37,10 @@ public:
     SurfaceCache& operator=(const SurfaceCache&) = delete;
     ~SurfaceCache();
 
-    // The target for the surface's render area, loaded from memory when the memory changed.
-    SurfaceTexture* Acquire(const KivGxmColorSurface& surface, uint32_t width, uint32_t height);
+    // The target for the surface's render area, loaded from memory when the memory changed; the
+    // scene's sync object stands for the display's hold on the surface.
+    SurfaceTexture* Acquire(const KivGxmColorSurface& surface, uint32_t width, uint32_t height,
+                            const KivGxmSyncObject* sync);
     // Attaches the depth-stencil buffer keyed by the record (or none) to the target.
     void AttachDepthStencil(SurfaceTexture* target, const KivGxmDepthStencilSurface* depth,
                             bool* cleared_needed);
