@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <linux/userfaultfd.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -37,9 +40,13 @@ constexpr uint64_t kScanProtectMatching = uint64_t(1) << 0;
 constexpr uint64_t kScanTrackedOnly = uint64_t(1) << 1;
 constexpr uint64_t kPageWritten = uint64_t(1) << 1;
 
+bool g_forked_child = false;
+
 class Tracker {
 public:
-    Tracker() : owner_(getpid()), page_(uintptr_t(sysconf(_SC_PAGESIZE))) {
+    Tracker() : page_(uintptr_t(sysconf(_SC_PAGESIZE))) {
+        // A child made by fork() has its own memory, which the parent's descriptors do not see.
+        pthread_atfork(nullptr, nullptr, [] { g_forked_child = true; });
         // Faults of the kernel's own accesses reach us only without the user-mode-only flag,
         // which takes a privilege; without them pages are tracked but never dropped.
         faults_ = int(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK));
@@ -135,8 +142,10 @@ public:
             server_started_ = true;
         }
         dropped_[first] = {last, fill, context};
+        NoteBounds();
         if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
             dropped_.erase(first);
+            NoteBounds();
             return false;
         }
         const size_t first_index = (first - block->first_page) / page_;
@@ -152,6 +161,11 @@ public:
     // Touches each dropped range over [begin, end) once, so that the server fills it.
     void FillDropped(uintptr_t begin, uintptr_t end) {
         if (!CanDrop() || end <= begin) return;
+        // Most memory handed to the driver lies nowhere near a dropped page.
+        if (end <= dropped_low_.load(std::memory_order_acquire) ||
+            begin >= dropped_high_.load(std::memory_order_acquire)) {
+            return;
+        }
         for (;;) {
             uintptr_t touch = 0;
             {
@@ -255,8 +269,20 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             dropped_.erase(first);
+            NoteBounds();
         }
         Wake(first, last - first);
+    }
+
+    // The span of all dropped pages, looked at without the lock; under the lock.
+    void NoteBounds() {
+        uintptr_t low = UINTPTR_MAX, high = 0;
+        for (const auto& [first, dropped] : dropped_) {
+            low = std::min(low, first);
+            high = std::max(high, dropped.end);
+        }
+        dropped_low_.store(low, std::memory_order_release);
+        dropped_high_.store(high, std::memory_order_release);
     }
 
     void Wake(uintptr_t first, size_t bytes) {
@@ -270,8 +296,7 @@ private:
         std::vector<uint64_t> page_stamps;
     };
 
-    // A child made by fork() has its own memory, which the parent's descriptors do not see.
-    bool Usable() const { return faults_ >= 0 && getpid() == owner_; }
+    bool Usable() const { return faults_ >= 0 && !g_forked_child; }
     uintptr_t PageDown(uintptr_t address) const { return address & ~(page_ - 1); }
     uintptr_t PageUp(uintptr_t address) const { return PageDown(address + page_ - 1); }
 
@@ -300,6 +325,7 @@ private:
         ioctl(faults_, UFFDIO_UNREGISTER, &range);
         dropped_.erase(dropped_.lower_bound(range.start),
                        dropped_.lower_bound(range.start + range.len));
+        NoteBounds();
         blocks_.erase(it);
     }
 
@@ -333,7 +359,6 @@ private:
         return true;
     }
 
-    const pid_t owner_;
     const uintptr_t page_;
     int faults_ = -1;
     bool kernel_faults_ = false;
@@ -342,6 +367,7 @@ private:
     std::mutex mutex_;
     std::map<uintptr_t, Block> blocks_;     // by the mapped block's base
     std::map<uintptr_t, Dropped> dropped_;  // by the first page, until filled
+    std::atomic<uintptr_t> dropped_low_{UINTPTR_MAX}, dropped_high_{0};
     uint64_t last_stamp_ = 0;
 };
 
