@@ -25,6 +25,10 @@ struct Pending {
     }
 };
 
+bool Overlap(uintptr_t begin, uintptr_t end, uintptr_t first, uintptr_t last) {
+    return begin < last && first < end;
+}
+
 struct ScreenState {
     std::mutex mutex;
     Frame shown;
@@ -68,9 +72,17 @@ bool Touch(const Pending& p) {
 // A frame over memory that went before its pixels were made shows black.
 void GiveUp(ScreenState& s, const Pending& p) {
     std::erase_if(s.deferred,
-                  [&](const auto& r) { return r.first < p.End() && p.Begin() < r.second; });
+                  [&](const auto& r) { return Overlap(r.first, r.second, p.Begin(), p.End()); });
     s.shown.rgba.assign(size_t(p.width) * p.height * 4, 0);
     s.shown_deferred = false;
+}
+
+// The frame takes effect: its size, serial and source (its pixels are the caller's).
+void Show(ScreenState& s, const Pending& p) {
+    s.shown.width = p.width;
+    s.shown.height = p.height;
+    ++s.shown.serial;
+    s.shown_source = p;
 }
 
 // The frame takes effect: copied now, or, over deferred memory, when the memory is filled.
@@ -79,14 +91,11 @@ void Take(std::unique_lock<std::mutex>& lock, ScreenState& s, const Pending p) {
         bool inside = false, overlaps = false;
         for (const auto& [begin, end] : s.deferred) {
             inside |= begin <= p.Begin() && p.End() <= end;
-            overlaps |= begin < p.End() && p.Begin() < end;
+            overlaps |= Overlap(begin, end, p.Begin(), p.End());
         }
         if (inside || !overlaps) {
-            s.shown.width = p.width;
-            s.shown.height = p.height;
-            ++s.shown.serial;
+            Show(s, p);
             s.shown_deferred = inside;
-            s.shown_source = p;
             if (!inside) CopyRows(s.shown, p, static_cast<const uint8_t*>(p.base));
             return;
         }
@@ -95,9 +104,8 @@ void Take(std::unique_lock<std::mutex>& lock, ScreenState& s, const Pending p) {
         const bool touched = Touch(p);
         lock.lock();
         if (!touched) {
+            Show(s, p);
             GiveUp(s, p);
-            s.shown_source = p;
-            ++s.shown.serial;
             return;
         }
     }
@@ -128,14 +136,14 @@ bool WasFrameBuffer(const void* begin, size_t bytes) {
     std::lock_guard lock(s.mutex);
     const uintptr_t first = uintptr_t(begin), last = first + bytes;
     return std::any_of(s.recent.begin(), s.recent.end(),
-                       [&](const auto& r) { return r.first < last && first < r.second; });
+                       [&](const auto& r) { return Overlap(r.first, r.second, first, last); });
 }
 
 bool FrameWaitsFor(const void* begin, size_t bytes) {
     ScreenState& s = State();
     std::lock_guard lock(s.mutex);
     const uintptr_t first = uintptr_t(begin), last = first + bytes;
-    auto over = [&](const Pending& p) { return p.Begin() < last && first < p.End(); };
+    auto over = [&](const Pending& p) { return Overlap(p.Begin(), p.End(), first, last); };
     return (s.shown_deferred && over(s.shown_source)) || (s.has_pending && over(s.pending));
 }
 

@@ -81,6 +81,10 @@ bool Dropped(PutOffReadBack& r) {
     return r.dropped;
 }
 
+void FillNow(const PutOffReadBack& r) {
+    FillDroppedPages(reinterpret_cast<const void*>(r.first_page), r.end - r.first_page);
+}
+
 }  // namespace
 
 bool DeferReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
@@ -145,17 +149,16 @@ bool DeferReadBack(SurfaceTexture* target, const KivGxmColorSurface& s) {
 void KeepShownFrame(SurfaceTexture* target, const KivGxmSyncObject* sync) {
     if (!target->put_off || !Dropped(*target->put_off)) return;
     const PutOffReadBack& r = *target->put_off;
-    const auto* begin = reinterpret_cast<const void*>(r.first_page);
     // A queued entry may still show the memory (or write into it, as debug text is written):
     // it must find the earlier scene's pixels.
-    if (display::FrameWaitsFor(begin, r.end - r.first_page) || DisplayWillShow(sync))
-        FillDroppedPages(begin, r.end - r.first_page);
+    if (display::FrameWaitsFor(reinterpret_cast<const void*>(r.first_page), r.end - r.first_page) ||
+        DisplayWillShow(sync)) {
+        FillNow(r);
+    }
 }
 
 void FinishReadBack(SurfaceTexture* target) {
-    if (!target->put_off) return;
-    const PutOffReadBack& r = *target->put_off;
-    FillDroppedPages(reinterpret_cast<const void*>(r.first_page), r.end - r.first_page);
+    if (target->put_off) FillNow(*target->put_off);
 }
 
 }  // namespace kivhost::gxm

@@ -1,9 +1,9 @@
 // Read-backs put off until something looks at the memory. When no window shows the frames, a
 // scene's pixels in a frame buffer stay in its GL target and the pages of the surface are
-// dropped; the first touch
-// of them, by any thread or by the kernel, has the write tracker's thread read the pixels back
-// through a context of its own, so that the memory then holds exactly what reading back at the
-// scene's end would have left, row padding and neighbouring data included.
+// dropped; the first touch of them, by any thread or by the kernel, has the write tracker's
+// thread read the pixels back through a context of its own, so that the memory then holds
+// exactly what reading back at the scene's end would have left, row padding and neighbouring
+// data included.
 #pragma once
 
 #include <kiv/gxm.h>

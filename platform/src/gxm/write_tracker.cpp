@@ -129,9 +129,7 @@ public:
         if (!block) return false;
         const uintptr_t first = PageDown(uintptr_t(data));
         const uintptr_t last = PageUp(uintptr_t(data) + size);
-        auto next = dropped_.lower_bound(first);
-        if (next != dropped_.end() && next->first < last) return false;
-        if (next != dropped_.begin() && std::prev(next)->second.end > first) return false;
+        if (FirstDroppedOver(first, last) != dropped_.end()) return false;
         // Registered again by the same descriptor: missing pages now reach us as well.
         uffdio_register reg{};
         reg.range = {first, last - first};
@@ -170,9 +168,8 @@ public:
             uintptr_t touch = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                auto it = DroppedAt(PageDown(begin));
-                if (it == dropped_.end()) it = dropped_.lower_bound(PageDown(begin));
-                if (it == dropped_.end() || it->first >= end) return;
+                auto it = FirstDroppedOver(PageDown(begin), end);
+                if (it == dropped_.end()) return;
                 touch = it->first;
             }
             // A read fault, taken by the kernel: memory that is gone refuses it instead of
@@ -184,10 +181,7 @@ public:
                 Dropped found;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    auto it = dropped_.find(touch);
-                    if (it == dropped_.end() || it->second.filling) continue;
-                    it->second.filling = true;
-                    found = it->second;
+                    if (!Claim(dropped_.find(touch), found)) continue;
                 }
                 Fill(touch, found);
             }
@@ -215,13 +209,11 @@ private:
             uintptr_t first = page;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                auto it = DroppedAt(page);
+                auto it = FirstDroppedOver(page, page + page_);
                 if (it != dropped_.end()) {
                     // A second fault on pages being filled waits for the same fill.
-                    if (it->second.filling) continue;
-                    it->second.filling = true;
+                    if (!Claim(it, found)) continue;
                     first = it->first;
-                    found = it->second;
                 }
             }
             if (found.fill) {
@@ -236,11 +228,20 @@ private:
         }
     }
 
-    // The dropped range that holds the page, or none.
-    std::map<uintptr_t, Dropped>::iterator DroppedAt(uintptr_t page) {
-        auto it = dropped_.upper_bound(page);
-        if (it == dropped_.begin() || std::prev(it)->second.end <= page) return dropped_.end();
-        return std::prev(it);
+    // The first dropped range that overlaps [first, last), or none.
+    std::map<uintptr_t, Dropped>::iterator FirstDroppedOver(uintptr_t first, uintptr_t last) {
+        auto it = dropped_.upper_bound(first);
+        if (it != dropped_.begin() && std::prev(it)->second.end > first) return std::prev(it);
+        return it != dropped_.end() && it->first < last ? it : dropped_.end();
+    }
+
+    // Takes the range for a fill of the caller's, copied into `claimed`; false when there is
+    // none or a fill of it is under way already.
+    bool Claim(std::map<uintptr_t, Dropped>::iterator it, Dropped& claimed) {
+        if (it == dropped_.end() || it->second.filling) return false;
+        it->second.filling = true;
+        claimed = it->second;
+        return true;
     }
 
     // Makes the range's contents and puts them in place write-protected; the range is
