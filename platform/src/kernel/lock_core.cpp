@@ -6,16 +6,6 @@
 #include "kernel/thread.h"
 
 namespace kivhost::kernel {
-namespace {
-
-// The caller's id, kept per thread: a thread's id never changes while it runs.
-KivUID SelfId() {
-    thread_local KivUID id = 0;
-    if (__builtin_expect(id == 0, 0)) id = CurrentThreadId();
-    return id;
-}
-
-}  // namespace
 
 LockCore::LockCore(const char* name, KivUInt32 attr)
     : KernelObject(name),
@@ -28,7 +18,7 @@ int InitLockCore(LockCore& core, int init_count) {
     return core.TryLock(init_count);
 }
 
-int LockCore::LockWithoutSleeping(int count, bool spin) {
+int LockCore::LockOrSpin(int count, bool spin) {
     if (count <= 0) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
     if (retired_.load(std::memory_order_relaxed)) return KIV_KERNEL_ERROR_WAIT_DELETE;
     const uint64_t self = uint64_t(SelfId());
@@ -160,7 +150,7 @@ uint32_t LockCore::Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Dead
     return WaitQueue::kWoken;  // to look at the lock again
 }
 
-int LockCore::Unlock(int count) {
+int LockCore::UnlockCounted(int count) {
     if (count <= 0) return KIV_KERNEL_ERROR_INVALID_ARGUMENT;
     const KivUID self = SelfId();
     if (OwnerOf(word_.load(std::memory_order_relaxed)) != uint64_t(self))
@@ -171,10 +161,7 @@ int LockCore::Unlock(int count) {
     return 0;
 }
 
-void LockCore::Release(KivUID self) {
-    uint64_t w = uint64_t(self);
-    if (word_.compare_exchange_strong(w, 0, std::memory_order_release, std::memory_order_relaxed))
-        return;
+void LockCore::ReleaseMarked(uint64_t w) {
     // A woken waiter is on its way and will look at the lock: nobody else needs waking.
     while (w & kWaking) {
         if (word_.compare_exchange_weak(w, w & ~kOwnerMask, std::memory_order_release,

@@ -24,9 +24,17 @@
 
 #include "kernel/deadline.h"
 #include "kernel/object_table.h"
+#include "kernel/thread.h"
 #include "kernel/wait_queue.h"
 
 namespace kivhost::kernel {
+
+// The caller's id, kept per thread: a thread's id never changes while it runs.
+inline KivUID SelfId() {
+    thread_local KivUID id = 0;
+    if (__builtin_expect(id == 0, 0)) id = CurrentThreadId();
+    return id;
+}
 
 class LockCore : public KernelObject {
 public:
@@ -39,9 +47,27 @@ public:
     int Lock(int count, KivUsec* timeout);
     // Takes the lock if it is free or frees up within a short spin (when `spin`);
     // KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN when it stays held.
-    int LockWithoutSleeping(int count, bool spin);
+    int LockWithoutSleeping(int count, bool spin) {
+        // Inline, the case most calls are: a single lock of a lock that is free and unmarked.
+        uint64_t free = 0;
+        if (count == 1 && !retired_.load(std::memory_order_relaxed) &&
+            word_.compare_exchange_strong(free, uint64_t(SelfId()), std::memory_order_acquire,
+                                          std::memory_order_relaxed)) {
+            count_ = 1;
+            return 0;
+        }
+        return LockOrSpin(count, spin);
+    }
     int TryLock(int count) { return LockWithoutSleeping(count, false); }
-    int Unlock(int count);
+    int Unlock(int count) {
+        // Inline, the case most calls are: the owner's last unlock.
+        const uint64_t self = uint64_t(SelfId());
+        if (count != 1 || OwnerOf(word_.load(std::memory_order_relaxed)) != self || count_ != 1)
+            return UnlockCounted(count);
+        count_ = 0;
+        Release(self);
+        return 0;
+    }
 
     // For condition waits: gives the lock up entirely and returns the count held, or
     // takes it back with that count (no time limit; returns without it once deleted).
@@ -77,7 +103,16 @@ private:
     uint32_t Park(LockWaiter& me, std::unique_lock<std::mutex>& held, Deadline& deadline);
     // With the queue locked: `me` leaves the line; `woken`, when it had been woken.
     void Leave(LockWaiter& me, bool woken);
-    void Release(KivUID self);
+    int LockOrSpin(int count, bool spin);
+    int UnlockCounted(int count);
+    void Release(KivUID self) {
+        uint64_t w = uint64_t(self);
+        if (!word_.compare_exchange_strong(w, 0, std::memory_order_release,
+                                           std::memory_order_relaxed))
+            ReleaseMarked(w);
+    }
+    // Frees a lock whose word `w` carries marks besides the owner.
+    void ReleaseMarked(uint64_t w);
     void ReleaseQueued();
 
     const bool recursive_;
