@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kivhost::kernel {
@@ -31,6 +33,9 @@ struct Table {
     std::vector<uint32_t> free_slots;
     uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
     uint64_t next_serial = 1;
+    // The slots of the objects that can be opened, by name: a service opens several for every
+    // client that connects, and a look through every slot grows with all the process's objects.
+    std::unordered_map<std::string, std::vector<uint32_t>> named;
     // Objects that left the table so far; written under the lock, read also without it.
     std::atomic<uint64_t> departures{0};
 };
@@ -56,9 +61,23 @@ Slot* SlotOf(Table& t, KivUID id, Kind kind) {
     return &s;
 }
 
+bool OpenedByName(Kind kind) {
+    return kind == Kind::kMutex || kind == Kind::kCond || kind == Kind::kSema ||
+           kind == Kind::kEventFlag || kind == Kind::kMsgPipe;
+}
+
+void Unname(Table& t, const Slot& s) {
+    auto named = t.named.find(s.object->name());
+    if (named == t.named.end()) return;
+    std::vector<uint32_t>& slots = named->second;
+    std::erase(slots, uint32_t(&s - t.slots.data()));
+    if (slots.empty()) t.named.erase(named);
+}
+
 // Empties a slot; returns its object so that it is retired outside the lock.
 std::shared_ptr<KernelObject> Empty(Table& t, Slot& s) {
     t.departures.fetch_add(1, std::memory_order_release);
+    if (OpenedByName(s.kind)) Unname(t, s);
     std::shared_ptr<KernelObject> object = std::move(s.object);
     s.object.reset();
     s.generation = s.generation + 1 >= kGenerationLimit ? 1 : s.generation + 1;
@@ -86,6 +105,7 @@ KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
     s.kind = kind;
     s.handles = 1;
     s.serial = t.next_serial++;
+    if (OpenedByName(kind)) t.named[s.object->name()].push_back(slot);
     return MakeId(slot, s.generation);
 }
 
@@ -186,12 +206,12 @@ KivUID Open(Kind kind, const char* name) {
     if (!name) return KIV_KERNEL_ERROR_ILLEGAL_ADDR;
     Table& t = TheTable();
     std::lock_guard<std::shared_mutex> guard(t.lock);
+    auto named = t.named.find(name);
+    if (named == t.named.end()) return KIV_KERNEL_ERROR_UNKNOWN_NAME;
     Slot* newest = nullptr;
-    for (uint32_t i = 1; i < t.next_unused; ++i) {
+    for (uint32_t i : named->second) {
         Slot& s = t.slots[i];
-        if (s.object && s.kind == kind && s.object->name() == name &&
-            (!newest || s.serial > newest->serial))
-            newest = &s;
+        if (s.kind == kind && (!newest || s.serial > newest->serial)) newest = &s;
     }
     if (!newest) return KIV_KERNEL_ERROR_UNKNOWN_NAME;
     ++newest->handles;
