@@ -4,6 +4,7 @@
 
 #include <GLES3/gl32.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
     }
     ~GlesScene() {
+        for (GLsync fence : m_in_flight)
+            if (fence) glDeleteSync(fence);
         glDeleteBuffers(1, &m_vbo);
         glDeleteBuffers(1, &m_ibo);
         glDeleteVertexArrays(1, &m_vao);
@@ -64,8 +67,18 @@ public:
         glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, nullptr);
     }
     // Hands the frame to the driver and reads nothing back, as the GPU library ends a scene in a
-    // frame buffer that no window shows.
-    void Submit() const { glFlush(); }
+    // frame buffer that no window shows, once the frame two before it is drawn (the library lets
+    // two scenes be in flight).
+    void Submit() {
+        GLsync& oldest = m_in_flight[m_next];
+        if (oldest) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(oldest);
+        }
+        oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_next = (m_next + 1) % m_in_flight.size();
+        glFlush();
+    }
     // Reads the frame back into memory, as the GPU library does at the end of any other scene.
     const uint32_t* ReadBack() {
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
@@ -85,6 +98,8 @@ private:
     GLuint m_vs = 0, m_fs = 0, m_program = 0, m_target = 0, m_framebuffer = 0;
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     std::vector<uint32_t> m_frame;
+    std::array<GLsync, 2> m_in_flight{};
+    size_t m_next = 0;
 };
 
 }  // namespace kiv_bench

@@ -10,6 +10,7 @@
 
 #include "gxm/gl_device.h"
 #include "gxm/gl_programs.h"
+#include "gxm/scenes_in_flight.h"
 #include "gxm/surface_cache.h"
 #include "gxm/texture_cache.h"
 #include "gxm/upload_buffer.h"
@@ -135,6 +136,7 @@ struct KivGxmContext {
     kivhost::gxm::GlPrograms programs;
     kivhost::gxm::SurfaceCache surfaces;
     kivhost::gxm::TextureCache textures;
+    kivhost::gxm::ScenesInFlight in_flight;
     GLuint vertex_array = 0;
     std::array<kivhost::gxm::UploadBuffer, kivhost::gxm::kMaxStreams> stream_buffers;
     kivhost::gxm::UploadBuffer index_buffer;

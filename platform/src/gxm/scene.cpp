@@ -73,6 +73,7 @@ int kivGxmEndScene(KivGxmContext* context, const KivGxmNotification* vertexNotif
     ++kivhost::gxm::Counters().scenesEnded;
     auto& open = context->scene;
     if (open.has_color) context->surfaces.ReadBack(open.target, open.color);
+    context->in_flight.SceneEnded();
     open.active = false;
     kivhost::gxm::ForgetOpenScene(context);
     if (vertexNotification && vertexNotification->address) {
