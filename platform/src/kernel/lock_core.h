@@ -48,9 +48,11 @@ public:
     // Takes the lock if it is free or frees up within a short spin (when `spin`);
     // KIV_KERNEL_ERROR_MUTEX_FAILED_TO_OWN when it stays held.
     int LockWithoutSleeping(int count, bool spin) {
-        // Inline, the case most calls are: a single lock of a lock that is free and unmarked.
+        // Inline, the case most calls are: a single lock of a lock that is free and unmarked. It
+        // is looked at before the swap, which would take the word from its holder's processor.
         uint64_t free = 0;
         if (count == 1 && !retired_.load(std::memory_order_relaxed) &&
+            word_.load(std::memory_order_relaxed) == 0 &&
             word_.compare_exchange_strong(free, uint64_t(SelfId()), std::memory_order_acquire,
                                           std::memory_order_relaxed)) {
             count_ = 1;
