@@ -1,9 +1,9 @@
 // The scenes a context has handed to the GL that may not have been drawn yet. A GPU's driver
 // lets the CPU run only a frame or two ahead of the GPU; the software rasteriser keeps every
-// scene it is handed, and once it holds as many as it can, each new scene waits for whichever
-// scene sits in its first slot, often the one handed over just before, so that preparing a
-// scene and rasterising the last one stop overlapping for good. Bounding the scenes in flight
-// here keeps it below that.
+// scene it is handed, and once it holds as many as it can, each new scene waits for the scene in
+// its first slot and takes that slot, so that from then on every scene waits for the one handed
+// over just before it and preparing a scene no longer overlaps rasterising the last. Bounding
+// the scenes in flight here keeps the rasteriser below that.
 #pragma once
 
 #include <GLES3/gl32.h>
