@@ -60,6 +60,11 @@ TEST_F(AppMgr, TerminationSignalBecomesAQuitRequest) {
     EXPECT_EQ(NextEvent(), KIV_APP_EVENT_ON_ACTIVATE);
     raise(SIGTERM);
     EXPECT_EQ(NextEvent(), KIV_APP_EVENT_REQUEST_QUIT);
+
+    // A run started afresh that has not read its events yet is ended by the signal.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    kivTestReset();
+    EXPECT_EXIT(raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(AppMgr, LaunchedByNameWithItsFlagsOneAtATimeAndReaped) {

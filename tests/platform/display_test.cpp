@@ -220,9 +220,10 @@ TEST_F(Display, FrameLimitAsksToQuitAtThatFrame) {
 TEST_F(Display, FrameLimitEndsARunThatCannotBeAskedOrDoesNotQuit) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("KIV_FRAMES", "2", 1);
+    KivAppMgrEvent e;
+    kivAppMgrReceiveEvent(&e);  // a run before this one read its events
     kivTestReset();
     EXPECT_EXIT(kivTestStepVblanks(5), ::testing::ExitedWithCode(0), "");  // never read its events
-    KivAppMgrEvent e;
     kivAppMgrReceiveEvent(&e);
     kivTestStepVblanks(2);
     ASSERT_EQ(kivAppMgrReceiveEvent(&e), 0);

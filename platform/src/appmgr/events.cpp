@@ -23,6 +23,7 @@ struct EventQueue {
     std::deque<int32_t> events;
     long long frame_limit = 0;
     bool listened = false;  // the program has looked at its events
+    bool handlers_installed = false;
 };
 
 EventQueue& Queue() {
@@ -38,16 +39,12 @@ extern "C" void OnQuitSignal(int) {
     g_quit_signals.fetch_add(1);
 }
 
-void InstallSignalHandlers() {
-    static bool installed = [] {
-        struct sigaction action {};
-        action.sa_handler = OnQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        return true;
-    }();
-    (void)installed;
+void SetQuitSignalHandler(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void TakeSignalsLocked(EventQueue& q) {
@@ -58,7 +55,8 @@ void TakeSignalsLocked(EventQueue& q) {
 // A program that reads its events is asked to quit on SIGINT and SIGTERM; one that never
 // does keeps the default, being ended by them.
 void ListenLocked(EventQueue& q) {
-    if (!q.listened) InstallSignalHandlers();
+    if (!q.handlers_installed) SetQuitSignalHandler(OnQuitSignal);
+    q.handlers_installed = true;
     q.listened = true;
     TakeSignalsLocked(q);
 }
@@ -106,6 +104,16 @@ void OnFrame(uint64_t frame) {
         display::CaptureLastFrame(frame);
         std::_Exit(3);
     }
+}
+
+void StopEvents() {
+    EventQueue& q = Queue();
+    std::lock_guard lock(q.mutex);
+    if (q.handlers_installed) SetQuitSignalHandler(SIG_DFL);
+    q.handlers_installed = false;
+    q.listened = false;
+    q.events.clear();
+    g_quit_signals = 0;
 }
 
 void StartEvents() {

@@ -19,5 +19,8 @@ void OnFrame(uint64_t frame);
 
 // Empties the queue, queues the start-up activate and reads the frame limit again.
 void StartEvents();
+// Ends the run's events: the queue empties and the run counts as one that never read them
+// (the quit signals end the process again, the frame limit ends the next run at that frame).
+void StopEvents();
 
 }  // namespace kivhost::appmgr

@@ -78,6 +78,7 @@ void Reset() {
     display::ResetVblank();
     display::ResetScreen();
     input::ResetAll();
+    appmgr::StopEvents();
     commondialog::ResetDialog();
     ime::Stop();
     script::Load({});
