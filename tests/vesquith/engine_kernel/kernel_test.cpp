@@ -392,6 +392,13 @@ TEST_F(KernelTest, TheHostsQuitRequestEndsARunOfNFrames) {
     }
     unsetenv("KIV_FRAMES");
     kivTestReset();
+
+    // The request was that run's: a later run goes on until its module ends it.
+    g_log.clear();
+    RecordingModule next(3);
+    { AppKernel kernel(&next); }
+    EXPECT_EQ(next.m_frames, 3);
+    EXPECT_EQ(g_log.find("ExitCallback;"), std::string::npos) << g_log;
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ AppKernel::~AppKernel() {
     DeleteSingletons();
     ms_pSingleton = nullptr;
     CallbackMgr::SetFrameLoop(nullptr);
+    if (CallbackMgr* callbacks = CallbackMgr::ms_pSingleton) callbacks->EndMainLoop();
 }
 
 void AppKernel::CreateSingletons() {

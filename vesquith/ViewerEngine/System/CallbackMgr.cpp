@@ -89,6 +89,13 @@ void CallbackMgr::ExitGame() {
     if (ms_frameLoop) ms_frameLoop->Quit();
 }
 
+void CallbackMgr::EndMainLoop() {
+    m_exitRequested = false;
+    m_gameExitAsked = false;
+    m_mainLoopStarted = false;
+    m_pendingKxEvent = 0;
+}
+
 void CallbackMgr::ExitGameNow() {
     std::exit(0);
 }

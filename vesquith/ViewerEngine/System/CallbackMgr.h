@@ -56,6 +56,9 @@ public:
     bool IsExitRequested() const { return m_exitRequested; }
     bool GetHoldSwitchState() const { return m_holdSwitch; }
     void SetMainLoopStarted() { m_mainLoopStarted = true; }
+    // The kernel's frame loop is over: its exit request and its pending events are served,
+    // so a loop started later begins without them.
+    void EndMainLoop();
     // What a platform notification source records for the next Update.
     void RecordKxEvent(int event) { m_pendingKxEvent = event; }
     void RecordHoldSwitch(bool state) { m_holdSwitch = state; }
