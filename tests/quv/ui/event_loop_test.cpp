@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_part_fixture.h"
 #include "env_fixture.h"
 #include "test_scene.h"
 #include "widget/core/touch_tap_listener.h"
@@ -170,6 +171,23 @@ TEST(EnvironmentResolution, EndEventComesInThe31stFrameAfterTheBegin) {
 }  // namespace
 
 namespace {
+
+// A draw object touched in an update pass stays dirty through the next frame's post-update; one
+// touched between frames, also after an environment that ended inside its frame, for one.
+TEST(EnvironmentFrame, DrawObjectsTouchedAfterAnEndedFrameStayDirtyForOneFrame) {
+    quv::ui::ResolutionInfo row{};
+    row.m_id = 1;
+    quv_ui_test::RecordingObj obj;
+    {
+        quv::ui::Environment env(&row, 1, 1);
+        env.OnUpdatePre();
+        obj.SetPrepare(true);
+        EXPECT_EQ(obj.DirtyCount(), 2u);
+    }
+    obj.SetPrepare(false);
+    obj.SetPrepare(true);
+    EXPECT_EQ(obj.DirtyCount(), 1u);
+}
 
 TEST(EnvironmentModal, TouchesOutsideModalWidgetsReachThemAndStopAtAnInvalidOutsideOne) {
     quv::ui::Environment env(nullptr, 0, 0);

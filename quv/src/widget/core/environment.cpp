@@ -58,6 +58,7 @@ Environment::~Environment() {
     delete[] m_resolution_act_morph;
     delete[] m_resolution_act_none;
     for (GrabInfo& g : m_grab_info) g.reset();
+    LeaveFrame();
 }
 
 void Environment::DropLayerRoots() {

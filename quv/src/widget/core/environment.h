@@ -218,6 +218,9 @@ protected:
     ResolutionAct* m_resolution_act_morph = nullptr;
     ResolutionAct* m_resolution_act_none = nullptr;
 
+    // Ends a frame the environment left between its update passes: draw objects touched after
+    // it count down as after a post-update pass.
+    static void LeaveFrame();
     void PostDo(int32_t dotype, Widget* target);
     void ReleaseRecord(int index);
 

@@ -160,6 +160,10 @@ void Environment::OnUpdatePost() {
     UpdateFocusView(0.0f, -1);
     for (Widget* scene : m_scenes_onupdate) scene->OnUpdatePost();
     OnUpdateTouchDeviceRegion();
+    LeaveFrame();
+}
+
+void Environment::LeaveFrame() {
     graph::DrawObj::SetDirtyCount(kDirtyAfterUpdatePost);
 }
 
