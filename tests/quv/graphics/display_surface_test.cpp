@@ -123,6 +123,14 @@ TEST_F(DisplaySurfaceTest, SharedModesTakeOnlyValidSettingsAndSwapQueuesNothing)
     const uint64_t shown = display->ShownCount();
     display->Swap();
     EXPECT_EQ(display->ShownCount(), shown);
+
+    // Each surface gives back its own hold on the buffer: the sharer closes what it opened, and
+    // the creator, gone last, deletes what it created, so that it can be created again.
+    s = nullptr;
+    shell = nullptr;
+    SurfacePtr again = Display(960, 544, 2, gutil::FrameBuffer_Shared_Create);
+    KivSharedFbInfo info{};
+    EXPECT_EQ(kivSharedFbGetInfo(DisplaySurface::GetFbId(), &info), 0);
 }
 
 // Each mode's Swap ends with the surfaces' end-of-frame pass.

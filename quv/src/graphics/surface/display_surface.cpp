@@ -52,7 +52,7 @@ DisplaySurface::FrameMemory DisplaySurface::GetFrameBuffer(FrameBufferMode mode,
                                                  unsigned(rounded(frame)), "FrameBufferMemory");
     } else if (mode == gutil::FrameBuffer_Shared_Create) {
         const KivSharedFbCreateParam param{KivSize(rounded(frame + page)), 0, {}};
-        s_shared_fb_id = kivSharedFbCreate(1, &param);
+        s_shared_fb_id = memory.shared_fb_id = kivSharedFbCreate(1, &param);
         if (s_shared_fb_id < 0) return memory;
         KivSharedFbInfo info{};
         if (kivSharedFbGetInfo(s_shared_fb_id, &info) != 0) return memory;
@@ -60,7 +60,7 @@ DisplaySurface::FrameMemory DisplaySurface::GetFrameBuffer(FrameBufferMode mode,
         memory.fb = info.addr;
         memory.offscreen = static_cast<uint8_t*>(info.addr) + frame;
     } else if (OpensShared(mode)) {
-        s_shared_fb_id = kivSharedFbOpen(1);
+        s_shared_fb_id = memory.shared_fb_id = kivSharedFbOpen(1);
         if (s_shared_fb_id < 0) return memory;
         KivSharedFbInfo info{};
         if (SharedBegun(kivSharedFbBegin(s_shared_fb_id, &info)) &&
@@ -83,7 +83,8 @@ DisplaySurface::DisplaySurface(FrameMemory memory, int width, int height, ImageM
     : ScreenSurface(width, height, color_fmt, color_order, num_page, ImageMode_NONE,
                     ImageOrder_NONE, memory.fb, TypeDisplay),
       m_offscreen_buffer(memory.offscreen),
-      m_fb_mode(fb_mode) {
+      m_fb_mode(fb_mode),
+      m_shared_fb_id(memory.shared_fb_id) {
     if (m_num_page && fb_mode != gutil::FrameBuffer_Given) {
         m_sync_object = new (std::nothrow) KivGxmSyncObject*[size_t(m_num_page)]();
         if (fb_mode == gutil::FrameBuffer_Shared_Create) {
@@ -136,18 +137,18 @@ int32_t DisplaySurface::ReleaseFrameBuffer(FrameBufferMode mode) {
     }
     KivSharedFbInfo info{};
     if (mode == gutil::FrameBuffer_Shared_Create) {
-        int r = kivSharedFbGetInfo(s_shared_fb_id, &info);
+        int r = kivSharedFbGetInfo(m_shared_fb_id, &info);
         if (r < 0) return r;
         if ((r = kivGxmUnmapMemory(info.addr)) < 0) return r;
-        r = kivSharedFbDelete(s_shared_fb_id);
+        r = kivSharedFbDelete(m_shared_fb_id);
         return r < 0 ? r : 0;
     }
     if (OpensShared(mode)) {
-        int r = kivSharedFbBegin(s_shared_fb_id, &info);
+        int r = kivSharedFbBegin(m_shared_fb_id, &info);
         if (!SharedBegun(r)) return r;
         if ((r = kivGxmUnmapMemory(info.addr)) < 0) return r;
-        if ((r = kivSharedFbEnd(s_shared_fb_id)) < 0) return r;
-        r = kivSharedFbClose(s_shared_fb_id);
+        if ((r = kivSharedFbEnd(m_shared_fb_id)) < 0) return r;
+        r = kivSharedFbClose(m_shared_fb_id);
         return r < 0 ? r : 0;
     }
     return 0;

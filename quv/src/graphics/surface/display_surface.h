@@ -48,10 +48,12 @@ public:
 
     KivGxmDisplayQueue* m_display_queue = nullptr;
 
-    // The memory of the pages (and of the off-screen page of a created shared buffer).
+    // The memory of the pages (and of the off-screen page of a created shared buffer), and the
+    // shared buffer created or opened for them.
     struct FrameMemory {
         void* fb = nullptr;
         void* offscreen = nullptr;
+        int32_t shared_fb_id = -1;
     };
     static FrameMemory GetFrameBuffer(gutil::FrameBufferMode mode, int width, int height,
                                       ImageMode color_fmt, ImageOrder color_order, int num_page,
@@ -72,6 +74,9 @@ private:
     uint64_t m_shown = 0;
     void* m_offscreen_buffer = nullptr;
     gutil::FrameBufferMode m_fb_mode;
+    // The shared buffer this surface created or opened: the class-wide identifier names the last
+    // one, which another surface of the process may have replaced by the time this one goes.
+    int32_t m_shared_fb_id;
     bool m_initialized = false;
 
     static SurfacePtr s_offscreen;
