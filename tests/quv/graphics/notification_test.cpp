@@ -12,15 +12,19 @@ namespace {
 
 using NotificationTest = GpuTest;
 
+// The pool is the process's: the labels an object gets depend on what was freed before it.
 TEST_F(NotificationTest, LabelsAreReusedLastFreedFirst) {
+    uint8_t vert, frag;
     {
         arl::NotificationObject first(true, true);
-        EXPECT_EQ(first.mVertLabel, 0);
-        EXPECT_EQ(first.mFragLabel, 1);
+        ASSERT_TRUE(first.Valid());
+        EXPECT_NE(first.mVertLabel, first.mFragLabel);
+        vert = first.mVertLabel;
+        frag = first.mFragLabel;
     }
     arl::NotificationObject second(true, true);
-    EXPECT_EQ(second.mVertLabel, 1);
-    EXPECT_EQ(second.mFragLabel, 0);
+    EXPECT_EQ(second.mVertLabel, frag);
+    EXPECT_EQ(second.mFragLabel, vert);
 }
 
 TEST_F(NotificationTest, WithoutFreeLabelsNothingIsNotifiedAndWaitReturns) {
