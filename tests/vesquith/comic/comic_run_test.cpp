@@ -36,6 +36,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The runs follow their scripts on the virtual clock. The host takes the clock's mode at its
+// first reading, which any test of the program may make first: it is chosen before any static.
+struct VirtualClock {
+    VirtualClock() { setenv("KIV_CLOCK", "virtual", 1); }
+} g_virtualClock __attribute__((init_priority(101)));
+
 // Frames the display thread has put on the screen.
 std::atomic<int> g_framesShown{0};
 
@@ -131,7 +137,6 @@ private:
 class ComicRunTest : public archive_test::EngineMemoryFixture {
 protected:
     static void SetUpTestSuite() {
-        setenv("KIV_CLOCK", "virtual", 1);
         ASSERT_TRUE(Thread::InitialiseEnvironment());
         Fs::InitialiseEnvironment();
     }
