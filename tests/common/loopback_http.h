@@ -1,6 +1,6 @@
 // Loopback HTTP servers for tests: nginx run as the current user from a configuration in a
 // temporary folder, and a small scripted server for answers nginx will not give on demand.
-// Both listen on a free 127.0.0.1 port and stop when the object goes.
+// Both listen on a 127.0.0.1 port the kernel chose and stop when the object goes.
 #pragma once
 
 #include <arpa/inet.h>
@@ -47,44 +47,29 @@ inline unsigned short PortOf(int fd) {
     return ntohs(addr.sin_port);
 }
 
-// A port that was free a moment ago.
-inline unsigned short FreePort() {
-    int fd = ListenSocket(0);
-    unsigned short port = PortOf(fd);
-    close(fd);
-    return port;
-}
-
-// A port that refuses connections while the object lives: bound but never listening, so that
-// no server of another test can take it meanwhile (a port merely freed can be taken at once).
-// Unlike ListenSocket it leaves SO_REUSEADDR off, which would let another socket share the port.
-class RefusingPort {
+// A port the kernel chose, held while the object lives: bound but never listening, so that
+// connections to it are refused and no server of another test can take it meanwhile (a port
+// merely freed can be taken at once). Without SO_REUSEADDR, which would let another socket share
+// the port; with `shared`, SO_REUSEPORT lets a server of this user that asks for it too bind
+// the port beside it (nginx's "reuseport"), which plain sockets still cannot.
+class HeldPort {
 public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit HeldPort(bool shared = false) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        int one = 1;
+        if (shared) setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
-    ~RefusingPort() { close(fd_); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
+    ~HeldPort() { close(fd_); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
     unsigned short port() const { return PortOf(fd_); }
 
 private:
     int fd_;
 };
-
-inline bool Accepts(unsigned short port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
 
 // A folder of its own under the temporary folder, removed at the end.
 class TempFolder {
@@ -125,12 +110,12 @@ public:
     explicit Nginx(NginxOptions options) : options_(std::move(options)) {
         std::filesystem::create_directories(www());
         std::filesystem::create_directories(folder_.path() / "tmp");
-        for (int attempt = 0; attempt < 5 && !running_; ++attempt) Start();
+        Start();
     }
     ~Nginx() { Stop(); }
 
     bool running() const { return running_; }
-    unsigned short port() const { return port_; }
+    unsigned short port() const { return port_.port(); }
     std::filesystem::path www() const { return folder_.path() / "www"; }
     // The requests served so far, one "METHOD URI STATUS" line each (with options.access_log).
     std::vector<std::string> access_log() const {
@@ -157,7 +142,6 @@ public:
 
 private:
     void Start() {
-        port_ = FreePort();
         const std::string dir = folder_.path().string();
         std::ofstream conf(folder_.path() / "nginx.conf");
         conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
@@ -177,7 +161,7 @@ private:
              << "  fastcgi_temp_path " << dir << "/tmp/fastcgi;\n"
              << "  uwsgi_temp_path " << dir << "/tmp/uwsgi;\n"
              << "  scgi_temp_path " << dir << "/tmp/scgi;\n"
-             << "  server {\n    listen 127.0.0.1:" << port_
+             << "  server {\n    listen 127.0.0.1:" << port() << " reuseport"
              << (options_.tls_cert.empty() ? "" : " ssl") << ";\n    root " << dir << "/www;\n";
         if (!options_.tls_cert.empty())
             conf << "    ssl_certificate " << options_.tls_cert << ";\n    ssl_certificate_key "
@@ -209,9 +193,8 @@ private:
         }
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
-            // nginx writes its pid file only once it holds the port, so a foreign server
-            // that took the port first is never mistaken for it.
-            if (PidFileNames(pid_) && Accepts(port_)) {
+            // nginx writes its pid file once it listens on the port.
+            if (PidFileNames(pid_)) {
                 running_ = true;
                 return;
             }
@@ -242,7 +225,8 @@ private:
 
     NginxOptions options_;
     TempFolder folder_;
-    unsigned short port_ = 0;
+    // The kernel chose it; held here, it stays nginx's from its start to its end.
+    HeldPort port_{true};
     pid_t pid_ = -1;
     bool running_ = false;
 };

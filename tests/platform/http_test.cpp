@@ -208,7 +208,7 @@ TEST_F(HttpModule, TruncatedBodyIsAnError) {
 }
 
 TEST_F(HttpModule, ConnectionRefusedAndTlsFailuresAreReported) {
-    loopback::RefusingPort closed;
+    loopback::HeldPort closed;
     ASSERT_TRUE(MakeRequest(closed.port(), KIV_HTTP_METHOD_GET, "/"));
     EXPECT_EQ(kivHttpSendRequest(req, nullptr, 0), KIV_HTTP_ERROR_CONNECT);
 

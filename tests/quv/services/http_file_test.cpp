@@ -102,7 +102,7 @@ TEST(HttpFile, OpenFailures) {
     EXPECT_EQ(file.WaitAsync(nullptr), kNotPending);
     EXPECT_EQ(file.Abort(), kNotPending);
     EXPECT_EQ(file.SetFlag(quv::HttpFile::DISABLE_HTTPS_CHECK), kFlagNotSupported);
-    loopback::RefusingPort closed;
+    loopback::HeldPort closed;
     std::string url = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
     ScriptedResource module_load(Script{});
     EXPECT_FALSE(quv::HttpFile::Open(url.c_str(), &result, 0, 63));
@@ -176,7 +176,7 @@ TEST(HttpFile, FailedAsynchronousOpenLeavesItClosed) {
     ScriptedResource module_load(Script{});
     quv::HttpFile file;
     quv::HttpFile::OpenArg arg;
-    loopback::RefusingPort closed;
+    loopback::HeldPort closed;
     arg.ParseUrl(("http://127.0.0.1:" + std::to_string(closed.port()) + "/").c_str());
     ASSERT_EQ(file.OpenAsync(&arg), 0);
     quv::File::Result outcome = 0;
