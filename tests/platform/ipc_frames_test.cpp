@@ -88,4 +88,56 @@ TEST(IpcFrames, EveryCutOfAFrameIsRefusedAndTheWholeFrameRead) {
     EXPECT_EQ(read.call.capacities, std::vector<uint32_t>{128});
 }
 
+// A refused frame tells whether its length word can be trusted, and how much of the frame is
+// left to skip to the next one: only with a whole header of a call kind whose length lies within
+// the connection's limit and covers what was read.
+TEST(IpcFrames, ARefusedFrameTellsWhetherItsLengthCanBeTrusted) {
+    const RequestLimits limits{7, 256, 256, 2};
+    struct Row {
+        const char* name;
+        std::initializer_list<uint32_t> words;
+        size_t extra;  // bytes after the words
+        bool missing, trusted;
+        uint32_t unread;
+    };
+    const Row rows[] = {
+        {"nothing at all", {}, 0, true, false, 0},
+        {"a plain size other than the length's",
+         {4, 32 + 16, 7, 1, 5, 0, 0, 0},
+         16,
+         false,
+         true,
+         16},
+        {"another connection's handle", {4, 32 + 16, 8, 1, 16, 0, 0, 0}, 16, false, true, 16},
+        {"a block past the frame",
+         {8, 32 + 16 + 16, 7, 1, 1, 0, 0, 0, 0xFFFFFFF0u, 0, 0, 0},
+         16,
+         false,
+         true,
+         16},
+        {"an asynchronous slot out of range",
+         {6, 48 + 16, 7, 1, 11, 16, 0xFFFFFFFF, 0, 5, 0, 0, 0},
+         16,
+         false,
+         true,
+         16},
+        {"a length past the limit", {4, 32 + 1000, 7, 1, 1000, 0, 0, 0}, 16, false, false, 0},
+        {"a length short of its header", {4, 16, 7, 1, 0, 0, 0, 0}, 0, false, false, 0},
+        {"an unknown kind", {5, 32, 7, 1, 0, 0, 0, 0}, 0, false, false, 0},
+        {"a cut header", {4, 32 + 16, 7}, 0, false, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes frame;
+        PutWords(frame, row.words);
+        frame.resize(frame.size() + row.extra, 0);
+        MemorySource source(frame);
+        RequestFrame read;
+        ASSERT_FALSE(ReadRequestFrame(source, limits, read));
+        EXPECT_EQ(read.missing, row.missing);
+        EXPECT_EQ(read.length_trusted, row.trusted);
+        EXPECT_EQ(read.unread, row.unread);
+    }
+}
+
 }  // namespace

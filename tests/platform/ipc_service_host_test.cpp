@@ -65,11 +65,17 @@ public:
     }
 
     // Sends a request frame and tells the service it is there.
-    bool Request(const Bytes& frame) {
+    bool Request(const Bytes& frame) { return Put(frame) && Announce(1); }
+    // Puts a frame into the request pipe without telling the service, so that several frames
+    // lie in the pipe before it reads the first.
+    bool Put(const Bytes& frame) {
         return kivKernelSendMsgPipe(requestPipe_, frame.data(), KivUInt32(frame.size()),
-                                    KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr, nullptr) == 0 &&
-               kivKernelSignalSema(requestCounter_, 1) == 0 &&
-               kivKernelSignalSema(ServiceSema("ServerDC"), 1) == 0;
+                                    KIV_KERNEL_MSG_PIPE_MODE_FULL, nullptr, nullptr) == 0;
+    }
+    // Tells the service of `frames` frames put into the pipe.
+    bool Announce(int frames) {
+        return kivKernelSignalSema(requestCounter_, frames) == 0 &&
+               kivKernelSignalSema(ServiceSema("ServerDC"), frames) == 0;
     }
 
     Bytes SyncReply() { return Reply(syncPipe_, 32); }
@@ -134,7 +140,7 @@ TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
     ASSERT_NE(otherHandle, 0u);
 
     // A block size word far past the frame: nothing is read into a block of that size, and the
-    // frame is dropped with whatever followed it in the pipe.
+    // frame is dropped.
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 7, 0xFFFFFFF0u, 16)));
     // The service takes its frames one at a time, the earlier client's first: the other
     // client's answer comes once the broken frame has been dealt with.
@@ -149,6 +155,65 @@ TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
     ASSERT_EQ(reply.size(), 32u);
     EXPECT_EQ(WordAt(reply, 2), 0u);  // no error
     EXPECT_EQ(WordAt(reply, 3), 9u);  // the method echoed
+    host.Stop();
+}
+
+// Frames lying in a client's pipe behind a broken one: the broken frame goes alone when its
+// length can be trusted, and the service's log says so; with a length past the client's limit
+// the pipe's frames go with it. Either way the client's later frames are served.
+TEST(IpcServiceHost, ABrokenFrameGoesAloneWhenItsLengthCanBeTrusted) {
+    EchoService handler;
+    kivhost::ipc::ServiceHost host("TSB", handler);
+    ASSERT_EQ(host.Start(), 0);
+    RawClient client("TSB");
+    const uint32_t handle = client.Connect();
+    ASSERT_NE(handle, 0u);
+    RawClient other("TSB", 4);
+    const uint32_t otherHandle = other.Connect();
+    ASSERT_NE(otherHandle, 0u);
+    const std::string connection = "TSB service: connection " + std::to_string(handle);
+    Bytes past_limit;
+    PutWords(past_limit, {4, 32 + 4 * kMaxRequest, handle, 3, 4 * kMaxRequest, 0, 0, 0});
+    past_limit.resize(past_limit.size() + 16, 0);
+    struct Row {
+        const char* name;
+        Bytes broken;
+        bool next_served;
+        std::string log;
+    };
+    const Row rows[] = {
+        {"a block larger than its frame", VectoredRequest(handle, 7, 0xFFFFFFF0u, 16), true,
+         connection + " sent a broken frame (kind 8, method 7); dropped its 64 bytes\n"},
+        {"a length past the limit", past_limit, false,
+         connection +
+             " sent a broken frame whose length cannot be trusted; dropped everything in its "
+             "request pipe\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(client.Put(row.broken));
+        ASSERT_TRUE(client.Put(VectoredRequest(handle, 5, 16, 16)));
+        ASSERT_TRUE(client.Announce(2));
+        // The service serves the earlier connection's frames first: the other client's answer
+        // comes once both frames have been dealt with.
+        ASSERT_TRUE(other.Request(VectoredRequest(otherHandle, 1, 16, 16)));
+        const Bytes otherReply = other.SyncReply();
+        ASSERT_EQ(otherReply.size(), 32u);
+        EXPECT_EQ(WordAt(otherReply, 3), 1u);
+        if (row.next_served) {
+            const Bytes reply = client.SyncReply();
+            ASSERT_EQ(reply.size(), 32u);
+            EXPECT_EQ(WordAt(reply, 3), 5u);
+        }
+        EXPECT_TRUE(client.NoSyncReply());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.log);
+
+        ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
+        const Bytes reply = client.SyncReply();
+        ASSERT_EQ(reply.size(), 32u);
+        EXPECT_EQ(WordAt(reply, 3), 9u);
+    }
     host.Stop();
 }
 

@@ -94,24 +94,23 @@ bool ReadAsyncCall(FrameSource& source, const RequestLimits& limits, const uint8
            ReadBlocks(source, sizes, length - kAsyncHeaderSize, call);
 }
 
-}  // namespace
+// Counts the bytes the reader took.
+class CountingSource : public FrameSource {
+public:
+    explicit CountingSource(FrameSource& source) : source_(source) {}
+    bool Take(void* buffer, uint32_t size) override {
+        if (!source_.Take(buffer, size)) return false;
+        taken_ += size;
+        return true;
+    }
+    uint64_t taken() const { return taken_; }
 
-uint32_t Word(const uint8_t* bytes, unsigned index) {
-    uint32_t value;
-    std::memcpy(&value, bytes + 4 * index, 4);
-    return value;
-}
+private:
+    FrameSource& source_;
+    uint64_t taken_ = 0;
+};
 
-bool ReadConnectFrame(FrameSource& source, ConnectFrame& frame) {
-    if (!source.Take(frame.header, kConnectHeaderSize)) return false;
-    const uint32_t queues = Word(frame.header, 11), dataSize = Word(frame.header, 12);
-    if (Word(frame.header, 0) != kConnect || queues > kMaxQueues || dataSize > kMaxConnectData ||
-        Word(frame.header, 1) != dataSize + kConnectHeaderSize)
-        return false;
-    return TakeWords(source, frame.queueSizes, queues) && TakeBytes(source, frame.data, dataSize);
-}
-
-bool ReadRequestFrame(FrameSource& source, const RequestLimits& limits, RequestFrame& frame) {
+bool ReadRequest(FrameSource& source, const RequestLimits& limits, RequestFrame& frame) {
     uint8_t* header = frame.header;
     if (!source.Take(header, 8)) return false;
     const uint32_t kind = Word(header, 0);
@@ -130,6 +129,45 @@ bool ReadRequestFrame(FrameSource& source, const RequestLimits& limits, RequestF
     call.method = Word(header, 3);
     return call.asynchronous ? ReadAsyncCall(source, limits, header, call)
                              : ReadSyncCall(source, limits, header, call);
+}
+
+// Marks a refused frame's length as trusted, with what is left of it, when its header came
+// whole and the length it gives fits the connection's limits and what was read.
+void JudgeLength(const RequestLimits& limits, uint64_t taken, RequestFrame& frame) {
+    const uint32_t kind = Word(frame.header, 0), length = Word(frame.header, 1);
+    const bool async = kind == kAsync || kind == kAsyncVectored;
+    if (!async && kind != kSync && kind != kSyncVectored) return;
+    const uint32_t headerSize = async ? kAsyncHeaderSize : kSyncHeaderSize;
+    const uint32_t limit = async ? limits.asyncRequestMaxSize : limits.syncRequestMaxSize;
+    if (taken < headerSize || length < headerSize || length - headerSize > limit || taken > length)
+        return;
+    frame.length_trusted = true;
+    frame.unread = length - uint32_t(taken);
+}
+
+}  // namespace
+
+uint32_t Word(const uint8_t* bytes, unsigned index) {
+    uint32_t value;
+    std::memcpy(&value, bytes + 4 * index, 4);
+    return value;
+}
+
+bool ReadConnectFrame(FrameSource& source, ConnectFrame& frame) {
+    if (!source.Take(frame.header, kConnectHeaderSize)) return false;
+    const uint32_t queues = Word(frame.header, 11), dataSize = Word(frame.header, 12);
+    if (Word(frame.header, 0) != kConnect || queues > kMaxQueues || dataSize > kMaxConnectData ||
+        Word(frame.header, 1) != dataSize + kConnectHeaderSize)
+        return false;
+    return TakeWords(source, frame.queueSizes, queues) && TakeBytes(source, frame.data, dataSize);
+}
+
+bool ReadRequestFrame(FrameSource& source, const RequestLimits& limits, RequestFrame& frame) {
+    CountingSource counted(source);
+    if (ReadRequest(counted, limits, frame)) return true;
+    frame.missing = counted.taken() == 0;
+    JudgeLength(limits, counted.taken(), frame);
+    return false;
 }
 
 }  // namespace kivhost::ipc

@@ -1,7 +1,8 @@
 // Reading the frames a client puts into a service's pipes: a connect frame from the service's
 // own pipe, request frames from each client's request pipe. The reader takes its bytes from a
 // source, which on the service thread is a kernel message pipe; it checks every size against
-// the frame's length and the limits the client announced, so a broken frame is refused whole.
+// the frame's length and the limits the client announced, so a broken frame is refused whole,
+// and tells how much of a refused frame is left when its length can be trusted.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,13 @@ struct RequestFrame {
     // An asynchronous call's header carries its request id, event flag, pattern and slot.
     uint8_t header[kAsyncHeaderSize] = {};
     Call call;
+    // After a refused frame: whether its length word can be trusted (its whole header was read,
+    // of a call kind, and the length lies within the connection's limit and covers what was
+    // read), and then the frame's bytes still in the source, before the next frame.
+    bool length_trusted = false;
+    uint32_t unread = 0;
+    // The source held no frame at all.
+    bool missing = false;
 };
 
 // False when the frame breaks the rules or is cut; a disconnect frame is read whole at its

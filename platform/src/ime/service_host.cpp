@@ -3,6 +3,7 @@
 #include <kiv/kernel.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -35,7 +36,7 @@ private:
     KivUID pipe_;
 };
 
-// Drops what a broken frame left in the pipe.
+// Drops what the pipe holds.
 void Drain(KivUID pipe) {
     uint8_t scratch[256];
     KivUInt32 moved = 0;
@@ -43,6 +44,19 @@ void Drain(KivUID pipe) {
                                       &moved) == 0 &&
            moved > 0) {
     }
+}
+
+// Drops `size` bytes, each piece whole: false when the pipe held fewer.
+bool Skip(KivUID pipe, uint32_t size) {
+    uint8_t scratch[256];
+    for (uint32_t left = size; left > 0;) {
+        const uint32_t piece = left < sizeof scratch ? left : uint32_t(sizeof scratch);
+        if (kivKernelTryReceiveMsgPipe(pipe, scratch, piece, KIV_KERNEL_MSG_PIPE_MODE_FULL,
+                                       nullptr) != 0)
+            return false;
+        left -= piece;
+    }
+    return true;
 }
 
 bool Send(KivUID pipe, const Bytes& frame) {
@@ -127,6 +141,9 @@ struct ServiceHost::State {
     bool OpenObjects(Connection& c, const uint8_t* header, const std::vector<uint32_t>& sizes);
     void ServeNext();
     void Serve(const std::shared_ptr<Connection>& c);
+    // Drops a refused request frame: the frame alone when its length can be trusted, so that
+    // the frames after it in the pipe are still served; else everything the pipe holds.
+    void DropBroken(const Connection& c, const RequestFrame& frame);
     void ReplySync(Connection& c, const Call& call, const Answer& answer);
     void ReplyAsync(Connection& c, const Call& call, const uint8_t* header, const Answer& answer);
     std::shared_ptr<Connection> Find(uint32_t handle);
@@ -302,7 +319,7 @@ void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
     RequestFrame frame;
     const RequestLimits limits{c->handle, c->syncRequestMaxSize, c->asyncRequestMaxSize,
                                uint32_t(c->asyncPipes.size())};
-    if (!ReadRequestFrame(source, limits, frame)) return Drain(c->requestPipe);
+    if (!ReadRequestFrame(source, limits, frame)) return DropBroken(*c, frame);
     if (frame.disconnect) {
         {
             std::lock_guard lock(mutex);
@@ -318,6 +335,24 @@ void ServiceHost::State::Serve(const std::shared_ptr<Connection>& c) {
         ReplyAsync(*c, call, frame.header, answer);
     else
         ReplySync(*c, call, answer);
+}
+
+void ServiceHost::State::DropBroken(const Connection& c, const RequestFrame& frame) {
+    // A request whose frame went with a broken one before it.
+    if (frame.missing) return;
+    if (frame.length_trusted && Skip(c.requestPipe, frame.unread)) {
+        std::fprintf(stderr,
+                     "%s service: connection %u sent a broken frame (kind %u, method %u); dropped "
+                     "its %u bytes\n",
+                     name.c_str(), c.handle, Word(frame.header, 0), Word(frame.header, 3),
+                     Word(frame.header, 1));
+        return;
+    }
+    Drain(c.requestPipe);
+    std::fprintf(stderr,
+                 "%s service: connection %u sent a broken frame whose length cannot be trusted; "
+                 "dropped everything in its request pipe\n",
+                 name.c_str(), c.handle);
 }
 
 namespace {

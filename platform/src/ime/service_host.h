@@ -1,7 +1,9 @@
 // The service side of the platform's inter-process method invocation, run on a thread of
 // this process: it creates a service's three named objects, takes connect frames, opens
 // each client's objects by name, decodes the client's frames and answers them through a
-// handler. Frames that break the rules end the connection's current request, not the host.
+// handler. A frame that breaks the rules ends the connection's current request, not the host:
+// it is dropped alone when its length can be trusted, else with the rest of the client's request
+// pipe, and the service's log on standard error says which.
 #pragma once
 
 #include <cstdint>
