@@ -2,6 +2,7 @@
 // into pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "../../common/device_folder.h"
 #include "graphics/surface/surface.h"
 #include "misc/file/local_file.h"
+#include "rgba_dds.h"
 
 namespace {
 
 using quv::graph::Surface;
 using quv::graph::SurfacePool;
 using quv::graph::SurfacePtr;
+using quv_graphics_test::RgbaDds;
 
 // A 24-bit bottom-up BMP whose pixel (x, y) is (x, y, 7).
 std::vector<unsigned char> Bmp(int w, int h) {
@@ -213,6 +216,33 @@ TEST_F(SurfaceLoadTest, BaseLevelCopiesGenerateTheFurtherLevels) {
     }
     SurfacePtr a8(new Surface(&m_pool, 8, 8, ImageMode_A8, ImageOrder_Linear, 1, 2));
     EXPECT_EQ(a8->CreateMipmap(), int32_t(0x80AF2201));
+}
+
+// A DDS keeps each level's rows without gaps at the level's own width: every level lands in its
+// level of the surface, also at widths that are not powers of two.
+TEST_F(SurfaceLoadTest, EveryLevelOfADdsIsCopiedAtItsOwnPitch) {
+    struct Row {
+        uint32_t w, h, levels;
+    };
+    for (const Row& row : {Row{8, 8, 3}, Row{12, 6, 3}, Row{6, 4, 2}, Row{5, 3, 3}}) {
+        SCOPED_TRACE(::testing::Message() << row.w << "x" << row.h << " " << row.levels);
+        std::vector<unsigned char> dds = RgbaDds(row.w, row.h, row.levels);
+        Surface::LoadOption option;
+        SurfacePtr s = Surface::Load(&m_pool, dds.data(), (long long)dds.size(), &option);
+        ASSERT_TRUE(s) << option.error;
+        ASSERT_EQ(s->m_num_level, int(row.levels));
+        size_t src = 128;
+        for (int i = 0; i < int(row.levels); ++i) {
+            const uint32_t lw = std::max(row.w >> i, 1u), lh = std::max(row.h >> i, 1u);
+            const uint8_t* level = s->GetPagePtr(0, i);
+            for (uint32_t y = 0; y < lh; ++y, src += lw * 4) {
+                SCOPED_TRACE(::testing::Message() << "level " << i << " row " << y);
+                EXPECT_EQ(std::memcmp(level + size_t(y) * size_t(s->GetStride(i)), dds.data() + src,
+                                      lw * 4),
+                          0);
+            }
+        }
+    }
 }
 
 TEST_F(SurfaceLoadTest, YuvPlanesGoToTheirPitchesInsideThePage) {

@@ -246,6 +246,9 @@ int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
         surf = nullptr;
         return kSurfaceNoMemory;
     }
+    // A DDS keeps each further level's rows without gaps at the level's own width, the pitch
+    // the copy takes for 0; its attribute does not halve, so it knows only the first level's.
+    const bool tight_levels = working->GetFormat() == quv::image::ImageFormat_Dds;
     for (int i = 0; i < levels; ++i) {
         working->SetArrayPos({i, 0});
         const quv::image::ImageBuffer pixels = working->ToBuffer(true);
@@ -253,11 +256,11 @@ int32_t Surface::DecodeImage(SurfacePool* pool, LoadOption* option,
             surf = nullptr;
             return quv::image::Image::GetErrorType();
         }
-        const int32_t r =
-            target < surf->m_num_level
-                ? surf->Copy(0, static_cast<const uint8_t*>(pixels.buff), working->GetOrder(),
-                             int(working->GetMemPitch(i)), target)
-                : kSurfaceBadArgument;
+        const int pitch = i > 0 && tight_levels ? 0 : int(working->GetMemPitch(i));
+        const int32_t r = target < surf->m_num_level
+                              ? surf->Copy(0, static_cast<const uint8_t*>(pixels.buff),
+                                           working->GetOrder(), pitch, target)
+                              : kSurfaceBadArgument;
         if (r != 0) {
             surf = nullptr;
             return r;
