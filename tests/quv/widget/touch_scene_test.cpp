@@ -5,11 +5,13 @@
 
 #include <kiv/testing.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "misc/inputdevice/gesture_listener.h"
 #include "misc/inputdevice/inputdevice.h"
 #include "misc/inputdevice/touchscreen/touchscreen.h"
 #include "widget/core/environment.h"
@@ -19,6 +21,8 @@
 
 namespace {
 
+using quv::inputdevice::GestureListener;
+using quv::inputdevice::InputGestureListener;
 using quv::math::v4;
 using quv::ui::Camera;
 using quv::ui::Event;
@@ -160,6 +164,55 @@ TEST_F(TouchSceneTest, ADragFollowsTheFingerAndLeaksPastItsLimits) {
     EXPECT_EQ(got, (Log{"S t 205"}));  // the scene, d's only ancestor, learns of the rest
     RunFrame({"touch 0 up 0"});
     EXPECT_FALSE(d->IsGrabbed());
+}
+
+// A widget deleted with delete in the middle of a press, itself or with its parent, instead of
+// through DestroyWidget: its gesture listeners, grab and hit records let it go, the finger's
+// later moves and release reach nothing of it, and the next tap goes to the widget beside it.
+TEST_F(TouchSceneTest, AWidgetDeletedDuringAPressIsOutOfTheTouchRouting) {
+    const uint32_t gestures =
+        Widget::GESTURE_TYPE_TAP | Widget::GESTURE_TYPE_LONG_PRESS | Widget::GESTURE_TYPE_DRAG;
+    for (bool with_parent : {false, true}) {
+        SCOPED_TRACE(with_parent ? "its parent deleted" : "deleted itself");
+        Widget* holder = Make(scene, v4(-200, 0, 0, 1), v4(200, 200, 0, 0));
+        Widget* gone = Make(holder, v4(0, 0, 0, 1), v4(100, 100, 0, 0));
+        gone->m_gesture_enable = gestures;
+        gone->m_grab_mode = Widget::GRAB_AUTO_WITH_PRESS;
+        gone->SetDragMode(Widget::DRAG_MOVE_PLANE_PARENT_XY);
+        Widget* beside = Place(new Logged<Widget>(&log, "B", scene, nullptr), v4(200, 0, 0, 1),
+                               v4(100, 100, 0, 0));
+        beside->m_gesture_enable = gestures;
+        beside->EnableEvent(quv::ui::EV_GESTURE_SINGLE);
+        RunFrame();
+
+        RunFrame({"touch 0 down 0 280 272"});  // (-200, 0), gone's centre
+        ASSERT_TRUE(gone->IsGrabbed());
+        ASSERT_TRUE(GestureListener::IsValidUserData(gone));
+        delete (with_parent ? holder : gone);
+        EXPECT_FALSE(GestureListener::IsValidUserData(gone));
+        for (int slot = 0; slot < quv::ui::Environment::MAX_TOUCH; ++slot) {
+            EXPECT_NE(env->GetGrabbedWidget(slot), gone) << slot;
+            EXPECT_NE(env->GetHitInfo(slot)->m_widget, gone) << slot;
+        }
+        auto* front = static_cast<InputGestureListener*>(env->m_touch_front_listener.get());
+        for (int32_t prio :
+             {quv::ui::Environment::GESTURE_PRIO_TAP, quv::ui::Environment::GESTURE_PRIO_LONG_PRESS,
+              quv::ui::Environment::GESTURE_PRIO_DRAG_PINCH})
+            EXPECT_FALSE(front->GetGestureListener(0, prio, gone)) << prio;
+
+        RunFrame({"touch 0 move 0 300 262"});
+        for (int frame = 0; frame < 40; ++frame) RunFrame();  // past a long press
+        RunFrame({"touch 0 up 0"});
+        Take();
+        RunFrame({"touch 0 down 0 680 272"});  // (200, 0), beside's centre
+        RunFrame({"touch 0 up 0"});
+        const Log got = Take();
+        EXPECT_NE(std::find(got.begin(), got.end(), "B t 104"), got.end())  // its tap
+            << ::testing::PrintToString(got);
+        if (!with_parent) delete holder;
+        delete beside;
+        RunFrame();
+    }
 }
 
 TEST_F(TouchSceneTest, TheLeakCarriesTheRestOfTheMovement) {

@@ -1,6 +1,8 @@
 // Gesture listeners, their registry and the owner set.
 #include "misc/inputdevice/gesture_listener.h"
 
+#include <vector>
+
 namespace quv::inputdevice {
 namespace {
 
@@ -121,6 +123,20 @@ GestureListenerPtr InputGestureListener::GetGestureListener(uint32_t port, int32
     if (user_data && it->second.gesture_listener->m_user_data != user_data)
         return GestureListenerPtr();
     return it->second.gesture_listener;
+}
+
+void InputGestureListener::ForgetUserData(void* user_data) {
+    if (!user_data) return;
+    // One listener may serve several ports: every entry is marked before any forgets.
+    std::vector<GestureListener*> owned;
+    for (GestureListenerList& list : m_gesture) {
+        for (auto& entry : list) {
+            if (entry.second.gesture_listener->m_user_data != user_data) continue;
+            entry.second.on_detach = true;
+            owned.push_back(entry.second.gesture_listener.get());
+        }
+    }
+    for (GestureListener* l : owned) l->m_user_data = nullptr;
 }
 
 void InputGestureListener::update_gesture_delete(uint32_t port) {

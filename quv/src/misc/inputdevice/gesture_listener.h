@@ -113,6 +113,10 @@ public:
     int32_t DetachGestureListener(uint32_t port, int32_t priority, void* user_data);
     int32_t DetachGestureListener(uint32_t port, GestureListenerPtr listener);
     GestureListenerPtr GetGestureListener(uint32_t port, int32_t priority, void* user_data);
+    // Marks every entry of `user_data` on every port for removal and clears the listeners'
+    // user data: they post to it no more, and once gone they leave the owner count of whatever
+    // comes to live at that address alone (the caller takes the owner out of the set).
+    void ForgetUserData(void* user_data);
     void update_gesture_delete(uint32_t port);
 
 protected:

@@ -72,11 +72,17 @@ Widget::Widget(Widget* parent, CreateParam* param) : Handler(DEFAULT_EVENT_ENABL
 Widget::~Widget() {
     // Each child's destructor unlinks it from this list.
     while (!m_children.empty()) delete m_children.front();
+    // Deleted without DestroyWidget, the widget takes itself out of what would still reach it:
+    // a gesture listener's next touch, a grab, hit or focus record, a holder's pointer. A grab
+    // still dragging is let go here too.
+    if (!m_unhooked) Unhook();
+    if (m_env) m_env->ReleaseGrabbedWidget(this);
     // Deferred tree changes that name this widget would otherwise reach it after it is gone.
     RestructList().remove_if([this](const RestructInfo& r) {
         return r.m_new_sibling == this || r.m_parent == this || r.m_tgt_sibling == this;
     });
-    // So would the events queued for it (its state changes, listener calls, routed touches).
+    // So would the events queued for it (its state changes, listener calls, routed touches, the
+    // focus loss of its unhooking).
     if (m_env) m_env->DropEventsFor(this);
     NotifyLayoutAll();
     if (m_parent) m_parent->RemoveChild(this);
@@ -260,12 +266,19 @@ void Widget::DestroyWidget() {
     for (Widget* c : std::vector<Widget*>(m_children.begin(), m_children.end())) c->DestroyWidget();
     NotifyLayoutAll();
     ChangeState(STATE_TERM, -1);
-    if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
-    if (m_event_enable & (EV_GESTURE_SINGLE | EV_GESTURE_MULTI))
-        inputdevice::GestureListener::DelUserDataList(this);
     // Every finger lets go and the grab record is freed while the widget still lives; the end
     // events are delivered before the destroy pass frees it.
     if (IsGrabbed()) GrabRelease_core(-1, false);
+    Unhook();
+    m_on_destroy = s_base_destroy_count;
+    ChangeDestroyingCount(+1);
+    m_destroy_counted = true;
+}
+
+void Widget::Unhook() {
+    m_unhooked = true;
+    if (m_parent && m_parent->m_dispatch_target == this) m_parent->m_dispatch_target = nullptr;
+    forget_gesture_listeners();
     DropSceneDebugFocus(this);
     detach_environment();
     // A callback may add or remove entries (a group member unhooking itself): walk a snapshot
@@ -277,14 +290,12 @@ void Widget::DestroyWidget() {
             [&](const DeleteCBInfo& e) { return e.func == cb.func && e.data == cb.data; });
         if (still && cb.func) cb.func(this, cb.data);
     }
-    m_on_destroy = s_base_destroy_count;
-    ChangeDestroyingCount(+1);
-    m_destroy_counted = true;
 }
 
 void Widget::RebirthWidget(bool recursive) {
     if (!IsDestroy()) return;
     m_on_destroy = 0;
+    m_unhooked = false;
     if (m_parent) m_parent->RebirthWidget(false);
     if (recursive)
         for (Widget* c : m_children) c->RebirthWidget(false);

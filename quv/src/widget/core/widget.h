@@ -774,6 +774,9 @@ public:
     // Whether this widget is in the count of widgets waiting for the destroy pass; a widget
     // deleted directly while waiting leaves the count when it goes.
     bool m_destroy_counted = false;
+    // Whether the widget has taken itself out of what can reach it besides its tree (by
+    // DestroyWidget, or by its destructor when deleted directly); a rebirth hooks it in again.
+    bool m_unhooked = false;
     void* m_user_data[2] = {nullptr, nullptr};
     UserData* m_user_data2[2] = {nullptr, nullptr};
     Environment* m_env = nullptr;
@@ -1000,6 +1003,12 @@ private:
     // The child of `parent` that holds `target` (target itself or an ancestor), or null.
     static Widget* ContainingChild(Widget* parent, Widget* target);
     void detach_environment();
+    // Out of the parent's dispatch, the gesture listeners, the scene's debug focus and the
+    // environment's records; then the delete callbacks run.
+    void Unhook();
+    // Detaches the widget's gesture listeners from the environment's inputs and makes them
+    // forget it, so that none posts to it again.
+    void forget_gesture_listeners();
     // The widget's scene as a scene object, or null.
     Scene* SceneObject() const;
     math::rect ProjectRect(const math::v4& center, const math::v4& size);

@@ -67,6 +67,13 @@ InputGestureListener* Widget::touch_gesture_input(uint32_t port_id) const {
     return static_cast<InputGestureListener*>(l.get());
 }
 
+void Widget::forget_gesture_listeners() {
+    for (InputGestureListener* input :
+         {pad_gesture_input(), touch_gesture_input(0), touch_gesture_input(1)})
+        if (input) input->ForgetUserData(this);
+    GestureListener::DelUserDataList(this);
+}
+
 GestureListenerPtr Widget::apply_pad_gesture_tap(uint32_t port_id, uint32_t type) {
     if (!m_env) return GestureListenerPtr();
     GestureListenerPtr l = get_or_make(pad_gesture_input(), port_id, Environment::GESTURE_PRIO_TAP,
