@@ -1,10 +1,11 @@
 /* File I/O: synchronous and asynchronous file calls, directories and file status.
  *
  * Paths are "device:path". A device maps to the folder of the same name (without the
- * colon) under the run root: "app0:data/a.bin" is <root>/app0/data/a.bin. Either '/' or
- * '\' separates folders. A path whose ".." or symbolic link would lead out of its device
- * folder is refused with KIV_IO_ERROR_NOT_FOUND; an unknown device gives
- * KIV_IO_ERROR_NO_DEVICE. "tty0:" is the debug console (standard output and input).
+ * colon) under the run root: "app0:data/a.bin" is <root>/app0/data/a.bin. '/' separates
+ * folders; a '\' is part of a name, kept as it is in the host's file name ("a\b.bin" is one
+ * file). A path whose ".." or symbolic link would lead out of its device folder is refused
+ * with KIV_IO_ERROR_NOT_FOUND; an unknown device gives KIV_IO_ERROR_NO_DEVICE. "tty0:" is
+ * the debug console (standard output and input).
  *
  * Calls return 0, a descriptor (>= 3, never 0), a byte count or an operation id on
  * success, and a negative code on failure: 0x80010000 | errno for file-system errors. */
