@@ -1,21 +1,14 @@
 // Opening a resource page of 1,000 styled widgets with layouts, per widget, against building
 // the same tree by code (CreateWidget and the layout setters) in the same plugin.
 #include <benchmark/benchmark.h>
-#include <kiv/testing.h>
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 
+#include "plugin_program.h"
 #include "ratio_reporter.h"
 #include "resource/cxml/library/cxml_util.h"
 #include "resource/resource/library/resource_obj.h"
-#include "resource_compiler.h"
-#include "thread/mutex.h"
-#include "thread/sleep.h"
-#include "toplevel/framework.h"
-#include "widget/core/environment.h"
 #include "widget/w_scene.h"
 
 namespace {
@@ -41,48 +34,13 @@ std::string PageText() {
     return xml;
 }
 
-// A headless framework with one plugin made from the page above, in memory.
-struct Program {
-    Program() {
-        const std::string path = "/tmp/kiv_page_open_bench.xml";
-        std::ofstream(path) << PageText();
-        kiv::rcc::CompileResult compiled = kiv::rcc::CompileResource(path);
-        std::remove(path.c_str());
-        image = std::move(compiled.rco);
-        kivTestReset();
-        fw = std::make_unique<quv::Framework>(quv::Framework::InitParam());
-        quv::Plugin::InitParam param;
-        param.name = "bench";
-        param.resource_data = image.data();
-        param.resource_data_size = uint32_t(image.size());
-        param.option = 0;
-        quv::Plugin::LoadAsync(param, nullptr, 0);
-        while (!(plugin = quv::Plugin::Find("bench"))) Frame();
-    }
-    ~Program() { fw.reset(); }
-    // One frame without drawing: finished jobs and the environment's passes (destroys pages).
-    void Frame() {
-        quv::thread::RMutex::main_thread_mutex.Unlock();
-        quv::thread::Sleep(1);
-        quv::thread::RMutex::main_thread_mutex.Lock();
-        fw->Main();
-        quv::ui::Environment* env = fw->GetEnvironmentInstance();
-        env->EventLoop();
-        env->OnUpdatePre();
-        env->OnUpdatePost();
-    }
-    kiv::rcc::Bytes image;
-    std::unique_ptr<quv::Framework> fw;
-    quv::Plugin* plugin = nullptr;
-};
-
-Program& GetProgram() {
-    static Program program;
+kiv_bench::PluginProgram& GetProgram() {
+    static kiv_bench::PluginProgram program("bench", PageText());
     return program;
 }
 
 void BM_OpenResourcePage(benchmark::State& state) {
-    Program& p = GetProgram();
+    kiv_bench::PluginProgram& p = GetProgram();
     const quv::IDParam grid("grid");
     for (auto _ : state) {
         benchmark::DoNotOptimize(p.plugin->PageOpen(grid, quv::Plugin::PageOpenParam()));
@@ -96,7 +54,7 @@ void BM_OpenResourcePage(benchmark::State& state) {
 BENCHMARK(BM_OpenResourcePage)->Name("page_1000_widgets/ours")->Unit(benchmark::kMillisecond);
 
 void BM_BuildByCode(benchmark::State& state) {
-    Program& p = GetProgram();
+    kiv_bench::PluginProgram& p = GetProgram();
     quv::Plugin::PageOpenParam create;
     create.option = quv::Plugin::PageOption_Create;
     const quv::IDParam page_id("by_code"), style("style_cell");
