@@ -2,8 +2,6 @@
 // governed objects with their deletion callbacks.
 #include "versatileparam/drawobj_param.h"
 
-#include <algorithm>
-
 #include "graphics/drawobj/drawobj.h"
 #include "toplevel/plugin.h"
 #include "versatileparam/resource_param.h"
@@ -166,34 +164,23 @@ int32_t DrawObjParam::GetEach(DrawObj* object) {
     return 0;
 }
 
-bool DrawObjParam::Governs(const DrawObj* object) const {
-    // A governed object carries this set's deletion callback, and only a governed one does:
-    // its short callback list answers without a walk over every object of the set.
-    return object->HasDeleteCB(&DrawObjParam::delete_cb, this);
-}
-
 int32_t DrawObjParam::AddDrawObj(DrawObj* object) {
     if (object == nullptr) return -1;
-    if (Governs(object)) return 0;
-    m_list.push_back(object);
+    if (!m_list.push_back(object)) return 0;
     object->AddDeleteCB(&DrawObjParam::delete_cb, this);
     return 0;
 }
 
 int32_t DrawObjParam::DelDrawObj(DrawObj* object) {
     if (object == nullptr) return -1;
-    auto it = std::find(m_list.begin(), m_list.end(), object);
-    if (it == m_list.end()) return -1;
-    m_list.erase(it);
+    if (!m_list.erase(object)) return -1;
     // Left in place, the callback would call into this set after it is gone.
     object->DelDeleteCB(&DrawObjParam::delete_cb, this);
     return 0;
 }
 
 void DrawObjParam::delete_cb(DrawObj* object, void* data) {
-    auto* set = static_cast<DrawObjParam*>(data);
-    auto it = std::find(set->m_list.begin(), set->m_list.end(), object);
-    if (it != set->m_list.end()) set->m_list.erase(it);
+    static_cast<DrawObjParam*>(data)->m_list.erase(object);
 }
 
 }  // namespace quv::graph

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/join_order_list.h"
 #include "graphics/arl/gxm/light_material.h"
 #include "math/vector.h"
 #include "versatileparam/versatile_param.h"
@@ -39,7 +40,7 @@ public:
 
     const char* m_name;
     int32_t m_drawobj_id;
-    std::vector<DrawObj*> m_list;
+    common::JoinOrderList<DrawObj> m_list;
     math::v4 m_color;
     int32_t m_blend;
     int32_t m_depth;
@@ -55,8 +56,6 @@ public:
     MaterialPtr m_material;
 
 private:
-    // Whether the object is in m_list.
-    bool Governs(const DrawObj* object) const;
     void CoefficientsToMaterial();
     void CoefficientsFromMaterial();
 };

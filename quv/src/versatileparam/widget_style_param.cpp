@@ -2,8 +2,6 @@
 // by each set's draw-object number, read and written with their child elements.
 #include "versatileparam/widget_style_param.h"
 
-#include <algorithm>
-
 #include "graphics/drawobj/drawobj.h"
 #include "toplevel/plugin.h"
 #include "versatileparam/drawobj_param.h"
@@ -99,8 +97,7 @@ int32_t WidgetStyleParam::Write(FilePtr file, uint32_t type, uint32_t indent) {
 
 int32_t WidgetStyleParam::AddWidget(Widget* widget) {
     if (widget == nullptr) return -1;
-    if (Lists(widget)) return 0;
-    m_list.push_back(widget);
+    if (!m_list.push_back(widget)) return 0;
     widget->AddDeleteCallback(&WidgetStyleParam::delete_cb, this);
     for (size_t i = 0; i < m_children.size(); ++i)
         if (int32_t result = m_children[i]->AddDrawObj(widget->GetDrawObj(static_cast<int>(i)));
@@ -114,21 +111,10 @@ int32_t WidgetStyleParam::DelWidget(Widget* widget) {
     for (size_t i = 0; i < m_children.size(); ++i)
         if (graph::DrawObj* object = widget->GetDrawObj(static_cast<int>(i)))
             m_children[i]->DelDrawObj(object);
-    auto it = std::find(m_list.begin(), m_list.end(), widget);
-    if (it == m_list.end()) return -1;
-    m_list.erase(it);
+    if (!m_list.erase(widget)) return -1;
     // Left in place, the callback would call into this style after it is gone.
     widget->RemoveDeleteCallback(&WidgetStyleParam::delete_cb, this);
     return 0;
-}
-
-bool WidgetStyleParam::Lists(const Widget* widget) const {
-    // A listed widget carries this style's deletion callback, and only a listed one does: its
-    // short callback list answers without a walk over every widget of the style.
-    return std::any_of(widget->m_list_delete_cb.begin(), widget->m_list_delete_cb.end(),
-                       [this](const Widget::DeleteCBInfo& cb) {
-                           return cb.func == &WidgetStyleParam::delete_cb && cb.data == this;
-                       });
 }
 
 void WidgetStyleParam::delete_cb(Widget* widget, void* data) {

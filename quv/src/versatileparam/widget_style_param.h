@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/join_order_list.h"
 #include "math/vector.h"
 #include "versatileparam/versatile_param.h"
 
@@ -52,14 +53,12 @@ public:
     static const char* ParamName() { return m_param_name; }
     static const char m_param_name[];
 
-    std::vector<Widget*> m_list;
+    common::JoinOrderList<Widget> m_list;
     // Owned by the subclass that adds them.
     std::vector<graph::DrawObjParam*> m_children;
     math::v4 m_color;
 
 protected:
-    // Whether the widget is in m_list.
-    bool Lists(const Widget* widget) const;
     // Appends a child set, growing the vector by ten entries when it is full.
     void AddChild(graph::DrawObjParam* child, const char* name, int32_t drawobj_id);
 };

@@ -129,7 +129,7 @@ TEST(DrawObjParam, GovernsEachObjectOnceInTheOrderItCame) {
         }
         std::vector<DrawObj*> want;
         for (int i : c.governed) want.push_back(&objects[i]);
-        EXPECT_EQ(set.m_list, want);
+        EXPECT_EQ(set.m_list.items(), want);
         EXPECT_EQ(other.m_list.size(), 3u);
         for (int i : c.governed) EXPECT_EQ(objects[i].Callbacks(), 2u);
     }

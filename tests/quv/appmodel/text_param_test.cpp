@@ -199,9 +199,9 @@ TEST_F(TextParamTest, JoiningPairsByPositionApplyingByNumber) {
     ASSERT_EQ(framed->SetEach(text), 0);  // makes the plane
     ASSERT_NE(text->GetPlaneObj(), nullptr);
     ASSERT_EQ(framed->AddWidget(text), 0);
-    EXPECT_EQ(framed->m_planeObjParam.m_list,
+    EXPECT_EQ(framed->m_planeObjParam.m_list.items(),
               std::vector<quv::graph::DrawObj*>{text->GetDrawObj(Text::OBJ_TEXT)});
-    EXPECT_EQ(framed->m_textObjParam.m_list,
+    EXPECT_EQ(framed->m_textObjParam.m_list.items(),
               std::vector<quv::graph::DrawObj*>{text->GetPlaneObj()});
     text->GetPlaneObj()->SetColor(quv::math::v4(0, 0, 1, 1));
     EXPECT_EQ(framed->m_planeObjParam.Set(), 0);  // its one object is no plane: untouched
@@ -213,7 +213,7 @@ TEST_F(TextParamTest, JoiningPairsByPositionApplyingByNumber) {
     auto bare = Style(kBare);
     auto* unplaned = new CountingText;
     EXPECT_EQ(bare->AddWidget(unplaned), -1);
-    EXPECT_EQ(bare->m_list, std::vector<Widget*>{unplaned});
+    EXPECT_EQ(bare->m_list.items(), std::vector<Widget*>{unplaned});
     EXPECT_EQ(bare->Set(), 0);
     Text::StyleVars margins{};
     unplaned->GetStyleVars(margins);

@@ -161,9 +161,9 @@ TEST(WidgetStyleParam, ListsEachWidgetOnceInTheOrderItJoined) {
             want_bg.push_back(widgets[i]->At(0));
             want_fg.push_back(widgets[i]->At(1));
         }
-        EXPECT_EQ(style.m_list, want);
-        EXPECT_EQ(style.bg.m_list, want_bg);
-        EXPECT_EQ(style.fg.m_list, want_fg);
+        EXPECT_EQ(style.m_list.items(), want);
+        EXPECT_EQ(style.bg.m_list.items(), want_bg);
+        EXPECT_EQ(style.fg.m_list.items(), want_fg);
         EXPECT_EQ(other.m_list.size(), 3u);
         for (PartsWidget* w : widgets) DestroyNow(w);
         EXPECT_TRUE(style.m_list.empty());
