@@ -3,7 +3,6 @@
 // both sizes while the close takes time linear in the page's widgets.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,22 +12,9 @@
 
 namespace {
 
-constexpr int kColumns = 20;
-
 // One page of `rows` rows of styled planes.
 std::string Page(const char* id, int rows) {
-    std::string xml = std::string("<page id=\"") + id + "\">";
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            char line[160];
-            std::snprintf(line, sizeof(line),
-                          "<plane id=\"hash:w_%d_%d\" style=\"style_cell\"><layout_hint "
-                          "pos=\"%d, %d, 0\" size=\"40, 8, 0\"/></plane>",
-                          r, c, c * 44 - 440, r % 50 * 10 - 250);
-            xml += line;
-        }
-    }
-    return xml + "</page>";
+    return std::string("<page id=\"") + id + "\">" + kiv_bench::StyledPlanes(rows) + "</page>";
 }
 
 kiv_bench::PluginProgram& GetProgram() {

@@ -13,25 +13,13 @@
 
 namespace {
 
-constexpr int kRows = 50, kColumns = 20;  // 1,000 widgets
+constexpr int kRows = 50, kColumns = kiv_bench::kPlaneColumns;  // 1,000 widgets
 
-// Resource text of one page: rows of planes, each with its layout.
+// Resource text of one page of styled planes.
 std::string PageText() {
-    std::string xml = "<resource><pagetable><page id=\"grid\">";
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            char line[256];
-            std::snprintf(line, sizeof(line),
-                          "<plane id=\"hash:w_%d_%d\" style=\"style_cell\"><layout_hint "
-                          "pos=\"%d, %d, 0\" size=\"40, 8, 0\"/></plane>",
-                          r, c, c * 44 - 440, r * 10 - 250);
-            xml += line;
-        }
-    }
-    xml +=
-        "</page></pagetable><styletable><style_plane id=\"style_cell\" color=\"1, 1, 1, 1\"/>"
-        "</styletable></resource>";
-    return xml;
+    return "<resource><pagetable><page id=\"grid\">" + kiv_bench::StyledPlanes(kRows) +
+           "</page></pagetable><styletable><style_plane id=\"style_cell\" color=\"1, 1, 1, "
+           "1\"/></styletable></resource>";
 }
 
 kiv_bench::PluginProgram& GetProgram() {

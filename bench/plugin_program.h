@@ -17,6 +17,25 @@
 
 namespace kiv_bench {
 
+constexpr int kPlaneColumns = 20;
+
+// Resource text of `rows` rows of kPlaneColumns planes of the style "style_cell", each placed by
+// its layout (rows past the 50th lie over the first ones).
+inline std::string StyledPlanes(int rows) {
+    std::string xml;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < kPlaneColumns; ++c) {
+            char line[160];
+            std::snprintf(line, sizeof(line),
+                          "<plane id=\"hash:w_%d_%d\" style=\"style_cell\"><layout_hint "
+                          "pos=\"%d, %d, 0\" size=\"40, 8, 0\"/></plane>",
+                          r, c, c * 44 - 440, r % 50 * 10 - 250);
+            xml += line;
+        }
+    }
+    return xml;
+}
+
 struct PluginProgram {
     // `resource` is the plugin's resource text; `name` names its plugin and its file while
     // it is compiled.
