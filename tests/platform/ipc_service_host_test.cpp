@@ -79,6 +79,11 @@ public:
     }
 
     Bytes SyncReply() { return Reply(syncPipe_, 32); }
+    // The method the next synchronous answer echoes when it ran without error; 0 without one.
+    uint32_t AnsweredMethod() {
+        const Bytes reply = SyncReply();
+        return reply.size() == 32 && WordAt(reply, 2) == 0 ? WordAt(reply, 3) : 0;
+    }
 
     // True when no reply has come.
     bool NoSyncReply() { return kivKernelPollSema(syncCounter_, 1) != 0; }
@@ -145,16 +150,11 @@ TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
     // The service takes its frames one at a time, the earlier client's first: the other
     // client's answer comes once the broken frame has been dealt with.
     ASSERT_TRUE(other.Request(VectoredRequest(otherHandle, 5, 16, 16)));
-    const Bytes otherReply = other.SyncReply();
-    ASSERT_EQ(otherReply.size(), 32u);
-    EXPECT_EQ(WordAt(otherReply, 3), 5u);
+    EXPECT_EQ(other.AnsweredMethod(), 5u);
     EXPECT_TRUE(client.NoSyncReply());
 
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
-    Bytes reply = client.SyncReply();
-    ASSERT_EQ(reply.size(), 32u);
-    EXPECT_EQ(WordAt(reply, 2), 0u);  // no error
-    EXPECT_EQ(WordAt(reply, 3), 9u);  // the method echoed
+    EXPECT_EQ(client.AnsweredMethod(), 9u);
     host.Stop();
 }
 
@@ -198,21 +198,15 @@ TEST(IpcServiceHost, ABrokenFrameGoesAloneWhenItsLengthCanBeTrusted) {
         // The service serves the earlier connection's frames first: the other client's answer
         // comes once both frames have been dealt with.
         ASSERT_TRUE(other.Request(VectoredRequest(otherHandle, 1, 16, 16)));
-        const Bytes otherReply = other.SyncReply();
-        ASSERT_EQ(otherReply.size(), 32u);
-        EXPECT_EQ(WordAt(otherReply, 3), 1u);
+        EXPECT_EQ(other.AnsweredMethod(), 1u);
         if (row.next_served) {
-            const Bytes reply = client.SyncReply();
-            ASSERT_EQ(reply.size(), 32u);
-            EXPECT_EQ(WordAt(reply, 3), 5u);
+            EXPECT_EQ(client.AnsweredMethod(), 5u);
         }
         EXPECT_TRUE(client.NoSyncReply());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.log);
 
         ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
-        const Bytes reply = client.SyncReply();
-        ASSERT_EQ(reply.size(), 32u);
-        EXPECT_EQ(WordAt(reply, 3), 9u);
+        EXPECT_EQ(client.AnsweredMethod(), 9u);
     }
     host.Stop();
 }
