@@ -132,18 +132,26 @@ Bytes VectoredRequest(uint32_t handle, uint32_t method, uint32_t sizeWord, uint3
     return frame;
 }
 
-TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
+// The service "TST" started, with two raw clients connected, `client` first.
+class IpcServiceHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(host.Start(), 0);
+        handle = client.Connect();
+        ASSERT_NE(handle, 0u);
+        otherHandle = other.Connect();
+        ASSERT_NE(otherHandle, 0u);
+    }
+    void TearDown() override { host.Stop(); }
+
     EchoService handler;
-    kivhost::ipc::ServiceHost host("TST", handler);
-    ASSERT_EQ(host.Start(), 0);
-    RawClient client("TST");
-    const uint32_t handle = client.Connect();
-    ASSERT_NE(handle, 0u);
+    kivhost::ipc::ServiceHost host{"TST", handler};
+    RawClient client{"TST"};
+    RawClient other{"TST", 4};
+    uint32_t handle = 0, otherHandle = 0;
+};
 
-    RawClient other("TST", 4);
-    const uint32_t otherHandle = other.Connect();
-    ASSERT_NE(otherHandle, 0u);
-
+TEST_F(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
     // A block size word far past the frame: nothing is read into a block of that size, and the
     // frame is dropped.
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 7, 0xFFFFFFF0u, 16)));
@@ -155,23 +163,13 @@ TEST(IpcServiceHost, ABlockLargerThanItsFrameIsDroppedAndTheServiceGoesOn) {
 
     ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
     EXPECT_EQ(client.AnsweredMethod(), 9u);
-    host.Stop();
 }
 
 // Frames lying in a client's pipe behind a broken one: the broken frame goes alone when its
 // length can be trusted, and the service's log says so; with a length past the client's limit
 // the pipe's frames go with it. Either way the client's later frames are served.
-TEST(IpcServiceHost, ABrokenFrameGoesAloneWhenItsLengthCanBeTrusted) {
-    EchoService handler;
-    kivhost::ipc::ServiceHost host("TSB", handler);
-    ASSERT_EQ(host.Start(), 0);
-    RawClient client("TSB");
-    const uint32_t handle = client.Connect();
-    ASSERT_NE(handle, 0u);
-    RawClient other("TSB", 4);
-    const uint32_t otherHandle = other.Connect();
-    ASSERT_NE(otherHandle, 0u);
-    const std::string connection = "TSB service: connection " + std::to_string(handle);
+TEST_F(IpcServiceHost, ABrokenFrameGoesAloneWhenItsLengthCanBeTrusted) {
+    const std::string connection = "TST service: connection " + std::to_string(handle);
     Bytes past_limit;
     PutWords(past_limit, {4, 32 + 4 * kMaxRequest, handle, 3, 4 * kMaxRequest, 0, 0, 0});
     past_limit.resize(past_limit.size() + 16, 0);
@@ -208,7 +206,6 @@ TEST(IpcServiceHost, ABrokenFrameGoesAloneWhenItsLengthCanBeTrusted) {
         ASSERT_TRUE(client.Request(VectoredRequest(handle, 9, 16, 16)));
         EXPECT_EQ(client.AnsweredMethod(), 9u);
     }
-    host.Stop();
 }
 
 }  // namespace
