@@ -210,6 +210,46 @@ TEST_F(Input, ATouchShorterThanAFrameReachesOneSample) {
     EXPECT_EQ(all[2].reportNum, 0u);
 }
 
+// A reader that peeks less often than the panel is sampled still sees a whole tap that fell
+// between two of its peeks, once, and then sees it lift; a finger it has seen is not repeated.
+TEST_F(Input, ATapBetweenTwoPeeksReachesThePeekOnce) {
+    ASSERT_EQ(kivTouchSetSamplingState(0, KIV_TOUCH_SAMPLING_STATE_START), 0);
+    struct Row {
+        const char* name;
+        int held;  // blanks sampled with the finger down
+        int late;  // blanks after the lift before the next peek
+    };
+    for (const Row& row : {Row{"one blank, peeked the blank after", 1, 1},
+                           Row{"two blanks, peeked three later", 2, 3},
+                           Row{"one blank, peeked a second later", 1, 60}}) {
+        SCOPED_TRACE(row.name);
+        KivTouchData d;
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        ASSERT_EQ(d.reportNum, 0u);
+        kivTestInput("touch 0 down 2 300 100");
+        kivTestStepVblanks(row.held);
+        kivTestInput("touch 0 up 2");
+        kivTestStepVblanks(row.late);
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        ASSERT_EQ(d.reportNum, 1u) << "the tap reaches the peek";
+        EXPECT_EQ(d.report[0].x, 600);
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        EXPECT_EQ(d.reportNum, 0u) << "the next peek sees the finger lift";
+    }
+
+    // A finger the reader saw down and that lifted between peeks is not given again.
+    KivTouchData d;
+    kivTestInput("touch 0 down 1 10 10");
+    kivTestStepVblanks(1);
+    ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+    ASSERT_EQ(d.reportNum, 1u);
+    kivTestStepVblanks(1);
+    kivTestInput("touch 0 up 1");
+    kivTestStepVblanks(2);
+    ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+    EXPECT_EQ(d.reportNum, 0u);
+}
+
 TEST_F(Input, DigitalModeCentresSticksAndInterceptHidesButtons) {
     kivTestInput("stick L 0 255");
     kivTestInput("press start");
