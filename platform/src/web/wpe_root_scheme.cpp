@@ -45,8 +45,8 @@ void ServeRootFile(WebKitURISchemeRequest* request, gpointer) {
     if (!kivweb::ResolveInRoot(path, root, &real)) {
         std::error_code error;
         if (std::filesystem::exists(path, error)) {
-            g_warning("web: \"%s\" leads outside the web root; not opened", uri.c_str());
-            Refuse(request, G_IO_ERROR_PERMISSION_DENIED, "outside the web root");
+            g_warning("web: \"%s\" is not a file inside the web root; not opened", uri.c_str());
+            Refuse(request, G_IO_ERROR_PERMISSION_DENIED, "not a file inside the web root");
         } else {
             Refuse(request, G_IO_ERROR_NOT_FOUND, "no such file in the web root");
         }
