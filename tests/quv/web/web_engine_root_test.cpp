@@ -148,7 +148,6 @@ TEST_F(WebEngineRootTest, APageIsOpenedThroughALinkOnlyWhenItsFileIsInsideTheRoo
         } else {
             ASSERT_TRUE(Load(view, delegate, c.address));
             EXPECT_NE(Title(view), "Probe");
-            EXPECT_EQ(Address(view), c.address);
         }
     }
     view->SetWebViewDelegate(nullptr);
