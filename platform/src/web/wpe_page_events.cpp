@@ -200,22 +200,22 @@ void OnInsecureContent(WebKitWebView* view, WebKitInsecureContentEvent, Componen
     peer->requestNavigationWarning(navigationWarningEventType_MixedSecurityContext, context);
 }
 
-// Navigations stay on known schemes.
+// Navigations stay on known schemes, and never go to the engine's own file loading.
 gboolean OnNavigation(Component* self, WebKitPolicyDecision* decision, bool newWindow) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (!uri) return FALSE;
-    if (!Navigable(uri)) {
-        webkit_policy_decision_ignore(decision);
-        if (WbcBrowserComponentPeer* peer = self->peer()) peer->unsupportedScheme(uri, Length(uri));
-        return TRUE;
-    }
     // The root's pages are served under the root's scheme; a "file:" address reaching the
     // engine's own file loading is never followed.
     if (IsScheme(uri, "file")) {
         webkit_policy_decision_ignore(decision);
         g_warning("web: \"%s\" is not a page of the web root; not opened", uri);
+        return TRUE;
+    }
+    if (!Navigable(uri)) {
+        webkit_policy_decision_ignore(decision);
+        if (WbcBrowserComponentPeer* peer = self->peer()) peer->unsupportedScheme(uri, Length(uri));
         return TRUE;
     }
     if (!newWindow) return WarnOfNavigation(self, decision, action, uri);
