@@ -215,13 +215,17 @@ TEST_F(WebEngineRootTest, PagesAreTypedByTheirNames) {
         WritePage(web_root.path() / c.name, c.page);
         view->LoadUrl(quv::Url((std::string("file:///") + c.name).c_str()));
         ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Reference"; })) << Title(view);
+        // Read once the whole page is in.
         Script(view,
-               "(() => { const h = document.querySelector('h1'), li = document.querySelector('li');"
-               "document.title = [document.contentType, getComputedStyle(h).display,"
-               " parseFloat(getComputedStyle(h).fontSize) > 20 ? 'large' : 'small',"
-               " getComputedStyle(li).display,"
-               " /before\\s*after/.test(document.body.textContent) ? 'whole' : 'cut'].join(' ');"
-               "})()");
+               "(() => { const report = () => {"
+               " const style = (s) => { const e = document.querySelector(s);"
+               " return e ? getComputedStyle(e) : {display: 'missing', fontSize: '0'}; };"
+               " const h = style('h1'), li = style('li');"
+               " document.title = [document.contentType, h.display,"
+               " parseFloat(h.fontSize) > 20 ? 'large' : 'small', li.display,"
+               " /before\\s*after/.test(document.body.textContent) ? 'whole' : 'cut'].join(' '); };"
+               " if (document.readyState === 'complete') report();"
+               " else addEventListener('load', report); })()");
         ASSERT_TRUE(PumpUntil([&] { return Title(view) != "Reference"; })) << Title(view);
         EXPECT_EQ(Title(view), std::string(c.type) + " block large list-item whole");
     }
