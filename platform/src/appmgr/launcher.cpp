@@ -11,14 +11,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text_file.h"
 
 extern char** environ;
 
@@ -58,9 +59,18 @@ std::string Trim(const std::string& s) {
 }
 
 // The program of `name` in the table file, or empty. A line that cannot be read is
-// reported with its number and skipped.
-std::string FromTable(const std::string& table, const std::string& name) {
-    std::ifstream in(table);
+// reported with its number and skipped; a table that cannot be read is reported (unless it is
+// the run root's default one and not there) and none is used.
+std::string FromTable(const std::string& table, bool named, const std::string& name) {
+    std::string text, error;
+    bool missing = false;
+    if (!ReadTextFile(table, &text, &error, &missing)) {
+        if (named || !missing)
+            std::fprintf(stderr, "KIV_APPS %s: only the built-in programs are known\n",
+                         error.c_str());
+        return {};
+    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         line = Trim(line);
@@ -136,8 +146,9 @@ void Reap(std::string name, pid_t pid) {
 
 std::string ResolveProgram(const std::string& name) {
     std::string table = Setting("KIV_APPS");
-    if (table.empty()) table = RunRoot() + "/apps.txt";
-    std::string program = FromTable(table, name);
+    const bool named = !table.empty();
+    if (!named) table = RunRoot() + "/apps.txt";
+    std::string program = FromTable(table, named, name);
     if (!program.empty()) return program;
     for (const BuiltIn& b : kBuiltIns)
         if (name == b.name) return OwnFolder() + "/" + b.program;

@@ -8,12 +8,16 @@
 #include <atomic>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "core/settings.h"
+#include "core/text_file.h"
 
 namespace {
 
@@ -22,16 +26,35 @@ struct Param {
     const char* file_key;
 };
 
-// The text after "key=" on the settings file's first line for `key`.
-bool SettingsFileLine(const char* key, std::string* text) {
-    const std::string path =
-        kivhost::Setting("KIV_SYSTEM_PARAMS", (kivhost::RunRoot() + "/system_params.txt").c_str());
-    std::ifstream file(path);
+// Says once what is wrong with the settings file and what is done instead.
+void ReportOnce(const std::string& message) {
+    static std::mutex* lock = new std::mutex;
+    static std::set<std::string>* told = new std::set<std::string>;
+    std::lock_guard<std::mutex> guard(*lock);
+    if (told->insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The text after "key=" on the settings file's first line for `key`, and that line's number.
+// A file that cannot be read is reported (unless it is the run root's default one and not
+// there) and none is used.
+bool SettingsFileLine(const char* key, std::string* text, int* number = nullptr) {
+    const std::string named = kivhost::Setting("KIV_SYSTEM_PARAMS");
+    const std::string path = named.empty() ? kivhost::RunRoot() + "/system_params.txt" : named;
+    std::string bytes, error;
+    bool missing = false;
+    if (!kivhost::ReadTextFile(path, &bytes, &error, &missing)) {
+        if (!named.empty() || !missing)
+            ReportOnce("KIV_SYSTEM_PARAMS " + error +
+                       ": the system parameters are not read from it");
+        return false;
+    }
+    std::istringstream file(bytes);
     std::string line;
     const std::string prefix = std::string(key) + "=";
-    while (std::getline(file, line)) {
+    for (int at = 1; std::getline(file, line); ++at) {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
         *text = line.substr(prefix.size());
+        if (number) *number = at;
         return true;
     }
     return false;

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "appmgr/events.h"
 #include "commondialog/mail_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
+#include "core/text_file.h"
 #include "display/run_captures.h"
 #include "display/screen.h"
 #include "display/vblank.h"
@@ -36,16 +35,13 @@ SessionState& State() {
 std::vector<script::Event> LoadInputScript() {
     std::string path = Setting("KIV_INPUT");
     if (path.empty()) return {};
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "KIV_INPUT: cannot open %s\n", path.c_str());
+    std::string text, error;
+    if (!ReadTextFile(path, &text, &error)) {
+        std::fprintf(stderr, "KIV_INPUT %s\n", error.c_str());
         std::exit(2);
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<script::Event> events;
-    std::string error;
-    if (!script::Parse(text.str(), events, error)) {
+    if (!script::Parse(text, events, error)) {
         std::fprintf(stderr, "KIV_INPUT %s: %s\n", path.c_str(), error.c_str());
         std::exit(2);
     }
