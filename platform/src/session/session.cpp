@@ -8,7 +8,6 @@
 #include "commondialog/mail_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
-#include "core/text_file.h"
 #include "display/run_captures.h"
 #include "display/screen.h"
 #include "display/vblank.h"

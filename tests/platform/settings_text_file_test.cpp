@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/text_file.h"
+#include "core/settings.h"
 #include "test_folder.h"
 
 namespace {
