@@ -63,6 +63,32 @@ TEST(InputScript, ReadsEveryKindOfLineInFrameOrder) {
     EXPECT_EQ(ev[10].value, uint32_t(0x20000001));
 }
 
+// A line with bytes that a console would not show is shown with them spelled out.
+TEST(InputScript, ABadLineIsShownReadably) {
+    struct Case {
+        std::string line;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("10 press cross\0x", 16), "10 press cross\\x00x"},
+        {"\xEF\xBB\xBF"
+         "10 press cross",
+         "\\xEF\\xBB\\xBF10 press cross"},
+        {"10 press \x1B[2Jcross", "10 press \\x1B[2Jcross"},
+        {"10 press \xFF\xC3", "10 press \\xFF\\xC3"},
+        {"10 press \xC3\xA9t\xC3\xA9 \\", "10 press \xC3\xA9t\xC3\xA9 \\\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<Event> ev;
+        std::string error;
+        ASSERT_FALSE(kivhost::script::Parse("0 event activate\n" + c.line + "\n", ev, error));
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        EXPECT_EQ(error.substr(error.size() - c.shown.size()), c.shown) << error;
+        EXPECT_EQ(error.find('\0'), std::string::npos);
+    }
+}
+
 TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
     const char* bad[] = {
         "x press cross",
@@ -87,6 +113,10 @@ TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
         "10 fly",
         "-1 quit",
         "10 buttons 0x1FFFFFFFF",
+        "10 motion accel nan 0 0",
+        "10 motion accel 0 inf 0",
+        "10 motion gyro 0 0 1e999",
+        "10 motion gyro -1e39 0 0",
     };
     for (const char* line : bad) {
         std::vector<Event> ev;
