@@ -39,6 +39,7 @@ TEST_P(ReaderJourneyTest, InWindow) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(
             RunInWindow(server, JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
@@ -52,6 +53,7 @@ TEST_P(ReaderJourneyTest, Virtual) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(RunVirtual(JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
     if (journey.check) journey.check(root, run);
