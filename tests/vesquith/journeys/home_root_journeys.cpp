@@ -16,12 +16,6 @@ const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190,
 // The carousel's other covers load in the machine's time.
 const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
 
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // What ./scripts/run does before it starts the reader: lays out the run root, the samples only
 // into one without comics.
 void LayAsARunDoes(const JourneyRunRoot& root) {

@@ -11,6 +11,12 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
     return info.param.name;
 }
 
+std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
+    std::vector<JourneyStep> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
     // The covers under "Recently added" load on threads of their own, in the machine's time.
     return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};

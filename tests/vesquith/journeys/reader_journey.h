@@ -46,6 +46,9 @@ void PrintTo(const ReaderJourney& journey, std::ostream* out);
 
 std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 
+// The steps of the parts, one after another.
+std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::JourneyStep>> parts);
+
 // The first start on an empty save folder: the notice about automatic saving answered, the top
 // menu shown (its golden frame named for the journey's library).
 std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
