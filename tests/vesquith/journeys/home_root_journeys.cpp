@@ -2,6 +2,8 @@
 // starts with, and a comic deleted in one run that the next run leaves deleted.
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "reader_journey.h"
@@ -35,6 +37,16 @@ std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::str
     return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120, kCarouselSideCovers)};
 }
 
+// The library laid into a new run root: the two issues of the series, the right to left comic
+// and the panels with their soundtrack; none of the tests' damaged comics.
+void TheLibraryHoldsOnlyComicsThatOpen(const JourneyRunRoot& root, const JourneyRun&) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "host0/comics"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"panels.lodex", "rtl.lodex", "series-1.lodex",
+                                            "series-2.lodex"}));
+}
+
 void TheDeletedComicStaysGone(const JourneyRunRoot& root, const JourneyRun&) {
     EXPECT_FALSE(std::filesystem::exists(root / "host0/comics/series-2.lodex"));
     for (const char* kept : {"series-1.lodex", "rtl.lodex", "panels.lodex"})
@@ -50,7 +62,7 @@ std::vector<ReaderJourney> HomeRootJourneys() {
                   ToAllComics("home_criteria.png", "home_carousel.png"),
                   {Press("cross"), See("series_details.png", 90), Press("cross"),
                    See("view_entry_help.png", 90), Press("cross"), See("view_cover.png", 120)}})},
-         {},
+         TheLibraryHoldsOnlyComicsThatOpen,
          {},
          LayANewRoot},
         // The first issue read and left, the second deleted through its dialog; the next run
