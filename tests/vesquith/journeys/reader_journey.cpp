@@ -11,6 +11,12 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
     return info.param.name;
 }
 
+std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
+    std::vector<JourneyStep> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
     // The covers under "Recently added" load on threads of their own, in the machine's time.
     return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
@@ -39,6 +45,7 @@ TEST_P(ReaderJourneyTest, InWindow) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(
             RunInWindow(server, JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
@@ -52,6 +59,7 @@ TEST_P(ReaderJourneyTest, Virtual) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(RunVirtual(JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
     if (journey.check) journey.check(root, run);

@@ -329,12 +329,9 @@ void ScreenApplication::ReaderInput(int button) {
     const bool back =
         button == controller.GetControlInput(1) || button == controller.GetControlInput(3);
     if (forward && reader.position + 1 >= positions) {
-        // Past the last spread: the end-of-comic panel when there is a next issue, else the
-        // at-end notice.
-        auto* end = dynamic_cast<EndOfComicGadget*>(ui->FindGadget("endOfComicHandler"));
-        const bool next = end && end->HasNextIssue();
-        reader.moves.push_back(next ? "end" : "at end");
-        Focus(next ? "endOfComicHandler" : "atendTimed");
+        // Past the last spread: the end-of-comic panel, with the next issue or the store.
+        reader.moves.push_back("end");
+        Focus("endOfComicHandler");
         frontend.PlayUiSound("Error");
     } else if (forward || (back && reader.position > 0)) {
         reader.position = forward ? reader.position + 1 : reader.position - 1;
