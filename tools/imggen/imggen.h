@@ -29,7 +29,9 @@ uint8_t Pattern(int x, int y, int seed, int channel);
 //   pad=N          N bytes before the image (a file holding it at an offset)
 // PNG:  color=gray|rgb|palette|graya|rgba depth=1|2|4|8|16 interlace=1 entries=N trns=N
 //       badcrc=1 (the IDAT chunk's CRC is wrong)
-// JPEG: color=gray|rgb|cmyk quality=N progressive=1
+// JPEG: color=gray|rgb|cmyk|ycck (four components with the Adobe marker, the pattern's first
+//       three channels and a fourth as the ink) quality=N progressive=1
+//       orientation=N (an EXIF orientation, big-endian or with exifle=1 little-endian)
 // BMP:  bits=1|4|8|16|24|32 compression=N masks=R,G,B topdown=1 header=40|52|56|108|124
 //       clrused=N gap=N (bytes between the headers or palette and the pixels) and any header
 //       field by its name (biWidth=..., bfOffbits=..., biPlanes=...) written after the rest
