@@ -62,6 +62,8 @@ void Rgb(const JSAMPLE* in, int components, bool inverted, uint8_t* out) {
 bool DecodeJpeg(const uint8_t* data, size_t size, texcodec::Image* image, std::string* error) {
     jpeg_decompress_struct info;
     JpegError failure;
+    // Made before the jump is set, so that a failure's jump back leaves it to be destroyed.
+    std::vector<JSAMPLE> row;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegFail;
     failure.manager.emit_message = JpegWarn;
@@ -94,7 +96,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, texcodec::Image* image, std::s
     image->width = shown.width;
     image->height = shown.height;
     image->rgba.assign(size_t(image->width) * image->height * 4, 255);
-    std::vector<JSAMPLE> row(size_t(info.output_width) * components);
+    row.resize(size_t(info.output_width) * components);
     while (info.output_scanline < info.output_height) {
         const uint32_t y = info.output_scanline;
         JSAMPROW rows[1] = {row.data()};

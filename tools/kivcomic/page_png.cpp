@@ -77,7 +77,7 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
         png_destroy_read_struct(&png, nullptr, nullptr);
         return *error = "out of memory", false;
     }
-    std::vector<png_bytep> rows;
+    std::vector<png_bytep> rows;  // made before the jump is set (see DecodeJpeg)
     if (setjmp(reader.jump)) {
         png_destroy_read_struct(&png, &info, nullptr);
         image->rgba = {};
