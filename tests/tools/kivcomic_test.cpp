@@ -31,54 +31,39 @@ struct ToolRun {
     std::string said;  // its standard error
 };
 
-// Runs kivcomic with the arguments, its standard error into a file beside the outputs.
-ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors) {
+// Runs kivcomic with the arguments, its standard error into a file beside the outputs; with an
+// address space limit in bytes, an allocation beyond it fails in the tool (which then ends by
+// a signal, not with exit code 1).
+ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors,
+                 rlim_t addressSpace = 0) {
     std::vector<std::string> words = {KIV_KIVCOMIC};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     ToolRun run;
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    if (spawned != 0) return run;
+    if (addressSpace == 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return run;
+    } else if ((pid = fork()) == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const rlimit space{addressSpace, addressSpace};
+        if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     int status = 0;
     rusage usage{};
     EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
-    std::ifstream in(errors);
-    run.said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
-// Runs kivcomic as Kivcomic does with its address space limited to `limit` bytes, so that an
-// allocation beyond it fails in the tool (its exit code then not 1).
-ToolRun KivcomicWithin(const std::vector<std::string>& args, const fs::path& errors, rlim_t limit) {
-    std::vector<std::string> words = {KIV_KIVCOMIC};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ToolRun run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const rlimit space{limit, limit};
-        if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    EXPECT_GT(pid, 0);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errors);
     run.said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;
@@ -251,8 +236,8 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         WriteBytes(folder / "comic.txt", row.text);
-        ToolRun run = KivcomicWithin({"pack", (folder / "comic.txt").string(), output.string()},
-                                     folder / "errors.txt", kSpace);
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt", kSpace);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.said.find(row.said), std::string::npos) << run.said;
         ExpectNothingLeft(output);
@@ -261,8 +246,8 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
     {
         std::ofstream(folder / "comic.txt").close();
         fs::resize_file(folder / "comic.txt", uintmax_t(2) << 30);
-        ToolRun run = KivcomicWithin({"pack", (folder / "comic.txt").string(), output.string()},
-                                     folder / "errors.txt", kSpace);
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt", kSpace);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.said.find("comic.txt line 1: longer than 4096 bytes"), std::string::npos)
             << run.said;

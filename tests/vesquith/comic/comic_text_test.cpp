@@ -5,11 +5,27 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "comic_text.h"
 #include "sample_comics.h"
 
 namespace {
+
+struct Refusal {
+    const char* text;
+    const char* message;  // what the message must say
+};
+
+void ExpectRefused(const std::vector<Refusal>& rows) {
+    for (const Refusal& row : rows) {
+        SCOPED_TRACE(row.text);
+        kivcomic::ComicText read;
+        std::string error;
+        EXPECT_FALSE(kivcomic::ReadComicText(row.text, &read, &error));
+        EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    }
+}
 
 TEST(ComicTextTest, SamplesRoundTripThroughTheirDescription) {
     for (const std::string& name : kivcomic::SampleNames()) {
@@ -46,11 +62,7 @@ TEST(ComicTextTest, SamplesRoundTripThroughTheirDescription) {
 }
 
 TEST(ComicTextTest, MalformedDescriptionsAreRefused) {
-    struct Row {
-        const char* text;
-        const char* message;
-    };
-    const Row rows[] = {
+    ExpectRefused({
         {"", "names no spread"},
         {"# only a comment\n", "names no spread"},
         {"number 3\n", "line 1"},
@@ -64,23 +76,12 @@ TEST(ComicTextTest, MalformedDescriptionsAreRefused) {
         {"spread a.png\nsize 4\n", "line 2"},
         {"issue seven\nspread a.png\n", "line 1"},
         {"title   \nspread a.png\n", "line 1"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        kivcomic::ComicText read;
-        std::string error;
-        EXPECT_FALSE(kivcomic::ReadComicText(row.text, &read, &error));
-        EXPECT_NE(error.find(row.message), std::string::npos) << error;
-    }
+    });
 }
 
 // Values a person can write that the binary, the reader or the packer cannot take.
 TEST(ComicTextTest, ValuesOutOfRangeAreRefusedNamingTheLineAndTheRule) {
-    struct Row {
-        const char* text;
-        const char* message;
-    };
-    const Row rows[] = {
+    ExpectRefused({
         {"tile 0 0\nspread a.png\n", "line 1: \"tile 0 0\": a tile's sides are multiples of 16"},
         {"tile 99999999 99999999\nspread a.png\n", "line 1: \"tile 99999999 99999999\": a tile"},
         {"tile 1 1\nspread a.png\n", "from 16 to 1024"},
@@ -120,14 +121,7 @@ TEST(ComicTextTest, ValuesOutOfRangeAreRefusedNamingTheLineAndTheRule) {
         {"spread a.png\nspread\n", "spread takes the name of its picture"},
         {"spread a.png\nsize 4\n", "unknown item size"},
         {"panel 1 1 5 5\nspread a.png\n", "panel belongs to a spread"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        kivcomic::ComicText read;
-        std::string error;
-        EXPECT_FALSE(kivcomic::ReadComicText(row.text, &read, &error));
-        EXPECT_NE(error.find(row.message), std::string::npos) << error;
-    }
+    });
 }
 
 // A comic.txt is read a line at a time: a line longer than 4,096 bytes (a file of zeros, say)

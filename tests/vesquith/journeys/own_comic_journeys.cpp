@@ -133,12 +133,6 @@ void PackOwnComic(const JourneyRunRoot& root) {
 // journey does not judge.
 const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
 
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 std::vector<ReaderJourney> OwnComicJourneys() {
     return {
         {"APersonsOwnPagesShowUprightInTheirColoursAndTheirMusicPlays",

@@ -17,12 +17,6 @@ std::vector<JourneyStep> OpenTheOnlyComic() {
             Press("cross"), See("panels_page1.png")};
 }
 
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 std::vector<ReaderJourney> ReadingJourneys() {
     return {
         // The panels sample's second page starts a clip on its way to its first panel:

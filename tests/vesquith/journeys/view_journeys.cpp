@@ -23,12 +23,6 @@ const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
 // The carousel's other covers load in the machine's time.
 const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
 
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // From the top menu into the first comic of All Comics (the left to right sample), its entry
 // help closed: its cover in view.
 std::vector<JourneyStep> OpenTheFirstComic() {
