@@ -286,7 +286,7 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
     WriteBytes(folder / "music" / "theme.mp3", theme);
     WriteBytes(folder / "music" / "speech.mp3", Tone(10.4, true));
     WriteBytes(folder / "other" / "theme.mp3", Tone(0.5, false));
-    WriteBytes(folder / "music" / "notes.txt", std::string(4096, 'x'));
+    WriteBytes(folder / "music" / "notes.MP3", std::string(4096, 'x'));
     const std::string pages =
         "spread one.jpg\npanel 0 0 160 240\npanel 160 240 160 240\n"
         "clip music/theme.mp3 1 1 0 0 1\n"
@@ -306,7 +306,7 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
         {"clip music/speech.mp3 1 1 0 0 1",
          "comic.txt line 7: music/speech.mp3: no two MPEG 1 Layer III frames begin its first "
          "32 KiB; the reader plays MP3 files of MPEG 1 Layer III frames"},
-        {"clip music/notes.txt 1 1 0 0 1", "line 7: music/notes.txt: no two MPEG 1 Layer III"},
+        {"clip music/notes.MP3 1 1 0 0 1", "line 7: music/notes.MP3: no two MPEG 1 Layer III"},
         {"clip music/missing.mp3 1 1 0 0 1", "line 7: music/missing.mp3: cannot be opened"},
         {"clip other/theme.mp3 1 1 0 0 1",
          "line 7: other/theme.mp3: another clip, music/theme.mp3, is stored under the same name "

@@ -1,6 +1,7 @@
 // comic.txt reading (a line at a time, every value checked as its line is read) and writing.
 #include "comic_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -180,6 +181,11 @@ std::string ReadItem(const Line& line, int number, ComicText* out) {
         clip.name = w[0].substr(w[0].find_last_of('/') + 1);
         if (clip.name.empty() || clip.name.size() > kMaxClipName)
             return "a clip's file name has 1 to 31 characters";
+        // Stored beside the comic's own files under that name, which ".mp3" keeps apart.
+        std::string extension = clip.name.substr(clip.name.find_last_of('.') + 1);
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (clip.name.find('.') == std::string::npos || extension != "mp3")
+            return "a clip is an .mp3 file";
         if (clip.playCount > kMaxPlays) return "a clip plays 0 (for ever) to 100 times";
         if (clip.playForward > 1 || clip.playBackward > 1) return "FORWARD and BACKWARD are 0 or 1";
         if (anim >= kMaxItemsPerSpread) return "a clip's animation is one of the spread's";
