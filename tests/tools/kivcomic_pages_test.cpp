@@ -56,37 +56,41 @@ constexpr Corners kOrientations[] = {
     {8, 50, 70, {0, 69}, {0, 0}, {49, 69}},   // turned anticlockwise
 };
 
+// A phone photograph's JPEG, or a PNG with an eXIf chunk, in either byte order.
 TEST(KivcomicPagesTest, EveryExifOrientationIsShownUpright) {
-    std::string error;
-    texcodec::Image stored;
-    ASSERT_TRUE(Decode(Make("jpeg 70x50 seed=4").bytes, &stored, &error)) << error;
-    for (const Corners& row : kOrientations)
-        for (const char* order : {"", " exifle=1"}) {
-            SCOPED_TRACE(testing::Message() << "orientation " << row.orientation << order);
-            texcodec::Image shown;
-            ASSERT_TRUE(Decode(
-                Make("jpeg 70x50 seed=4 orientation=" + std::to_string(row.orientation) + order)
-                    .bytes,
-                &shown, &error))
-                << error;
-            ASSERT_EQ(shown.width, row.width);
-            ASSERT_EQ(shown.height, row.height);
-            // The stored pixel (x, y) shows at topLeft + x * across + y * down.
-            const int across[2] = {(row.topRight[0] - row.topLeft[0]) / 69,
-                                   (row.topRight[1] - row.topLeft[1]) / 69};
-            const int down[2] = {(row.bottomLeft[0] - row.topLeft[0]) / 49,
-                                 (row.bottomLeft[1] - row.topLeft[1]) / 49};
-            int wrong = 0;
-            for (uint32_t y = 0; y < 50; ++y)
-                for (uint32_t x = 0; x < 70; ++x) {
-                    const uint32_t sx =
-                        uint32_t(row.topLeft[0] + int(x) * across[0] + int(y) * down[0]);
-                    const uint32_t sy =
-                        uint32_t(row.topLeft[1] + int(x) * across[1] + int(y) * down[1]);
-                    wrong += std::memcmp(Pixel(shown, sx, sy), Pixel(stored, x, y), 4) != 0;
-                }
-            EXPECT_EQ(wrong, 0);
-        }
+    for (const char* format : {"jpeg", "png"}) {
+        std::string error;
+        texcodec::Image stored;
+        const std::string made = std::string(format) + " 70x50 seed=4";
+        ASSERT_TRUE(Decode(Make(made).bytes, &stored, &error)) << error;
+        for (const Corners& row : kOrientations)
+            for (const char* order : {"", " exifle=1"}) {
+                SCOPED_TRACE(testing::Message()
+                             << format << " orientation " << row.orientation << order);
+                texcodec::Image shown;
+                ASSERT_TRUE(Decode(
+                    Make(made + " orientation=" + std::to_string(row.orientation) + order).bytes,
+                    &shown, &error))
+                    << error;
+                ASSERT_EQ(shown.width, row.width);
+                ASSERT_EQ(shown.height, row.height);
+                // The stored pixel (x, y) shows at topLeft + x * across + y * down.
+                const int across[2] = {(row.topRight[0] - row.topLeft[0]) / 69,
+                                       (row.topRight[1] - row.topLeft[1]) / 69};
+                const int down[2] = {(row.bottomLeft[0] - row.topLeft[0]) / 49,
+                                     (row.bottomLeft[1] - row.topLeft[1]) / 49};
+                int wrong = 0;
+                for (uint32_t y = 0; y < 50; ++y)
+                    for (uint32_t x = 0; x < 70; ++x) {
+                        const uint32_t sx =
+                            uint32_t(row.topLeft[0] + int(x) * across[0] + int(y) * down[0]);
+                        const uint32_t sy =
+                            uint32_t(row.topLeft[1] + int(x) * across[1] + int(y) * down[1]);
+                        wrong += std::memcmp(Pixel(shown, sx, sy), Pixel(stored, x, y), 4) != 0;
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+    }
 }
 
 // The light each stored ink value leaves: Adobe files (the JPEG library writes the marker for

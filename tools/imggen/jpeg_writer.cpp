@@ -9,35 +9,6 @@
 #include "imggen.h"
 
 namespace imggen {
-namespace {
-
-// An APP1 "Exif" body holding one IFD0 entry: the orientation tag (0x0112, a SHORT).
-std::vector<JOCTET> ExifOrientation(unsigned orientation, bool littleEndian) {
-    std::vector<JOCTET> body;
-    auto put16 = [&](unsigned v) {
-        body.push_back(JOCTET(littleEndian ? v : v >> 8));
-        body.push_back(JOCTET(littleEndian ? v >> 8 : v));
-    };
-    auto put32 = [&](unsigned v) {
-        put16(littleEndian ? v & 0xFFFF : v >> 16);
-        put16(littleEndian ? v >> 16 : v & 0xFFFF);
-    };
-    for (char c : {'E', 'x', 'i', 'f', '\0', '\0'}) body.push_back(JOCTET(c));
-    put16(littleEndian ? 0x4949 : 0x4D4D);  // "II" or "MM"
-    put16(42);
-    put32(8);  // IFD0 right behind the TIFF header
-    put16(1);  // one entry
-    put16(0x0112);
-    put16(3);  // SHORT
-    put32(1);
-    put16(orientation);
-    put16(0);  // the value's unused half
-    put32(0);  // no next IFD
-    return body;
-}
-
-}  // namespace
-
 bool WriteJpeg(const Keys& keys, Generated* out, std::string* error) {
     int w = out->width, h = out->height, seed = int(KeyNumber(keys, "seed", 1));
     std::string color = keys.count("color") ? keys.at("color") : "rgb";
@@ -64,8 +35,11 @@ bool WriteJpeg(const Keys& keys, Generated* out, std::string* error) {
     if (KeyNumber(keys, "progressive", 0)) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     if (long orientation = KeyNumber(keys, "orientation", 0)) {
-        const std::vector<JOCTET> exif =
-            ExifOrientation(unsigned(orientation), KeyNumber(keys, "exifle", 0) != 0);
+        // An APP1 "Exif" marker: its name, then the TIFF structure.
+        std::vector<JOCTET> exif = {'E', 'x', 'i', 'f', 0, 0};
+        const std::vector<uint8_t> tiff =
+            TiffOrientation(unsigned(orientation), KeyNumber(keys, "exifle", 0) != 0);
+        exif.insert(exif.end(), tiff.begin(), tiff.end());
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
     }
     std::vector<JSAMPLE> row(size_t(w) * components);

@@ -1,5 +1,6 @@
-// EXIF orientation: the tag read from the marker's TIFF structure (either byte order, every
-// offset checked against the marker), and the placement of each stored pixel when shown.
+// EXIF orientation: the tag read from a TIFF structure (a JPEG's "Exif" marker, a PNG's eXIf
+// chunk; either byte order, every offset checked against the data), and the placement of each
+// stored pixel when shown.
 #include "page_decoders.h"
 
 #include <cstring>
@@ -7,10 +8,13 @@
 namespace kivcomic {
 
 unsigned ExifOrientation(const uint8_t* body, size_t size) {
-    constexpr size_t kTiff = 6;  // behind "Exif\0\0"
-    if (size < kTiff + 8 || std::memcmp(body, "Exif\0\0", 6) != 0) return 1;
-    const uint8_t* tiff = body + kTiff;
-    const size_t length = size - kTiff;
+    constexpr size_t kName = 6;  // "Exif\0\0", then the TIFF structure
+    if (size < kName || std::memcmp(body, "Exif\0\0", kName) != 0) return 1;
+    return TiffOrientation(body + kName, size - kName);
+}
+
+unsigned TiffOrientation(const uint8_t* tiff, size_t length) {
+    if (length < 8) return 1;
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
     if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
     auto u16 = [&](size_t at) {
@@ -34,6 +38,20 @@ unsigned ExifOrientation(const uint8_t* body, size_t size) {
         return value >= 1 && value <= 8 ? value : 1;
     }
     return 1;
+}
+
+texcodec::Image Orient(texcodec::Image stored, unsigned orientation) {
+    if (orientation == 1) return stored;
+    const Placement shown = Oriented(stored.width, stored.height, orientation);
+    texcodec::Image out{shown.width, shown.height, std::vector<uint8_t>(stored.rgba.size())};
+    for (uint32_t y = 0; y < stored.height; ++y)
+        for (uint32_t x = 0; x < stored.width; ++x) {
+            uint32_t sx, sy;
+            shown.Place(x, y, stored.width, stored.height, &sx, &sy);
+            std::memcpy(&out.rgba[(size_t(sy) * out.width + sx) * 4],
+                        &stored.rgba[(size_t(y) * stored.width + x) * 4], 4);
+        }
+    return out;
 }
 
 Placement Oriented(uint32_t width, uint32_t height, unsigned orientation) {

@@ -1,10 +1,12 @@
 // PNG pages through the PNG library, as RGBA of any colour type and depth: palettes, grey and
 // tRNS expanded, 16-bit samples taken by their high byte, as viewers show them (the library's
-// simplified reader would take 16-bit samples as linear light and brighten them).
+// simplified reader would take 16-bit samples as linear light and brighten them), and turned
+// by an eXIf chunk's orientation.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "page_decoders.h"
@@ -85,6 +87,10 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
     }
     png_set_read_fn(png, &reader, ReadBytes);
     png_read_info(png, info);
+    png_uint_32 exifSize = 0;
+    png_bytep exif = nullptr;
+    const unsigned orientation =
+        png_get_eXIf_1(png, info, &exifSize, &exif) != 0 ? TiffOrientation(exif, exifSize) : 1;
     png_set_expand(png);  // palettes, low depths and tRNS to 8-bit channels with alpha
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -100,6 +106,7 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    *image = Orient(std::move(*image), orientation);
     return true;
 }
 
