@@ -4,7 +4,6 @@
 // before anything is allocated, every failure with a message saying what is wrong.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#include <zlib.h>
 
 #include <array>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "common/test_folder.h"
 #include "imggen.h"
 #include "page_files.h"
+#include "tools/claimed_size_pictures.h"
 
 namespace {
 
@@ -220,48 +220,6 @@ TEST(KivcomicPagesTest, PagesAreToldByTheirContentWhateverTheirName) {
     EXPECT_NE(error.find("missing.png: cannot be opened"), std::string::npos) << error;
 }
 
-void PutBe32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    PutBe32(out, uint32_t(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutBe32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
-// A well-formed PNG whose header claims width x height of RGB over a few bytes of data.
-std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<uint8_t> header;
-    PutBe32(header, width);
-    PutBe32(header, height);
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    const uint8_t row[4] = {0, 1, 2, 3};
-    std::vector<uint8_t> data(64);
-    uLongf size = uLongf(data.size());
-    compress(data.data(), &size, row, sizeof row);
-    data.resize(size);
-    PutChunk(png, "IDAT", data);
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
-// A small JPEG whose frame header claims width x height.
-std::vector<uint8_t> JpegClaiming(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> jpeg = Make("jpeg 64x64").bytes;
-    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
-            break;
-        }
-    return jpeg;
-}
-
 TEST(KivcomicPagesTest, BrokenPagesAreRefusedSayingWhatIsWrong) {
     std::vector<uint8_t> headerOnly = Make("png 32x16").bytes;
     headerOnly.resize(8 + 25);  // the signature and the header chunk
@@ -279,12 +237,12 @@ TEST(KivcomicPagesTest, BrokenPagesAreRefusedSayingWhatIsWrong) {
          "ends before its picture header"},
         {"PNG header only", headerOnly, "the file ends before its picture is complete"},
         {"PNG cut", cutPng, "ends before its picture is complete"},
-        {"PNG of 16384 x 16384", PngClaiming(16384, 16384), "more than its"},
-        {"PNG of 65000 x 4096", PngClaiming(65000, 4096), "more than its"},
-        {"PNG of 70000 x 1", PngClaiming(70000, 1), "more than a page may have"},
-        {"PNG of 0 x 1", PngClaiming(0, 1), "at least one pixel each way"},
-        {"JPEG of 16384 x 16384", JpegClaiming(16384, 16384), "more than its"},
-        {"JPEG of 65000 x 4096", JpegClaiming(65000, 4096), "more than its"},
+        {"PNG of 16384 x 16384", kivtest::PngClaiming(16384, 16384), "more than its"},
+        {"PNG of 65000 x 4096", kivtest::PngClaiming(65000, 4096), "more than its"},
+        {"PNG of 70000 x 1", kivtest::PngClaiming(70000, 1), "more than a page may have"},
+        {"PNG of 0 x 1", kivtest::PngClaiming(0, 1), "at least one pixel each way"},
+        {"JPEG of 16384 x 16384", kivtest::JpegClaiming(16384, 16384), "more than its"},
+        {"JPEG of 65000 x 4096", kivtest::JpegClaiming(65000, 4096), "more than its"},
         {"JPEG cut", cutJpeg, "Premature end"},
         {"JPEG signature only", {0xFF, 0xD8, 0xFF}, "JPEG"},
     };

@@ -18,6 +18,7 @@
 #include "common/test_folder.h"
 #include "imggen.h"
 #include "sound_writer.h"
+#include "tools/claimed_size_pictures.h"
 
 extern char** environ;
 
@@ -172,25 +173,6 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A PNG page whose header claims 16384 x 16384 over 69 bytes, its header's check sum right.
-std::string HugePngHeader() {
-    imggen::Generated image;
-    std::string error;
-    EXPECT_TRUE(imggen::Generate("png 1x1", &image, &error)) << error;
-    std::string png(image.bytes.begin(), image.bytes.end());
-    const uint8_t side[4] = {0, 0, 0x40, 0};
-    png.replace(16, 4, reinterpret_cast<const char*>(side), 4);
-    png.replace(20, 4, reinterpret_cast<const char*>(side), 4);
-    uint32_t crc = 0xFFFFFFFFu;  // over the chunk's name and data
-    for (size_t i = 12; i < 29; ++i) {
-        crc ^= uint8_t(png[i]);
-        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    crc = ~crc;
-    for (int i = 0; i < 4; ++i) png[29 + i] = char(crc >> (24 - 8 * i));
-    return png;
-}
-
 // What a person can write or bring that the packer once crashed on, allocated gigabytes for or
 // packed into a comic the reader shows damaged: each is refused, naming its line or its page,
 // within an address space of 256 MiB and with nothing left under the output's name.
@@ -202,7 +184,10 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
     kivtest::TestFolder folder("kivcomic");
     WriteImage("jpeg 64x64 seed=1", folder / "page.jpg");
     WriteBytes(folder / "empty.png", "");
-    WriteBytes(folder / "huge.png", HugePngHeader());
+    const std::vector<uint8_t> png = kivtest::PngClaiming(16384, 16384);
+    WriteBytes(folder / "huge.png", {png.begin(), png.end()});
+    const std::vector<uint8_t> jpeg = kivtest::JpegClaiming(65000, 4096);
+    WriteBytes(folder / "wide.jpg", {jpeg.begin(), jpeg.end()});
     {
         imggen::Generated image;
         std::string error;
@@ -228,8 +213,10 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
         {"empty page", "spread empty.png\n", "empty.png: the file is empty"},
         {"header-only page", "spread header_only.png\n",
          "header_only.png: the file ends before its picture is complete"},
-        {"small page of 16384 x 16384", "spread huge.png\n",
+        {"small PNG of 16384 x 16384", "spread huge.png\n",
          "huge.png: 16384 x 16384 pixels are more than its"},
+        {"small JPEG of 65000 x 4096", "spread wide.jpg\n",
+         "wide.jpg: 65000 x 4096 pixels are more than its"},
     };
     const fs::path output = folder / "out" / "bad.lodex";
     fs::create_directories(output.parent_path());
