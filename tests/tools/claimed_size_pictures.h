@@ -1,5 +1,4 @@
-// Small well-formed pictures whose headers claim sizes their data cannot fill, for the page
-// readers' tests.
+// Small pictures whose headers claim sizes their data cannot fill, for the page readers' tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -57,6 +56,16 @@ inline std::vector<uint8_t> JpegClaiming(uint32_t width, uint32_t height) {
             break;
         }
     return jpeg;
+}
+
+// A small PNG holding, behind its header, an eXIf chunk that claims `length` bytes.
+inline std::vector<uint8_t> PngWithChunkClaiming(uint32_t length) {
+    std::vector<uint8_t> png = PngClaiming(1, 1);
+    std::vector<uint8_t> chunk;
+    PutBe32(chunk, length);
+    chunk.insert(chunk.end(), {'e', 'X', 'I', 'f', 'I', 'I', 42, 0});
+    png.insert(png.begin() + 8 + 25, chunk.begin(), chunk.end());
+    return png;
 }
 
 }  // namespace kivtest

@@ -241,6 +241,8 @@ TEST(KivcomicPagesTest, BrokenPagesAreRefusedSayingWhatIsWrong) {
         {"PNG of 65000 x 4096", kivtest::PngClaiming(65000, 4096), "more than its"},
         {"PNG of 70000 x 1", kivtest::PngClaiming(70000, 1), "more than a page may have"},
         {"PNG of 0 x 1", kivtest::PngClaiming(0, 1), "at least one pixel each way"},
+        {"PNG chunk of 512 MiB", kivtest::PngWithChunkClaiming(1u << 29),
+         "ends before its picture is complete"},
         {"JPEG of 16384 x 16384", kivtest::JpegClaiming(16384, 16384), "more than its"},
         {"JPEG of 65000 x 4096", kivtest::JpegClaiming(65000, 4096), "more than its"},
         {"JPEG cut", cutJpeg, "Premature end"},

@@ -186,6 +186,8 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
     WriteBytes(folder / "empty.png", "");
     const std::vector<uint8_t> png = kivtest::PngClaiming(16384, 16384);
     WriteBytes(folder / "huge.png", {png.begin(), png.end()});
+    const std::vector<uint8_t> chunk = kivtest::PngWithChunkClaiming(1u << 29);
+    WriteBytes(folder / "chunk.png", {chunk.begin(), chunk.end()});
     const std::vector<uint8_t> jpeg = kivtest::JpegClaiming(65000, 4096);
     WriteBytes(folder / "wide.jpg", {jpeg.begin(), jpeg.end()});
     {
@@ -215,6 +217,8 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
          "header_only.png: the file ends before its picture is complete"},
         {"small PNG of 16384 x 16384", "spread huge.png\n",
          "huge.png: 16384 x 16384 pixels are more than its"},
+        {"PNG chunk of 512 MiB", "spread chunk.png\n",
+         "chunk.png: the file ends before its picture is complete"},
         {"small JPEG of 65000 x 4096", "spread wide.jpg\n",
          "wide.jpg: 65000 x 4096 pixels are more than its"},
     };

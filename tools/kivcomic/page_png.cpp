@@ -72,6 +72,15 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
                         (sized ? "more than its " + std::to_string(size) + " bytes can hold"
                                : "more than a page may have"),
                false;
+    // Every chunk lies inside the file: the library allocates some (eXIf) at the length they
+    // claim before reading them.
+    for (size_t at = 8; at < size;) {
+        const uint32_t length = size - at >= 12 ? Be32(data + at) : 0;
+        if (size - at < 12 || length > size - at - 12)
+            return *error = "the file ends before its picture is complete", false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + size_t(length);
+    }
     Reader reader{data, size, 0, {}, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, Fail, Warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
