@@ -1,6 +1,12 @@
 // Runs each journey in a window and as a virtual-frame script.
 #include "reader_journey.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 using namespace kivtest;
 
 void PrintTo(const ReaderJourney& journey, std::ostream* out) {
@@ -20,6 +26,23 @@ std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
 std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
     // The covers under "Recently added" load on threads of their own, in the machine's time.
     return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
+}
+
+std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
+    std::vector<JourneyStep> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+int LoudestSample(const std::filesystem::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        const int16_t sample = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+        loudest = std::max(loudest, std::abs(int(sample)));
+    }
+    return loudest;
 }
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};

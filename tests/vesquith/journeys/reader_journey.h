@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -52,6 +53,13 @@ std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::Journe
 // The first start on an empty save folder: the notice about automatic saving answered, the top
 // menu shown (its golden frame named for the journey's library).
 std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
+
+// The parts' steps one after the other.
+std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::JourneyStep>> parts);
+
+// The largest sample of a 16-bit PCM WAV file (the audio output's sink), 0 when it holds none or
+// cannot be read.
+int LoudestSample(const std::filesystem::path& wav);
 
 // The busy indicator at the bottom right: it turns in the machine's time, so every journey
 // leaves it out.
