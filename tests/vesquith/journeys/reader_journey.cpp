@@ -28,12 +28,6 @@ std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
     return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
 }
 
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 int LoudestSample(const std::filesystem::path& wav) {
     std::ifstream in(wav, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

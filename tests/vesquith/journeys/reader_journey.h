@@ -54,9 +54,6 @@ std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::Journe
 // menu shown (its golden frame named for the journey's library).
 std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
 
-// The parts' steps one after the other.
-std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::JourneyStep>> parts);
-
 // The largest sample of a 16-bit PCM WAV file (the audio output's sink), 0 when it holds none or
 // cannot be read.
 int LoudestSample(const std::filesystem::path& wav);
