@@ -121,6 +121,15 @@ std::vector<ReaderJourney> ViewJourneys() {
                   LeaveFromThePage(),
                   {Press("circle"), See("view_collection.png"), Press("circle"),
                    See("view_top_after_leave.png", 150, kResumeTitle)}})}},
+        // Arrows tapped for 10 ms, each down in one sample only, turn the pages and move
+        // through the reader's menu.
+        {"QuickTapsTurnPagesAndMoveTheMenu",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right", 10), See("view_page1.png", 120), Press("right", 10),
+                   See("view_page2.png", 120), Press("start"), See("view_menu_page2.png"),
+                   Press("down", 10), Press("cross"), See("view_bookmark_add.png")}})}},
         {"OptionsFromTheReaderAndBack",
          kSamples,
          {Concat({FirstStart(),
