@@ -23,6 +23,7 @@
 #include "../common/device_folder.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "gxm/display_queue.h"
 #include "gxm/gl_device.h"
 #include "gxm/write_tracker.h"
 #include "gxm_test_fixture.h"
@@ -536,6 +537,71 @@ TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
     setenv("KIV_VBLANK", kept_vblank.c_str(), 1);
     kivhost::display::ResetVblank();
     kivhost::display::ResetScreen();
+    kivGxmUnmapMemory(pages_.base());
+}
+
+// A scene ending into a frame buffer that a display entry still has to show (a frame may take
+// several scenes, each written back as it ends) waits until the entry has run: the entry finds
+// its own frame there, never a part of the next one.
+TEST_F(GxmSurfaceMemory, ASceneIntoABufferStillToBeShownEndsOnceTheEntryHasRun) {
+    ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    const char* vblank = std::getenv("KIV_VBLANK");
+    const std::string kept_vblank = vblank ? vblank : "";
+    setenv("KIV_VBLANK", "realtime", 1);
+    kivhost::display::ResetVblank();
+    // Not a frame buffer the screen was given: read back as each scene ends, as with a window.
+    kivhost::display::ResetScreen();
+    static struct Held {
+        std::mutex mutex;
+        bool ended = false;
+        const uint8_t* memory = nullptr;
+        std::vector<uint8_t> seen;
+    } held;
+    held.ended = false;
+    held.memory = surface_bytes();
+    // The entry looks once the next scene is held back for it, or (were it not) has ended.
+    const auto look = [](const void*) {
+        for (;;) {
+            if (kivhost::gxm::ScenesHeldForDisplay() > 0) break;
+            {
+                std::lock_guard<std::mutex> lock(held.mutex);
+                if (held.ended) break;
+            }
+            std::this_thread::yield();
+        }
+        held.seen.assign(held.memory, held.memory + kBytes);
+    };
+    const uint32_t blue = Rgba(0, 0, 255, 255), red = Rgba(255, 0, 0, 255);
+    std::fill_n(reinterpret_cast<uint32_t*>(surface_bytes()), kSide * kSide, blue);
+    std::vector<uint32_t> expected(kSide * kSide, blue);
+    for (uint32_t y = 0; y < kSide / 2; ++y) std::fill_n(&expected[y * kSide], kSide / 2, red);
+    const KivGxmColorSurface surface =
+        Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes(), kSide);
+    KivGxmDisplayQueue* queue = nullptr;
+    ASSERT_EQ(kivGxmDisplayQueueCreate(1, look, 0, &queue), 0);
+    KivGxmSyncObject *shown = nullptr, *other = nullptr;
+    ASSERT_EQ(kivGxmSyncObjectCreate(&shown), 0);
+    ASSERT_EQ(kivGxmSyncObjectCreate(&other), 0);
+    Scene(surface, red);
+    ASSERT_EQ(kivGxmDisplayQueueAddEntry(queue, other, shown, nullptr), 0);
+    KivGxmScene next{0, wide_, shown, {}};
+    ASSERT_EQ(kivGxmBeginScene(context_, &next, &surface, nullptr), 0);
+    UseColor(color_program_, 0, 1, 0, 1);
+    SetRect(0, 0, kSize / 2, kSize / 2);
+    DrawQuad();
+    End();
+    {
+        std::lock_guard<std::mutex> lock(held.mutex);
+        held.ended = true;
+    }
+    ASSERT_EQ(kivGxmDisplayQueueFinish(queue), 0);
+    ASSERT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
+    kivGxmSyncObjectDestroy(shown);
+    kivGxmSyncObjectDestroy(other);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(expected.data());
+    EXPECT_EQ(held.seen, std::vector<uint8_t>(pixels, pixels + kBytes));
+    setenv("KIV_VBLANK", kept_vblank.c_str(), 1);
+    kivhost::display::ResetVblank();
     kivGxmUnmapMemory(pages_.base());
 }
 

@@ -22,6 +22,8 @@ const std::vector<FrameArea> kBookmarkDateAndArrows = {
 const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
 // Only the resume cover's title lines, where the recently added covers are judged too.
 const std::vector<FrameArea> kResumeTitle = {{290, 60, 190, 45}};
+// The resume cover dims for a moment now and then; its title lines as above.
+const std::vector<FrameArea> kResumeCoverAndTitle = {{236, 66, 60, 84}, {290, 60, 190, 45}};
 // The details screen's heading over its tabs, likewise.
 const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
 // The carousel's other covers load in the machine's time.
@@ -58,6 +60,17 @@ std::vector<JourneyStep> LeaveFromThePage() {
 // The second start offers the comic read last.
 std::vector<JourneyStep> SecondStart() {
     return {See("view_top_continue.png", 60, kTopMenuCovers)};
+}
+
+// From the comic's second page back to the top menu with circle: the comic just left is offered
+// to continue, and the recently added strip is filled again.
+std::vector<JourneyStep> BackToTheTopMenu() {
+    return Concat({FirstStart(),
+                   OpenTheFirstComic(),
+                   TurnTwice(),
+                   LeaveFromThePage(),
+                   {Press("circle"), See("view_collection.png"), Press("circle"),
+                    See("view_top_after_leave.png", 150, kResumeTitle)}});
 }
 
 std::vector<ReaderJourney> ViewJourneys() {
@@ -111,16 +124,13 @@ std::vector<ReaderJourney> ViewJourneys() {
           Concat({SecondStart(),
                   {Click(560, 220), See("view_resumed_help.png", 90), Press("cross"),
                    See("view_page2.png")}})}},
-        // Back from the comic to the top menu with circle: the comic just left is offered to
-        // continue, and the recently added strip is filled again.
-        {"TheTopMenuOffersTheComicJustLeft",
+        {"TheTopMenuOffersTheComicJustLeft", kSamples, {BackToTheTopMenu()}},
+        // The top menu left alone shows only whole frames, each drawn to its end (a frame is
+        // drawn in several scenes, the clipped title lines among them).
+        {"TheIdleTopMenuIsDrawnWhole",
          kSamples,
-         {Concat({FirstStart(),
-                  OpenTheFirstComic(),
-                  TurnTwice(),
-                  LeaveFromThePage(),
-                  {Press("circle"), See("view_collection.png"), Press("circle"),
-                   See("view_top_after_leave.png", 150, kResumeTitle)}})}},
+         {Concat({BackToTheTopMenu(),
+                  {Still("view_top_after_leave.png", 3000, kResumeCoverAndTitle)}})}},
         // Arrows tapped for 10 ms, each down in one sample only, turn the pages and move
         // through the reader's menu.
         {"QuickTapsTurnPagesAndMoveTheMenu",
