@@ -60,6 +60,15 @@ protected:
         Frames(1);
     }
     float Value() { return carousel->GetScroll().GetValue(); }
+    // Twenty rows, row 5 selected, the carousel focused and heard by `listener` (which the test
+    // removes again), its covers laid out.
+    void FocusedAtRow5(ui_test::RecordingListener& listener) {
+        Build(20);
+        Select(5);
+        carousel->AddListener(&listener);
+        carousel->HandoffEvent(nullptr, kFocus);
+        Frames(2);
+    }
 
     CarouselBaseGadget* carousel = nullptr;
     FakeRows rows{0};
@@ -155,12 +164,8 @@ TEST_F(CarouselTest, DirectionAtTheEndsAndClamp) {
 }
 
 TEST_F(CarouselTest, TapGlidesToACoverThenOpensItOnceFocused) {
-    Build(20);
-    Select(5);
     ui_test::RecordingListener listener("carousel");
-    carousel->AddListener(&listener);
-    carousel->HandoffEvent(nullptr, kFocus);
-    Frames(2);
+    FocusedAtRow5(listener);
     ui_fakes::PlacedRenderer* twoRight = Placed("browserStoreCarousel", 4);
     manager.sounds.clear();
     Tap(carousel, twoRight->GetX(), twoRight->GetY());
@@ -183,12 +188,8 @@ TEST_F(CarouselTest, TapGlidesToACoverThenOpensItOnceFocused) {
 // The pointer stays where a tap left it; the pad's cross after the tap and a move opens the
 // highlighted cover, not the tapped one.
 TEST_F(CarouselTest, ACrossAfterATapActsOnTheHighlightedCover) {
-    Build(20);
-    Select(5);
     ui_test::RecordingListener listener("carousel");
-    carousel->AddListener(&listener);
-    carousel->HandoffEvent(nullptr, kFocus);
-    Frames(2);
+    FocusedAtRow5(listener);
     ui_fakes::PlacedRenderer* oneLeft = Placed("browserStoreCarousel", 1);
     Tap(carousel, oneLeft->GetX(), oneLeft->GetY());
     Settle();
