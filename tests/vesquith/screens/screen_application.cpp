@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "App/Locale.h"
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
@@ -299,6 +300,11 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
             frontend.HideActivityIcon();
     } else if (what == "busy" && (arg == "on" || arg == "off")) {
         library.busy = arg == "on";
+    } else if (what == "language" &&
+               Locale::GetLanguageIdFromString(arg.c_str()) != kLanguageNone) {
+        // The language the person chose in the options, as the viewer hands it to the locales.
+        frontend.GetLocaleManager()->SetCurrentLanguage(
+            Locale::GetLanguageIdFromString(arg.c_str()));
     } else {
         error = "unknown set-up";
         return false;

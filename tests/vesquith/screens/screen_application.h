@@ -123,6 +123,7 @@ public:
     //   dialog ID                   the application shows a dialog in a context of its own
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
+    //   language CODE               the reader's texts in that language ("ru-RU", "fr-FR", ...)
     bool Setup(const std::vector<std::string>& words, std::string& error);
     // Frame work of the application: the frame number rows load by, the loads that finished.
     void BeginFrame(int frame);
