@@ -118,6 +118,7 @@ public:
     //   bookmarks refuse            removals are refused
     //   bookmarks saveframes N      a save completes after N questions
     //   missing ARCHIVE             the archive is not on the card
+    //   series N NAME...            catalogue comic N's series is called NAME (before "resume")
     //   resume N                    catalogue comic N was read last (position 3)
     //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
     //   dialog ID                   the application shows a dialog in a context of its own
