@@ -14,10 +14,8 @@ struct FirstLevel {
     unsigned firstRow, lastRow, lastCell;  // rows as lead bytes; the last row ends early
 };
 
-// JIS X 0208 rows 16-47 (the last one ending at cell 0xD3) and GB 2312 rows 16-55 (ending at
-// cell 0xF9).
-constexpr FirstLevel kSets[] = {{"kanji", "EUC-JP", 0xB0, 0xCF, 0xD3},
-                                {"hanzi", "EUC-CN", 0xB0, 0xD7, 0xF9}};
+// JIS X 0208 rows 16-47, the last one ending at cell 0xD3.
+constexpr FirstLevel kSets[] = {{"kanji", "EUC-JP", 0xB0, 0xCF, 0xD3}};
 
 }  // namespace
 

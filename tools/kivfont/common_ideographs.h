@@ -8,8 +8,8 @@
 
 namespace kivfont {
 
-// The code points of the set named "kanji" or "hanzi" (see ParseRanges), in the order of
-// their character set; false for another name.
+// The code points of the set named "kanji" (see ParseRanges), in the order of its character
+// set; false for another name.
 bool CommonIdeographs(std::string const& name, std::vector<uint32_t>* codePoints);
 
 }  // namespace kivfont

@@ -42,9 +42,8 @@ struct Font {
 // False with a message when the font cannot be read or the glyphs do not fit the sheet.
 bool Build(Options const& options, Font* font, std::string* error);
 
-// Code points from "32-126,160-255" style ranges, where a range may also be the name of a set:
-// "kanji" the 2,965 common ideographs of Japanese (the first level of the JIS X 0208 kanji),
-// "hanzi" the 3,755 common ideographs of simplified Chinese (the first level of GB 2312);
+// Code points from "32-126,160-255" style ranges, where a range may also be the name of a set,
+// "kanji": the 2,965 common ideographs of Japanese (the first level of the JIS X 0208 kanji);
 // false on a malformed list or an unknown name.
 bool ParseRanges(std::string const& text, std::vector<uint32_t>* codePoints);
 

@@ -6,7 +6,7 @@
 //     --pad-buttons adds pictures of the pad's buttons at 0x10-0x1B (up, down, left, right,
 //     circle, cross, square, triangle, select, start, L, R), the bytes texts write them with
 //     --fallback draws the characters FONT.ttf lacks from FONT (tried in the order given)
-//     --chars may name the sets "kanji" and "hanzi"; 0 is the font's missing-glyph mark
+//     --chars may name the set "kanji"; 0 is the font's missing-glyph mark
 //   kivfont ... -o OUT.cpp --source NAMESPACE
 //     writes both files as C++ arrays kConfig/kConfigSize and kSheet/kSheetSize instead
 #include <cstdio>
