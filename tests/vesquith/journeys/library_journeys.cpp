@@ -85,13 +85,13 @@ std::vector<ReaderJourney> LibraryJourneys() {
          kEverySample,
          {Then(StartWith("every_sample_start.png"),
                {Pause(6000), See("every_sample_top_menu.png", 60)})}},
-        // Options, Reading, the page numbers from Yes to No: the row shows the new value.
+        // Options, Reading, the animated page turns from Yes to No: the row shows the new value.
         {"ChangeAnOptionAndSeeIt",
          {"ltr.lodex"},
          {Then(StartWith("one_top_menu.png"),
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
-                Press("right"), See("options_page_numbers_no.png", 30)})}},
+                Press("right"), See("options_animated_turns_no.png", 30)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
         // circle leaves it for the options, shown again.
         {"TheCreditsPageAndBack",

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "App/Locale.h"
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
@@ -262,6 +263,14 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         bookmarks.saveFrames = number;
     } else if (what == "missing" && !arg.empty()) {
         missingArchives.insert(arg);
+    } else if (what == "series" && words.size() > 2 && ReadNumber(arg, number) && number >= 0 &&
+               size_t(number) < library.Catalogue().size()) {
+        // The rest of the line, spaces and all, is the series' name as the comic gives it.
+        std::string name = words[2];
+        for (size_t i = 3; i < words.size(); ++i) name += " " + words[i];
+        std::vector<ui_fakes::BrowseLibrary::Comic> comics = library.Catalogue();
+        comics[size_t(number)].metadata.elements[MetadataInfo::kElementSeries] = name;
+        library.SetCatalogue(comics);
     } else if (what == "resume" && ReadNumber(arg, number) && number >= 0 &&
                size_t(number) < library.Catalogue().size()) {
         viewer.hasLastRead = true;
@@ -299,6 +308,11 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
             frontend.HideActivityIcon();
     } else if (what == "busy" && (arg == "on" || arg == "off")) {
         library.busy = arg == "on";
+    } else if (what == "language" &&
+               Locale::GetLanguageIdFromString(arg.c_str()) != kLanguageNone) {
+        // The language the person chose in the options, as the viewer hands it to the locales.
+        frontend.GetLocaleManager()->SetCurrentLanguage(
+            Locale::GetLanguageIdFromString(arg.c_str()));
     } else {
         error = "unknown set-up";
         return false;
