@@ -67,6 +67,9 @@ std::string Describe(size_t index, const JourneyStep& step) {
         case Kind::See:
             text << "see " << step.what;
             break;
+        case Kind::Still:
+            text << "still " << step.what << " for " << step.ms << " ms";
+            break;
         case Kind::Printed:
             text << "printed \"" << step.what << "\"";
             break;
@@ -96,6 +99,23 @@ std::string WaitUntilShown(WindowedProgram& program, const JourneySetup& setup,
     return difference + " (last capture " + capture.string() + ")";
 }
 
+// Captures the window for the step's time; "" when every capture matched the golden frame,
+// otherwise the first difference (that capture stays under the golden's name).
+std::string WaitWhileStill(WindowedProgram& program, const JourneySetup& setup,
+                           const JourneyStep& step, const fs::path& capture) {
+    const auto end = Clock::now() + std::chrono::milliseconds(step.ms);
+    const std::string golden = setup.goldenDir + "/" + step.what;
+    while (Clock::now() < end) {
+        if (!program.Running()) return "the program ended";
+        if (!program.Capture(capture, setup.frameWidth, setup.frameHeight))
+            return "the window could not be captured";
+        const std::string difference = uirender::GoldenFrameDifference(
+            capture.string(), golden, setup.tolerance, IgnoredIn(setup, step));
+        if (!difference.empty()) return difference + " (capture " + capture.string() + ")";
+    }
+    return "";
+}
+
 }  // namespace
 
 JourneyStep Press(const std::string& button, int holdMs) {
@@ -123,6 +143,13 @@ JourneyStep Drag(int x0, int y0, int x1, int y1, int ms) {
 JourneyStep See(const std::string& golden, int frames, const std::vector<FrameArea>& ignored) {
     JourneyStep step = Step(Kind::See, golden);
     step.frames = std::max(1, frames);
+    step.ignored = ignored;
+    return step;
+}
+
+JourneyStep Still(const std::string& golden, int ms, const std::vector<FrameArea>& ignored) {
+    JourneyStep step = Step(Kind::Still, golden);
+    step.ms = ms;
     step.ignored = ignored;
     return step;
 }
@@ -172,6 +199,12 @@ JourneyStep Pause(int ms) {
                 // A person takes in what shows before acting on it; the program may still be
                 // finishing the frame that showed it (a page turn ends on its last picture).
                 std::this_thread::sleep_for(std::chrono::milliseconds(kGapMs));
+                break;
+            }
+            case Kind::Still: {
+                const std::string difference =
+                    WaitWhileStill(program, setup, step, folder / step.what);
+                if (!difference.empty()) return failure(Describe(i, step) + ": " + difference);
                 break;
             }
             case Kind::Printed:
@@ -237,6 +270,12 @@ std::string Schedule(const std::vector<JourneyStep>& steps, std::vector<std::vec
                     captured.push_back(frame);
                 }
                 break;
+            case Kind::Still:
+                for (int i = 0; i < hold; ++i, ++frame) {
+                    script << frame << " capture " << CaptureAt(step, frame) << "\n";
+                    captured.push_back(frame);
+                }
+                break;
             case Kind::Printed:
                 break;
             case Kind::Pause:
@@ -269,6 +308,19 @@ bool CheckSeen(const JourneySetup& setup, const JourneyStep& step, const std::ve
                                     UpdatingGoldens(), setup.tolerance, "KIV_UPDATE_GOLDEN=1",
                                     ignored) == 0 &&
            UpdatingGoldens();
+}
+
+// A "Still" of a virtual run holds when every one of its captures is the golden frame; "" then,
+// otherwise the first that is not and how.
+std::string CheckStill(const JourneySetup& setup, const JourneyStep& step,
+                       const std::vector<int>& frames, const fs::path& folder) {
+    for (int frame : frames) {
+        const std::string difference = uirender::GoldenFrameDifference(
+            (folder / CaptureAt(step, frame)).string(), setup.goldenDir + "/" + step.what,
+            setup.tolerance, IgnoredIn(setup, step));
+        if (!difference.empty()) return "frame " + std::to_string(frame) + ": " + difference;
+    }
+    return "";
 }
 
 }  // namespace
@@ -305,6 +357,10 @@ std::string VirtualScript(const std::vector<JourneyStep>& steps) {
         const JourneyStep& step = steps[i];
         if (step.kind == Kind::Printed && result.output.find(step.what) == std::string::npos)
             return failure(Describe(i, step) + ": never printed");
+        if (step.kind == Kind::Still) {
+            const std::string difference = CheckStill(setup, step, seen[i], folder);
+            if (!difference.empty()) return failure(Describe(i, step) + ": " + difference);
+        }
         if (step.kind == Kind::See && !CheckSeen(setup, step, seen[i], folder))
             return failure(Describe(i, step) + ": not shown in frames " +
                            std::to_string(seen[i].front()) + " to " +

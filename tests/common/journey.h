@@ -19,11 +19,11 @@ namespace kivtest {
 using uirender::FrameArea;
 
 struct JourneyStep {
-    enum class Kind { Press, Click, Drag, See, Printed, Pause };
+    enum class Kind { Press, Click, Drag, See, Still, Printed, Pause };
     Kind kind = Kind::Pause;
     std::string what;  // the button, the golden frame's file name or the printed text
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int ms = 0;                      // how long a press, click or drag lasts; a pause
+    int ms = 0;                      // how long a press, click or drag lasts; a pause; Still
     int frames = 0;                  // See: the frames a virtual run captures
     std::vector<FrameArea> ignored;  // See: left out of this comparison
 };
@@ -43,6 +43,10 @@ JourneyStep Drag(int x0, int y0, int x1, int y1, int ms = 300);
 // the golden frame).
 JourneyStep See(const std::string& golden, int frames = 60,
                 const std::vector<FrameArea>& ignored = {});
+// The screen stays the golden frame of that name for `ms` (after a "See" of it): in a window
+// every capture over that time matches it, and a virtual run captures every frame of the span,
+// each of which must be it. No frame a person sees may be drawn in part.
+JourneyStep Still(const std::string& golden, int ms, const std::vector<FrameArea>& ignored = {});
 // The program printed `text` on its standard output (in a window: waits for it).
 JourneyStep Printed(const std::string& text);
 // A person's pause, for what takes its time on purpose (never to wait for the program).

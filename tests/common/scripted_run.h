@@ -11,18 +11,20 @@
 
 namespace kivtest {
 
-// `settings`: more KIV_ settings ("KIV_ROOT='...' "), put before the program. `*status` is
-// the exit status, or -1 when the program did not exit normally.
+// `settings`: more KIV_ settings ("KIV_ROOT='...' "), put before the program; `overrides`:
+// settings put after the run's own (the input script, the frame limit, ...), which they replace.
+// `*status` is the exit status, or -1 when the program did not exit normally.
 inline std::string RunScripted(const std::string& program, const std::filesystem::path& dir,
                                const std::string& script, int frames, int* status,
-                               const std::string& settings = "") {
+                               const std::string& settings = "",
+                               const std::string& overrides = "") {
     std::ofstream(dir / "input.txt") << script;
     const std::string command = settings +
                                 "KIV_VBLANK=virtual KIV_CLOCK=virtual KIV_DISPLAY=headless"
                                 " KIV_INPUT='" +
                                 (dir / "input.txt").string() + "' KIV_CAPTURE_DIR='" +
-                                dir.string() + "' KIV_FRAMES=" + std::to_string(frames) + " '" +
-                                program + "'";
+                                dir.string() + "' KIV_FRAMES=" + std::to_string(frames) + " " +
+                                overrides + "'" + program + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[256];

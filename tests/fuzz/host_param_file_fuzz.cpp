@@ -1,6 +1,7 @@
 // Fuzz target of the save's "PARAM.SFO" reader: any text read for the secure id's digest and the
 // seals of a few files, then the seals of one file replaced and removed. A rewrite changes only
-// that file's seals: the digest and every other file's seals read as before.
+// that file's seals: the digest and every other file's seals read as before. Sealing the list
+// keeps every file's seals, reads as sealed with its key only and is the same when done again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,8 +11,11 @@
 
 namespace {
 
+using kivhost::apputil::CheckParamText;
+using kivhost::apputil::ParamCheck;
 using kivhost::apputil::ReadFileSeals;
 using kivhost::apputil::ReadIdDigest;
+using kivhost::apputil::SealParamText;
 using kivhost::apputil::WithFileSeals;
 
 struct Read {
@@ -50,5 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string unsealed = WithFileSeals(sealed, names[i], {});
         if (!ReadFileSeals(unsealed, names[i]).empty()) __builtin_trap();
     }
+    const std::string key(16, '\x5a'), other_key(16, '\x01');
+    const std::string sealed = SealParamText(text, key);
+    if (CheckParamText(sealed, key) != ParamCheck::kSealed) __builtin_trap();
+    if (CheckParamText(sealed, other_key) != ParamCheck::kWrongId) __builtin_trap();
+    if (SealParamText(sealed, key) != sealed) __builtin_trap();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (ReadFileSeals(sealed, names[i]) != before.seals[i]) __builtin_trap();
     return 0;
 }

@@ -6,11 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/settings.h"
@@ -33,28 +31,16 @@ bool Inside(const std::string& path, const std::string& folder) {
     return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
 }
 
-// The address the engine knows a host file by: its path with every byte but letters, digits,
-// '/' and "-._~" escaped.
-std::string EngineAddress(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string address = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::strchr("/-._~", c)) {
-            address += char(c);
-        } else {
-            address += '%';
-            address += kHex[c >> 4];
-            address += kHex[c & 15];
-        }
-    }
-    return address;
-}
-
 void FuzzFileUrl(const std::string& url) {
     std::string path, suffix;
     if (!kivweb::MapFileUrl(url, kWebRoot, &path, &suffix)) return;
     if (!Inside(path, kWebRoot) || path.find("/../") != std::string::npos) __builtin_trap();
-    const std::string address = kivweb::HostFileUrl(EngineAddress(path) + suffix, kWebRoot);
+    // The engine's address of the file is served from that file, and is shown to the host by
+    // an address that maps back to it.
+    const std::string engine = kivweb::RootUrl(path, kWebRoot, suffix);
+    std::string served;
+    if (!kivweb::MapRootUrl(engine, kWebRoot, &served) || served != path) __builtin_trap();
+    const std::string address = kivweb::HostFileUrl(engine);
     std::string again, again_suffix;
     // A path inside the root is kept as it is, so a file whose path below the root repeats the
     // root's own path has a host address that names another file: only others come back.

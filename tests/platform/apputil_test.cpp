@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "apputil/param_file.h"
 #include "apputil/save_names.h"
 #include "core/settings.h"
 #include "io/file_keeper.h"
@@ -144,7 +146,7 @@ TEST_F(AppUtilTest, MountBindsTheDeviceAndUnmountTakesItAway) {
     EXPECT_EQ(Mount("user"), KIV_APPUTIL_ERROR_NOT_INITIALIZED);
 }
 
-TEST_F(AppUtilTest, ParamFileKeepsTheParametersAndOnlyADigestOfTheId) {
+TEST_F(AppUtilTest, ParamFileKeepsTheParametersAndOnlyACheckOfTheId) {
     ASSERT_EQ(Create("user"), 0);
     std::string text = ReadHostFile(Folder("user") / "PARAM.SFO");
     EXPECT_NE(text.find("title=Title\\nwith a line\n"), std::string::npos) << text;
@@ -153,6 +155,9 @@ TEST_F(AppUtilTest, ParamFileKeepsTheParametersAndOnlyADigestOfTheId) {
     EXPECT_EQ(text.find(std::string(reinterpret_cast<const char*>(kId), sizeof kId)),
               std::string::npos);
     EXPECT_EQ(text.find("a50102030405"), std::string::npos) << "the id in hex";
+    // Nor its plain digest, with which the list could be written in the form of a save from
+    // before sealing.
+    EXPECT_EQ(text.find(kivhost::apputil::SecureIdDigest(kId)), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(Folder("user") / "~PARAM.SFO"));
 }
 
@@ -235,20 +240,119 @@ TEST_F(AppUtilTest, ChangedBytesInASealedFileReadAsDamaged) {
     EXPECT_EQ(error, 0);
 }
 
+// A save written before files were sealed: a plain digest of the id, no seals.
 TEST_F(AppUtilTest, AFileStoredBeforeSealingReadsAndIsSealedAtItsNextWrite) {
-    ASSERT_EQ(Create("user"), 0);
-    WriteHostFile(Folder("user") / "OLD.DAT", "unsealed");
+    const fs::path folder = Folder("user");
+    fs::create_directories(folder);
+    const std::string old_param =
+        "title=Old\nattribute=0\nsecure_id_sha256=" + kivhost::apputil::SecureIdDigest(kId) + "\n";
+    WriteHostFile(folder / "PARAM.SFO", old_param);
+    WriteHostFile(folder / "OLD.DAT", "unsealed");
+    WriteHostFile(folder / "KEPT.DAT", "kept as it was");
+    ASSERT_EQ(Mount("user"), 0);
     int error = 0;
     EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealed");
     EXPECT_EQ(error, 0);
-    WriteHostFile(Folder("user") / "OLD.DAT", "unsealez");
+    WriteHostFile(folder / "OLD.DAT", "unsealez");
     EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealez");
     EXPECT_EQ(error, 0);
 
+    // The next write seals the list, the file written and every other file as it is.
     ASSERT_EQ(WriteDeviceFile("savedata0:OLD.DAT", "sealed"), 6);
-    WriteHostFile(Folder("user") / "OLD.DAT", "sealez");
+    const std::string sealed_param = ReadHostFile(folder / "PARAM.SFO");
+    EXPECT_EQ(sealed_param.find("secure_id_sha256="), std::string::npos) << sealed_param;
+    EXPECT_NE(sealed_param.find("param_hmac_sha256="), std::string::npos) << sealed_param;
+    EXPECT_NE(sealed_param.find("title=Old\n"), std::string::npos) << sealed_param;
+    EXPECT_EQ(ReadDeviceFile("savedata0:KEPT.DAT", &error), "kept as it was");
+    EXPECT_EQ(error, 0);
+    WriteHostFile(folder / "OLD.DAT", "sealez");
     ReadDeviceFile("savedata0:OLD.DAT", &error);
     EXPECT_EQ(error, KIV_IO_ERROR_IO);
+    // From now on a file without a seal is damaged, also after mounting again.
+    WriteHostFile(folder / "NEW.DAT", "dropped in");
+    ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+    ASSERT_EQ(Mount("user"), 0);
+    ReadDeviceFile("savedata0:NEW.DAT", &error);
+    EXPECT_EQ(error, KIV_IO_ERROR_IO);
+    EXPECT_EQ(ReadDeviceFile("savedata0:KEPT.DAT", &error), "kept as it was");
+    EXPECT_EQ(error, 0);
+}
+
+// PARAM.SFO is sealed as a whole: taking a file's seal out, or any other change of the list,
+// makes the save's files read as damaged until they are written again; the save still mounts.
+TEST_F(AppUtilTest, AChangedSealListLeavesTheFilesDamaged) {
+    const fs::path folder = Folder("user");
+    auto drop_line = [](const std::string& text, const std::string& start) {
+        std::istringstream in(text);
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.compare(0, start.size(), start) != 0) out += line + "\n";
+        return out;
+    };
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Tamper {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Tamper rows[] = {
+        {"a flipped byte and its seal taken out",
+         [&] {
+             WriteHostFile(folder / "BKMKDATA.DAT", "bookmarkz");
+             WriteHostFile(folder / "PARAM.SFO", drop_line(ReadHostFile(folder / "PARAM.SFO"),
+                                                           "file_hmac_sha256.BKMKDATA"));
+         }},
+        {"the seal taken out",
+         [&] {
+             WriteHostFile(folder / "PARAM.SFO", drop_line(ReadHostFile(folder / "PARAM.SFO"),
+                                                           "file_hmac_sha256.BKMKDATA"));
+         }},
+        {"the list's seal taken out",
+         [&] {
+             WriteHostFile(folder / "PARAM.SFO",
+                           drop_line(ReadHostFile(folder / "PARAM.SFO"), "param_hmac_sha256="));
+         }},
+        {"another line of the list changed",
+         [&] {
+             WriteHostFile(folder / "PARAM.SFO", replace(ReadHostFile(folder / "PARAM.SFO"),
+                                                         "attribute=1", "attribute=0"));
+         }},
+        {"the seal of another file of the same id",
+         [&] {
+             WriteHostFile(folder / "BKMKDATA.DAT", "the other save's");
+             std::string text = ReadHostFile(folder / "PARAM.SFO");
+             std::string other = ReadHostFile(Folder("other") / "PARAM.SFO");
+             std::string line = other.substr(other.find("file_hmac_sha256.BKMKDATA"));
+             line = line.substr(0, line.find('\n') + 1);
+             text = drop_line(text, "file_hmac_sha256.BKMKDATA");
+             WriteHostFile(folder / "PARAM.SFO", replace(text, "param_hmac", line + "param_hmac"));
+         }},
+    };
+    ASSERT_EQ(Create("other"), 0);
+    ASSERT_EQ(WriteDeviceFile("savedata0:BKMKDATA.DAT", "the other save's"), 16);
+    ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+    for (const Tamper& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(Create("user"), 0);
+        ASSERT_EQ(WriteDeviceFile("savedata0:BKMKDATA.DAT", "bookmarks"), 9);
+        int error = 0;
+        EXPECT_EQ(ReadDeviceFile("savedata0:BKMKDATA.DAT", &error), "bookmarks");
+        EXPECT_EQ(error, 0);
+        ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+
+        row.change();
+        ASSERT_EQ(Mount("user"), 0);
+        EXPECT_EQ(ReadDeviceFile("savedata0:BKMKDATA.DAT", &error), "");
+        EXPECT_EQ(error, KIV_IO_ERROR_IO);
+        // Writing the file again makes it whole.
+        ASSERT_EQ(WriteDeviceFile("savedata0:BKMKDATA.DAT", "rewritten"), 9);
+        EXPECT_EQ(ReadDeviceFile("savedata0:BKMKDATA.DAT", &error), "rewritten");
+        EXPECT_EQ(error, 0);
+        ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
+        fs::remove_all(folder);
+    }
 }
 
 // A file written under a temporary name and renamed over the old one, as programs replace
@@ -261,7 +365,7 @@ TEST_F(AppUtilTest, ARenameCarriesTheSealAndACrashOnEitherSideLeavesTheFileReada
     ASSERT_EQ(WriteDeviceFile("savedata0:~DATA.BIN", "new bytes"), 9);
 
     // While the file is open for writing it has no seal, so a crash amid its writes leaves an
-    // unsealed file, which reads as it is.
+    // unsealed file, which reads as damaged.
     int fd = kivIoOpen("savedata0:DATA.BIN", KIV_O_WRONLY, 0);
     ASSERT_GE(fd, 3);
     EXPECT_EQ(ReadHostFile(folder / "PARAM.SFO").find("file_hmac_sha256.DATA%2EBIN="),

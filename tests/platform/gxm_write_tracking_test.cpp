@@ -23,6 +23,7 @@
 #include "../common/device_folder.h"
 #include "display/screen.h"
 #include "display/vblank.h"
+#include "gxm/display_queue.h"
 #include "gxm/gl_device.h"
 #include "gxm/write_tracker.h"
 #include "gxm_test_fixture.h"
@@ -342,6 +343,39 @@ protected:
         return memory_;
     }
 
+    // The real-time blank while it lives (display entries then run on their own thread, as
+    // with a window), the setting before it afterwards.
+    struct RealTimeBlank {
+        RealTimeBlank() {
+            const char* vblank = std::getenv("KIV_VBLANK");
+            kept = vblank ? vblank : "";
+            setenv("KIV_VBLANK", "realtime", 1);
+            kivhost::display::ResetVblank();
+        }
+        ~RealTimeBlank() {
+            setenv("KIV_VBLANK", kept.c_str(), 1);
+            kivhost::display::ResetVblank();
+        }
+        std::string kept;
+    };
+    // The surface's memory filled blue; its bytes once a red scene (Scene) has drawn over it.
+    std::vector<uint8_t> BlueThenRedQuarter() {
+        const uint32_t blue = Rgba(0, 0, 255, 255), red = Rgba(255, 0, 0, 255);
+        std::fill_n(reinterpret_cast<uint32_t*>(surface_bytes()), kSide * kSide, blue);
+        std::vector<uint32_t> expected(kSide * kSide, blue);
+        for (uint32_t y = 0; y < kSide / 2; ++y) std::fill_n(&expected[y * kSide], kSide / 2, red);
+        const auto* pixels = reinterpret_cast<const uint8_t*>(expected.data());
+        return {pixels, pixels + kBytes};
+    }
+    // A green quarter drawn in a scene begun with `sync` as its fragment sync object.
+    void BeginGreenScene(const KivGxmColorSurface& surface, KivGxmSyncObject* sync) {
+        KivGxmScene next{0, wide_, sync, {}};
+        ASSERT_EQ(kivGxmBeginScene(context_, &next, &surface, nullptr), 0);
+        UseColor(color_program_, 0, 1, 0, 1);
+        SetRect(0, 0, kSize / 2, kSize / 2);
+        DrawQuad();
+    }
+
     Pages pages_{4};
     KivGxmRenderTarget* wide_ = nullptr;
 };
@@ -474,10 +508,7 @@ TEST_F(GxmSurfaceMemory, AnUnshownScenesPixelsAreMadeWhenTheMemoryIsFirstLookedA
 // it may with the real-time blank) finds the pixels of its own scene there.
 TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
     ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
-    const char* vblank = std::getenv("KIV_VBLANK");
-    const std::string kept_vblank = vblank ? vblank : "";
-    setenv("KIV_VBLANK", "realtime", 1);
-    kivhost::display::ResetVblank();
+    const RealTimeBlank blank;
     static struct Held {
         std::mutex mutex;
         std::condition_variable released;
@@ -492,10 +523,7 @@ TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
         held.released.wait(lock, [] { return held.go; });
         held.seen.assign(held.memory, held.memory + kBytes);
     };
-    const uint32_t blue = Rgba(0, 0, 255, 255), red = Rgba(255, 0, 0, 255);
-    std::fill_n(reinterpret_cast<uint32_t*>(surface_bytes()), kSide * kSide, blue);
-    std::vector<uint32_t> expected(kSide * kSide, blue);
-    for (uint32_t y = 0; y < kSide / 2; ++y) std::fill_n(&expected[y * kSide], kSide / 2, red);
+    const std::vector<uint8_t> expected = BlueThenRedQuarter();
     const KivGxmColorSurface surface =
         Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes(), kSide);
     kivhost::display::SetFrameBuffer(surface_bytes(), kSide, kSide, kSide, false);
@@ -504,7 +532,7 @@ TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
     KivGxmSyncObject *shown = nullptr, *other = nullptr;
     ASSERT_EQ(kivGxmSyncObjectCreate(&shown), 0);
     ASSERT_EQ(kivGxmSyncObjectCreate(&other), 0);
-    Scene(surface, red);
+    Scene(surface, Rgba(255, 0, 0, 255));
     ASSERT_EQ(kivGxmDisplayQueueAddEntry(queue, other, shown, nullptr), 0);
     // A scene whose sync object the queue is not to show leaves the pages as they are.
     KivGxmScene elsewhere{0, wide_, other, {}};
@@ -515,11 +543,7 @@ TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
     End();
     // The next scene into the queued buffer has drawn (and the driver has done its draws) when
     // the entry runs.
-    KivGxmScene next{0, wide_, shown, {}};
-    ASSERT_EQ(kivGxmBeginScene(context_, &next, &surface, nullptr), 0);
-    UseColor(color_program_, 0, 1, 0, 1);
-    SetRect(0, 0, kSize / 2, kSize / 2);
-    DrawQuad();
+    BeginGreenScene(surface, shown);
     glFinish();
     {
         std::lock_guard<std::mutex> lock(held.mutex);
@@ -531,11 +555,60 @@ TEST_F(GxmSurfaceMemory, AQueuedEntryFindsItsScenesPixelsWhateverIsDrawnAfter) {
     ASSERT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
     kivGxmSyncObjectDestroy(shown);
     kivGxmSyncObjectDestroy(other);
-    const auto* pixels = reinterpret_cast<const uint8_t*>(expected.data());
-    EXPECT_EQ(held.seen, std::vector<uint8_t>(pixels, pixels + kBytes));
-    setenv("KIV_VBLANK", kept_vblank.c_str(), 1);
-    kivhost::display::ResetVblank();
+    EXPECT_EQ(held.seen, expected);
     kivhost::display::ResetScreen();
+    kivGxmUnmapMemory(pages_.base());
+}
+
+// A scene ending into a frame buffer that a display entry still has to show (a frame may take
+// several scenes, each written back as it ends) waits until the entry has run: the entry finds
+// its own frame there, never a part of the next one.
+TEST_F(GxmSurfaceMemory, ASceneIntoABufferStillToBeShownEndsOnceTheEntryHasRun) {
+    ASSERT_EQ(kivGxmMapMemory(pages_.base(), pages_.size(), KIV_GXM_MEMORY_ATTRIB_RW), 0);
+    const RealTimeBlank blank;
+    // Not a frame buffer the screen was given: read back as each scene ends, as with a window.
+    kivhost::display::ResetScreen();
+    static struct Held {
+        std::mutex mutex;
+        bool ended = false;
+        const uint8_t* memory = nullptr;
+        std::vector<uint8_t> seen;
+    } held;
+    held.ended = false;
+    held.memory = surface_bytes();
+    // The entry looks once the next scene is held back for it, or (were it not) has ended.
+    const auto look = [](const void*) {
+        for (;;) {
+            if (kivhost::gxm::ScenesHeldForDisplay() > 0) break;
+            {
+                std::lock_guard<std::mutex> lock(held.mutex);
+                if (held.ended) break;
+            }
+            std::this_thread::yield();
+        }
+        held.seen.assign(held.memory, held.memory + kBytes);
+    };
+    const std::vector<uint8_t> expected = BlueThenRedQuarter();
+    const KivGxmColorSurface surface =
+        Surface(KIV_GXM_COLOR_SURFACE_LINEAR, surface_bytes(), kSide);
+    KivGxmDisplayQueue* queue = nullptr;
+    ASSERT_EQ(kivGxmDisplayQueueCreate(1, look, 0, &queue), 0);
+    KivGxmSyncObject *shown = nullptr, *other = nullptr;
+    ASSERT_EQ(kivGxmSyncObjectCreate(&shown), 0);
+    ASSERT_EQ(kivGxmSyncObjectCreate(&other), 0);
+    Scene(surface, Rgba(255, 0, 0, 255));
+    ASSERT_EQ(kivGxmDisplayQueueAddEntry(queue, other, shown, nullptr), 0);
+    BeginGreenScene(surface, shown);
+    End();
+    {
+        std::lock_guard<std::mutex> lock(held.mutex);
+        held.ended = true;
+    }
+    ASSERT_EQ(kivGxmDisplayQueueFinish(queue), 0);
+    ASSERT_EQ(kivGxmDisplayQueueDestroy(queue), 0);
+    kivGxmSyncObjectDestroy(shown);
+    kivGxmSyncObjectDestroy(other);
+    EXPECT_EQ(held.seen, expected);
     kivGxmUnmapMemory(pages_.base());
 }
 

@@ -63,6 +63,32 @@ TEST(InputScript, ReadsEveryKindOfLineInFrameOrder) {
     EXPECT_EQ(ev[10].value, uint32_t(0x20000001));
 }
 
+// A line with bytes that a console would not show is shown with them spelled out.
+TEST(InputScript, ABadLineIsShownReadably) {
+    struct Case {
+        std::string line;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("10 press cross\0x", 16), "10 press cross\\x00x"},
+        {"\xEF\xBB\xBF"
+         "10 press cross",
+         "\\xEF\\xBB\\xBF10 press cross"},
+        {"10 press \x1B[2Jcross", "10 press \\x1B[2Jcross"},
+        {"10 press \xFF\xC3", "10 press \\xFF\\xC3"},
+        {"10 press \xC3\xA9t\xC3\xA9 \\", "10 press \xC3\xA9t\xC3\xA9 \\\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<Event> ev;
+        std::string error;
+        ASSERT_FALSE(kivhost::script::Parse("0 event activate\n" + c.line + "\n", ev, error));
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        EXPECT_EQ(error.substr(error.size() - c.shown.size()), c.shown) << error;
+        EXPECT_EQ(error.find('\0'), std::string::npos);
+    }
+}
+
 TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
     const char* bad[] = {
         "x press cross",
@@ -87,6 +113,10 @@ TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
         "10 fly",
         "-1 quit",
         "10 buttons 0x1FFFFFFFF",
+        "10 motion accel nan 0 0",
+        "10 motion accel 0 inf 0",
+        "10 motion gyro 0 0 1e999",
+        "10 motion gyro -1e39 0 0",
     };
     for (const char* line : bad) {
         std::vector<Event> ev;
@@ -208,6 +238,46 @@ TEST_F(Input, ATouchShorterThanAFrameReachesOneSample) {
     EXPECT_EQ(all[0].report[0].x, 200);
     EXPECT_EQ(all[1].reportNum, 0u);
     EXPECT_EQ(all[2].reportNum, 0u);
+}
+
+// A reader that peeks less often than the panel is sampled still sees a whole tap that fell
+// between two of its peeks, once, and then sees it lift; a finger it has seen is not repeated.
+TEST_F(Input, ATapBetweenTwoPeeksReachesThePeekOnce) {
+    ASSERT_EQ(kivTouchSetSamplingState(0, KIV_TOUCH_SAMPLING_STATE_START), 0);
+    struct Row {
+        const char* name;
+        int held;  // blanks sampled with the finger down
+        int late;  // blanks after the lift before the next peek
+    };
+    for (const Row& row : {Row{"one blank, peeked the blank after", 1, 1},
+                           Row{"two blanks, peeked three later", 2, 3},
+                           Row{"one blank, peeked a second later", 1, 60}}) {
+        SCOPED_TRACE(row.name);
+        KivTouchData d;
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        ASSERT_EQ(d.reportNum, 0u);
+        kivTestInput("touch 0 down 2 300 100");
+        kivTestStepVblanks(row.held);
+        kivTestInput("touch 0 up 2");
+        kivTestStepVblanks(row.late);
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        ASSERT_EQ(d.reportNum, 1u) << "the tap reaches the peek";
+        EXPECT_EQ(d.report[0].x, 600);
+        ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+        EXPECT_EQ(d.reportNum, 0u) << "the next peek sees the finger lift";
+    }
+
+    // A finger the reader saw down and that lifted between peeks is not given again.
+    KivTouchData d;
+    kivTestInput("touch 0 down 1 10 10");
+    kivTestStepVblanks(1);
+    ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+    ASSERT_EQ(d.reportNum, 1u);
+    kivTestStepVblanks(1);
+    kivTestInput("touch 0 up 1");
+    kivTestStepVblanks(2);
+    ASSERT_EQ(kivTouchPeekRegion(0, &d, 1, 1), 1);
+    EXPECT_EQ(d.reportNum, 0u);
 }
 
 TEST_F(Input, DigitalModeCentresSticksAndInterceptHidesButtons) {

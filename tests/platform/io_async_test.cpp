@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <kiv/io.h>
 #include <kiv/kernel.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "../common/device_folder.h"
+#include "io/descriptors.h"
 #include "kernel/async_op.h"
 
 namespace {
@@ -53,10 +56,14 @@ TEST(IoAsync, OperationsCompleteThroughTheKernelEvents) {
 
 TEST(IoAsync, PendingPollsAndCancelOfQueuedAndRunningOperations) {
     kivtest::DeviceFolder folder{"io_test"};
-    // Reads from an empty pipe keep both workers busy until something is written.
-    ASSERT_EQ(mkfifo((folder.Host() / "fifo").c_str(), 0600), 0);
-    int fd = kivIoOpen(folder.Path("fifo").c_str(), KIV_O_RDWR, 0);
+    // Reads from an empty pipe keep both workers busy until something is written. The file
+    // calls open no pipe, so an open file's host descriptor is swapped for one end of a pair.
+    int fd = kivIoOpen(folder.Path("pipe").c_str(), KIV_O_RDWR | KIV_O_CREAT, 0);
     ASSERT_GE(fd, 3);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ASSERT_GE(dup2(ends[0], kivhost::io::FindHandle(fd)->fd), 0);
+    close(ends[0]);
     char a = 0, b = 0, c = 0;
     KivUID first = kivIoReadAsync(fd, &a, 1);
     KivUID second = kivIoReadAsync(fd, &b, 1);
@@ -77,12 +84,13 @@ TEST(IoAsync, PendingPollsAndCancelOfQueuedAndRunningOperations) {
         for (int i = 0; i < 5000 && running->Queued(); ++i) kivKernelDelayThread(1000);
         EXPECT_EQ(kivIoCancel(op), KIV_IO_ERROR_BUSY);
     }
-    EXPECT_EQ(kivIoWrite(fd, "xy", 2), 2);
+    EXPECT_EQ(write(ends[1], "xy", 2), 2);
     EXPECT_EQ(Finish(first), 1);
     EXPECT_EQ(Finish(second), 1);
     EXPECT_EQ(std::string() + a + b == "xy" || std::string() + a + b == "yx", true);
     EXPECT_EQ(c, 0) << "the cancelled read never ran";
     kivIoClose(fd);
+    close(ends[1]);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <kiv/io.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -256,6 +263,54 @@ TEST(IoFile, ConsoleWritesReachTheCaptureAndNeverUseDescriptorZero) {
     kivhost::tty::SetCapture(false);
     EXPECT_EQ(kivIoLseek(fd, 0, KIV_SEEK_SET), KIV_IO_ERRNO(ESPIPE));
     EXPECT_EQ(kivIoClose(fd), 0);
+}
+
+// A FIFO or a socket (or a device) holds no stored file: opening one for reading answers at once
+// with a file that fails every read, as a damaged file does, and opening it for writing is
+// refused; nothing waits for a peer that never comes.
+TEST(IoFile, ANonFileOpensAtOnceAsDamagedAndIsRefusedForWriting) {
+    kivtest::DeviceFolder folder{"io_special"};
+    struct Kind {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+    };
+    const Kind kinds[] = {
+        {"a FIFO", [](const std::filesystem::path& at) { return mkfifo(at.c_str(), 0644) == 0; }},
+        {"a socket", [](const std::filesystem::path& at) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (at.string().size() >= sizeof address.sun_path) return false;
+             std::strcpy(address.sun_path, at.c_str());
+             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             close(fd);
+             return bound;
+         }}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string name = std::string("stuck") + kind.what[2] + ".lodex";
+        const std::filesystem::path host = folder.Host() / name;
+        if (!kind.make(host)) {
+            ADD_FAILURE() << "could not make it here";
+            continue;
+        }
+        const std::string path = folder.Path(name);
+        auto opened = std::async(std::launch::async,
+                                 [&] { return kivIoOpen(path.c_str(), KIV_O_RDONLY, 0); });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits";
+            // Lets a waiting FIFO open go, so that the test ends.
+            close(::open(host.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const int fd = opened.get();
+        ASSERT_GE(fd, 3);
+        char buf[8];
+        EXPECT_EQ(kivIoRead(fd, buf, sizeof buf), KIV_IO_ERROR_IO);
+        EXPECT_EQ(kivIoClose(fd), 0);
+        EXPECT_EQ(kivIoOpen(path.c_str(), KIV_O_WRONLY, 0), KIV_IO_ERROR_INVALID);
+        EXPECT_EQ(kivIoOpen(path.c_str(), KIV_O_RDWR | KIV_O_CREAT | KIV_O_TRUNC, 0),
+                  KIV_IO_ERROR_INVALID);
+    }
 }
 
 }  // namespace

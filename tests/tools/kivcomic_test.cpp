@@ -1,12 +1,15 @@
 // The comic packer on page pictures as a person brings them: big scans packed in bounded
-// memory, a page that cannot be read stopping the pack with nothing left behind, and output
-// folders made as needed.
+// memory, a page that cannot be read stopping the pack with nothing left behind, lines and
+// files a person can write refused in bounded memory with a message, their own music packed,
+// and output folders made as needed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,8 @@
 
 #include "common/test_folder.h"
 #include "imggen.h"
+#include "sound_writer.h"
+#include "tools/claimed_size_pictures.h"
 
 extern char** environ;
 
@@ -27,23 +32,34 @@ struct ToolRun {
     std::string said;  // its standard error
 };
 
-// Runs kivcomic with the arguments, its standard error into a file beside the outputs.
-ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors) {
+// Runs kivcomic with the arguments, its standard error into a file beside the outputs; with an
+// address space limit in bytes, an allocation beyond it fails in the tool (which then ends by
+// a signal, not with exit code 1).
+ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors,
+                 rlim_t addressSpace = 0) {
     std::vector<std::string> words = {KIV_KIVCOMIC};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     ToolRun run;
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    if (spawned != 0) return run;
+    if (addressSpace == 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return run;
+    } else if ((pid = fork()) == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const rlimit space{addressSpace, addressSpace};
+        if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     int status = 0;
     rusage usage{};
     EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
@@ -144,5 +160,159 @@ TEST(KivcomicTest, OutputFoldersAreMadeAsNeeded) {
         EXPECT_EQ(run.exitCode, 0) << run.said;
         EXPECT_GT(fs::file_size(row.output), 0u);
         EXPECT_FALSE(fs::exists(row.output + ".part"));
+    }
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a person can write or bring that the packer once crashed on, allocated gigabytes for or
+// packed into a comic the reader shows damaged: each is refused, naming its line or its page,
+// within an address space of 256 MiB and with nothing left under the output's name.
+TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    constexpr rlim_t kSpace = rlim_t(256) << 20;
+    kivtest::TestFolder folder("kivcomic");
+    WriteImage("jpeg 64x64 seed=1", folder / "page.jpg");
+    WriteBytes(folder / "empty.png", "");
+    const std::vector<uint8_t> png = kivtest::PngClaiming(16384, 16384);
+    WriteBytes(folder / "huge.png", {png.begin(), png.end()});
+    const std::vector<uint8_t> chunk = kivtest::PngWithChunkClaiming(1u << 29);
+    WriteBytes(folder / "chunk.png", {chunk.begin(), chunk.end()});
+    const std::vector<uint8_t> jpeg = kivtest::JpegClaiming(65000, 4096);
+    WriteBytes(folder / "wide.jpg", {jpeg.begin(), jpeg.end()});
+    {
+        imggen::Generated image;
+        std::string error;
+        ASSERT_TRUE(imggen::Generate("png 32x32", &image, &error)) << error;
+        WriteBytes(folder / "header_only.png",
+                   std::string(image.bytes.begin(), image.bytes.begin() + 33));
+    }
+    struct Row {
+        const char* what;
+        std::string text;  // the comic.txt
+        std::string said;
+    } rows[] = {
+        {"tile 0 0", "tile 0 0\nspread page.jpg\n", "line 1: \"tile 0 0\": a tile's sides"},
+        {"huge tiles", "tile 99999999 99999999\nspread page.jpg\n", "line 1"},
+        {"tiles larger than the page", "tile 16384 16384\nspread page.jpg\n",
+         "multiples of 16 from 16 to 1024"},
+        {"a tile of 1", "tile 1 1\nspread page.jpg\n", "line 1: \"tile 1 1\": a tile's sides"},
+        {"nan path", "spread page.jpg\npath 0.5 0.5 1 nan nan nan\n", "line 2"},
+        {"panel off the page",
+         "spread page.jpg\npanel 4294967295 4294967295 4294967295 4294967295\n",
+         "line 2: the panel does not lie inside"},
+        {"clip of no animation", "spread page.jpg\nclip x 1 1 1 999999 999999\n", "line 2"},
+        {"empty page", "spread empty.png\n", "empty.png: the file is empty"},
+        {"header-only page", "spread header_only.png\n",
+         "header_only.png: the file ends before its picture is complete"},
+        {"small PNG of 16384 x 16384", "spread huge.png\n",
+         "huge.png: 16384 x 16384 pixels are more than its"},
+        {"PNG chunk of 512 MiB", "spread chunk.png\n",
+         "chunk.png: the file ends before its picture is complete"},
+        {"small JPEG of 65000 x 4096", "spread wide.jpg\n",
+         "wide.jpg: 65000 x 4096 pixels are more than its"},
+    };
+    const fs::path output = folder / "out" / "bad.lodex";
+    fs::create_directories(output.parent_path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteBytes(folder / "comic.txt", row.text);
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt", kSpace);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.said.find(row.said), std::string::npos) << run.said;
+        ExpectNothingLeft(output);
+    }
+    // A 2 GiB comic.txt of nothing (a sparse file): its first line is too long.
+    {
+        std::ofstream(folder / "comic.txt").close();
+        fs::resize_file(folder / "comic.txt", uintmax_t(2) << 30);
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt", kSpace);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.said.find("comic.txt line 1: longer than 4096 bytes"), std::string::npos)
+            << run.said;
+        ExpectNothingLeft(output);
+    }
+}
+
+std::string Tone(double seconds, bool mpeg2) {
+    kivsound::ToneSpec tone;
+    tone.rate = mpeg2 ? 22050 : 44100;
+    tone.channels = 1;
+    tone.seconds = seconds;
+    kivsound::Mp3Spec mp3;
+    mp3.kbps = mpeg2 ? 16 : 64;
+    mp3.mpeg2 = mpeg2;
+    return kivsound::Mp3File(tone, mp3);
+}
+
+size_t Occurrences(const std::string& haystack, const std::string& needle) {
+    size_t count = 0;
+    for (auto at = haystack.begin();
+         (at = std::search(at, haystack.end(), needle.begin(), needle.end())) != haystack.end();
+         ++at)
+        ++count;
+    return count;
+}
+
+// A person's own music: an MP3 file named by a clip line goes into the archive as it is, once
+// however many pages start it; what the reader would not play is refused naming the line and
+// what the reader plays.
+TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
+    kivtest::TestFolder folder("kivcomic");
+    WriteImage("jpeg 320x480 seed=1", folder / "one.jpg");
+    WriteImage("jpeg 320x480 seed=2", folder / "two.jpg");
+    const std::string theme = Tone(1.5, false);
+    WriteBytes(folder / "music" / "theme.mp3", theme);
+    WriteBytes(folder / "music" / "speech.mp3", Tone(10.4, true));
+    WriteBytes(folder / "other" / "theme.mp3", Tone(0.5, false));
+    WriteBytes(folder / "music" / "notes.MP3", std::string(4096, 'x'));
+    const std::string pages =
+        "spread one.jpg\npanel 0 0 160 240\npanel 160 240 160 240\n"
+        "clip music/theme.mp3 1 1 0 0 1\n"
+        "spread two.jpg\npanel 0 0 320 240\n";
+    WriteBytes(folder / "comic.txt", pages + "clip music/theme.mp3 0 1 1 0 1\n");
+    const fs::path output = folder / "music.lodex";
+    ToolRun run =
+        Kivcomic({"pack", (folder / "comic.txt").string(), output.string()}, folder / "errors.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(Occurrences(ReadBytes(output), theme), 1u);
+    fs::remove(output);
+
+    struct Row {
+        const char* clip;
+        const char* said;
+    } rows[] = {
+        {"clip music/speech.mp3 1 1 0 0 1",
+         "comic.txt line 7: music/speech.mp3: no two MPEG 1 Layer III frames begin its first "
+         "32 KiB; the reader plays MP3 files of MPEG 1 Layer III frames"},
+        {"clip music/notes.MP3 1 1 0 0 1", "line 7: music/notes.MP3: no two MPEG 1 Layer III"},
+        {"clip music/missing.mp3 1 1 0 0 1", "line 7: music/missing.mp3: cannot be opened"},
+        {"clip other/theme.mp3 1 1 0 0 1",
+         "line 7: other/theme.mp3: another clip, music/theme.mp3, is stored under the same name "
+         "theme.mp3"},
+        {"clip music/theme.mp3 1 1 0 1 0",
+         "line 7: the clip's animation is not one of the "
+         "spread's 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clip);
+        WriteBytes(folder / "comic.txt", pages + row.clip + "\n");
+        run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                       folder / "errors.txt");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.said.find(row.said), std::string::npos) << run.said;
+        ExpectNothingLeft(output);
     }
 }

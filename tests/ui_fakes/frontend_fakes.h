@@ -902,6 +902,14 @@ protected:
         left = actions.Size();
         actions.Free();
     }
+    // A touch at (x, y) as the application hands it on: the pointer moved there and the primary
+    // action given in the pointer model; the buttons' focus model is back afterwards.
+    void Tap(UiSystem::GadgetBase* gadget, float x, float y) {
+        ui.GetPointer().SetPosition(x, y, 0);
+        ui.SetControlModel(UiSystem::kControlModelPointer);
+        Input(gadget, {{0, 1.0f}});
+        ui.SetControlModel(UiSystem::kControlModelFocus);
+    }
 
     Memory::MemoryPoolID pool{0xFFFFFFFDu};
     FrontendRendererFactory renderers;

@@ -19,6 +19,29 @@ uint8_t Pattern(int x, int y, int seed, int channel) {
     }
 }
 
+std::vector<uint8_t> TiffOrientation(unsigned orientation, bool littleEndian) {
+    std::vector<uint8_t> tiff;
+    auto put16 = [&](unsigned v) {
+        tiff.push_back(uint8_t(littleEndian ? v : v >> 8));
+        tiff.push_back(uint8_t(littleEndian ? v >> 8 : v));
+    };
+    auto put32 = [&](unsigned v) {
+        put16(littleEndian ? v & 0xFFFF : v >> 16);
+        put16(littleEndian ? v >> 16 : v & 0xFFFF);
+    };
+    put16(littleEndian ? 0x4949 : 0x4D4D);  // "II" or "MM"
+    put16(42);
+    put32(8);  // IFD0 right behind the header
+    put16(1);  // one entry
+    put16(0x0112);
+    put16(3);  // SHORT
+    put32(1);
+    put16(orientation);
+    put16(0);  // the value's unused half
+    put32(0);  // no next IFD
+    return tiff;
+}
+
 long KeyNumber(const Keys& keys, const std::string& key, long fallback) {
     auto it = keys.find(key);
     return it == keys.end() ? fallback : std::strtol(it->second.c_str(), nullptr, 0);

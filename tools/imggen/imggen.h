@@ -28,8 +28,11 @@ uint8_t Pattern(int x, int y, int seed, int channel);
 //   set=OFF:BYTE   overwrite one byte (repeatable, comma-separated list)
 //   pad=N          N bytes before the image (a file holding it at an offset)
 // PNG:  color=gray|rgb|palette|graya|rgba depth=1|2|4|8|16 interlace=1 entries=N trns=N
+//       orientation=N (an eXIf chunk, big-endian or with exifle=1 little-endian)
 //       badcrc=1 (the IDAT chunk's CRC is wrong)
-// JPEG: color=gray|rgb|cmyk quality=N progressive=1
+// JPEG: color=gray|rgb|cmyk|ycck (four components with the Adobe marker, the pattern's first
+//       three channels and a fourth as the ink) quality=N progressive=1
+//       orientation=N (an EXIF orientation, big-endian or with exifle=1 little-endian)
 // BMP:  bits=1|4|8|16|24|32 compression=N masks=R,G,B topdown=1 header=40|52|56|108|124
 //       clrused=N gap=N (bytes between the headers or palette and the pixels) and any header
 //       field by its name (biWidth=..., bfOffbits=..., biPlanes=...) written after the rest
@@ -52,5 +55,7 @@ bool WriteGim(const Keys& keys, Generated* out, std::string* error);
 bool WriteGxt(const Keys& keys, Generated* out, std::string* error);
 bool WriteTiff(const Keys& keys, Generated* out, std::string* error);
 long KeyNumber(const Keys& keys, const std::string& key, long fallback);
+// A TIFF structure holding one IFD0 entry, the EXIF orientation tag (0x0112, a SHORT).
+std::vector<uint8_t> TiffOrientation(unsigned orientation, bool littleEndian);
 
 }  // namespace imggen

@@ -1,5 +1,6 @@
-// JPEG test images through the JPEG library: gray, colour or four-component, baseline or
-// progressive. The expected pixels are the pattern before compression.
+// JPEG test images through the JPEG library: gray, colour or four-component (CMYK, or YCCK),
+// baseline or progressive, optionally with an EXIF orientation. The expected pixels are the
+// pattern before compression, as stored (not turned by the orientation).
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,11 +9,11 @@
 #include "imggen.h"
 
 namespace imggen {
-
 bool WriteJpeg(const Keys& keys, Generated* out, std::string* error) {
     int w = out->width, h = out->height, seed = int(KeyNumber(keys, "seed", 1));
     std::string color = keys.count("color") ? keys.at("color") : "rgb";
-    int components = color == "gray" ? 1 : color == "cmyk" ? 4 : 3;
+    const bool ycck = color == "ycck";
+    int components = color == "gray" ? 1 : color == "cmyk" || ycck ? 4 : 3;
     if (w < 1 || h < 1) {
         *error = "a JPEG needs a size of at least 1x1";
         return false;
@@ -29,9 +30,18 @@ bool WriteJpeg(const Keys& keys, Generated* out, std::string* error) {
     cinfo.input_components = components;
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
+    if (ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);  // with the Adobe marker, as CMYK
     jpeg_set_quality(&cinfo, int(KeyNumber(keys, "quality", 90)), TRUE);
     if (KeyNumber(keys, "progressive", 0)) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
+    if (long orientation = KeyNumber(keys, "orientation", 0)) {
+        // An APP1 "Exif" marker: its name, then the TIFF structure.
+        std::vector<JOCTET> exif = {'E', 'x', 'i', 'f', 0, 0};
+        const std::vector<uint8_t> tiff =
+            TiffOrientation(unsigned(orientation), KeyNumber(keys, "exifle", 0) != 0);
+        exif.insert(exif.end(), tiff.begin(), tiff.end());
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    }
     std::vector<JSAMPLE> row(size_t(w) * components);
     out->rgba.assign(size_t(w) * h * 4, 255);
     for (int y = 0; y < h; ++y) {

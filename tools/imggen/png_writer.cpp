@@ -162,6 +162,11 @@ bool WritePng(const Keys& keys, Generated* out, std::string* error) {
                  PNG_FILTER_TYPE_DEFAULT);
     if (!plte.empty()) png_set_PLTE(png, info, plte.data(), int(plte.size()));
     if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
+    std::vector<uint8_t> exif;
+    if (long orientation = KeyNumber(keys, "orientation", 0)) {
+        exif = TiffOrientation(unsigned(orientation), KeyNumber(keys, "exifle", 0) != 0);
+        png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());
+    }
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
     for (auto& row : rows) pointers.push_back(row.data());

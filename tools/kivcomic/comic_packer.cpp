@@ -3,19 +3,17 @@
 #include "comic_packer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "comic_clips.h"
 #include "comic_metadata.h"
 #include "comic_pages.h"
 #include "lodex_stream.h"
 #include "mnb_writer.h"
 #include "page_files.h"
 #include "sample_comics.h"
-#include "sound_writer.h"
 
 namespace kivcomic {
 namespace {
@@ -29,23 +27,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
 std::string ComicName(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     return name.substr(0, name.find('.'));
-}
-
-// The clips a comic's spreads name, as stored MP3 tones of their length ("clip2s.mp3": 2 s).
-std::vector<kivlodex::File> Clips(const ComicDesc& comic) {
-    std::vector<kivlodex::File> files;
-    for (const SpreadDesc& spread : comic.spreads)
-        for (const ClipDesc& clip : spread.clips) {
-            kivsound::ToneSpec tone;
-            tone.rate = 32000;
-            tone.channels = 1;
-            tone.seconds = std::atof(clip.name.c_str() + 4);
-            kivsound::Mp3Spec mp3;
-            mp3.kbps = 32;
-            std::string bytes = kivsound::Mp3File(tone, mp3);
-            files.push_back({clip.name, kivlodex::Bytes(bytes.begin(), bytes.end()), true});
-        }
-    return files;
 }
 
 bool KnownDamage(const std::string& damage) {
@@ -63,7 +44,9 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
     kivlodex::ArchiveStream archive;
     if (!archive.Open(path, kivlodex::Options{}, error)) return false;
     ComicDesc& comic = source.description.comic;
-    for (kivlodex::File& clip : Clips(comic))
+    std::vector<kivlodex::File> clips;
+    if (!ClipFiles(source.description, source.folder, &clips, error)) return false;
+    for (kivlodex::File& clip : clips)
         if (!archive.Add(clip, error)) return false;
     const bool archiveDamage = std::find(ArchiveDamageKinds().begin(), ArchiveDamageKinds().end(),
                                          request.damage) != ArchiveDamageKinds().end();
@@ -144,9 +127,7 @@ bool LoadComicSource(const std::string& input, ComicSource* source, std::string*
     }
     std::ifstream file(input);
     if (!file) return *error = "cannot read " + input, false;
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!ReadComicText(text.str(), &source->description, error)) return false;
+    if (!ReadComicText(file, &source->description, error)) return false;
     source->folder =
         input.find('/') == std::string::npos ? "." : input.substr(0, input.find_last_of('/'));
     return true;
@@ -160,9 +141,10 @@ bool LoadPage(ComicSource& source, size_t s, texcodec::Image* page, std::string*
     }
     const std::string path = source.folder + "/" + source.description.pictures.at(s);
     std::string reason;
-    if (!ReadPage(path, page, &reason)) return *error = "cannot read page " + reason, false;
+    if (!ReadPage(path, BlockColour(comic.spreads[s].background), page, &reason))
+        return *error = "cannot read page " + reason, false;
     CompleteSpread(comic.spreads[s], page->width, page->height, comic);
-    return true;
+    return CheckSpread(source.description, s, error);
 }
 
 const std::vector<std::string>& ArchiveDamageKinds() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "comic_clips.h"
 #include "comic_packer.h"
 #include "comic_text.h"
 #include "comic_writer.h"
@@ -15,33 +16,41 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: kivcomic binary <sample> <output> [--v0_20] [--damage <kind>]\n"
-                 "       kivcomic pages <sample> <folder> [--jpeg]   (pictures and comic.txt)\n"
-                 "       kivcomic pack <comic.txt|sample> <output.lodex> [--v0_20] [--inner] "
-                 "[--damage <kind>]\n"
-                 "       kivcomic book <comic.txt|sample> <output.mnb>\n"
-                 "Output folders are made as needed; a failed pack leaves no output.\n"
-                 "comic.txt, one item a line ('#' starts a comment), pictures named relative to\n"
-                 "its folder (.png or .jpg, pages of any size and orientation):\n"
-                 "  title TEXT       the title the library shows (default \"Sample <name>\")\n"
-                 "  series TEXT      its series (default \"Samples\")\n"
-                 "  issue N          its issue number (default 1)\n"
-                 "  publisher TEXT   its publisher (default \"Sample Press\")\n"
-                 "  summary TEXT     the summary its details show (default none)\n"
-                 "  artist TEXT      who drew it, in its credits (default none)\n"
-                 "  direction ltr|rtl   reading direction (default ltr)\n"
-                 "  reversed         spreads stored last first\n"
-                 "  tile W H         tile size in pixels (default 256 256)\n"
-                 "  interval SECONDS panel path sample interval (default 1/30)\n"
-                 "  spread PICTURE   a new spread (a page, or two side by side) from a picture\n"
-                 "  number N         its page number (0 none, -n page n, +n cover n)\n"
-                 "  count N          its page count (2 for a double page)\n"
-                 "  flags N  background WORD WORD   its flags and background words\n"
-                 "  panel X Y W H    a panel in page pixels, stepped through in order\n"
-                 "  path X Y H ...   a panel path given by its samples\n"
-                 "  clip NAME PLAYS FORWARD BACKWARD ANIM SAMPLE   an audio clip\n"
-                 "samples:");
+    std::fprintf(
+        stderr,
+        "usage: kivcomic binary <sample> <output> [--v0_20] [--damage <kind>]\n"
+        "       kivcomic pages <sample> <folder> [--jpeg]   (pictures and comic.txt)\n"
+        "       kivcomic pack <comic.txt|sample> <output.lodex> [--v0_20] [--inner] "
+        "[--damage <kind>]\n"
+        "       kivcomic book <comic.txt|sample> <output.mnb>\n"
+        "Output folders are made as needed; a failed pack leaves no output.\n"
+        "comic.txt, one item a line ('#' starts a comment, at most 4096 bytes a line),\n"
+        "pictures and clips named relative to its folder. Pages are PNG or JPEG files\n"
+        "(told by their content, any name), of any size and orientation: EXIF\n"
+        "orientation is applied, CMYK converted, transparency composited over the\n"
+        "spread's background colour. Every value is checked; a message names its line.\n"
+        "  title TEXT       the title the library shows (default \"Sample <name>\")\n"
+        "  series TEXT      its series (default \"Samples\")\n"
+        "  issue N          its issue number (default 1)\n"
+        "  publisher TEXT   its publisher (default \"Sample Press\")\n"
+        "  summary TEXT     the summary its details show (default none)\n"
+        "  artist TEXT      who drew it, in its credits (default none)\n"
+        "  direction ltr|rtl   reading direction (default ltr)\n"
+        "  reversed         spreads stored last first\n"
+        "  tile W H         tile size in pixels, multiples of 16 to 1024 (default 256 256)\n"
+        "  interval SECONDS panel path sample interval, 0.001 to 1 (default 1/30)\n"
+        "  spread PICTURE   a new spread (a page, or two side by side) from a picture\n"
+        "  number N         its page number (0 none, -n page n, +n cover n; to 9999)\n"
+        "  count N          its page count (1, or 2 for a double page)\n"
+        "  flags N          0x1 turns show the background, 0x2 panel steps go on\n"
+        "  background WORD WORD   its background, a DXT1 block (default black)\n"
+        "  panel X Y W H    a panel in page pixels, stepped through in order\n"
+        "  path X Y H ...   a panel path given by its samples (spread-height units)\n"
+        "  clip MP3 PLAYS FORWARD BACKWARD ANIM SAMPLE   music: an MP3 file (MPEG 1\n"
+        "                   Layer III) played from that sample of that panel path on,\n"
+        "                   PLAYS times (0 for ever), FORWARD/BACKWARD 1 to start it\n"
+        "                   when the view moves that way\n"
+        "samples:");
     for (const std::string& name : kivcomic::SampleNames())
         std::fprintf(stderr, " %s", name.c_str());
     std::fprintf(stderr, "\ndamage kinds:");
@@ -74,6 +83,14 @@ bool WritePages(const std::string& sample, const std::string& folder, bool jpeg,
                    : kivcomic::WritePng(page, path, error)))
             return false;
     }
+    // The clips' tones beside the pictures, named as the comic.txt names them.
+    for (const kivcomic::SpreadDesc& spread : description.comic.spreads)
+        for (const kivcomic::ClipDesc& clip : spread.clips) {
+            const std::string tone = kivcomic::SampleClipTone(clip.name);
+            if (!kivcomic::WriteFileWhole(folder + "/" + clip.name, {tone.begin(), tone.end()},
+                                          error))
+                return false;
+        }
     std::string text = kivcomic::WriteComicText(description);
     return kivcomic::WriteFileWhole(folder + "/comic.txt", {text.begin(), text.end()}, error);
 }

@@ -1,85 +1,66 @@
-// Page files: PNG and JPEG pictures of RGBA pages (JPEG drops the alpha, read back opaque).
+// Page files: the pictures `kivcomic pages` writes (JPEG drops the alpha), and the reading of a
+// person's page files by their signature with the transparency composited away.
 #include "page_files.h"
 
-#include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
 
+#include "page_decoders.h"
+
 namespace kivcomic {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
+// A page file's bytes at most: a GiB, as its pixels.
+constexpr uint64_t kMaxPageFileBytes = uint64_t(1) << 30;
+
+bool IsPng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
-// A page's side at most; a page's pixels at most (a GiB of RGBA).
-constexpr uint32_t kMaxSide = 65535;
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
-
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void JpegFail(j_common_ptr info) {
-    auto* failure = reinterpret_cast<JpegError*>(info->err);
-    info->err->format_message(info, failure->message);
-    std::longjmp(failure->jump, 1);
+bool IsJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-// A warning means damaged data (a cut file is completed with grey): it stops the read too.
-void JpegWarn(j_common_ptr info, int level) {
-    if (level < 0) JpegFail(info);
+// Each pixel over the background by its alpha, then opaque.
+void Composite(texcodec::Image& image, const Rgb& background) {
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        const unsigned alpha = image.rgba[i + 3];
+        if (alpha == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            image.rgba[i + c] =
+                uint8_t((image.rgba[i + c] * alpha + background[c] * (255 - alpha) + 127) / 255);
+        image.rgba[i + 3] = 255;
+    }
 }
 
-bool ReadJpeg(const std::string& path, texcodec::Image* image, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return *error = path + ": cannot open", false;
-    jpeg_decompress_struct info;
-    JpegError failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegWarn;
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        image->rgba = {};
-        return *error = path + ": " + failure.message, false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    if (info.image_width > kMaxSide || info.image_height > kMaxSide ||
-        uint64_t(info.image_width) * info.image_height > kMaxPixels) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        return *error = path + ": size out of range", false;
-    }
-    jpeg_start_decompress(&info);
-    image->width = info.output_width;
-    image->height = info.output_height;
-    image->rgba.assign(size_t(image->width) * image->height * 4, 255);
-    std::vector<JSAMPLE> row(size_t(image->width) * 3);
-    while (info.output_scanline < info.output_height) {
-        uint8_t* out = &image->rgba[size_t(info.output_scanline) * image->width * 4];
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&info, rows, 1);
-        for (uint32_t x = 0; x < image->width; ++x)
-            for (int c = 0; c < 3; ++c) out[x * 4 + c] = row[x * 3 + c];
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return true;
+// An RGB565 colour as 8-bit RGB.
+std::array<unsigned, 3> Expand565(unsigned colour) {
+    const unsigned r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
+    return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
 }  // namespace
+
+Rgb BlockColour(const std::array<uint32_t, 2>& block) {
+    const unsigned first = block[0] & 0xFFFF, second = block[0] >> 16;
+    const std::array<unsigned, 3> c0 = Expand565(first), c1 = Expand565(second);
+    std::array<std::array<unsigned, 3>, 4> palette{c0, c1};
+    for (int c = 0; c < 3; ++c) {
+        // Four colours when the first is the larger, else three and transparent black.
+        palette[2][c] = first > second ? (2 * c0[c] + c1[c]) / 3 : (c0[c] + c1[c]) / 2;
+        palette[3][c] = first > second ? (c0[c] + 2 * c1[c]) / 3 : 0;
+    }
+    std::array<unsigned, 3> sum{};
+    for (int texel = 0; texel < 16; ++texel)
+        for (int c = 0; c < 3; ++c) sum[c] += palette[(block[1] >> (2 * texel)) & 3][c];
+    return {uint8_t((sum[0] + 8) / 16), uint8_t((sum[1] + 8) / 16), uint8_t((sum[2] + 8) / 16)};
+}
 
 bool WritePng(const texcodec::Image& image, const std::string& path, std::string* error) {
     png_image png{};
@@ -121,11 +102,35 @@ bool WriteJpeg(const texcodec::Image& image, const std::string& path, int qualit
     return std::fclose(file) == 0 || (*error = "cannot write " + path, false);
 }
 
-bool ReadPage(const std::string& path, texcodec::Image* image, std::string* error) {
-    if (EndsWith(path, ".png")) return texcodec::ReadPng(path, image, error, kMaxSide, kMaxPixels);
-    if (EndsWith(path, ".jpg") || EndsWith(path, ".jpeg")) return ReadJpeg(path, image, error);
-    *error = path + ": a page must be .png or .jpg";
-    return false;
+bool DecodePage(const uint8_t* data, size_t size, const std::string& name, const Rgb& background,
+                texcodec::Image* image, std::string* error) {
+    std::string reason;
+    bool read = false;
+    if (size == 0)
+        reason = "the file is empty";
+    else if (IsPng(data, size))
+        read = DecodePng(data, size, image, &reason);
+    else if (IsJpeg(data, size))
+        read = DecodeJpeg(data, size, image, &reason);
+    else
+        reason = "not a picture kivcomic reads (pages are PNG or JPEG files)";
+    if (!read) return *error = name + ": " + reason, false;
+    Composite(*image, background);
+    return true;
+}
+
+bool ReadPage(const std::string& path, const Rgb& background, texcodec::Image* image,
+              std::string* error) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return *error = path + ": cannot be opened", false;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || uint64_t(size) > kMaxPageFileBytes)
+        return *error = path + ": more than a page file may hold (1 GiB)", false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+        return *error = path + ": cannot be read", false;
+    return DecodePage(bytes.data(), bytes.size(), path, background, image, error);
 }
 
 }  // namespace kivcomic

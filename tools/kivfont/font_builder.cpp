@@ -3,6 +3,7 @@
 #include "font_builder.h"
 
 #include "button_pictures.h"
+#include "common_ideographs.h"
 #include "texture_files.h"
 
 #include <ft2build.h>
@@ -10,6 +11,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -34,6 +36,7 @@ struct Placed {
 
 struct Glyph {
     uint32_t codePoint;
+    FT_Face face;     // the outline font that draws it
     int32_t advance;  // 1/2^s pixel
     bool picture;
     Placed phases[4];
@@ -92,6 +95,10 @@ bool ParseRanges(std::string const& text, std::vector<uint32_t>* codePoints) {
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
+        if (!part.empty() && std::isalpha(static_cast<unsigned char>(part[0]))) {
+            if (!CommonIdeographs(part, codePoints)) return false;
+            continue;
+        }
         unsigned long first, last;
         char* end;
         first = std::strtoul(part.c_str(), &end, 0);
@@ -118,12 +125,24 @@ bool Build(Options const& options, Font* font, std::string* error) {
         return fail("sizes must be positive");
     FT_Library library;
     if (FT_Init_FreeType(&library)) return fail("FreeType does not start");
-    FT_Face face;
-    if (FT_New_Face(library, options.fontPath.c_str(), 0, &face)) {
+    // The first font, then the fallbacks; a character comes from the first that has it.
+    std::vector<FT_Face> faces;
+    auto done = [&] {
+        for (FT_Face opened : faces) FT_Done_Face(opened);
         FT_Done_FreeType(library);
-        return fail("cannot open " + options.fontPath);
+    };
+    std::vector<std::string> paths = {options.fontPath};
+    paths.insert(paths.end(), options.fallbackPaths.begin(), options.fallbackPaths.end());
+    for (std::string const& path : paths) {
+        FT_Face opened;
+        if (FT_New_Face(library, path.c_str(), 0, &opened)) {
+            done();
+            return fail("cannot open " + path);
+        }
+        FT_Set_Pixel_Sizes(opened, 0, FT_UInt(options.pixelSize));
+        faces.push_back(opened);
     }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(options.pixelSize));
+    FT_Face const face = faces[0];
     int const phases = 1 << options.exponent;
     int const W = options.sheetWidth, H = options.sheetHeight;
     Bytes alpha(size_t(W) * H, 0);
@@ -137,9 +156,17 @@ bool Build(Options const& options, Font* font, std::string* error) {
     bool fits = true, drawn = true;
     for (uint32_t codePoint : codePoints) {
         bool const button = options.padButtons && IsPadButton(codePoint);
-        FT_UInt index = button ? 0 : FT_Get_Char_Index(face, codePoint);
-        if (!button && index == 0 && codePoint != 0) continue;  // the font has no such character
-        Glyph glyph{codePoint, 0, false, {}};
+        // Code point 0 is the first font's glyph 0, its missing-glyph mark.
+        FT_Face from = face;
+        FT_UInt index = 0;
+        if (!button && codePoint != 0)
+            for (FT_Face candidate : faces)
+                if ((index = FT_Get_Char_Index(candidate, codePoint)) != 0) {
+                    from = candidate;
+                    break;
+                }
+        if (!button && index == 0 && codePoint != 0) continue;  // no font has such a character
+        Glyph glyph{codePoint, from, 0, false, {}};
         // Every phase shares one box: the union of the phases' bitmaps.
         std::vector<Coverage> rendered;
         for (int p = 0; p < phases; ++p) {
@@ -152,7 +179,7 @@ bool Build(Options const& options, Font* font, std::string* error) {
                     DrawPadButton(face, options.pixelSize, codePoint, p, phases, &r, &pixels);
                 advance = pixels * phases;
             } else {
-                pictured = RenderOutline(face, index, p, phases, &r, &advance);
+                pictured = RenderOutline(from, index, p, phases, &r, &advance);
             }
             if (p == 0) glyph.advance = advance;
             if (!pictured) break;
@@ -190,8 +217,10 @@ bool Build(Options const& options, Font* font, std::string* error) {
     if (options.fontKerning && FT_HAS_KERNING(face))
         for (Glyph const& a : glyphs)
             for (Glyph const& b : glyphs) {
-                // The pad buttons are none of the font's characters.
-                if (options.padButtons && (IsPadButton(a.codePoint) || IsPadButton(b.codePoint)))
+                // The pad buttons, the missing-glyph mark and the fallbacks' characters are none
+                // of the font's characters.
+                if (a.face != face || b.face != face || a.codePoint == 0 || b.codePoint == 0 ||
+                    (options.padButtons && (IsPadButton(a.codePoint) || IsPadButton(b.codePoint))))
                     continue;
                 FT_Vector delta;
                 if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.codePoint),
@@ -201,8 +230,7 @@ bool Build(Options const& options, Font* font, std::string* error) {
                     kerning[a.codePoint][b.codePoint] =
                         a.advance + int32_t(std::lround(delta.x * phases / 64.0));
             }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+    done();
     if (!drawn)
         return fail(
             "the font cannot draw the pad buttons (it needs H, L, R and the letters of SELECT "

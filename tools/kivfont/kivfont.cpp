@@ -1,10 +1,12 @@
 // kivfont: builds a bitmap font (character configuration and 32-bit DDS glyph sheet).
 //   kivfont FONT.ttf -o NAME.fnt [--size PX] [--line-height PX] [--exponent S]
 //           [--sheet WxH] [--chars 32-126,160-255] [--kern FIRST,SECOND,ADVANCE]...
-//           [--no-font-kerning] [--pad-buttons]
+//           [--no-font-kerning] [--pad-buttons] [--fallback FONT]...
 //     writes NAME.fnt and its sheet NAME_b.dds (the name without its last four characters)
 //     --pad-buttons adds pictures of the pad's buttons at 0x10-0x1B (up, down, left, right,
 //     circle, cross, square, triangle, select, start, L, R), the bytes texts write them with
+//     --fallback draws the characters FONT.ttf lacks from FONT (tried in the order given)
+//     --chars may name the set "kanji"; 0 is the font's missing-glyph mark
 //   kivfont ... -o OUT.cpp --source NAMESPACE
 //     writes both files as C++ arrays kConfig/kConfigSize and kSheet/kSheetSize instead
 #include <cstdio>
@@ -20,7 +22,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: kivfont FONT.ttf -o OUT [--size PX] [--line-height PX] [--exponent S]"
                  " [--sheet WxH] [--chars RANGES] [--kern A,B,ADVANCE]... [--no-font-kerning]"
-                 " [--pad-buttons] [--source NAMESPACE]\n";
+                 " [--pad-buttons] [--fallback FONT]... [--source NAMESPACE]\n";
     return 2;
 }
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
             options.fontKerning = false;
         } else if (arg == "--pad-buttons") {
             options.padButtons = true;
+        } else if (arg == "--fallback") {
+            options.fallbackPaths.push_back(value());
         } else if (arg == "--source") {
             sourceNamespace = value();
         } else if (!arg.empty() && arg[0] != '-' && options.fontPath.empty()) {

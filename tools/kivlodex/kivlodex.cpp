@@ -19,10 +19,29 @@ int Usage() {
     return 2;
 }
 
+// The bytes as the initialiser of an array one longer than they are, a string literal in
+// pieces of 64 bytes: a compiler reads a literal many times faster than a list of numbers, which
+// matters for archives of megabytes. Bytes that are not plain printable characters are written
+// as three octal digits, so no escape runs into the character after it.
 void WriteBytes(std::ofstream& out, const kivlodex::Bytes& bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out << (i % 16 ? " " : "\n    ") << unsigned(bytes[i]) << ",";
-    out << "\n};\n";
+    static const char kOctal[] = "01234567";
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 64 == 0) {
+            out << line << (i ? "\"\n    \"" : "\n    \"");
+            line.clear();
+        }
+        const unsigned char byte = bytes[i];
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '?') {
+            line += char(byte);
+        } else {
+            line += '\\';
+            line += kOctal[byte >> 6];
+            line += kOctal[(byte >> 3) & 7];
+            line += kOctal[byte & 7];
+        }
+    }
+    out << line << (bytes.empty() ? "\n    \"\";\n" : "\";\n");
 }
 
 // A read-only array SYMBOL[] with its size SYMBOL_size.
@@ -31,7 +50,7 @@ bool WriteSource(const std::string& path, const std::string& symbol, const kivlo
     out << "// A packed archive built into the program by kivlodex.\n"
         << "extern const unsigned char " << symbol << "[];\n"
         << "extern const unsigned int " << symbol << "_size;\n"
-        << "alignas(64) const unsigned char " << symbol << "[] = {";
+        << "alignas(64) const unsigned char " << symbol << "[] =";
     WriteBytes(out, bytes);
     out << "const unsigned int " << symbol << "_size = " << bytes.size() << ";\n";
     return bool(out);
@@ -47,7 +66,7 @@ bool WriteWritableSource(const std::string& path, const std::string& symbol,
         << "extern unsigned char* " << symbol << ";\n"
         << "extern unsigned int " << symbol << "Size;\n"
         << "namespace {\n"
-        << "alignas(16) unsigned char bytes[] = {";
+        << "alignas(16) unsigned char bytes[] =";
     WriteBytes(out, bytes);
     out << "}  // namespace\n"
         << "unsigned char* " << symbol << " = bytes;\n"

@@ -1,13 +1,13 @@
 # Lays out a UI archive's folder and packs it with kivlodex: the files of the UI data folder,
 # the UI art as 32-bit DDS textures (drawn by kivuiart, converted by kivtex) and the five fonts
-# (kivfont from DejaVu). Run with -P and:
+# (kivfont from DejaVu, with Noto CJK for the characters DejaVu lacks). Run with -P and:
 #   KIVUIART KIVTEX KIVFONT KIVLODEX  the tools
 #   DATA     the UI data folder (vesquith/data/ui)
 #   STAGE    the folder laid out (remade on each run)
 #   OUT      the archive file
 #   SOURCE, SYMBOL  optional: the archive also as a C++ array of that name
 #   COVERS   optional: the test covers are added under "covers/"
-#   FONTS    the folder of the DejaVu fonts
+#   FONTS    the folder of the outline fonts (/usr/share/fonts)
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
@@ -47,12 +47,16 @@ foreach(font ${ui_fonts})
     list(GET fields 4 sheet)
     list(GET fields 5 chars)
     list(GET fields 6 kind)
-    set(buttons)
+    list(GET fields 7 fallback)
+    set(extra)
     if(kind STREQUAL "buttons")
-        set(buttons --pad-buttons)
+        set(extra --pad-buttons)
+    endif()
+    if(NOT fallback STREQUAL "-")
+        list(APPEND extra --fallback ${FONTS}/${fallback})
     endif()
     run(${KIVFONT} ${FONTS}/${outline} -o ${STAGE}/fonts/${name}.fnt --size ${size}
-        --line-height ${line} --exponent 0 --sheet ${sheet} --chars ${chars} ${buttons})
+        --line-height ${line} --exponent 0 --sheet ${sheet} --chars ${chars} ${extra})
 endforeach()
 
 run(${KIVLODEX} ${STAGE} -o ${OUT})

@@ -1,5 +1,6 @@
 #include "appmgr/launcher.h"
 
+#include <fcntl.h>
 #include <kiv/appmgr.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,9 +12,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -58,9 +59,19 @@ std::string Trim(const std::string& s) {
 }
 
 // The program of `name` in the table file, or empty. A line that cannot be read is
-// reported with its number and skipped.
-std::string FromTable(const std::string& table, const std::string& name) {
-    std::ifstream in(table);
+// reported with its number and skipped; a table that cannot be read is reported (unless it is
+// the run root's default one and not there) and none is used.
+std::string FromTable(const std::string& table, bool named, const std::string& name,
+                      std::string* where) {
+    std::string text, error;
+    bool missing = false;
+    if (!ReadTextFile(table, &text, &error, &missing)) {
+        if (named || !missing)
+            std::fprintf(stderr, "KIV_APPS %s: only the built-in programs are known\n",
+                         error.c_str());
+        return {};
+    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         line = Trim(line);
@@ -73,9 +84,33 @@ std::string FromTable(const std::string& table, const std::string& name) {
                          line.c_str());
             continue;
         }
-        if (key == name) return program[0] == '/' ? program : FolderOf(table) + "/" + program;
+        if (key != name) continue;
+        if (where) *where = "KIV_APPS " + ReadableText(table) + ": line " + std::to_string(number);
+        return program[0] == '/' ? program : FolderOf(table) + "/" + program;
     }
     return {};
+}
+
+// Why the program cannot be spawned, or empty when it can: it is spawned directly, so it must be
+// an executable file that is a program or a script starting with "#!".
+std::string WhyNotRunnable(const std::string& program) {
+    struct stat st;
+    if (stat(program.c_str(), &st) != 0) return "no such program";
+    if (S_ISDIR(st.st_mode)) return "a folder, not a program";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (access(program.c_str(), X_OK) != 0) return "not executable";
+    char head[4] = {};
+    int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, head, sizeof head);
+    if (fd >= 0) ::close(fd);
+    if (n < 0) return "cannot be read";
+    const std::string_view start(head, size_t(n));
+    if (start !=
+            "\x7F"
+            "ELF" &&
+        !start.starts_with("#!"))
+        return "neither a program nor a script starting with #!";
+    return "";
 }
 
 struct BuiltIn {
@@ -134,19 +169,27 @@ void Reap(std::string name, pid_t pid) {
 
 }  // namespace
 
-std::string ResolveProgram(const std::string& name) {
+std::string ResolveProgram(const std::string& name, std::string* where) {
     std::string table = Setting("KIV_APPS");
-    if (table.empty()) table = RunRoot() + "/apps.txt";
-    std::string program = FromTable(table, name);
+    const bool named = !table.empty();
+    if (!named) table = RunRoot() + "/apps.txt";
+    std::string program = FromTable(table, named, name, where);
     if (!program.empty()) return program;
+    if (where) *where = "the built-in programs";
     for (const BuiltIn& b : kBuiltIns)
         if (name == b.name) return OwnFolder() + "/" + b.program;
     return {};
 }
 
 int32_t Launch(const std::string& name, int32_t flags) {
-    std::string program = ResolveProgram(name);
-    if (program.empty() || access(program.c_str(), X_OK) != 0) return KIV_APPMGR_ERROR_NOT_FOUND;
+    std::string where;
+    std::string program = ResolveProgram(name, &where);
+    if (program.empty()) return KIV_APPMGR_ERROR_NOT_FOUND;
+    if (std::string why = WhyNotRunnable(program); !why.empty()) {
+        std::fprintf(stderr, "%s: %s=%s: %s; the launch fails\n", where.c_str(),
+                     ReadableText(name, 80).c_str(), ReadableText(program).c_str(), why.c_str());
+        return KIV_APPMGR_ERROR_NOT_FOUND;
+    }
     Registry& r = Apps();
     std::lock_guard lock(r.mutex);
     Instance& instance = r.instances[name];

@@ -9,7 +9,9 @@
 
 namespace kivhost::appmgr {
 
-// 0, or KIV_APPMGR_ERROR_NOT_FOUND / _BUSY / _LAUNCH.
+// 0, or KIV_APPMGR_ERROR_NOT_FOUND / _BUSY / _LAUNCH. A named program that cannot run
+// (missing, a folder, not executable, neither a program nor a "#!" script) is reported with
+// where it was named.
 int32_t Launch(const std::string& name, int32_t flags);
 
 enum class WaitResult { NotStarted, StillRunning, Ended };
@@ -18,7 +20,8 @@ enum class WaitResult { NotStarted, StillRunning, Ended };
 // is its exit status, or 128 + the signal that ended it.
 WaitResult WaitForExit(const std::string& name, uint32_t timeout_ms, int& status);
 
-// The program a name starts, or empty when the name is unknown.
-std::string ResolveProgram(const std::string& name);
+// The program a name starts, or empty when the name is unknown; `where` (when given) tells
+// where it was found, for messages ("KIV_APPS PATH: line N", or the built-in names).
+std::string ResolveProgram(const std::string& name, std::string* where = nullptr);
 
 }  // namespace kivhost::appmgr

@@ -49,9 +49,10 @@ bool IsMountPoint(const char* mount_point) {
 // Checks the id against the save's PARAM.SFO text and binds the device to the folder.
 int MountFolder(State& s, const std::string& folder, const std::string& param_text,
                 const uint8_t* secure_id) {
-    std::string stored;
-    if (!ReadIdDigest(param_text, &stored)) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
-    if (stored != SecureIdDigest(secure_id)) return KIV_APPUTIL_ERROR_WRONG_SECURE_ID;
+    // A sealed list that was changed since still mounts: its files read as damaged.
+    ParamCheck check = CheckParamText(param_text, SealKey(secure_id));
+    if (check == ParamCheck::kNoId) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
+    if (check == ParamCheck::kWrongId) return KIV_APPUTIL_ERROR_WRONG_SECURE_ID;
     kivhost::io::BindDevice(kDevice, folder);
     kivhost::io::SetFileKeeper(kDevice, std::make_shared<SaveSeals>(folder, secure_id));
     s.mounted = true;
@@ -147,7 +148,7 @@ KivInt32 kivAppUtilSaveDataCreateAndMount(const char* productCode, const char* u
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) return KIV_APPUTIL_ERROR_IO;
-        text = FormatParamFile(*param, SecureIdDigest(secureId));
+        text = FormatParamFile(*param, SealKey(secureId));
         rc = WriteFileDurably(folder, kParamFileName, text);
     }
     if (rc < 0) return rc;

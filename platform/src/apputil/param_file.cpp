@@ -10,9 +10,15 @@
 namespace kivhost::apputil {
 namespace {
 
+// A save written before sealing: the id's plain digest.
 constexpr char kDigestKey[] = "secure_id_sha256";
+// A sealed save: the seal of a fixed text, which tells the id without giving its digest away.
+constexpr char kIdCheckKey[] = "secure_id_hmac_sha256";
+constexpr char kIdCheckText[] = "secure id";
 // Followed by the file's name as a folder name is written (no '=' or line breaks in it).
 constexpr char kSealKey[] = "file_hmac_sha256.";
+// The last line of a sealed save's file: the seal of every byte before it.
+constexpr char kListSealKey[] = "param_hmac_sha256";
 
 // At most `size` bytes of a fixed text field, which need not be terminated.
 std::string FieldText(const char* field, size_t size) {
@@ -39,6 +45,23 @@ std::string SealPrefix(const std::string& name) {
     return kSealKey + EscapeName(name) + "=";
 }
 
+bool StartsWith(const std::string& line, const std::string& prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The value of the first line "key=value", or false.
+bool ReadValue(const std::string& text, const char* key, std::string* value) {
+    std::istringstream in(text);
+    const std::string prefix = std::string(key) + "=";
+    for (std::string line; std::getline(in, line);) {
+        if (StartsWith(line, prefix)) {
+            *value = line.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string HexText(const unsigned char* bytes, size_t size) {
@@ -58,27 +81,79 @@ std::string SecureIdDigest(const uint8_t* secure_id) {
     return HexText(digest, length);
 }
 
-std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& digest) {
+std::string HmacText(const std::string& key, const std::string& bytes) {
+    unsigned char seal[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, key.data(), key.size(),
+                   reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), seal,
+                   sizeof seal, &length))
+        return "";
+    return HexText(seal, length);
+}
+
+std::string SealKey(const uint8_t* secure_id) {
+    return std::string(reinterpret_cast<const char*>(secure_id), KIV_APPUTIL_SECURE_ID_SIZE);
+}
+
+std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& key) {
     std::ostringstream out;
     out << "title=" << Escape(FieldText(param.title, sizeof param.title)) << "\n"
         << "subtitle=" << Escape(FieldText(param.subtitle, sizeof param.subtitle)) << "\n"
         << "detail=" << Escape(FieldText(param.detail, sizeof param.detail)) << "\n"
-        << "attribute=" << param.attribute << "\n"
-        << kDigestKey << "=" << digest << "\n";
-    return out.str();
+        << "attribute=" << param.attribute << "\n";
+    return SealParamText(out.str(), key);
 }
 
 bool ReadIdDigest(const std::string& text, std::string* digest) {
-    std::istringstream in(text);
-    std::string line;
-    const std::string prefix = std::string(kDigestKey) + "=";
-    while (std::getline(in, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            *digest = line.substr(prefix.size());
-            return !digest->empty();
-        }
+    return ReadValue(text, kDigestKey, digest) && !digest->empty();
+}
+
+ParamCheck CheckParamText(const std::string& text, const std::string& key) {
+    std::string check, list_seal;
+    const bool has_check = ReadValue(text, kIdCheckKey, &check);
+    const bool has_list_seal = ReadValue(text, kListSealKey, &list_seal);
+    if (!has_check && !has_list_seal) {
+        std::string digest;
+        if (!ReadIdDigest(text, &digest)) return ParamCheck::kNoId;
+        std::string id_digest;
+        if (key.size() == KIV_APPUTIL_SECURE_ID_SIZE)
+            id_digest = SecureIdDigest(reinterpret_cast<const uint8_t*>(key.data()));
+        return digest == id_digest ? ParamCheck::kBeforeSealing : ParamCheck::kWrongId;
     }
-    return false;
+    // Any mark of sealing makes the list sealed: the save never reads unsealed again.
+    if (!has_check) return ParamCheck::kNoId;
+    if (check != HmacText(key, kIdCheckText)) return ParamCheck::kWrongId;
+    const std::string last = std::string(kListSealKey) + "=";
+    const size_t at = text.rfind("\n" + last);
+    const size_t start = StartsWith(text, last) ? 0 : at == std::string::npos ? at : at + 1;
+    if (start == std::string::npos) return ParamCheck::kBroken;
+    const std::string body = text.substr(0, start);
+    const std::string seal = text.substr(start + last.size());
+    return seal == HmacText(key, body) + "\n" ? ParamCheck::kSealed : ParamCheck::kBroken;
+}
+
+std::string SealParamText(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    const std::string digest_prefix = std::string(kDigestKey) + "=";
+    const std::string check_prefix = std::string(kIdCheckKey) + "=";
+    const std::string list_prefix = std::string(kListSealKey) + "=";
+    std::string fields, seals;
+    for (std::string line; std::getline(in, line);) {
+        if (StartsWith(line, digest_prefix) || StartsWith(line, check_prefix) ||
+            StartsWith(line, list_prefix))
+            continue;
+        (StartsWith(line, kSealKey) ? seals : fields) += line + "\n";
+    }
+    const std::string body = fields + check_prefix + HmacText(key, kIdCheckText) + "\n" + seals;
+    return body + list_prefix + HmacText(key, body) + "\n";
+}
+
+std::string WithoutFileSeals(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (!StartsWith(line, kSealKey)) out += line + "\n";
+    return out;
 }
 
 std::vector<std::string> ReadFileSeals(const std::string& text, const std::string& name) {

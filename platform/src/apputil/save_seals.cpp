@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 
 #include "apputil/param_file.h"
@@ -77,11 +78,42 @@ std::string SaveSeals::SealOfPath(const std::string& host_path) const {
     return seal;
 }
 
+std::string SaveSeals::WithCurrentSeals(std::string text) const {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entry(folder_, error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+        if (!entry->is_regular_file(error)) continue;
+        const std::string path = entry->path().string();
+        const std::string name = NameOf(path);
+        if (name.empty() || name == std::string("~") + kParamFileName) continue;
+        if (!ReadFileSeals(text, name).empty()) continue;
+        const std::string seal = SealOfPath(path);
+        if (!seal.empty()) text = WithFileSeals(text, name, {seal});
+    }
+    return text;
+}
+
+bool SaveSeals::TrustedList(const std::string& text, std::string* trusted) const {
+    switch (CheckParamText(text, key_)) {
+        case ParamCheck::kSealed:
+            *trusted = text;
+            return true;
+        case ParamCheck::kBeforeSealing:
+            *trusted = WithCurrentSeals(text);
+            return true;
+        case ParamCheck::kBroken:
+            *trusted = WithoutFileSeals(text);
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool SaveSeals::StoreSeals(const std::string& name, const std::vector<std::string>& seals) {
-    std::string text;
-    if (ReadParamFile(folder_, &text) != 0) return false;
-    if (ReadFileSeals(text, name) == seals) return true;
-    return WriteFileDurably(folder_, kParamFileName, WithFileSeals(text, name, seals)) == 0;
+    std::string text, trusted;
+    if (ReadParamFile(folder_, &text) != 0 || !TrustedList(text, &trusted)) return false;
+    const std::string updated = SealParamText(WithFileSeals(trusted, name, seals), key_);
+    return updated == text || WriteFileDurably(folder_, kParamFileName, updated) == 0;
 }
 
 bool SaveSeals::Verify(const std::string& host_path, int fd) {
@@ -89,9 +121,16 @@ bool SaveSeals::Verify(const std::string& host_path, int fd) {
     if (name.empty()) return true;
     std::lock_guard<std::mutex> guard(SealLock());
     std::string text;
-    if (ReadParamFile(folder_, &text) != 0) return true;
-    std::vector<std::string> seals = ReadFileSeals(text, name);
-    return seals.empty() || Contains(seals, SealOf(fd));
+    if (ReadParamFile(folder_, &text) != 0) return false;
+    const std::vector<std::string> seals = ReadFileSeals(text, name);
+    switch (CheckParamText(text, key_)) {
+        case ParamCheck::kBeforeSealing:
+            return seals.empty() || Contains(seals, SealOf(fd));
+        case ParamCheck::kSealed:
+            return Contains(seals, SealOf(fd));
+        default:
+            return false;
+    }
 }
 
 void SaveSeals::Unseal(const std::string& host_path) {
@@ -113,27 +152,33 @@ int SaveSeals::Rename(const std::string& from, const std::string& to,
                       const std::function<int()>& rename) {
     std::string from_name = NameOf(from), to_name = NameOf(to);
     std::lock_guard<std::mutex> guard(SealLock());
-    std::string before;
-    if ((from_name.empty() && to_name.empty()) || ReadParamFile(folder_, &before) != 0)
+    std::string before, trusted;
+    if ((from_name.empty() && to_name.empty()) || ReadParamFile(folder_, &before) != 0 ||
+        !TrustedList(before, &trusted))
         return rename();
 
-    // What the target is to be accepted with: the source's contents when they match its seals
-    // (or it has none), else the source's seals, so that a damaged source stays damaged.
+    // What the target is to be accepted with: the source's contents when they match its seals,
+    // else the source's seals, so that a damaged or unsealed source stays damaged; a file
+    // brought in from outside the save is taken as it is.
     std::vector<std::string> carried;
     if (!to_name.empty()) {
-        std::vector<std::string> source =
-            from_name.empty() ? std::vector<std::string>{} : ReadFileSeals(before, from_name);
-        std::string now = SealOfPath(from);
-        carried = source.empty() || Contains(source, now) ? std::vector<std::string>{now} : source;
-        if (now.empty() && source.empty()) carried.clear();
+        const std::string now = SealOfPath(from);
+        const std::vector<std::string> source =
+            from_name.empty() ? std::vector<std::string>{now} : ReadFileSeals(trusted, from_name);
+        carried = Contains(source, now) ? std::vector<std::string>{now} : source;
+        if (now.empty())
+            carried.erase(std::remove(carried.begin(), carried.end(), ""), carried.end());
     }
-    std::string during = from_name.empty() ? before : WithFileSeals(before, from_name, {});
+    // Until the rename is done both names keep what they are accepted with, so that a crash
+    // on either side of it leaves each name readable.
+    std::string during = trusted;
     if (!to_name.empty()) {
         std::vector<std::string> both = carried;
-        for (const std::string& old : ReadFileSeals(before, to_name))
+        for (const std::string& old : ReadFileSeals(trusted, to_name))
             if (!Contains(both, old)) both.push_back(old);
         during = WithFileSeals(during, to_name, both);
     }
+    during = SealParamText(during, key_);
     if (during != before && WriteFileDurably(folder_, kParamFileName, during) != 0)
         return KIV_IO_ERROR_IO;
     int rc = rename();
@@ -141,10 +186,10 @@ int SaveSeals::Rename(const std::string& from, const std::string& to,
         if (during != before) WriteFileDurably(folder_, kParamFileName, before);
         return rc;
     }
-    if (!to_name.empty()) {
-        std::string after = WithFileSeals(during, to_name, carried);
-        if (after != during) WriteFileDurably(folder_, kParamFileName, after);
-    }
+    std::string after = from_name.empty() ? during : WithFileSeals(during, from_name, {});
+    if (!to_name.empty()) after = WithFileSeals(after, to_name, carried);
+    after = SealParamText(after, key_);
+    if (after != during) WriteFileDurably(folder_, kParamFileName, after);
     return 0;
 }
 

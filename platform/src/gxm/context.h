@@ -100,6 +100,7 @@ struct OpenScene {
     bool active = false;
     KivGxmColorSurface color{};
     bool has_color = false;
+    const KivGxmSyncObject* sync = nullptr;  // the colour surface's fragment sync object
     SurfaceTexture* target = nullptr;
     uint32_t width = 0, height = 0;
     bool depth_stencil = false;

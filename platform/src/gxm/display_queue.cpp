@@ -20,7 +20,9 @@
 namespace {
 // The new buffers of the entries of all queues whose callbacks have not returned.
 std::mutex g_unshown_mutex;
+std::condition_variable g_unshown_changed;
 std::vector<const KivGxmSyncObject*> g_unshown;
+std::atomic<unsigned> g_held{0};  // threads in WaitUntilShown
 
 void NoteUnshown(const KivGxmSyncObject* sync) {
     std::lock_guard<std::mutex> lock(g_unshown_mutex);
@@ -30,6 +32,7 @@ void NoteUnshown(const KivGxmSyncObject* sync) {
 void NoteShown(const KivGxmSyncObject* sync) {
     std::lock_guard<std::mutex> lock(g_unshown_mutex);
     g_unshown.erase(std::find(g_unshown.begin(), g_unshown.end(), sync));
+    g_unshown_changed.notify_all();
 }
 }  // namespace
 
@@ -77,6 +80,22 @@ bool kivhost::gxm::DisplayWillShow(const KivGxmSyncObject* sync) {
     std::lock_guard<std::mutex> lock(g_unshown_mutex);
     if (!sync) return !g_unshown.empty();
     return std::find(g_unshown.begin(), g_unshown.end(), sync) != g_unshown.end();
+}
+
+void kivhost::gxm::WaitUntilShown(const KivGxmSyncObject* sync) {
+    if (!sync) return;
+    std::unique_lock<std::mutex> lock(g_unshown_mutex);
+    const auto shown = [&] {
+        return std::find(g_unshown.begin(), g_unshown.end(), sync) == g_unshown.end();
+    };
+    if (shown()) return;
+    ++g_held;
+    g_unshown_changed.wait(lock, shown);
+    --g_held;
+}
+
+unsigned kivhost::gxm::ScenesHeldForDisplay() {
+    return g_held.load();
 }
 
 extern "C" {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gxm/context.h"
+#include "gxm/display_queue.h"
 #include "gxm/memory_map.h"
 #include "gxm/open_scenes.h"
 #include "gxm/render_target.h"
@@ -31,6 +32,7 @@ int kivGxmBeginScene(KivGxmContext* context, const KivGxmScene* scene,
     if (colorSurface) {
         open.color = *colorSurface;
         open.has_color = true;
+        open.sync = scene->fragmentSyncObject;
         open.width = std::min(open.width, colorSurface->width);
         open.height = std::min(open.height, colorSurface->height);
         open.target = context->surfaces.Acquire(*colorSurface, open.width, open.height,
@@ -72,7 +74,12 @@ int kivGxmEndScene(KivGxmContext* context, const KivGxmNotification* vertexNotif
     if (!context->scene.active) return KIV_GXM_ERROR_NOT_WITHIN_SCENE;
     ++kivhost::gxm::Counters().scenesEnded;
     auto& open = context->scene;
-    if (open.has_color) context->surfaces.ReadBack(open.target, open.color);
+    if (open.has_color) {
+        // A frame buffer a display entry still has to show keeps that frame until it is shown:
+        // this scene (one of several a frame may take) must not take its place half drawn.
+        kivhost::gxm::WaitUntilShown(open.sync);
+        context->surfaces.ReadBack(open.target, open.color);
+    }
     context->in_flight.SceneEnded();
     open.active = false;
     kivhost::gxm::ForgetOpenScene(context);

@@ -1,5 +1,6 @@
-// Sync objects. A scene's read-back completes before its end returns, so a sync object has
-// nothing to wait for; shared ones are published under keys within the process.
+// Sync objects. A scene's read-back completes before its end returns (once a display entry still
+// to show the buffer has run, which the display queue tells by the object), so a sync object has
+// nothing else to wait for; shared ones are published under keys within the process.
 #include <kiv/gxm.h>
 #include <kiv/gxm_internal.h>
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+
+#include "core/settings.h"
 
 namespace kivhost::script {
 namespace {
@@ -113,11 +116,12 @@ bool ToUnsigned(const std::string& word, uint64_t max, uint64_t& out) {
     return true;
 }
 
+// A finite number: "nan", "inf" and numbers beyond a float (read as infinite) are none.
 bool ToFloat(const std::string& word, float& out) {
     if (word.empty()) return false;
     char* end = nullptr;
     out = std::strtof(word.c_str(), &end);
-    return *end == '\0';
+    return *end == '\0' && std::isfinite(out);
 }
 
 // A plain file name: no folders, not hidden, ending in ".png".
@@ -212,7 +216,7 @@ bool ParseWords(const std::vector<std::string>& w, Event& e, std::string& error)
         bool ok = w.size() == 5 && (w[1] == "accel" || w[1] == "gyro");
         for (size_t i = 0; ok && i < 3; ++i) ok = ToFloat(w[2 + i], e.vector[i]);
         if (!ok) {
-            error = "expected: motion accel|gyro X Y Z";
+            error = "expected: motion accel|gyro X Y Z (finite numbers)";
             return false;
         }
         e.sensor = w[1] == "accel" ? MotionSensor::Accel : MotionSensor::Gyro;
@@ -319,7 +323,8 @@ bool Parse(std::string_view text, std::vector<Event>& events, std::string& error
             ok = ParseWords(words, e, why);
         }
         if (!ok) {
-            error = "line " + std::to_string(number) + ": " + why + ": " + std::string(line);
+            error = "line " + std::to_string(number) + ": " + ReadableText(why) + ": " +
+                    ReadableText(line);
             return false;
         }
         e.frame = frame;

@@ -2,6 +2,7 @@
 // every vertical blank into a reading of reports in sensor units.
 #include <kiv/touch.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -38,6 +39,10 @@ struct Panel {
     Region regions[KIV_TOUCH_REGION_COUNT];
     bool sampling = false;
     SampleRing<KivTouchData> readings;
+    // How far the peeks have got: the next reading not yet given and the last one given, so
+    // that a tap whose whole touch fell between two peeks is not lost.
+    uint64_t peek_next = 0;
+    KivTouchData peek_given{};
 };
 
 struct TouchState {
@@ -65,6 +70,32 @@ bool Inside(const KivTouchRegion& r, const KivTouchReport& rep) {
     return rep.x >= r.x && rep.x < r.x + r.w && rep.y >= r.y && rep.y < r.y + r.h;
 }
 
+bool HoldsFinger(const KivTouchData& d, uint8_t id) {
+    for (KivUInt32 i = 0; i < d.reportNum; ++i)
+        if (d.report[i].id == id) return true;
+    return false;
+}
+
+// A finger in `reading` that neither the reading given before nor the latest one holds: a
+// touch that went down and up between two peeks.
+bool HoldsWholeTap(const KivTouchData& reading, const KivTouchData& before,
+                   const KivTouchData& latest) {
+    for (KivUInt32 i = 0; i < reading.reportNum; ++i) {
+        const uint8_t id = reading.report[i].id;
+        if (!HoldsFinger(before, id) && !HoldsFinger(latest, id)) return true;
+    }
+    return false;
+}
+
+// The reading a peek gives: the latest, unless a whole tap lies in the readings skipped since
+// the last peek; then the first reading that holds it, so that the next peek sees it lift.
+uint64_t ReadingToPeek(const Panel& p) {
+    const uint64_t latest = p.readings.Total() - 1;
+    for (uint64_t n = std::max(p.peek_next, p.readings.First()); n < latest; ++n)
+        if (HoldsWholeTap(p.readings.At(n), p.peek_given, p.readings.Latest())) return n;
+    return latest;
+}
+
 bool InActiveRegion(const Panel& p, uint32_t mask, const KivTouchReport& rep) {
     for (int r = 0; r < KIV_TOUCH_REGION_COUNT; ++r) {
         const Region& region = p.regions[r];
@@ -86,15 +117,19 @@ KivInt32 PeekRegion(KivUInt32 port, KivTouchData* data, KivUInt32 count, KivUInt
     if (port >= kPorts || !data || count < 1) return KIV_TOUCH_ERROR_INVALID_ARG;
     session::EnsureStarted();
     std::lock_guard lock(State().mutex);
-    const Panel& p = State().panels[port];
-    KivTouchData latest{};
-    if (!p.readings.Empty()) latest = p.readings.Latest();
+    Panel& p = State().panels[port];
+    KivTouchData reading{};
+    if (!p.readings.Empty()) {
+        const uint64_t given = ReadingToPeek(p);
+        reading = p.peek_given = p.readings.At(given);
+        p.peek_next = given + 1;
+    }
     KivUInt32 kept = 0;
-    for (KivUInt32 i = 0; i < latest.reportNum; ++i)
-        if (InActiveRegion(p, mask, latest.report[i])) latest.report[kept++] = latest.report[i];
-    std::memset(&latest.report[kept], 0, sizeof(KivTouchReport) * (KIV_TOUCH_MAX_REPORT - kept));
-    latest.reportNum = kept;
-    *data = latest;
+    for (KivUInt32 i = 0; i < reading.reportNum; ++i)
+        if (InActiveRegion(p, mask, reading.report[i])) reading.report[kept++] = reading.report[i];
+    std::memset(&reading.report[kept], 0, sizeof(KivTouchReport) * (KIV_TOUCH_MAX_REPORT - kept));
+    reading.reportNum = kept;
+    *data = reading;
     return 1;
 }
 

@@ -97,10 +97,24 @@ int kivIoOpen(const char* path, int flags, KivIoMode mode) {
     auto keeper = FileKeeperOf(handle->device);
     bool writing = host_flags & (O_WRONLY | O_RDWR | O_TRUNC);
     if (keeper && writing) keeper->Unseal(host_path);
-    handle->fd = Retry([&] { return ::open(host_path.c_str(), host_flags, HostCreateMode(mode)); });
-    if (handle->fd < 0) return ErrnoCode();
+    // Without blocking, so that a FIFO, a socket or a device answers at once. Such a thing holds
+    // no stored file: it opens for reading as a damaged file does (every read fails), and is
+    // refused for writing.
+    handle->fd = Retry([&] {
+        return ::open(host_path.c_str(), host_flags | O_NONBLOCK | O_NOCTTY, HostCreateMode(mode));
+    });
+    if (handle->fd < 0 && errno == ENXIO && !writing)
+        handle->fd = ::open(host_path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle->fd < 0) return errno == ENXIO ? KIV_IO_ERROR_INVALID : ErrnoCode();
     struct stat st;
-    if (fstat(handle->fd, &st) == 0 && S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
+    if (fstat(handle->fd, &st) != 0) return ErrnoCode();
+    if (S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
+    if (!S_ISREG(st.st_mode)) {
+        if (writing) return KIV_IO_ERROR_INVALID;
+        handle->damaged = true;
+        return AddHandle(handle);
+    }
+    fcntl(handle->fd, F_SETFL, fcntl(handle->fd, F_GETFL) & ~O_NONBLOCK);
     handle->durable = IsDurableDevice(handle->device);
     if (keeper && writing) {
         handle->keeper = keeper;

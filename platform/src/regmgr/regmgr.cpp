@@ -8,9 +8,13 @@
 #include <atomic>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "core/settings.h"
@@ -22,16 +26,41 @@ struct Param {
     const char* file_key;
 };
 
-// The text after "key=" on the settings file's first line for `key`.
-bool SettingsFileLine(const char* key, std::string* text) {
-    const std::string path =
-        kivhost::Setting("KIV_SYSTEM_PARAMS", (kivhost::RunRoot() + "/system_params.txt").c_str());
-    std::ifstream file(path);
+// Says once what is wrong with the settings and what is done instead.
+void ReportOnce(const std::string& message) {
+    static std::mutex* lock = new std::mutex;
+    static std::set<size_t>* told = new std::set<size_t>;
+    std::lock_guard<std::mutex> guard(*lock);
+    if (told->insert(std::hash<std::string>()(message)).second)
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// A value as a message shows it.
+std::string Shown(const std::string& value) {
+    return kivhost::ReadableText(value, 80);
+}
+
+// The text after "key=" on the settings file's first line for `key`, and where that line is
+// ("PATH: line N"). A file that cannot be read is reported (unless it is the run root's default
+// one and not there) and none is used.
+bool SettingsFileLine(const char* key, std::string* text, std::string* where = nullptr) {
+    const std::string named = kivhost::Setting("KIV_SYSTEM_PARAMS");
+    const std::string path = named.empty() ? kivhost::RunRoot() + "/system_params.txt" : named;
+    std::string bytes, error;
+    bool missing = false;
+    if (!kivhost::ReadTextFile(path, &bytes, &error, &missing)) {
+        if (!named.empty() || !missing)
+            ReportOnce("KIV_SYSTEM_PARAMS " + error +
+                       ": the system parameters are not read from it");
+        return false;
+    }
+    std::istringstream file(bytes);
     std::string line;
     const std::string prefix = std::string(key) + "=";
-    while (std::getline(file, line)) {
+    for (int at = 1; std::getline(file, line); ++at) {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
         *text = line.substr(prefix.size());
+        if (where) *where = kivhost::ReadableText(path) + ": line " + std::to_string(at);
         return true;
     }
     return false;
@@ -42,15 +71,18 @@ bool FitsInt(long long number) {
 }
 
 // The value of `key` in the settings file, if the file names it with a number that fits: the
-// whole rest of the line (a NUL in it ends nothing), never a number cut to fit.
+// whole rest of the line (a NUL in it ends nothing), never a number cut to fit. A value that
+// is no such number is reported with its line.
 bool FromSettingsFile(const char* key, int* value) {
-    std::string text;
-    if (!SettingsFileLine(key, &text)) return false;
+    std::string text, where;
+    if (!SettingsFileLine(key, &text, &where)) return false;
     char* end = nullptr;
     errno = 0;
     const long long parsed = std::strtoll(text.c_str(), &end, 0);
     if (end == text.c_str() || end != text.c_str() + text.size() || errno != 0 ||
         !FitsInt(parsed)) {
+        ReportOnce("KIV_SYSTEM_PARAMS " + where + ": " + key + "=\"" + Shown(text) +
+                   "\": not a whole number of an int; 0 is used");
         return false;
     }
     *value = int(parsed);
@@ -93,7 +125,12 @@ int kivRegMgrSystemParamGetInt(int id, int* value) {
     constexpr long long kUnset = -0x100000000LL;
     long long from_environment = kivhost::SettingInt(param.environment, kUnset);
     // A number beyond the parameter's range is no number, as a word is: the file is asked.
-    if (from_environment != kUnset && FitsInt(from_environment)) {
+    const bool from_environment_fits = from_environment != kUnset && FitsInt(from_environment);
+    const std::string environment_text = kivhost::Setting(param.environment);
+    if (!from_environment_fits && !environment_text.empty())
+        ReportOnce(std::string(param.environment) + "=\"" + Shown(environment_text) +
+                   "\": not a whole number of an int; the settings file is asked");
+    if (from_environment_fits) {
         *value = int(from_environment);
     } else if (!FromSettingsFile(param.file_key, value)) {
         *value = 0;
@@ -103,11 +140,15 @@ int kivRegMgrSystemParamGetInt(int id, int* value) {
 
 int kivRegMgrGetParentalCode(char code[4]) {
     if (!code) return KIV_REGMGR_ERROR_INVALID_POINTER;
-    std::string text;
-    if (!SettingsFileLine("parental_code", &text) || text.size() != 4)
+    std::string text, where;
+    if (!SettingsFileLine("parental_code", &text, &where)) return KIV_REGMGR_ERROR_NOT_SET;
+    const bool digits =
+        text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) {
+        ReportOnce("KIV_SYSTEM_PARAMS " + where + ": parental_code=\"" + Shown(text) +
+                   "\": not four digits; no code is set");
         return KIV_REGMGR_ERROR_NOT_SET;
-    for (char digit : text)
-        if (digit < '0' || digit > '9') return KIV_REGMGR_ERROR_NOT_SET;
+    }
     text.copy(code, 4);
     return 0;
 }

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "appmgr/events.h"
 #include "commondialog/mail_dialog.h"
@@ -36,16 +34,13 @@ SessionState& State() {
 std::vector<script::Event> LoadInputScript() {
     std::string path = Setting("KIV_INPUT");
     if (path.empty()) return {};
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "KIV_INPUT: cannot open %s\n", path.c_str());
+    std::string text, error;
+    if (!ReadTextFile(path, &text, &error)) {
+        std::fprintf(stderr, "KIV_INPUT %s\n", error.c_str());
         std::exit(2);
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<script::Event> events;
-    std::string error;
-    if (!script::Parse(text.str(), events, error)) {
+    if (!script::Parse(text, events, error)) {
         std::fprintf(stderr, "KIV_INPUT %s: %s\n", path.c_str(), error.c_str());
         std::exit(2);
     }

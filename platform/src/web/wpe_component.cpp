@@ -255,11 +255,9 @@ int32_t Component::loadUrl(const char* url, uint32_t length) {
         return 0;
     }
     std::string path, suffix;
-    if (kivweb::MapFileUrl(text, kivweb::WebRoot(), &path, &suffix)) {
-        gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-        if (!uri) return kErrorInvalid;
-        webkit_web_view_load_uri(m_view, (std::string(uri) + suffix).c_str());
-        g_free(uri);
+    const std::string root = kivweb::WebRoot();
+    if (kivweb::MapFileUrl(text, root, &path, &suffix)) {
+        webkit_web_view_load_uri(m_view, kivweb::RootUrl(path, root, suffix).c_str());
         return 0;
     }
     if (g_ascii_strncasecmp(text.c_str(), "file:", 5) == 0) {

@@ -130,6 +130,7 @@ WebKitWebContext* Main::Context() {
     webkit_web_context_set_sandbox_enabled(m_context, FALSE);
     webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     ConnectContextSignals(this, m_context);
+    RegisterRootScheme(m_context);
     return m_context;
 }
 

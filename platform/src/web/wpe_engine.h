@@ -249,6 +249,10 @@ private:
 // The web context's own signals (downloads), reported to the component whose page started them.
 void ConnectContextSignals(Main* main, WebKitWebContext* context);
 
+// The web root's pages under the root's scheme, served from inside the root only
+// (wpe_root_scheme.cpp).
+void RegisterRootScheme(WebKitWebContext* context);
+
 // True once the WebKit backend is loaded in shared-memory mode (tried once a process).
 bool EngineAvailable();
 

@@ -47,7 +47,7 @@ bool IsScheme(const char* uri, const char* scheme) {
 
 // The schemes a page may navigate to; others are the host's to hear about.
 bool Navigable(const char* uri) {
-    for (const char* scheme : {"http", "https", "about", "data", "blob", "file"})
+    for (const char* scheme : {"http", "https", "about", "data", "blob", kivweb::kRootScheme})
         if (IsScheme(uri, scheme)) return true;
     return false;
 }
@@ -97,8 +97,7 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, Component* self) {
 
 void OnUriChanged(WebKitWebView* view, GParamSpec*, Component* self) {
     // A page of the web root is known to the host by its path below the root.
-    const std::string uri =
-        kivweb::HostFileUrl(OrEmpty(webkit_web_view_get_uri(view)), kivweb::WebRoot());
+    const std::string uri = kivweb::HostFileUrl(OrEmpty(webkit_web_view_get_uri(view)));
     if (WbcBrowserComponentPeer* peer = self->peer())
         peer->currentUrlChanged(uri.c_str(), uint32_t(uri.size()));
 }
@@ -201,31 +200,22 @@ void OnInsecureContent(WebKitWebView* view, WebKitInsecureContentEvent, Componen
     peer->requestNavigationWarning(navigationWarningEventType_MixedSecurityContext, context);
 }
 
-// Navigations stay on known schemes, and "file:" ones inside the web root.
+// Navigations stay on known schemes, and never go to the engine's own file loading.
 gboolean OnNavigation(Component* self, WebKitPolicyDecision* decision, bool newWindow) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (!uri) return FALSE;
+    // The root's pages are served under the root's scheme; a "file:" address reaching the
+    // engine's own file loading is never followed.
+    if (IsScheme(uri, "file")) {
+        webkit_policy_decision_ignore(decision);
+        g_warning("web: \"%s\" is not a page of the web root; not opened", uri);
+        return TRUE;
+    }
     if (!Navigable(uri)) {
         webkit_policy_decision_ignore(decision);
         if (WbcBrowserComponentPeer* peer = self->peer()) peer->unsupportedScheme(uri, Length(uri));
-        return TRUE;
-    }
-    if (IsScheme(uri, "file")) {
-        const std::string root = kivweb::WebRoot();
-        std::string path, suffix;
-        if (!kivweb::MapFileUrl(uri, root, &path, &suffix)) {
-            webkit_policy_decision_ignore(decision);
-            g_warning("web: \"%s\" is outside the web root; not opened", uri);
-            return TRUE;
-        }
-        gchar* mapped = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-        const std::string target = std::string(mapped ? mapped : "") + suffix;
-        g_free(mapped);
-        if (!newWindow && target == uri) return FALSE;
-        webkit_policy_decision_ignore(decision);
-        if (mapped) webkit_web_view_load_uri(self->view(), target.c_str());
         return TRUE;
     }
     if (!newWindow) return WarnOfNavigation(self, decision, action, uri);

@@ -95,7 +95,7 @@ void Component::RefreshPageObjects(const std::string& uri) {
     if (!m_objectHandler || m_objects.empty()) return;
     // Only the objects the handler accepts this page for are defined in it; each report is
     // checked again against the page that sends it.
-    const std::u16string address = Utf16(kivweb::HostFileUrl(uri, kivweb::WebRoot()));
+    const std::u16string address = Utf16(kivweb::HostFileUrl(uri));
     const bool secure = g_ascii_strncasecmp(uri.c_str(), "https:", 6) == 0;
     std::string source =
         "(function () {\n"
@@ -141,7 +141,7 @@ std::string Component::HostUrl(bool* secure) const {
     GTlsCertificate* certificate = nullptr;
     GTlsCertificateFlags errors = GTlsCertificateFlags(0);
     *secure = webkit_web_view_get_tls_info(m_view, &certificate, &errors) && errors == 0;
-    return kivweb::HostFileUrl(uri ? uri : "", kivweb::WebRoot());
+    return kivweb::HostFileUrl(uri ? uri : "");
 }
 
 void Component::OnObjectMessage(JSCValue* message) {

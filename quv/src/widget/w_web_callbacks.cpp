@@ -215,10 +215,8 @@ void WebView::requestNavigationWarning(navigationWarningEventType type, void* co
                        &WebView::replyNavigationWarning, context);
         return;
     }
-    // Nobody to ask: only entering or leaving a secure site goes ahead.
-    const bool proceed = type == navigationWarningEventType_EnteredSecureSite ||
-                         type == navigationWarningEventType_LeavingSecureSite;
-    if (m_browser_component) m_browser_component->answerNavigationWarning(proceed, context);
+    // Nobody to ask: the navigation goes ahead, whatever the warning.
+    if (m_browser_component) m_browser_component->answerNavigationWarning(true, context);
 }
 
 void WebView::requestBasicAuthentication(const char*, uint32_t, const char*, uint32_t, const char*,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <new>
 #include <string>
 
 #include "misc/allocator/heap_allocator.h"
@@ -78,6 +79,26 @@ TEST(GlobalOperators, ExhaustedHeapGivesNullWithoutConstructing) {
               "warning : couldn't allocate memory 6400 ");
     EXPECT_EQ(many, nullptr);
     EXPECT_EQ(Counted::constructed, before);
+}
+
+// The C++ library writes into whatever a plain new gives, so a block the global heap cannot
+// serve is never handed out: the plain forms throw, the nothrow forms give null.
+TEST(GlobalOperators, APlainNewTheGlobalHeapCannotServeThrows) {
+    const size_t beyond = size_t(64) * 1024 * 1024;
+    testing::internal::CaptureStdout();
+    void* block = nullptr;
+    EXPECT_THROW(block = ::operator new(beyond), std::bad_alloc);
+    EXPECT_THROW(block = ::operator new[](beyond), std::bad_alloc);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_THROW(std::string(beyond, 'x'), std::bad_alloc);
+    EXPECT_EQ(::operator new(beyond, std::nothrow), nullptr);
+    EXPECT_EQ(::operator new[](beyond, std::nothrow), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("warning : couldn't allocate memory"),
+              std::string::npos);
+    // The heap is as usable as before.
+    auto* text = new std::string(100, 'x');
+    EXPECT_EQ(FindHeapOf(text), GetGlobalHeapAllocator());
+    delete text;
 }
 
 TEST(GlobalOperators, AlignedFormsAlign) {

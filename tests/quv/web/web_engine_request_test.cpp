@@ -88,9 +88,9 @@ struct WarnedView : WebProbe {
     std::vector<int> warnings;
 };
 
-// A form sent without encryption waits for the program's answer: with nobody to ask it stays
-// unsent, and once the program's dialog says yes it goes.
-TEST_F(WebEngineRequestTest, AFormSentWithoutEncryptionWaitsForTheAnswerToItsWarning) {
+// A form sent without encryption raises its warning: with nobody to ask it goes, and with the
+// program's dialog it waits for the answer, staying unsent on a no and going on a yes.
+TEST_F(WebEngineRequestTest, AFormSentWithoutEncryptionGoesOnTheAnswerToItsWarning) {
     loopback::Nginx server{loopback::NginxOptions{.access_log = true, .page_types = true}};
     ASSERT_TRUE(server.running());
     WritePage(server.www() / "form.html",
@@ -99,25 +99,37 @@ TEST_F(WebEngineRequestTest, AFormSentWithoutEncryptionWaitsForTheAnswerToItsWar
     WritePage(server.www() / "done.html",
               "<html><head><title>Done</title></head><body></body></html>");
     auto* view = StartView<WarnedView>();
+    auto submit = [&](const char* value) {
+        view->LoadUrl(quv::Url(ScriptUrl(std::string("document.forms[0].q.value = '") + value +
+                                         "'; document.forms[0].submit();")
+                                   .c_str()));
+    };
     view->LoadUrl(quv::Url(Url(server, "form.html").c_str()));
     ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Form"; })) << Title(view);
     EXPECT_TRUE(view->warnings.empty()) << "a plain page raises none";
 
-    view->LoadUrl(quv::Url("javascript:document.forms[0].submit()"));
-    ASSERT_TRUE(PumpUntil([&] { return !view->warnings.empty(); }));
+    submit("1");
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Done"; })) << Title(view);
     EXPECT_EQ(view->warnings, (std::vector<int>{navigationWarningEventType_SendingInsecureForm}));
-    PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(Title(view), "Form");
-    EXPECT_FALSE(Logged(server, "GET /done.html?q=1"));
+    EXPECT_TRUE(Logged(server, "GET /done.html?q=1 200"));
 
+    view->LoadUrl(quv::Url(Url(server, "form.html").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return Title(view) == "Form"; })) << Title(view);
     DialogLog dialogs;
     view->m_messageDialogListener = &dialogs;
-    view->LoadUrl(quv::Url("javascript:document.forms[0].submit()"));
-    ASSERT_TRUE(PumpUntil([&] { return !dialogs.lines.empty(); }));
+    submit("2");
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.lines.size() == 1; }));
     EXPECT_EQ(dialogs.lines.front().rfind("ok-cancel ", 0), 0u) << dialogs.lines.front();
+    dialogs.Answer(quv::ui::WebView::DIALOG_CB_NO);
+    // The next form asks again: only that one is sent.
+    submit("3");
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.lines.size() == 3; }))
+        << ::testing::PrintToString(dialogs.lines);
     dialogs.Answer(quv::ui::WebView::DIALOG_CB_OK);
     EXPECT_TRUE(PumpUntil([&] { return Title(view) == "Done"; })) << Title(view);
-    EXPECT_TRUE(Logged(server, "GET /done.html?q=1 200"));
+    EXPECT_TRUE(Logged(server, "GET /done.html?q=3 200"));
+    for (const std::string& line : server.access_log())
+        EXPECT_EQ(line.rfind("GET /done.html?q=2 ", 0), std::string::npos) << line;
     view->m_messageDialogListener = nullptr;
 }
 

@@ -296,7 +296,29 @@ TEST_F(WebViewTest, QuestionsAreAnsweredAtOnceTheSafeWay) {
          [&] {
              view->requestNavigationWarning(navigationWarningEventType_PostingInsecureData, Ctx(5));
          },
-         "component.answerNavigationWarning 0 @5"},
+         "component.answerNavigationWarning 1 @5"},
+        {"sending an insecure form",
+         [&] {
+             view->requestNavigationWarning(navigationWarningEventType_SendingInsecureForm, Ctx(5));
+         },
+         "component.answerNavigationWarning 1 @5"},
+        {"sending an insecure form from a secure site",
+         [&] {
+             view->requestNavigationWarning(
+                 navigationWarningEventType_SendingInsecureFormFromSecureSite, Ctx(5));
+         },
+         "component.answerNavigationWarning 1 @5"},
+        {"posting again from the cache",
+         [&] {
+             view->requestNavigationWarning(navigationWarningEventType_PostingFromCache, Ctx(5));
+         },
+         "component.answerNavigationWarning 1 @5"},
+        {"insecure content in a secure page",
+         [&] {
+             view->requestNavigationWarning(navigationWarningEventType_MixedSecurityContext,
+                                            Ctx(5));
+         },
+         "component.answerNavigationWarning 1 @5"},
         {"basic authentication",
          [&] { view->requestBasicAuthentication("s", 1, "m", 1, "u", 1, "p", 1, true, Ctx(5)); },
          "component.answerBasicAuthentication 1 \"\" \"\" 1 @5"},

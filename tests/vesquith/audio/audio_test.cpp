@@ -234,6 +234,14 @@ TEST_F(AudioTest, FrameSearchSkipsGarbageAndFalseSyncs) {
     // One frame alone has no second header to confirm it.
     std::vector<char> one = Mp3Frames(1);
     EXPECT_EQ(Mp3::FindMp3Header(reinterpret_cast<unsigned char*>(one.data()), 417), -1);
+    // A false MPEG 1 sync whose frame length lands on an MPEG 2 header (frames of another
+    // stream) confirms nothing.
+    std::vector<unsigned char> mixed(417 + 261 + 4, 0);
+    std::memcpy(mixed.data(), kFrameHeader, 4);
+    const unsigned char mpeg2[4] = {0xFF, 0xF3, 0x90, 0x00};
+    std::memcpy(&mixed[417], mpeg2, 4);
+    std::memcpy(&mixed[417 + 261], mpeg2, 4);
+    EXPECT_EQ(Mp3::FindMp3Header(mixed.data(), unsigned(mixed.size())), -1);
 }
 
 TEST_F(AudioTest, Mp3TagsTimesAndSeeking) {

@@ -142,6 +142,10 @@ TEST_F(Mp3ToneTest, DecodersRefuseWhatTheyDoNotPlay) {
     } rows[] = {
         {"MPEG-1", true, kivsound::Mp3File(tone, {64, false}), true},
         {"MPEG-2", true, kivsound::Mp3File(tone, {64, false, true}), false},
+        // An MPEG-2.5 tone whose audio data holds a false MPEG 1 sync one frame length before
+        // a real MPEG 2.5 header.
+        {"MPEG-2.5 with a false MPEG-1 sync", true,
+         kivsound::Mp3File({22050, 1, 10.4, 440.0}, {16, false, true}), false},
         {"plain WAVE", false, kivsound::WaveFile(tone), true},
         {"format 3", false, kivsound::WaveFile(tone, {{"format", 3}}), false},
         {"byte rate", false, kivsound::WaveFile(tone, {{"byte_rate", 1}}), false},

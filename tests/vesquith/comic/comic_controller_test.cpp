@@ -2,6 +2,7 @@
 // calls, turns wait for the whole-page view, panel steps run into turns, no comic is inert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -225,6 +226,45 @@ TEST(ComicControllerTest, ActionsInEachStateGiveTheirCalls) {
         }
         rig.controller.Update();
         EXPECT_EQ(rig.Take(), Calls{});
+    }
+}
+
+// A turn past the last spread ends on the back cover, and the end is reached there: curled or
+// at once, the end callback follows the turn's end; a turn back from it reaches nothing.
+TEST(ComicControllerTest, TurningOntoTheBackCoverReachesTheEnd) {
+    const std::string back = "TriggerTransitionToCurrentAnim 0 0.125 0 0.125";
+    for (bool curl : {true, false}) {
+        SCOPED_TRACE(curl ? "curl" : "instant");
+        ControllerRig rig;
+        rig.comic.current = 2;
+        rig.comic.backCover = true;
+        rig.helper.pageTurn = curl;
+        rig.controller.SetReaderHelper(&rig.helper);
+        rig.controller.HandleNextPage();
+        rig.comic.animation.ArriveAtFullScreen();
+        rig.controller.Update();
+        if (curl) rig.comic.FinishTurn();
+        Calls expected = {"TransitionToFullScreen 1 0.125"};
+        if (curl) {
+            expected.insert(expected.end(), {"SetPageTurning 1", "TurnPage 1 0"});
+        } else {
+            expected.push_back("ChangeSpread 1 0");
+        }
+        expected.insert(expected.end(), {"SetPageTurning 0", back, "End 1"});
+        EXPECT_EQ(rig.Take(), expected);
+        EXPECT_TRUE(rig.comic.IsBackCoverShown());
+        EXPECT_EQ(rig.comic.current, 2u);
+
+        rig.controller.HandleNextPage();
+        EXPECT_EQ(rig.Take(), Calls{"End 1"}) << "a step on from the back cover ends again";
+        rig.comic.ShowBackCover(false);
+        rig.controller.HandlePrevPage();
+        rig.comic.animation.ArriveAtFullScreen();
+        rig.controller.Update();
+        if (curl) rig.comic.FinishTurn();
+        const Calls taken = rig.Take();
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), "End 1"), 0)
+            << "turning back ends nothing";
     }
 }
 

@@ -174,15 +174,14 @@ TEST_F(ReaderHelperTest, NoticesJumpbarsAndTheBusyIcon) {
     ViewerReaderHelper helper = Make();
     helper.OnReachedStart();
     helper.OnReachedEnd();
-    helper.SetHasNextIssue(true);
-    helper.OnReachedEnd();
     helper.OnNoSpread();
     Calls focused;
     for (const std::string& line : ui_test::Log())
         if (line.size() > 7 && line.compare(line.size() - 7, 7, ":kFocus") == 0)
             focused.push_back(line);
-    EXPECT_EQ(focused, (Calls{"atstartTimed:kFocus", "atendTimed:kFocus",
-                              "endOfComicHandler:kFocus", "nospreadTimed:kFocus"}));
+    // The end of a comic is the end-of-comic panel, with a next issue or without.
+    EXPECT_EQ(focused,
+              (Calls{"atstartTimed:kFocus", "endOfComicHandler:kFocus", "nospreadTimed:kFocus"}));
     helper.HideBusy();
     helper.ShowBusy();
     helper.ShowBusy();
@@ -190,7 +189,7 @@ TEST_F(ReaderHelperTest, NoticesJumpbarsAndTheBusyIcon) {
     helper.OnInitialise(8, true);
     helper.OnChangedPosition(3, 2, false);
     EXPECT_EQ(frontend.log,
-              (Calls{"Error", "Error", "Error", "Error", "ShowActivityIcon", "HideActivityIcon",
+              (Calls{"Error", "Error", "Error", "ShowActivityIcon", "HideActivityIcon",
                      "InitialiseJumpbars 8 1", "SetNextPage 3 2 0"}));
 }
 

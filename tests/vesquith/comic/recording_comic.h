@@ -90,7 +90,9 @@ public:
 
     AnimationController* GetAnimationController() override { return &animation; }
     bool HasSpreadInDirection(ComicDirection direction) const override {
-        return direction == kComicForward ? current + 1 < spreadCount : current > 0;
+        if (direction == kComicForward)
+            return current + 1 < spreadCount || (backCover && !IsBackCoverShown());
+        return current > 0;
     }
     uint32_t GetNavigationMode() const override { return rightToLeft ? 1 : 0; }
     ComicMode GetMode() const override { return mode; }
@@ -109,7 +111,7 @@ public:
     void ChangeSpread(ComicDirection direction, bool fromPanelStep) override {
         log.push_back("ChangeSpread " + std::to_string(direction) + " " +
                       std::to_string(fromPanelStep));
-        current += direction == kComicForward ? 1 : -1;
+        Step(direction);
     }
     unsigned GetCurrentSpreadIndex() const override { return current; }
     Spread const* GetCurrentSpread() const override {
@@ -177,8 +179,15 @@ public:
 
     // Ends the running page-curl on the next spread, as the page turner would.
     void FinishTurn() {
-        current += turnDirection == kComicForward ? 1 : -1;
+        Step(turnDirection);
         turnEndCb(turnDirection, turnAsker);
+    }
+    // One spread on or back; forward from the last spread onto the back cover when it has one.
+    void Step(ComicDirection direction) {
+        if (direction == kComicForward && backCover && current + 1 == spreadCount)
+            ShowBackCover(true);
+        else
+            current += direction == kComicForward ? 1 : -1;
     }
 
     std::vector<std::string> log;
@@ -186,6 +195,7 @@ public:
     unsigned spreadCount = 3;
     unsigned current = 0;
     bool rightToLeft = false;
+    bool backCover = false;  // a turn forward from the last spread shows the back cover
     ComicMode mode = kPanelAnimation;
     std::vector<uint32_t> flags;  // per spread
     TurnEndCb turnEndCb = nullptr;

@@ -31,12 +31,14 @@ std::vector<int> Lefts(Font const& font, std::string const& text, int x = 0) {
     return lefts;
 }
 
-// Letters A, B, T (advance 8, A kerned to 7 before T), "?" and a space of 5.
-Bytes LetterFont(bool question = true) {
+// Letters A, B, T (advance 8, A kerned to 7 before T), "?", a space of 5 and, when asked, a
+// missing-glyph mark (code point 0) of advance 9.
+Bytes LetterFont(bool question = true, bool mark = false) {
     ConfigWriter writer(12, 0);
     writer.Add({'A', 8, 1, 2, 4, 6, true, {{'T', 7}}}).Add({'B', 8}).Add({'T', 8});
     writer.Add({' ', 5, 0, 0, 0, 0, false});
     if (question) writer.Add({'?', 6});
+    if (mark) writer.Add({0, 9});
     return writer.Finish();
 }
 
@@ -58,7 +60,7 @@ TEST_F(FontTest, KerningReplacesTheAdvanceOnlyBeforeItsPartner) {
     EXPECT_EQ(Lefts(*font, "A B"), (std::vector<int>{1, 13}));
 }
 
-TEST_F(FontTest, UnknownCharactersFallBackToQuestionMarkOrTheDefaultAdvance) {
+TEST_F(FontTest, UnknownCharactersDrawTheMissingGlyphMarkElseQuestionMarkElseAdvance) {
     struct Case {
         const char* name;
         Bytes config;
@@ -68,6 +70,8 @@ TEST_F(FontTest, UnknownCharactersFallBackToQuestionMarkOrTheDefaultAdvance) {
     ConfigWriter noSpace(10, 0);
     noSpace.Add({'A', 8});
     const Case cases[] = {
+        {"with a missing-glyph mark and ?: the mark", LetterFont(true, true), 3, 27.0f},
+        {"with a missing-glyph mark only", LetterFont(false, true), 3, 27.0f},
         {"with ?", LetterFont(true), 3, 18.0f},
         {"without ?: the space's advance", LetterFont(false), 0, 15.0f},
         {"without space: the line height", noSpace.Finish(), 0, 30.0f},

@@ -1,6 +1,7 @@
 // The UI archive's fonts as the reader draws them: every printable character of each font,
-// looked up, placed and sampled from its sheet as a print does, is the glyph its outline font
-// draws for that character at the font's size.
+// looked up, placed and sampled from its sheet as a print does, is the glyph its outline fonts
+// draw for that character at the font's size; what a font lacks is its own missing-glyph mark;
+// the fonts hold the characters of titles in every script the reader shows.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,12 +24,13 @@ namespace {
 using fonttest::Bytes;
 
 struct UiFont {
-    std::string name, outline;
+    std::string name, outline, fallback;  // fallback "-" for none
     int pixelSize = 0;
     std::vector<uint32_t> codePoints;
 };
 
-// The rows of the archive's font table ("name|outline|size|line|sheet|characters|kind").
+// The rows of the archive's font table
+// ("name|outline|size|line|sheet|characters|kind|fallback").
 std::vector<UiFont> UiFonts() {
     std::vector<UiFont> fonts;
     std::istringstream rows(KIV_UI_FONTS);
@@ -36,8 +39,9 @@ std::vector<UiFont> UiFonts() {
         std::vector<std::string> fields;
         std::istringstream cells(row);
         for (std::string cell; std::getline(cells, cell, '|');) fields.push_back(cell);
-        if (fields.size() < 6) continue;
-        UiFont font{fields[0], fields[1], std::stoi(fields[2]), {}};
+        EXPECT_EQ(fields.size(), 8u) << row;
+        if (fields.size() < 8) continue;
+        UiFont font{fields[0], fields[1], fields[7], std::stoi(fields[2]), {}};
         EXPECT_TRUE(kivfont::ParseRanges(fields[5], &font.codePoints)) << row;
         fonts.push_back(font);
     }
@@ -55,10 +59,10 @@ struct Picture {
     std::vector<int> alpha;
 };
 
-// What the outline font draws for the character (unhinted, as the fonts are made).
-Picture SourceGlyph(FT_Face face, uint32_t codePoint) {
+// What the outline font draws for its glyph (unhinted, as the fonts are made).
+Picture SourceGlyph(FT_Face face, FT_UInt index) {
     Picture picture;
-    if (FT_Load_Char(face, codePoint, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
         return picture;
     FT_Bitmap const& bitmap = face->glyph->bitmap;
@@ -72,6 +76,18 @@ Picture SourceGlyph(FT_Face face, uint32_t codePoint) {
 
 class UiFontsTest : public fonttest::FontFixture {
 protected:
+    // The font the archive's build laid out under that name, loaded and ready.
+    std::unique_ptr<Font> LoadUiFont(std::string const& name) {
+        const std::string base = std::string(KIV_UI_FONT_FILES) + "/" + name;
+        const Bytes config = ReadFile(base + ".fnt"), sheetFile = ReadFile(base + "_b.dds");
+        EXPECT_FALSE(config.empty() || sheetFile.empty()) << base;
+        if (config.empty() || sheetFile.empty()) return nullptr;
+        std::unique_ptr<Font> font(m_fonts->Request(Loaded(config), Loaded(sheetFile)));
+        EXPECT_TRUE(font && font->IsReady());
+        if (!font || !font->IsReady()) return nullptr;
+        return font;
+    }
+
     // The reader's print of one character: its two corners as WriteArray gives them, the
     // quad's pixels sampled bilinearly from the sheet at their centres, as the GPU does.
     Picture Printed(Font const& font, Texture const& sheet, uint32_t codePoint) {
@@ -109,45 +125,126 @@ protected:
     }
 };
 
-TEST_F(UiFontsTest, EveryPrintableCharacterIsTheGlyphOfItsOutlineFont) {
+// The outline fonts of a table row at its size, the first one first.
+class Outlines {
+public:
+    Outlines(FT_Library library, UiFont const& ui) {
+        for (std::string const& name : {ui.outline, ui.fallback}) {
+            if (name == "-") continue;
+            FT_Face face;
+            const std::string path = std::string(KIV_UI_FONT_SOURCES) + "/" + name;
+            EXPECT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0) << path;
+            if (!face) continue;
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(ui.pixelSize));
+            m_faces.push_back(face);
+        }
+    }
+    ~Outlines() {
+        for (FT_Face face : m_faces) FT_Done_Face(face);
+    }
+    bool Ready() const { return !m_faces.empty(); }
+    FT_Face First() const { return m_faces.front(); }
+    // The first font that has the character, and its glyph there; null when none has it.
+    FT_Face Find(uint32_t codePoint, FT_UInt* index) const {
+        for (FT_Face face : m_faces)
+            if ((*index = FT_Get_Char_Index(face, codePoint)) != 0) return face;
+        return nullptr;
+    }
+
+private:
+    std::vector<FT_Face> m_faces;
+};
+
+void ExpectSame(Picture const& printed, Picture const& source) {
+    ASSERT_EQ(printed.width, source.width);
+    ASSERT_EQ(printed.height, source.height);
+    EXPECT_EQ(printed.left, source.left);
+    EXPECT_EQ(printed.top, source.top);
+    int differing = 0;
+    for (size_t i = 0; i < source.alpha.size(); ++i)
+        differing += std::abs(printed.alpha[i] - source.alpha[i]) > 1;
+    EXPECT_EQ(differing, 0) << "pixels unlike the outline font's glyph";
+}
+
+TEST_F(UiFontsTest, EveryPrintableCharacterIsTheGlyphOfItsOutlineFonts) {
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     const std::vector<UiFont> fonts = UiFonts();
     ASSERT_EQ(fonts.size(), 5u);
     for (UiFont const& ui : fonts) {
         SCOPED_TRACE(ui.name);
-        const std::string base = std::string(KIV_UI_FONT_FILES) + "/" + ui.name;
-        const Bytes config = ReadFile(base + ".fnt"), sheetFile = ReadFile(base + "_b.dds");
-        ASSERT_FALSE(config.empty() || sheetFile.empty()) << base;
-        std::unique_ptr<Font> font(m_fonts->Request(Loaded(config), Loaded(sheetFile)));
-        ASSERT_TRUE(font && font->IsReady());
-        FT_Face face;
-        ASSERT_EQ(
-            FT_New_Face(library, (std::string(KIV_UI_FONT_SOURCES) + "/" + ui.outline).c_str(), 0,
-                        &face),
-            0);
-        FT_Set_Pixel_Sizes(face, 0, FT_UInt(ui.pixelSize));
-        int compared = 0;
+        std::unique_ptr<Font> font = LoadUiFont(ui.name);
+        ASSERT_TRUE(font);
+        Outlines outlines(library, ui);
+        ASSERT_TRUE(outlines.Ready());
+        int compared = 0, fromFallback = 0;
         for (uint32_t codePoint : ui.codePoints) {
-            if (!FT_Get_Char_Index(face, codePoint)) continue;  // not in the font's source
-            const Picture source = SourceGlyph(face, codePoint);
+            FT_UInt index = 0;
+            // The mark (0) is no character of a text: the next test prints it.
+            FT_Face face = codePoint ? outlines.Find(codePoint, &index) : nullptr;
+            if (!face) continue;  // in none of the font's sources
+            const Picture source = SourceGlyph(face, index);
             if (source.alpha.empty()) continue;  // blanks draw nothing
             SCOPED_TRACE(testing::Message() << "U+" << std::hex << codePoint);
-            const Picture printed = Printed(*font, *font->Sheet(), codePoint);
-            ASSERT_EQ(printed.width, source.width);
-            ASSERT_EQ(printed.height, source.height);
-            EXPECT_EQ(printed.left, source.left);
-            EXPECT_EQ(printed.top, source.top);
-            int differing = 0;
-            for (size_t i = 0; i < source.alpha.size(); ++i)
-                differing += std::abs(printed.alpha[i] - source.alpha[i]) > 1;
-            EXPECT_EQ(differing, 0) << "pixels unlike the outline font's glyph";
+            ExpectSame(Printed(*font, *font->Sheet(), codePoint), source);
             ++compared;
+            fromFallback += face != outlines.First();
         }
         EXPECT_GT(compared, 0);
-        FT_Done_Face(face);
+        if (ui.fallback != "-") {
+            EXPECT_GT(fromFallback, 0) << "nothing drawn from the fallback";
+        }
     }
     FT_Done_FreeType(library);
+}
+
+// A character no font has, in each font that has a mark, prints the first outline font's
+// missing-glyph mark (its glyph 0) and never "?".
+TEST_F(UiFontsTest, ACharacterTheFontLacksPrintsItsMissingGlyphMark) {
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    constexpr uint32_t kUnassigned = 0x0378;  // a gap in the Greek block
+    for (UiFont const& ui : UiFonts()) {
+        SCOPED_TRACE(ui.name);
+        std::unique_ptr<Font> font = LoadUiFont(ui.name);
+        ASSERT_TRUE(font);
+        ASSERT_TRUE(font->GetCharacters().count(Font::kMissingGlyph)) << "the font has no mark";
+        Outlines outlines(library, ui);
+        ASSERT_TRUE(outlines.Ready());
+        ASSERT_FALSE(font->GetCharacters().count(kUnassigned));
+        const Picture mark = SourceGlyph(outlines.First(), 0);
+        ASSERT_FALSE(mark.alpha.empty());
+        ExpectSame(Printed(*font, *font->Sheet(), kUnassigned), mark);
+    }
+    FT_Done_FreeType(library);
+}
+
+// Titles and summaries as comics write them, and the reader's own texts in Russian: every
+// character is one of the font's own, in each font that shows them.
+TEST_F(UiFontsTest, TitleFontsHoldEveryCharacterOfTitlesInTheirScripts) {
+    const char* const titles[] = {
+        "Ève à Paris — 東京",
+        "日本語のテキスト, emoji ☕",
+        "“Quoted” ‘so’ … – «là» €5 ™",
+        "Łódź, Říčany, Ærøskøbing, İstanbul, Đà Nẵng",
+        "Οδύσσεια",
+        "Ночная гавань, ёлка",
+        "カタカナ、ひらがな。「漢字」！",
+    };
+    for (UiFont const& ui : UiFonts()) {
+        if (ui.fallback == "-") continue;  // not a font of titles
+        SCOPED_TRACE(ui.name);
+        std::unique_ptr<Font> font = LoadUiFont(ui.name);
+        ASSERT_TRUE(font);
+        for (const char* title : titles) {
+            SCOPED_TRACE(title);
+            String text(title, unsigned(std::strlen(title) + 1));
+            const void* cursor = text.Begin();
+            while (unsigned codePoint = text.Advance(cursor))
+                EXPECT_TRUE(font->GetCharacters().count(codePoint))
+                    << "U+" << std::hex << codePoint << " is not in the font";
+        }
+    }
 }
 
 }  // namespace

@@ -60,6 +60,15 @@ protected:
         Frames(1);
     }
     float Value() { return carousel->GetScroll().GetValue(); }
+    // Twenty rows, row 5 selected, the carousel focused and heard by `listener` (which the test
+    // removes again), its covers laid out.
+    void FocusedAtRow5(ui_test::RecordingListener& listener) {
+        Build(20);
+        Select(5);
+        carousel->AddListener(&listener);
+        carousel->HandoffEvent(nullptr, kFocus);
+        Frames(2);
+    }
 
     CarouselBaseGadget* carousel = nullptr;
     FakeRows rows{0};
@@ -155,31 +164,44 @@ TEST_F(CarouselTest, DirectionAtTheEndsAndClamp) {
 }
 
 TEST_F(CarouselTest, TapGlidesToACoverThenOpensItOnceFocused) {
-    Build(20);
-    Select(5);
     ui_test::RecordingListener listener("carousel");
-    carousel->AddListener(&listener);
-    carousel->HandoffEvent(nullptr, kFocus);
-    Frames(2);
+    FocusedAtRow5(listener);
     ui_fakes::PlacedRenderer* twoRight = Placed("browserStoreCarousel", 4);
-    ui.GetPointer().SetPosition(twoRight->GetX(), twoRight->GetY(), 0);
     manager.sounds.clear();
-    Input(carousel, {{0, 1.0f}});
+    Tap(carousel, twoRight->GetX(), twoRight->GetY());
     EXPECT_EQ(manager.Sounds(), "") << "a glide makes no sound";
     EXPECT_EQ(left, 0u);
     Settle();
     EXPECT_EQ(carousel->GetSelection(), 7);
     Frames(2);
     ui_fakes::PlacedRenderer* focus = Placed("browserStoreCarousel", 2);
-    ui.GetPointer().SetPosition(focus->GetX(), focus->GetY(), 0);
     ui_test::Log().clear();
-    Input(carousel, {{0, 1.0f}});
+    Tap(carousel, focus->GetX(), focus->GetY());
     EXPECT_EQ(manager.Sounds(), "Accept CarouselScroll");
     EXPECT_EQ(ui_test::Joined(), "carousel:kActionPrimary");
     EXPECT_FALSE(carousel->HasFocus());
-    ui.GetPointer().SetPosition(5, 5, 0);
-    Input(carousel, {{0, 1.0f}});
+    Tap(carousel, 5, 5);
     EXPECT_EQ(left, 0u) << "a tap on no cover is consumed";
+    carousel->RemoveListener(&listener);
+}
+
+// The pointer stays where a tap left it; the pad's cross after the tap and a move opens the
+// highlighted cover, not the tapped one.
+TEST_F(CarouselTest, ACrossAfterATapActsOnTheHighlightedCover) {
+    ui_test::RecordingListener listener("carousel");
+    FocusedAtRow5(listener);
+    ui_fakes::PlacedRenderer* oneLeft = Placed("browserStoreCarousel", 1);
+    Tap(carousel, oneLeft->GetX(), oneLeft->GetY());
+    Settle();
+    ASSERT_EQ(carousel->GetSelection(), 4);
+    Input(carousel, {{kActionCodeNavigateRight, 0.0f}});
+    Settle();
+    ASSERT_EQ(carousel->GetSelection(), 5);
+    ui_test::Log().clear();
+    Input(carousel, {{0, 1.0f}});
+    EXPECT_EQ(ui_test::Joined(), "carousel:kActionPrimary");
+    EXPECT_EQ(carousel->GetSelection(), 5);
+    EXPECT_EQ(carousel->GetScroll().GetVelocity(), 0) << "no glide back to the tapped cover";
     carousel->RemoveListener(&listener);
 }
 
@@ -188,8 +210,7 @@ TEST_F(CarouselTest, TapOnTheFocusedFirstRowOpensIt) {
     carousel->HandoffEvent(nullptr, kFocus);
     Frames(2);
     ui_fakes::PlacedRenderer* focus = Placed("browserStoreCarousel", 2);
-    ui.GetPointer().SetPosition(focus->GetX(), focus->GetY(), 0);
-    Input(carousel, {{0, 1.0f}});
+    Tap(carousel, focus->GetX(), focus->GetY());
     EXPECT_EQ(manager.Sounds(), "Accept CarouselScroll");
     EXPECT_EQ(carousel->GetScroll().GetVelocity(), 0) << "no glide to row 1";
 }

@@ -68,8 +68,7 @@ protected:
     }
     void TapFocused() {
         ui_fakes::PlacedRenderer* focus = Placed("browserCarousel", 2);
-        ui.GetPointer().SetPosition(focus->GetX(), focus->GetY(), 0);
-        Input(carousel, {{0, 1.0f}});
+        Tap(carousel, focus->GetX(), focus->GetY());
     }
     std::string Text(const char* socket) {
         const char* text = SocketValue<String>(ui.GetDataBag().Find(socket)).Begin();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "Frontend/WidgetAutoRangedValue.h"
 
@@ -73,15 +74,21 @@ TEST(ScrollValueTest, VelocityBeforeTheFirstFrameUsesANominalFrame) {
     EXPECT_TRUE(std::isfinite(fresh.GetVelocityToFocusIndex(9)));
 }
 
+// Either way, and onto the lowest value too (the first row of a carousel whose focus slot is
+// the second, which the value reaches from above on the negative side).
 TEST(ScrollValueTest, PressGlidesOneRowAndComesToRestOnIt) {
-    WidgetAutoRangedValue v;
-    v.Configure(-1, 18, 4);
-    v.MaintainFocusIndex(kFrame);
-    v.SetVelocity(v.GetVelocityToFocusIndex(5) * 0.95f);
-    for (int i = 0; i < 300 && v.GetVelocity() != 0; ++i) v.MaintainFocusIndex(kFrame);
-    EXPECT_EQ(v.GetVelocity(), 0);
-    EXPECT_FLOAT_EQ(v.GetValue(), 5.0f);
-    EXPECT_EQ(v.GetFocusIndex(), 5);
+    const struct { float from, to; } rows[] = {{4, 5}, {4, 3}, {0, -1}, {-1, 0}, {1, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.from) + " to " + std::to_string(row.to));
+        WidgetAutoRangedValue v;
+        v.Configure(-1, 18, row.from);
+        v.MaintainFocusIndex(kFrame);
+        v.SetVelocity(v.GetVelocityToFocusIndex(row.to) * 0.95f);
+        for (int i = 0; i < 300 && v.GetVelocity() != 0; ++i) v.MaintainFocusIndex(kFrame);
+        EXPECT_EQ(v.GetVelocity(), 0);
+        EXPECT_FLOAT_EQ(v.GetValue(), row.to);
+        EXPECT_EQ(v.GetFocusIndex(), static_cast<int>(row.to));
+    }
 }
 
 }  // namespace

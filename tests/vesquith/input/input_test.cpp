@@ -80,6 +80,43 @@ TEST_F(InputTest, AHeldButtonRepeatsOnItsSecondFrameAfterFourTenthsThenEveryFift
     EXPECT_TRUE(first) << "a new hold starts afresh";
 }
 
+// A press that begins and ends between two samples is in one sample only, never held: its first
+// pulse comes as it is released, once however often the frame asks; a consumed press, or one
+// held into its second frame (which pulsed then), gives none on release.
+TEST_F(InputTest, APressSeenInOneSampleOnlyPulsesOnceAsItIsReleased) {
+    struct Row {
+        const char* name;
+        int heldFrames;  // frames the press is seen down in
+        bool consumed;   // Consume(cross) in its first frame
+        int pulseFrame;  // the frame (1 the first down) that pulses, 0 none
+    };
+    const Row rows[] = {
+        {"a tap", 1, false, 2},
+        {"a consumed tap", 1, true, 0},
+        {"a press of two frames", 2, false, 2},
+        {"a consumed press of two frames", 2, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int> pulses, firsts;
+        for (int frame = 1; frame <= row.heldFrames + 2; ++frame) {
+            Frame(frame == 1                    ? "press cross"
+                  : frame == row.heldFrames + 1 ? "release cross"
+                                                : nullptr);
+            if (frame == 1 && row.consumed) m_input.Consume(kCross);
+            for (int query = 0; query < 2; ++query) {
+                bool first = false;
+                if (m_input.HasPulsed(kCross, &first)) pulses.push_back(frame);
+                if (first) firsts.push_back(frame);
+            }
+        }
+        const std::vector<int> expected =
+            row.pulseFrame ? std::vector<int>{row.pulseFrame} : std::vector<int>{};
+        EXPECT_EQ(pulses, expected);
+        EXPECT_EQ(firsts, expected);
+    }
+}
+
 TEST_F(InputTest, SticksAreCorrectedToACircleWithADeadZone) {
     struct Row {
         int x, y;

@@ -52,6 +52,16 @@ std::vector<ReaderJourney> LibraryJourneys() {
                {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
                 See("all_comics_third.png", kGlideFrames), Press("cross"),
                 See("third_details.png", 90), Press("cross"), See("third_read.png", 120)})}},
+        // A tap on the cover left of the highlighted one glides it to the centre; after Right
+        // the pad's cross opens the comic highlighted then, not the one tapped.
+        {"CrossAfterATapOpensTheHighlightedComic",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {Then(Then(StartWith("three_top_menu.png"),
+                    ToAllComics("three_criteria.png", "all_comics_first.png")),
+               {Press("right"), See("all_comics_second.png", kGlideFrames), Click(260, 244),
+                See("all_comics_first.png", kGlideFrames), Press("right"),
+                See("all_comics_second.png", kGlideFrames), Press("cross"),
+                See("second_details.png", 90)})}},
         // Square asks about the focused comic; its buttons name the keys that answer; cross
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",
@@ -75,13 +85,13 @@ std::vector<ReaderJourney> LibraryJourneys() {
          kEverySample,
          {Then(StartWith("every_sample_start.png"),
                {Pause(6000), See("every_sample_top_menu.png", 60)})}},
-        // Options, Reading, the page numbers from Yes to No: the row shows the new value.
+        // Options, Reading, the animated page turns from Yes to No: the row shows the new value.
         {"ChangeAnOptionAndSeeIt",
          {"ltr.lodex"},
          {Then(StartWith("one_top_menu.png"),
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
-                Press("right"), See("options_page_numbers_no.png", 30)})}},
+                Press("right"), See("options_animated_turns_no.png", 30)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
         // circle leaves it for the options, shown again.
         {"TheCreditsPageAndBack",

@@ -1,6 +1,12 @@
 // Runs each journey in a window and as a virtual-frame script.
 #include "reader_journey.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 using namespace kivtest;
 
 void PrintTo(const ReaderJourney& journey, std::ostream* out) {
@@ -11,9 +17,26 @@ std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info) {
     return info.param.name;
 }
 
+std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
+    std::vector<JourneyStep> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
     // The covers under "Recently added" load on threads of their own, in the machine's time.
     return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30, {{0, 224, 300, 48}})};
+}
+
+int LoudestSample(const std::filesystem::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        const int16_t sample = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+        loudest = std::max(loudest, std::abs(int(sample)));
+    }
+    return loudest;
 }
 
 const FrameArea kBusyIndicator = {444, 232, 28, 30};
@@ -39,6 +62,7 @@ TEST_P(ReaderJourneyTest, InWindow) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(
             RunInWindow(server, JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
@@ -52,6 +76,7 @@ TEST_P(ReaderJourneyTest, Virtual) {
     JourneyRun run;
     for (size_t i = 0; i < journey.runs.size(); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
+        if (i > 0 && journey.restart) journey.restart(root);
         ASSERT_TRUE(RunVirtual(JourneySetupFor(root, journey.settings), journey.runs[i], &run));
     }
     if (journey.check) journey.check(root, run);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -19,13 +20,15 @@ struct ReaderJourney {
     using Prepare = std::function<void(const kivtest::JourneyRunRoot&)>;
     ReaderJourney(std::string name, std::vector<std::string> comics,
                   std::vector<std::vector<kivtest::JourneyStep>> runs, Check check = {},
-                  std::vector<std::string> settings = {}, Prepare prepare = {})
+                  std::vector<std::string> settings = {}, Prepare prepare = {},
+                  Prepare restart = {})
         : name(std::move(name)),
           comics(std::move(comics)),
           runs(std::move(runs)),
           check(std::move(check)),
           settings(std::move(settings)),
-          prepare(std::move(prepare)) {}
+          prepare(std::move(prepare)),
+          restart(std::move(restart)) {}
 
     std::string name;                 // the test's name (letters, digits and underscores)
     std::vector<std::string> comics;  // the build's sample comics in the run root
@@ -35,6 +38,8 @@ struct ReaderJourney {
     std::vector<std::string> settings;  // more "KIV_NAME=value" settings
     // Before the first run: changes to the run root (a file taken away, a save put in).
     Prepare prepare;
+    // Before each later run: what happens to the run root between two starts.
+    Prepare restart;
 };
 
 // Shown as its name in test listings.
@@ -42,9 +47,16 @@ void PrintTo(const ReaderJourney& journey, std::ostream* out);
 
 std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 
+// The steps of the parts, one after another.
+std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::JourneyStep>> parts);
+
 // The first start on an empty save folder: the notice about automatic saving answered, the top
 // menu shown (its golden frame named for the journey's library).
 std::vector<kivtest::JourneyStep> FirstStart(const std::string& topMenu = "top_menu.png");
+
+// The largest sample of a 16-bit PCM WAV file (the audio output's sink), 0 when it holds none or
+// cannot be read.
+int LoudestSample(const std::filesystem::path& wav);
 
 // The busy indicator at the bottom right: it turns in the machine's time, so every journey
 // leaves it out.

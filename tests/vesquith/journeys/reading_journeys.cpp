@@ -1,6 +1,4 @@
 // Journeys of reading a comic.
-#include <cstdint>
-#include <fstream>
 #include <vector>
 
 #include "reader_journey.h"
@@ -8,18 +6,6 @@
 using namespace kivtest;
 
 namespace {
-
-// The largest sample of a 16-bit PCM WAV file, 0 when it holds none or cannot be read.
-int LoudestSample(const std::filesystem::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int loudest = 0;
-    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-        const int16_t sample = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-        loudest = std::max(loudest, std::abs(int(sample)));
-    }
-    return loudest;
-}
 
 // From the top menu into the library's one comic, its entry help closed: Collection, All, its
 // details, Read.
@@ -29,12 +15,6 @@ std::vector<JourneyStep> OpenTheOnlyComic() {
             Press("cross"), See("panels_details.png"),
             Press("cross"), See("panels_entry_help.png", 90),
             Press("cross"), See("panels_page1.png")};
-}
-
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 std::vector<ReaderJourney> ReadingJourneys() {

@@ -1,6 +1,8 @@
 // Journeys of a page in view, with the build's three good sample comics: turning, zooming and
-// panning, a bookmark kept across a restart, resuming with triangle and with a tap, and the
-// options and the credits opened from the reader.
+// panning, a bookmark kept across a restart, resuming with triangle and with a tap, the top menu
+// offering the comic left, and the options and the credits opened from the reader.
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "reader_journey.h"
@@ -18,16 +20,14 @@ const std::vector<FrameArea> kBookmarkDateAndArrows = {
 // laid out by the library's screens (they are cut short today), which these journeys do not
 // judge.
 const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
+// Only the resume cover's title lines, where the recently added covers are judged too.
+const std::vector<FrameArea> kResumeTitle = {{290, 60, 190, 45}};
+// The resume cover dims for a moment now and then; its title lines as above.
+const std::vector<FrameArea> kResumeCoverAndTitle = {{236, 66, 60, 84}, {290, 60, 190, 45}};
 // The details screen's heading over its tabs, likewise.
 const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
 // The carousel's other covers load in the machine's time.
 const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
-
-std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
-    std::vector<JourneyStep> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // From the top menu into the first comic of All Comics (the left to right sample), its entry
 // help closed: its cover in view.
@@ -54,6 +54,17 @@ std::vector<JourneyStep> LeaveFromThePage() {
 // The second start offers the comic read last.
 std::vector<JourneyStep> SecondStart() {
     return {See("view_top_continue.png", 60, kTopMenuCovers)};
+}
+
+// From the comic's second page back to the top menu with circle: the comic just left is offered
+// to continue, and the recently added strip is filled again.
+std::vector<JourneyStep> BackToTheTopMenu() {
+    return Concat({FirstStart(),
+                   OpenTheFirstComic(),
+                   TurnTwice(),
+                   LeaveFromThePage(),
+                   {Press("circle"), See("view_collection.png"), Press("circle"),
+                    See("view_top_after_leave.png", 150, kResumeTitle)}});
 }
 
 std::vector<ReaderJourney> ViewJourneys() {
@@ -107,6 +118,22 @@ std::vector<ReaderJourney> ViewJourneys() {
           Concat({SecondStart(),
                   {Click(560, 220), See("view_resumed_help.png", 90), Press("cross"),
                    See("view_page2.png")}})}},
+        {"TheTopMenuOffersTheComicJustLeft", kSamples, {BackToTheTopMenu()}},
+        // The top menu left alone shows only whole frames, each drawn to its end (a frame is
+        // drawn in several scenes, the clipped title lines among them).
+        {"TheIdleTopMenuIsDrawnWhole",
+         kSamples,
+         {Concat({BackToTheTopMenu(),
+                  {Still("view_top_after_leave.png", 3000, kResumeCoverAndTitle)}})}},
+        // Arrows tapped for 10 ms, each down in one sample only, turn the pages and move
+        // through the reader's menu.
+        {"QuickTapsTurnPagesAndMoveTheMenu",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right", 10), See("view_page1.png", 120), Press("right", 10),
+                   See("view_page2.png", 120), Press("start"), See("view_menu_page2.png"),
+                   Press("down", 10), Press("cross"), See("view_bookmark_add.png")}})}},
         {"OptionsFromTheReaderAndBack",
          kSamples,
          {Concat({FirstStart(),
@@ -143,6 +170,27 @@ std::vector<ReaderJourney> ViewJourneys() {
                    Press("circle"),
                    See("view_page1.png")}})}},
     };
+}
+
+// A start on which the library finds a comic it did not know (and so rebuilds itself) still
+// offers the comic read last, in a window and as a virtual run.
+TEST(TopMenuAfterANewComic, OffersTheComicReadLast) {
+    const std::vector<JourneyStep> firstRun =
+        Concat({FirstStart(), OpenTheFirstComic(), TurnTwice(), LeaveFromThePage()});
+    const std::vector<JourneyStep> secondRun = {See("view_top_new_comic.png", 150, kResumeTitle)};
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Why();
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "in a window" : "virtual");
+        JourneyRunRoot root(kSamples);
+        const JourneySetup setup = JourneySetupFor(root);
+        ASSERT_TRUE(window ? RunInWindow(server, setup, firstRun) : RunVirtual(setup, firstRun));
+        const char* buildRoot = std::getenv("KIV_ROOT");
+        const std::filesystem::path comics =
+            std::filesystem::path(buildRoot ? buildRoot : "root") / "host0/comics";
+        std::filesystem::copy_file(comics / "panels.mnb", root / "host0/comics/panels.mnb");
+        EXPECT_TRUE(window ? RunInWindow(server, setup, secondRun) : RunVirtual(setup, secondRun));
+    }
 }
 
 }  // namespace

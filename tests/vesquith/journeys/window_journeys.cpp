@@ -19,6 +19,14 @@ std::vector<ReaderJourney> WindowJourneys() {
          // A virtual run captures the menu at the frame the first start's journey does (its
          // press lasts six frames longer), with the covers loaded and the highlight as bright.
          {{See("first_start_notice.png"), Press("cross", 4), See("top_menu.png", 66)}}},
+        // The top menu moves on arrows tapped for 10 ms, each down in one sample only.
+        {"QuickTapsWalkTheTopMenu",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {{See("first_start_notice.png"), Press("cross"),
+           See("top_menu.png", 30, {{0, 224, 300, 48}}), Press("down", 10), Press("down", 10),
+           Press("down", 10), Press("down", 10),
+           See("top_menu_options.png", 30, {{0, 224, 300, 48}}), Press("cross"),
+           See("options_main.png")}}},
     };
 }
 

@@ -353,6 +353,37 @@ TEST_F(RegistryTest, RebuildKeepsUnchangedRecordsAndMarksOnlyNewOnesRecentlyAdde
     EXPECT_EQ(FileNames(registry), (std::vector<std::string>{"a.lodex", "c.lodex", "d.lodex"}));
 }
 
+// A copied folder (a backup restored) gives every file a new creation time: an archive whose
+// name, size and modification time are unchanged is the same archive and keeps its record, its
+// reading position with it.
+TEST_F(RegistryTest, AnArchiveWithOnlyANewCreationTimeKeepsItsRecord) {
+    struct Row {
+        const char* what;
+        uint64_t creation, modification;
+        uint32_t size;
+        bool changed;
+    };
+    const Row rows[] = {{"as stored", 1, 2, 1001, false},
+                        {"a new creation time", 77, 2, 1001, false},
+                        {"a new modification time", 1, 3, 1001, true},
+                        {"a new size", 1, 2, 1002, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AddComics(registry, {{"a.lodex", "Ash", "en", 1}});
+        DatabaseRecord(registry.GetEntry(0)).SetLastPositionInfo(DatabaseEntry::Position{});
+        registry.ResetForRebuild();
+        EXPECT_EQ(registry.CheckAndValidate("a.lodex", row.creation, row.modification, row.size),
+                  row.changed);
+        registry.ResetForRebuild();
+        MetadataInfo metadata;
+        librarytest::FillMetadata(metadata, {"a.lodex", "Ash", "en", 1});
+        ASSERT_TRUE(registry.Add("a.lodex", row.creation, row.modification, row.size, ArchiveInfo(),
+                                 metadata));
+        EXPECT_EQ(DatabaseRecord(registry.GetEntry(0)).HasLastPositionInfo(), !row.changed);
+        registry.ClearDb();
+    }
+}
+
 TEST_F(RegistryTest, ChangedFileKeepsItsSlotAndIsUnreadAgain) {
     AddComics(registry, {{"a.lodex", "Ash", "en", 1}, {"b.lodex", "Birch", "en", 1}});
     DatabaseRecord(registry.GetEntry(1)).SetLastPositionInfo(DatabaseEntry::Position{});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "App/Locale.h"
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
@@ -262,6 +263,14 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         bookmarks.saveFrames = number;
     } else if (what == "missing" && !arg.empty()) {
         missingArchives.insert(arg);
+    } else if (what == "series" && words.size() > 2 && ReadNumber(arg, number) && number >= 0 &&
+               size_t(number) < library.Catalogue().size()) {
+        // The rest of the line, spaces and all, is the series' name as the comic gives it.
+        std::string name = words[2];
+        for (size_t i = 3; i < words.size(); ++i) name += " " + words[i];
+        std::vector<ui_fakes::BrowseLibrary::Comic> comics = library.Catalogue();
+        comics[size_t(number)].metadata.elements[MetadataInfo::kElementSeries] = name;
+        library.SetCatalogue(comics);
     } else if (what == "resume" && ReadNumber(arg, number) && number >= 0 &&
                size_t(number) < library.Catalogue().size()) {
         viewer.hasLastRead = true;
@@ -299,6 +308,11 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
             frontend.HideActivityIcon();
     } else if (what == "busy" && (arg == "on" || arg == "off")) {
         library.busy = arg == "on";
+    } else if (what == "language" &&
+               Locale::GetLanguageIdFromString(arg.c_str()) != kLanguageNone) {
+        // The language the person chose in the options, as the viewer hands it to the locales.
+        frontend.GetLocaleManager()->SetCurrentLanguage(
+            Locale::GetLanguageIdFromString(arg.c_str()));
     } else {
         error = "unknown set-up";
         return false;
@@ -329,12 +343,9 @@ void ScreenApplication::ReaderInput(int button) {
     const bool back =
         button == controller.GetControlInput(1) || button == controller.GetControlInput(3);
     if (forward && reader.position + 1 >= positions) {
-        // Past the last spread: the end-of-comic panel when there is a next issue, else the
-        // at-end notice.
-        auto* end = dynamic_cast<EndOfComicGadget*>(ui->FindGadget("endOfComicHandler"));
-        const bool next = end && end->HasNextIssue();
-        reader.moves.push_back(next ? "end" : "at end");
-        Focus(next ? "endOfComicHandler" : "atendTimed");
+        // Past the last spread: the end-of-comic panel, with the next issue or the store.
+        reader.moves.push_back("end");
+        Focus("endOfComicHandler");
         frontend.PlayUiSound("Error");
     } else if (forward || (back && reader.position > 0)) {
         reader.position = forward ? reader.position + 1 : reader.position - 1;

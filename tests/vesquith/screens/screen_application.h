@@ -118,11 +118,13 @@ public:
     //   bookmarks refuse            removals are refused
     //   bookmarks saveframes N      a save completes after N questions
     //   missing ARCHIVE             the archive is not on the card
+    //   series N NAME...            catalogue comic N's series is called NAME (before "resume")
     //   resume N                    catalogue comic N was read last (position 3)
     //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
     //   dialog ID                   the application shows a dialog in a context of its own
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
+    //   language CODE               the reader's texts in that language ("ru-RU", "fr-FR", ...)
     bool Setup(const std::vector<std::string>& words, std::string& error);
     // Frame work of the application: the frame number rows load by, the loads that finished.
     void BeginFrame(int frame);

@@ -277,6 +277,41 @@ TEST_F(MediaItemTest, CoverStatesAndTexts) {
     EXPECT_STREQ(renderer->Title(), "");
 }
 
+// The title and the publisher scroll on cycles of their own, each by its own overflow, and
+// neither fades the cover picture.
+TEST_F(MediaItemTest, ALongTitleAndPublisherScrollEachByItsOwnOverflow) {
+    AddFont("f", 16);
+    Texture* cover = AddTexture("cover", 32, 32);
+    std::string resources;
+    for (char const* id : {"fontHeading1", "fontHeading2", "fontBody"})
+        resources += std::string("<resource id=\"") + id + "\" type=\"font\" path=\"f\"/>";
+    Load("mediaitem", R"(x="100" y="100" width="40" height="40" field="80">)", resources, "media");
+    auto* item = dynamic_cast<TestMediaItem*>(G("g"));
+    item->loadState = 1;
+    item->cover = cover;
+    item->title = std::string(25, 't');      // 200 units: 120 too wide
+    item->publisher = std::string(15, 'p');  // 120 units: 40 too wide
+    auto* renderer = R<MediaitemRenderer>("g");
+    ASSERT_NE(renderer, nullptr);
+    renderer->Notify();
+    Frame();
+    ASSERT_TRUE(renderer->TitleField().NeedsScroll());
+    ASSERT_TRUE(renderer->PublisherField().NeedsScroll());
+    const Colour coverColour = renderer->GetColour();
+    const struct {
+        float step;
+        int title, publisher;
+    } timeline[] = {{2.0f, 0, 0}, {0.5f, -30, -30}, {0.5f, -60, -40}, {1.0f, -120, -40}};
+    for (auto const& t : timeline) {
+        Frame(t.step);
+        SCOPED_TRACE(t.title);
+        // Within a unit: the offsets are truncated from the eased position.
+        EXPECT_NEAR(renderer->TitleField().GetOffsetX(), t.title, 1);
+        EXPECT_NEAR(renderer->PublisherField().GetOffsetX(), t.publisher, 1);
+        EXPECT_EQ(renderer->GetColour(), coverColour) << "the cover does not fade";
+    }
+}
+
 TEST_F(MediaItemTest, TheTitleCopyEndsOnACharacterBoundary) {
     AddFont("f", 16);
     Texture* cover = AddTexture("cover", 32, 32);

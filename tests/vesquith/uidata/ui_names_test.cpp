@@ -79,7 +79,7 @@ const std::map<std::string, Names>& TabledNames() {
           "dialogDbCorrupt", "dialogGeneric", "dialogDbMaxCapacity", "dialogDbCorruptedMedia",
           "emptyFocuser", "inputViewerFacilitator", "focusHolderReaderCtrls", "modalSearchKX",
           "thumbResume", "recentlyAddedCarousel", "browserStoreCarousel", "endOfComicHandler",
-          "atstartTimed", "atendTimed", "nospreadTimed", "comicpagejumpbar", "vwmenu1pagejumpbar"}},
+          "atstartTimed", "nospreadTimed", "comicpagejumpbar", "vwmenu1pagejumpbar"}},
         {"socket",
          {"text_kxHdg", "text_kx", "text_kxLegd", "updateDbProgress", "text_dialogGeneric_hdg",
           "text_dialogGeneric_body", "vwmenu1hdg", "textopts1opt1", "textopts2opt5", "textoptsver",

@@ -1,11 +1,13 @@
 // The reader's option and bookmark files with bytes changed behind its back: each load shows
-// "The save data could not be loaded.", and Cancel leaves the client as without a file (the
-// description's options, no bookmarks), whose next save is read back whole.
+// "The save data could not be loaded." (also once the file's seal is taken out of the save's
+// list), and Cancel leaves the client as without a file (the description's options, no
+// bookmarks), whose next save is read back whole.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "App/BookmarkManager.h"
@@ -104,6 +106,20 @@ TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
         // Changed in the middle, it asks; Cancel leaves the client as without a file.
         for (size_t i = 0; i < client.changed; ++i) bytes[bytes.size() / 2 + i] ^= 0x5A;
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        client.load();
+        EXPECT_EQ(UntilDone(client.loaded), std::vector<std::string>{"kx_loadFailed"});
+        client.expect(false);
+
+        // Nor does taking the file's seal out of the save's list unseal it.
+        const std::filesystem::path param = Store() / client.user / "PARAM.SFO";
+        std::string seal_name = std::string("file_hmac_sha256.") + client.file;
+        seal_name.replace(seal_name.find(".DAT"), 1, "%2E");
+        std::istringstream list(ReadStore(client.user, "PARAM.SFO"));
+        std::string without_seal;
+        for (std::string line; std::getline(list, line);)
+            if (line.rfind(seal_name, 0) != 0) without_seal += line + "\n";
+        ASSERT_NE(without_seal, ReadStore(client.user, "PARAM.SFO"));
+        std::ofstream(param, std::ios::binary | std::ios::trunc) << without_seal;
         client.load();
         EXPECT_EQ(UntilDone(client.loaded), std::vector<std::string>{"kx_loadFailed"});
         client.expect(false);

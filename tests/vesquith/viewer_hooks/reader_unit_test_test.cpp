@@ -64,7 +64,8 @@ TEST(ReaderSelfTestTest, ListsTheMediaFilesAndStepsThroughThemWithStartAndSelect
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cut-spread-1.lodex", "cut-tile.lodex",
                                                "damaged.lodex", "ltr.lodex", "missing-tile.lodex",
-                                               "panels.lodex", "panels.mnb", "rtl.lodex"}));
+                                               "panels.lodex", "panels.mnb", "rtl.lodex",
+                                               "series-1.lodex", "series-2.lodex"}));
     ASSERT_GT(module.shown.size(), 30u);
     const int count = int(module.listed.size());
     // The archives shown, each once however many frames it stayed.

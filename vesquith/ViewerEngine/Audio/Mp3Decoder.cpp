@@ -61,7 +61,8 @@ bool Mp3Decoder::ParseMp3Header() {
     int found = Mp3::FindMp3Header(m_staging, unsigned(got));
     if (found < 0) return false;
     Mp3Header header(m_staging + found);
-    if (!header.IsValid()) return false;
+    // Only MPEG 1 Layer III is played (the platform decoder's frames are 1,152 samples).
+    if (!header.IsValid() || header.GetVersion() != 3 || header.GetLayer() != 1) return false;
     if (!AcquireController(header.GetNumChannels(), header.GetVersion())) return false;
     m_dataStart = start;
     m_dataEnd = end;

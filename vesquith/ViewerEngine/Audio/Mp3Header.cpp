@@ -96,8 +96,15 @@ unsigned char const* SearchNextFrameHeader(unsigned char const* data, unsigned i
             if (start + 4 <= size) {
                 Mp3Header header(data + start);
                 unsigned next = start + header.ComputeFrameLength();
-                if (header.IsValid() && next + 4 <= size && Mp3Header(data + next).IsValid())
-                    return data + start;
+                // The frame behind must be of the same MPEG 1 Layer III stream: a false sync
+                // inside the audio data of an MPEG 2 file is otherwise confirmed by the MPEG 2
+                // header one false frame length later.
+                if (header.IsValid() && next + 4 <= size) {
+                    Mp3Header following(data + next);
+                    if (following.IsValid() && following.GetVersion() == header.GetVersion() &&
+                        following.GetLayer() == header.GetLayer())
+                        return data + start;
+                }
             }
             candidate = false;
             continue;

@@ -34,7 +34,8 @@ class RIFFHeader;
 
 namespace Mp3 {
 
-// The first MPEG 1 Layer III header followed one frame later by another valid header.
+// The first MPEG 1 Layer III header followed one frame later by another valid MPEG 1 Layer III
+// header.
 unsigned char const* SearchNextFrameHeader(unsigned char const* data, unsigned int size);
 int FindMp3Header(unsigned char const* data, unsigned int size);  // offset, or -1
 int GetMp3DataStart(IStreamer* streamer);                         // past an ID3v2 tag, or -1

@@ -172,6 +172,10 @@ void Font::WaitForLoad() const {
 
 bool Font::FindCharacter(CharacterMap::const_iterator& found, unsigned codePoint) const {
     found = m_characters.find(codePoint);
+    // A character the font lacks is drawn as the font's missing-glyph mark, which it keeps at
+    // code point 0 (no text holds that character: 0 ends it); only a font without a mark
+    // stands "?" in, so that no font draws a wrong character where it has its own mark.
+    if (found == m_characters.end()) found = m_characters.find(kMissingGlyph);
     if (found == m_characters.end()) found = m_characters.find('?');
     return found != m_characters.end();
 }

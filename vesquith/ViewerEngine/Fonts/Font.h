@@ -83,7 +83,9 @@ public:
     int WriteArrayDownward(int x, int y, unsigned int colour, String const& text, GlyphVertex* out,
                            int maxVertices) const;
 
-    // The character of the code point, else that of "?", else end.
+    // The code point under which a font keeps its missing-glyph mark.
+    static constexpr unsigned kMissingGlyph = 0;
+    // The character of the code point, else the missing-glyph mark, else that of "?", else end.
     bool FindCharacter(CharacterMap::const_iterator& found, unsigned codePoint) const;
     static unsigned char const* LeftTrim(unsigned char const* begin, unsigned char const* end);
     static unsigned char const* RightTrim(unsigned char const* begin, unsigned char const* end);

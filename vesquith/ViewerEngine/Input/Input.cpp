@@ -63,13 +63,17 @@ void Input::Update() {
 
 void Input::Update(float frameSeconds) {
     KivCtrlData sample{};
+    m_taps = 0;
     if (kivCtrlPeekBufferPositive(0, &sample, 1) > 0) {
         const uint32_t now = sample.Buttons;
+        // The last frame's presses as it left them: a consumed one is no tap.
+        const uint32_t pressedBefore = m_pressed;
         m_buttons = now;
         m_changed = now ^ m_previous;
         m_held = now & m_previous;
         m_released = m_previous & m_changed;
         m_pressed = now & m_changed;
+        m_taps = m_released & pressedBefore;
         m_previous = now;
         const uint8_t bytes[4] = {sample.Lx, sample.Ly, sample.Rx, sample.Ry};
         for (int stick = 0; stick < 2; ++stick) {
@@ -118,8 +122,14 @@ void Input::ApplyDeadZone(float& x, float& y) {
 bool Input::HasPulsed(int32_t id, bool* firstPulse) {
     if (firstPulse) *firstPulse = false;
     if (id < 0 || id >= kNumIds || !IsHeld(id)) {
-        if (id >= 0 && id < kNumIds) m_repeat[id].state = 0;
-        return false;
+        if (id < 0 || id >= kNumIds) return false;
+        m_repeat[id].state = 0;
+        // A tap gives the first pulse a press held into its second frame would have given.
+        const uint32_t mask = GetButtonId(id);
+        if (!(m_taps & mask)) return false;
+        m_taps &= ~mask;
+        if (firstPulse) *firstPulse = true;
+        return true;
     }
     InputRepeatData& repeat = m_repeat[id];
     bool pulsed = false;
@@ -145,6 +155,7 @@ void Input::Consume(int32_t id) {
     m_held &= mask;
     m_released &= mask;
     m_pressed &= mask;
+    m_taps &= mask;
 }
 
 float Input::GetAxisX(int32_t stickId) const {

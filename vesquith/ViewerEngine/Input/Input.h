@@ -62,5 +62,8 @@ private:
     uint32_t m_held = 0;
     uint32_t m_pressed = 0;
     uint32_t m_released = 0;
+    // Buttons down in the last sample only, released in this one: a tap shorter than a frame,
+    // which is never seen held and so gets its first pulse now (once).
+    uint32_t m_taps = 0;
     Stick m_sticks[2];
 };

@@ -115,11 +115,12 @@ bool DatabaseRecord::GetLastPositionInfo(DatabaseEntry::Position& out) const {
     return true;
 }
 
-bool DatabaseRecord::CheckNeedUpdate(uint64_t creationTime, uint64_t modificationTime,
+// The creation time is left out: a copy of the folder (a backup restored) gives every file a
+// new one, and an archive of the same name, size and modification time is the same archive.
+bool DatabaseRecord::CheckNeedUpdate(uint64_t /*creationTime*/, uint64_t modificationTime,
                                      uint32_t size) const {
     if (!m_entry) return false;
-    return m_entry->creationTime != creationTime || m_entry->modificationTime != modificationTime ||
-           m_entry->fileSize != size;
+    return m_entry->modificationTime != modificationTime || m_entry->fileSize != size;
 }
 
 void DatabaseRecord::SetFileInfo(const char* name, uint64_t creationTime, uint64_t modificationTime,

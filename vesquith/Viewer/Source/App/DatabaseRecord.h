@@ -39,6 +39,8 @@ public:
     bool IsLastRead() const { return TestFlag(DatabaseEntry::kFlagLastRead); }
     bool GetLastPositionInfo(DatabaseEntry::Position& out) const;
 
+    // True when the archive's modification time or size differs from the record (the creation
+    // time is taken but not compared).
     bool CheckNeedUpdate(uint64_t creationTime, uint64_t modificationTime, uint32_t size) const;
     void SetFileInfo(const char* name, uint64_t creationTime, uint64_t modificationTime,
                      uint32_t size);

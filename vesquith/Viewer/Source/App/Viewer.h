@@ -340,7 +340,6 @@ private:
     std::string m_title;
     MediaItem m_mediaItem;
     MediaItem m_nextMediaItem;
-    bool m_hasNextIssue = false;
     uint32_t m_readerPathHash = 0;
     TouchGestureSys m_gestures;
     int m_gestureSlots[kGestureSlots];

@@ -47,6 +47,10 @@ void Viewer::SetDbRebuildDone() {
                 JumpToTopMenu(true);
             else
                 m_readerReopenedAfterRebuild = true;
+        } else {
+            // The top menu was shown when the rebuild began, while the library could not say
+            // which comic was read last: it offers that comic now.
+            SetTopMenuState();
         }
         if (!m_cardEjectedDuringRebuild && m_library) {
             const ViewerLibrary::UpdateReport report = m_library->GetUpdateReport();

@@ -102,16 +102,14 @@ int Viewer::InitReader(const char* mediaName, unsigned launchDataId, const Media
         DropReader(false, true);
         Memory::MemoryPool* pool = MediaCachePool();
         if (!m_mediaItem.HasArchiveName()) m_mediaItem.Initialise(path, pool);
-        bool hasNext = false;
         if (m_mediaItem.IsPopulated() || m_mediaItem.LoadMetadata()) {
             char nextPath[kNextMediaPathSize] = {};
-            hasNext = m_library && m_library->HasNextIssue(m_mediaItem, m_nextMediaItem, pool);
+            bool hasNext = m_library && m_library->HasNextIssue(m_mediaItem, m_nextMediaItem, pool);
             if (hasNext)
                 hasNext =
                     BuildMediaPath(nextPath, sizeof nextPath, m_nextMediaItem.GetArchiveName());
             TellNextIssue(hasNext, nextPath);
         }
-        m_hasNextIssue = hasNext;
         void* memory = pool ? pool->MemoryAllocate(sizeof(ViewerReaderHelper)) : nullptr;
         if (!memory) return ArchiveResult::kOutOfMemory;
         m_readerHelper = new (memory) ViewerReaderHelper(pool, Ui(), Options(), &m_readerFrontend);
@@ -143,7 +141,6 @@ int Viewer::InitReader(const char* mediaName, unsigned launchDataId, const Media
     m_readerOpen = true;
     m_readerDropped = false;
     m_readerPathHash = key;
-    if (m_readerHelper) m_readerHelper->SetHasNextIssue(m_hasNextIssue);
     m_frontendReader.SetReader(m_reader);
     FrontendManager* frontend = FrontendManager::ms_pSingleton;
     if (frontend) frontend->SetReader(&m_frontendReader);

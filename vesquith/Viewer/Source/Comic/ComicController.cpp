@@ -160,6 +160,9 @@ void ComicController::EndTurn(ComicDirection direction) {
         continueForward ? uint32_t(AnimationController::kContinueForward) : 0u, kFullScreenHold,
         0.0f, kFullScreenHold);
     m_pendingTurn = kNoTurn;
+    // A turn past the last spread lands on the blank back cover: the comic has ended there, and
+    // the reader says so at once rather than at a further step.
+    if (direction == kComicForward && m_comic->IsBackCoverShown()) ReachedEnd(kComicForward);
 }
 
 void ComicController::PageTurnTransitionCb(ComicDirection direction, uintptr_t controller) {

@@ -38,9 +38,8 @@ public:
     void ShowBusy() override;
     void HideBusy() override;
     void OnReachedStart() override { ShowNotice("atstartTimed"); }
-    void OnReachedEnd() override {
-        ShowNotice(m_hasNextIssue ? "endOfComicHandler" : "atendTimed");
-    }
+    // The end-of-comic panel offers the next issue when the library holds one, else the store.
+    void OnReachedEnd() override { ShowNotice("endOfComicHandler"); }
     void OnNoSpread() override { ShowNotice("nospreadTimed"); }
     void OnChangedPosition(unsigned newSpread, unsigned oldSpread, bool flag) override;
     void RegisterSoundFinishedCb(void (*callback)(void*), void* data) override {
@@ -70,7 +69,6 @@ public:
     void SetShowSoundIndicator(bool show) { m_showSoundIndicator = show; }
     void SetDoPageTurnAnimation(bool turn) { m_doPageTurnAnimation = turn; }
     void SetControlScheme(unsigned scheme) { m_controlScheme = scheme; }
-    void SetHasNextIssue(bool hasNext) { m_hasNextIssue = hasNext; }
     bool IsShowSoundIndicator() const { return m_showSoundIndicator; }
 
     static void MusicPlayerFinishedCb(void* helper);
@@ -117,7 +115,6 @@ private:
     ReaderFrontend* m_frontend;
     UiSystem::DataPlugHelper* m_timerPlug = nullptr;
     UiSystem::DataPlugHelper* m_interruptPlug = nullptr;
-    bool m_hasNextIssue = false;
     float m_cameraSpeed = 0.0f;
     bool m_doPageTurnAnimation = false;
     unsigned m_controlScheme = 0;

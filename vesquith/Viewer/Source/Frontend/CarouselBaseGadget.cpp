@@ -335,8 +335,13 @@ void CarouselBaseGadget::HandleInput(InputActions& actions) {
         GadgetBase::HandleInput(actions);
         return;
     }
-    float px = 240.0f, py = 136.0f, pz = 0.0f;
-    if (UiManager* ui = Ui()) ui->GetPointer().GetPosition(px, py, pz);
+    // Buttons act on the highlighted cover, the one in the focus slot; only a touch acts where
+    // the pointer is, which stays where the last touch left it.
+    const ICarouselCover* focused = m_slots[m_focusSlot].cover;
+    float px = focused->GetX(), py = focused->GetY(), pz = 0.0f;
+    UiManager* ui = Ui();
+    if (ui && ui->GetControlModel() == kControlModelPointer)
+        ui->GetPointer().GetPosition(px, py, pz);
     const int rows = GetRowCount();
     bool handled = false, slid = false;
     for (unsigned i = 0; i < actions.Size();) {

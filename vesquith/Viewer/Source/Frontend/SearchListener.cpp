@@ -113,12 +113,12 @@ void SearchListener::Focus(const char* id, IGadget* source) {
 bool SearchListener::OnEvent(IGadget* source, EventType event) {
     if (!source || !m_uiManager) return false;
     switch (event) {
-        case kFocus:
-            if (source->HasId("menu1") && m_recentCarousel)
-                m_recentCarousel->RequestFilter(kRecentlyAdded);
-            return false;
         case kPostFocus:
-            if (source->HasId("menu1")) SetMenu1ValuePlugs();
+            if (!source->HasId("menu1")) return false;
+            // The top menu raises this itself however it was focused (a cancel hands it the
+            // focus from the menu it leaves), so the recently added strip is filled each time.
+            if (m_recentCarousel) m_recentCarousel->RequestFilter(kRecentlyAdded);
+            SetMenu1ValuePlugs();
             return false;
         case kActionTertiary:
             if (!IsAny(source, {"menu1opt1", "menu1opt2", "menu1opt3", "menu1opt4", "menu1opt5",

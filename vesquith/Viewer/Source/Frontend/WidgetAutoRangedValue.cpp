@@ -56,13 +56,14 @@ int WidgetAutoRangedValue::MaintainFocusIndex(float seconds) {
         lastVelocity = velocity;
     }
     const float speed = std::fabs(velocity);
-    const float whole = std::trunc(value);
+    // The whole numbers on either side: below zero too, where the lowest rows lie.
+    const float below = std::floor(value), above = std::ceil(value);
     if (snapEnabled && speed > 0.0f && speed <= minSpeed) {
-        if (std::fabs(value - whole) < snapDistance) {
-            value = whole;
+        if (std::fabs(value - below) < snapDistance) {
+            value = below;
             velocity = 0.0f;
-        } else if (std::fabs(std::ceil(value) - value) < snapDistance) {
-            value = whole + 1.0f;
+        } else if (std::fabs(above - value) < snapDistance) {
+            value = above;
             velocity = 0.0f;
         }
     }

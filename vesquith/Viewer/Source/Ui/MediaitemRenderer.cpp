@@ -46,6 +46,10 @@ Font* FontOf(UiSystem::GadgetBase* gadget, char const* id) {
 MediaitemRenderer::MediaitemRenderer() {
     m_titleField.Bind(this, &m_animations);
     m_publisherField.Bind(this, &m_animations);
+    // Two lines in one bank: each scrolls and fades on its own, neither through the picture's
+    // own modification and alpha (which would fade the cover).
+    m_titleField.SetOwnCycle("internalScrollTitle");
+    m_publisherField.SetOwnCycle("internalScrollPublisher");
 }
 
 IMediaItemView* MediaitemRenderer::Item() const {

@@ -24,7 +24,7 @@ ScrollingTextField::ScrollingTextField()
 ScrollingTextField::~ScrollingTextField() {
     FwMem::CallFreeCallback(m_extent);
     m_group.Clear(true);
-    if (m_bank) m_bank->DropAnimation(kScrollName);
+    if (m_bank && m_bank->GetHandler(m_name) == &m_handler) m_bank->DropAnimation(m_name);
 }
 
 void ScrollingTextField::Bind(ViewerGadgetRendererBase* renderer, AnimationBank* bank) {
@@ -33,6 +33,24 @@ void ScrollingTextField::Bind(ViewerGadgetRendererBase* renderer, AnimationBank*
     m_group.Initialise(renderer, 0, 0, 0);
     m_scroll.Bind(renderer);
     m_fade.Bind(renderer);
+}
+
+void ScrollingTextField::SetOwnCycle(char const* name) {
+    m_name = name;
+    m_ownCycle = true;
+}
+
+void ScrollingTextField::OwnPart::SetTarget(float start, float from, float end, float to) {
+    m_start = start, m_from = from, m_end = end, m_to = to;
+}
+
+void ScrollingTextField::OwnPart::SetTime(float t) {
+    const float p = AnimationFraction(t, m_start, m_end);
+    const float value = m_to * p + m_from * (1 - p);
+    if (m_fade)
+        m_field->m_ownAlpha = value;
+    else
+        m_field->SetOffsetX(value);
 }
 
 void ScrollingTextField::Define(Font* font, int x, int y, int field, FontDef::HAlign align,
@@ -78,7 +96,7 @@ void ScrollingTextField::Recompute() {
     m_printAlign = m_align;
     m_cycleTime = 0;
     if (m_field == 0) return;
-    if (m_bank && m_bank->GetHandler(kScrollName) == &m_handler) m_bank->DropAnimation(kScrollName);
+    if (m_bank && m_bank->GetHandler(m_name) == &m_handler) m_bank->DropAnimation(m_name);
     if (!m_font || !m_text || !m_extent) return;
     FwVector2 size;
     m_font->GetExtent(View(m_text), size);
@@ -93,23 +111,30 @@ void ScrollingTextField::Recompute() {
     m_group.Clear(true);
     m_scroll.SetTarget(kWait, 0.0f, t, -distance);
     m_fade.SetTarget(t + kHold, 1.0f, t + kHold + kFade, 0.0f);
+    m_ownScroll.SetTarget(kWait, 0.0f, t, -distance);
+    m_ownFade.SetTarget(t + kHold, 1.0f, t + kHold + kFade, 0.0f);
     m_cycleTime = t + kHold + kFade;
     m_group.Initialise(m_renderer, 0, m_cycleTime, 0);
-    m_group.Add(&m_scroll);
-    m_group.Add(&m_fade);
-    m_handler.Initialise(FwHashedString(kScrollName), AnimationHandler::kForward,
+    if (m_ownCycle) {
+        m_group.Add(&m_ownScroll);
+        m_group.Add(&m_ownFade);
+    } else {
+        m_group.Add(&m_scroll);
+        m_group.Add(&m_fade);
+    }
+    m_handler.Initialise(FwHashedString(m_name), AnimationHandler::kForward,
                          AnimationHandler::kReset | AnimationHandler::kRepeat, &m_group, 0,
                          m_cycleTime, true);
     if (m_bank) m_bank->AddAnimation(&m_handler);
 }
 
 void ScrollingTextField::StartScroll() {
-    if (m_needsScroll && HasRunningList() && !m_bank->IsAnimating(kScrollName))
-        m_bank->TriggerAnimation(kScrollName, nullptr, nullptr);
+    if (m_needsScroll && HasRunningList() && !m_bank->IsAnimating(m_name))
+        m_bank->TriggerAnimation(m_name, nullptr, nullptr);
 }
 
 void ScrollingTextField::StopScroll() {
-    if (HasRunningList() && m_bank->IsAnimating(kScrollName)) m_bank->CancelAnimation(kScrollName);
+    if (HasRunningList() && m_bank->IsAnimating(m_name)) m_bank->CancelAnimation(m_name);
 }
 
 void ScrollingTextField::Render() const {
@@ -130,7 +155,8 @@ void ScrollingTextField::Render() const {
     }
     if (m_font) {
         const String text = View(m_text);
-        m_font->PrintAt(px + m_offsetX, py, m_colour, text, m_printAlign, m_valign,
+        const Colour colour = m_ownCycle ? WithAlpha(m_colour, m_ownAlpha) : m_colour;
+        m_font->PrintAt(px + m_offsetX, py, colour, text, m_printAlign, m_valign,
                         int(text.CountCharacters()));
     }
     if (g) g->SetScissorTest(false);

@@ -1,6 +1,7 @@
 // One line of text for a renderer; a text wider than its field is clipped to the field and
 // scrolled sideways in a repeating cycle (wait, scroll, hold, fade) by the "internalScroll"
-// animation of the owner's bank.
+// animation of the owner's bank, which moves and fades the text through the owner's
+// modification and alpha; a field with a cycle of its own moves and fades itself.
 #pragma once
 
 #include "Fonts/Font.h"
@@ -21,6 +22,9 @@ public:
     ScrollingTextField& operator=(const ScrollingTextField&) = delete;
 
     void Bind(ViewerGadgetRendererBase* renderer, AnimationBank* bank);
+    // For an owner with two fields, whose one modification value cannot move both: the cycle
+    // runs under `name` (a lasting text) and moves and fades this field alone.
+    void SetOwnCycle(char const* name);
     void Define(Font* font, int x, int y, int field, FontDef::HAlign align, char const* text,
                 FontDef::VAlign valign);
     void SetText(char const* text, int field);
@@ -45,6 +49,20 @@ public:
 
 private:
     static constexpr char const* kScrollName = "internalScroll";
+    // A part of the cycle of a field that moves itself: its offset or its alpha over a window.
+    class OwnPart : public IAnimation {
+    public:
+        OwnPart(ScrollingTextField* field, bool fade) : m_field(field), m_fade(fade) {}
+        void SetTarget(float start, float from, float end, float to);
+        void SetTime(float t) override;
+        void Signal(AnimationHandler*, unsigned int) override {}
+
+    private:
+        ScrollingTextField* m_field;
+        bool m_fade;
+        float m_start = 0, m_from = 0, m_end = 0, m_to = 0;
+    };
+
     void Recompute();
     bool HasRunningList() const { return m_bank && m_bank->GetActiveList(); }
 
@@ -54,6 +72,10 @@ private:
     AnimationGroup m_group;
     AnimateModify m_scroll;
     AnimateAlpha m_fade;
+    char const* m_name = kScrollName;
+    bool m_ownCycle = false;
+    OwnPart m_ownScroll{this, false}, m_ownFade{this, true};
+    float m_ownAlpha = 1.0f;  // the own cycle's fade
     bool m_needsScroll = false;
     Font* m_font = nullptr;
     char const* m_text = nullptr;
