@@ -83,7 +83,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_page_numbers_no.png", 30)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
-        // circle leaves it for the options, shown again.
+        // circle leaves it for the About set, shown again on Credits.
         {"TheCreditsPageAndBack",
          {"ltr.lodex"},
          {Then(StartWith("one_top_menu.png"),

@@ -115,8 +115,9 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
                    Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
                    See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
-        // The credits from the reader's options: circle leaves them for the options, shown
-        // again, and circle twice more returns to the page.
+        // The credits from the reader's options: circle leaves them for the About set they
+        // were chosen from, circle again shows the options with About chosen, and circle twice
+        // more returns to the page.
         {"TheCreditsFromTheReaderAndBack",
          kSamples,
          {Concat({FirstStart(),
@@ -138,6 +139,8 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_credits.png", 120, {kCreditsScroll}),
                    Press("circle"),
                    See("view_options_after_credits.png"),
+                   Press("circle"),
+                   See("view_options_on_about.png"),
                    Press("circle"),
                    See("view_menu_options.png"),
                    Press("circle"),

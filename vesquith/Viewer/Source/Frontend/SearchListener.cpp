@@ -296,5 +296,5 @@ void SearchListener::HandleReadingFromLastPosition() {
         if (result == 0) manager->SetReaderReturnGadget(m_topMenu);
     }
     if ((!read || result == -2) && m_bookmarkSelector)
-        m_bookmarkSelector->ShowBkmkArcMissingDialog();
+        m_bookmarkSelector->ShowBkmkArcMissingDialog("home_continue");
 }
