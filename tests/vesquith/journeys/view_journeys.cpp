@@ -115,6 +115,16 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
                    Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
                    See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
+        // Go to page from the reader's menu over the cream first page: its hints stand on a
+        // dark band, legible; circle leaves it for the reader's menu.
+        {"GoToPageOverAPalePage",
+         kSamples,
+         {Concat({FirstStart(),
+                  OpenTheFirstComic(),
+                  {Press("right"), See("view_page1.png", 120), Press("start"),
+                   See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
+                   Press("cross"), See("view_goto_page.png"), Press("circle"),
+                   See("view_goto_page_left.png")}})}},
         // The credits from the reader's options: circle leaves them for the About set they
         // were chosen from, circle again shows the options with About chosen, and circle twice
         // more returns to the page.
