@@ -129,6 +129,17 @@ void Canvas::HorizontalAlpha(uint8_t left, uint8_t right) {
     }
 }
 
+void Canvas::VerticalAlpha(uint8_t top, uint8_t bottom) {
+    for (int y = 0; y < m_height; ++y) {
+        const float t = m_height > 1 ? float(y) / float(m_height - 1) : 0;
+        const Argb alpha = Argb(std::lround(top * (1 - t) + bottom * t)) << 24;
+        for (int x = 0; x < m_width; ++x) {
+            Argb& pixel = m_pixels[size_t(y) * m_width + x];
+            pixel = (pixel & 0x00FFFFFFu) | alpha;
+        }
+    }
+}
+
 Canvas Canvas::Crop(int x, int y, int width, int height) const {
     Canvas part(width, height);
     for (int row = 0; row < height; ++row)

@@ -32,6 +32,8 @@ public:
     void VerticalGradient(Argb top, Argb bottom);
     // Left-to-right blend of the alpha channel from `left` to `right`, colour kept.
     void HorizontalAlpha(uint8_t left, uint8_t right);
+    // The same from the top row to the bottom one.
+    void VerticalAlpha(uint8_t top, uint8_t bottom);
 
     // The part [x, x + width) × [y, y + height) as a picture of its own.
     Canvas Crop(int x, int y, int width, int height) const;

@@ -219,6 +219,10 @@ std::vector<Picture> UiPictures() {
     Canvas shade(32, 32, kShadow);
     shade.HorizontalAlpha(255, 0);
     pictures.push_back({"blackshade", shade});
+    // The scrolling pages' edges: opaque on the top row, clear on the bottom one.
+    Canvas band(32, 32, kShadow);
+    band.VerticalAlpha(255, 0);
+    pictures.push_back({"fadeband", band});
     pictures.push_back({"defaultBackdrop1", Backdrop(false)});
     pictures.push_back({"defaultBackdrop2", Backdrop(true)});
     Canvas promo(256, 128);
