@@ -82,6 +82,14 @@ std::vector<ReaderJourney> LibraryJourneys() {
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_page_numbers_no.png", 30)})}},
+        // Options, Controls: the diagram of the handheld, each leader line ending at the
+        // control it names.
+        {"TheControlsDiagram",
+         {"ltr.lodex"},
+         {Then(StartWith("one_top_menu.png"),
+               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                See("options_main.png", 60), Press("down"), Press("cross"),
+                See("options_controls.png", 60)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
         // circle leaves it for the About set, shown again on Credits.
         {"TheCreditsPageAndBack",
