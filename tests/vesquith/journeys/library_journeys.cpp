@@ -1,6 +1,7 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, deleting one
 // through its dialog, a damaged comic, a first start over every sample comic, an option
-// changed and seen, and the credits page left for the options.
+// changed and seen, the controls diagram, the credits page left for the options, and an empty
+// library.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -82,6 +83,14 @@ std::vector<ReaderJourney> LibraryJourneys() {
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_page_numbers_no.png", 30)})}},
+        // No comic at all: the collection says so and where comics go, and neither cross nor
+        // square does anything there; circle goes home.
+        {"AnEmptyLibrarySaysWhereComicsGo",
+         {},
+         {Then(FirstStart("empty_top_menu.png"),
+               {Press("cross"), See("empty_collection.png", 60), Press("cross"),
+                Press("square"), See("empty_collection.png", 60), Press("circle"),
+                See("empty_top_menu.png", 60)})}},
         // Options, Controls: the diagram of the handheld, each leader line ending at the
         // control it names.
         {"TheControlsDiagram",
