@@ -42,6 +42,8 @@ public:
     bool WritePng(const std::string& path, std::string* error) const;
 
 private:
+    // The alpha from `from` to `to` along the rows (downwards) or the columns.
+    void LinearAlpha(uint8_t from, uint8_t to, bool downwards);
     // Blends `colour` over the pixel with `coverage` (0..1) of its alpha.
     void Blend(int x, int y, Argb colour, float coverage);
 

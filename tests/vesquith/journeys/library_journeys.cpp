@@ -33,6 +33,13 @@ std::vector<JourneyStep> StartWith(const std::string& topMenu) {
 }
 
 // From the top menu: "Collection" (one media type: straight to its criteria), then "All".
+// From the one-comic top menu down to Options, chosen: the options' main set.
+std::vector<JourneyStep> ToTheOptions() {
+    return Then(StartWith("one_top_menu.png"),
+                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                 See("options_main.png", 60)});
+}
+
 std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::string& carousel) {
     return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120)};
 }
@@ -88,27 +95,20 @@ std::vector<ReaderJourney> LibraryJourneys() {
         {"AnEmptyLibrarySaysWhereComicsGo",
          {},
          {Then(FirstStart("empty_top_menu.png"),
-               {Press("cross"), See("empty_collection.png", 60), Press("cross"),
-                Press("square"), See("empty_collection.png", 60), Press("circle"),
-                See("empty_top_menu.png", 60)})}},
+               {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
+                See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)})}},
         // Options, Controls: the diagram of the handheld, each leader line ending at the
         // control it names.
         {"TheControlsDiagram",
          {"ltr.lodex"},
-         {Then(StartWith("one_top_menu.png"),
-               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
-                See("options_main.png", 60), Press("down"), Press("cross"),
-                See("options_controls.png", 60)})}},
+         {Then(ToTheOptions(), {Press("down"), Press("cross"), See("options_controls.png", 60)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
         // circle leaves it for the About set, shown again on Credits.
         {"TheCreditsPageAndBack",
          {"ltr.lodex"},
-         {Then(StartWith("one_top_menu.png"),
-               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
-                See("options_main.png", 60), Press("up"), Press("cross"),
-                See("options_about.png", 60), Press("cross"),
-                See("credits_page.png", 120, {kCreditsScroll}), Press("circle"),
-                See("options_after_credits.png", 60)})}},
+         {Then(ToTheOptions(), {Press("up"), Press("cross"), See("options_about.png", 60),
+                                Press("cross"), See("credits_page.png", 120, {kCreditsScroll}),
+                                Press("circle"), See("options_after_credits.png", 60)})}},
     };
 }
 
