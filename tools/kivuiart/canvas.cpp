@@ -119,14 +119,22 @@ void Canvas::VerticalGradient(Argb top, Argb bottom) {
 }
 
 void Canvas::HorizontalAlpha(uint8_t left, uint8_t right) {
-    for (int x = 0; x < m_width; ++x) {
-        const float t = m_width > 1 ? float(x) / float(m_width - 1) : 0;
-        const Argb alpha = Argb(std::lround(left * (1 - t) + right * t)) << 24;
-        for (int y = 0; y < m_height; ++y) {
+    LinearAlpha(left, right, false);
+}
+
+void Canvas::VerticalAlpha(uint8_t top, uint8_t bottom) {
+    LinearAlpha(top, bottom, true);
+}
+
+void Canvas::LinearAlpha(uint8_t from, uint8_t to, bool downwards) {
+    const int steps = downwards ? m_height : m_width;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const int i = downwards ? y : x;
+            const float t = steps > 1 ? float(i) / float(steps - 1) : 0;
             Argb& pixel = m_pixels[size_t(y) * m_width + x];
-            pixel = (pixel & 0x00FFFFFFu) | alpha;
+            pixel = (pixel & 0x00FFFFFFu) | Argb(std::lround(from * (1 - t) + to * t)) << 24;
         }
-    }
 }
 
 Canvas Canvas::Crop(int x, int y, int width, int height) const {

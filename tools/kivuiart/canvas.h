@@ -32,6 +32,8 @@ public:
     void VerticalGradient(Argb top, Argb bottom);
     // Left-to-right blend of the alpha channel from `left` to `right`, colour kept.
     void HorizontalAlpha(uint8_t left, uint8_t right);
+    // The same from the top row to the bottom one.
+    void VerticalAlpha(uint8_t top, uint8_t bottom);
 
     // The part [x, x + width) × [y, y + height) as a picture of its own.
     Canvas Crop(int x, int y, int width, int height) const;
@@ -40,6 +42,8 @@ public:
     bool WritePng(const std::string& path, std::string* error) const;
 
 private:
+    // The alpha from `from` to `to` along the rows (downwards) or the columns.
+    void LinearAlpha(uint8_t from, uint8_t to, bool downwards);
     // Blends `colour` over the pixel with `coverage` (0..1) of its alpha.
     void Blend(int x, int y, Argb colour, float coverage);
 

@@ -144,14 +144,21 @@ Canvas ControlsTemplate() {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x)
             c.Fill(x, y, x + 1, y + 1, (hole.At(x, y) >> 24) ? 0 : body.At(x, y));
-    c.RoundRect(68, 22, 188, 106, 2, 0xFFA0A0A0);
-    c.RoundRect(70, 24, 186, 104, 1, 0xFF101010);
+    // Every control sits where the diagram's leader lines end: the shoulders at the top, the
+    // direction pad and the left stick on the left, the four face buttons on the right and the
+    // select and start buttons under the screen's right corner.
+    c.RoundRect(72, 20, 184, 94, 2, 0xFFA0A0A0);
+    c.RoundRect(74, 22, 182, 92, 1, 0xFF101010);
+    c.RoundRect(36, 15, 62, 22, 3, 0xFFA0A0A0);
+    c.RoundRect(194, 15, 220, 22, 3, 0xFFA0A0A0);
+    c.Fill(35, 57, 59, 64, 0xFFA0A0A0);
+    c.Fill(43, 47, 50, 72, 0xFFA0A0A0);
     c.Circle(40, 92, 9, 2, 0xFFA0A0A0);
     c.Circle(216, 92, 9, 2, 0xFFA0A0A0);
-    c.Fill(30, 44, 50, 50, 0xFFA0A0A0);
-    c.Fill(37, 37, 43, 57, 0xFFA0A0A0);
-    for (auto [x, y] : {std::pair{216, 36}, {216, 58}, {205, 47}, {227, 47}})
+    for (auto [x, y] : {std::pair{208, 52}, {208, 67}, {201, 60}, {216, 60}})
         c.Circle(float(x), float(y), 5, 1.5f, 0xFFA0A0A0);
+    c.RoundRect(169, 102, 179, 106, 2, 0xFFA0A0A0);
+    c.RoundRect(181, 100, 191, 104, 2, 0xFFA0A0A0);
     return c;
 }
 
@@ -219,6 +226,10 @@ std::vector<Picture> UiPictures() {
     Canvas shade(32, 32, kShadow);
     shade.HorizontalAlpha(255, 0);
     pictures.push_back({"blackshade", shade});
+    // The scrolling pages' edges: opaque on the top row, clear on the bottom one.
+    Canvas band(32, 32, kShadow);
+    band.VerticalAlpha(255, 0);
+    pictures.push_back({"fadeband", band});
     pictures.push_back({"defaultBackdrop1", Backdrop(false)});
     pictures.push_back({"defaultBackdrop2", Backdrop(true)});
     Canvas promo(256, 128);

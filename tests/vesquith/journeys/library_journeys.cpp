@@ -1,6 +1,7 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, deleting one
 // through its dialog, a damaged comic, a first start over every sample comic, an option
-// changed and seen, and the credits page left for the options.
+// changed and seen, the controls diagram, the credits page left for the options, and an empty
+// library.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -32,6 +33,13 @@ std::vector<JourneyStep> StartWith(const std::string& topMenu) {
 }
 
 // From the top menu: "Collection" (one media type: straight to its criteria), then "All".
+// From the one-comic top menu down to Options, chosen: the options' main set.
+std::vector<JourneyStep> ToTheOptions() {
+    return Then(StartWith("one_top_menu.png"),
+                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                 See("options_main.png", 60)});
+}
+
 std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::string& carousel) {
     return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120)};
 }
@@ -92,16 +100,25 @@ std::vector<ReaderJourney> LibraryJourneys() {
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_animated_turns_no.png", 30)})}},
+        // No comic at all: the collection says so and where comics go, and neither cross nor
+        // square does anything there; circle goes home.
+        {"AnEmptyLibrarySaysWhereComicsGo",
+         {},
+         {Then(FirstStart("empty_top_menu.png"),
+               {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
+                See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)})}},
+        // Options, Controls: the diagram of the handheld, each leader line ending at the
+        // control it names.
+        {"TheControlsDiagram",
+         {"ltr.lodex"},
+         {Then(ToTheOptions(), {Press("down"), Press("cross"), See("options_controls.png", 60)})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
-        // circle leaves it for the options, shown again.
+        // circle leaves it for the About set, shown again on Credits.
         {"TheCreditsPageAndBack",
          {"ltr.lodex"},
-         {Then(StartWith("one_top_menu.png"),
-               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
-                See("options_main.png", 60), Press("up"), Press("cross"),
-                See("options_about.png", 60), Press("cross"),
-                See("credits_page.png", 120, {kCreditsScroll}), Press("circle"),
-                See("options_after_credits.png", 60)})}},
+         {Then(ToTheOptions(), {Press("up"), Press("cross"), See("options_about.png", 60),
+                                Press("cross"), See("credits_page.png", 120, {kCreditsScroll}),
+                                Press("circle"), See("options_after_credits.png", 60)})}},
     };
 }
 

@@ -52,6 +52,14 @@ std::vector<JourneyStep> LeaveFromThePage() {
 }
 
 // The second start offers the comic read last.
+// The first comic opened on its first page and the reader's menu over it.
+std::vector<JourneyStep> TheMenuOverTheFirstPage() {
+    return Concat(
+        {FirstStart(),
+         OpenTheFirstComic(),
+         {Press("right"), See("view_page1.png", 120), Press("start"), See("view_menu_page1.png")}});
+}
+
 std::vector<JourneyStep> SecondStart() {
     return {See("view_top_continue.png", 60, kTopMenuCovers)};
 }
@@ -136,39 +144,30 @@ std::vector<ReaderJourney> ViewJourneys() {
                    Press("down", 10), Press("cross"), See("view_bookmark_add.png")}})}},
         {"OptionsFromTheReaderAndBack",
          kSamples,
-         {Concat({FirstStart(),
-                  OpenTheFirstComic(),
-                  {Press("right"), See("view_page1.png", 120), Press("start"),
-                   See("view_menu_page1.png"), Press("down"), Press("down"), Press("down"),
-                   Press("down"), Press("cross"), See("view_options.png"), Press("circle"),
-                   See("view_menu_options.png"), Press("circle"), See("view_page1.png")}})}},
-        // The credits from the reader's options: circle leaves them for the options, shown
-        // again, and circle twice more returns to the page.
+         {Concat({TheMenuOverTheFirstPage(),
+                  {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                   See("view_options.png"), Press("circle"), See("view_menu_options.png"),
+                   Press("circle"), See("view_page1.png")}})}},
+        // Go to page from the reader's menu over the cream first page: its hints stand on a
+        // dark band, legible; circle leaves it for the reader's menu.
+        {"GoToPageOverAPalePage",
+         kSamples,
+         {Concat({TheMenuOverTheFirstPage(),
+                  {Press("down"), Press("down"), Press("down"), Press("cross"),
+                   See("view_goto_page.png"), Press("circle"), See("view_goto_page_left.png")}})}},
+        // The credits from the reader's options: circle leaves them for the About set they
+        // were chosen from, circle again shows the options with About chosen, and circle twice
+        // more returns to the page.
         {"TheCreditsFromTheReaderAndBack",
          kSamples,
-         {Concat({FirstStart(),
-                  OpenTheFirstComic(),
-                  {Press("right"),
-                   See("view_page1.png", 120),
-                   Press("start"),
-                   See("view_menu_page1.png"),
-                   Press("down"),
-                   Press("down"),
-                   Press("down"),
-                   Press("down"),
-                   Press("cross"),
-                   See("view_options.png"),
-                   Press("up"),
-                   Press("cross"),
-                   See("view_options_about.png"),
-                   Press("cross"),
-                   See("view_credits.png", 120, {kCreditsScroll}),
-                   Press("circle"),
-                   See("view_options_after_credits.png"),
-                   Press("circle"),
-                   See("view_menu_options.png"),
-                   Press("circle"),
-                   See("view_page1.png")}})}},
+         {Concat(
+             {TheMenuOverTheFirstPage(),
+              {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+               See("view_options.png"), Press("up"), Press("cross"), See("view_options_about.png"),
+               Press("cross"), See("view_credits.png", 120, {kCreditsScroll}), Press("circle"),
+               See("view_options_after_credits.png"), Press("circle"),
+               See("view_options_on_about.png"), Press("circle"), See("view_menu_options.png"),
+               Press("circle"), See("view_page1.png")}})}},
     };
 }
 

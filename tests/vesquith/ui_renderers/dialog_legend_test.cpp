@@ -272,7 +272,8 @@ class LegendTest : public GadgetRendererTest {
 protected:
     // A legend on a gadget with every icon but `without`; texts of 5 and 4 characters.
     void LoadLegend(std::string const& init, std::string const& items, char const* without = "") {
-        std::string resources;
+        // A gadget of its own for hints shown only while it is visible.
+        std::string resources = R"(<gadget id="offer" type="view"/>)";
         for (char const* id : {"buttonX", "buttonSq", "buttonTri", "buttonO"}) {
             if (std::strcmp(id, without) == 0) continue;
             AddTexture(id, 16, 16);
@@ -363,6 +364,29 @@ TEST_F(LegendTest, AMissingIconOrActionEndsTheRow) {
         EXPECT_EQ(IconLefts(), std::vector<float>{0});
         EXPECT_EQ(canvas.draws.size(), 1u);
         EXPECT_FALSE(legend->Render());
+    }
+}
+
+// A hint for an action only some states offer comes and goes with its gadget, and the row is
+// laid out without it while it is away.
+TEST_F(LegendTest, AHintShownWithAGadgetLeavesTheRowWhileTheGadgetIsHidden) {
+    LoadLegend(R"(x="430" y="100" align="2")",
+               R"(<item action="kPrimary" legend="k_ok"/>
+                  <item action="kTertiary" legend="k_back" shownwith="offer"/>)");
+    const struct {
+        bool offered;
+        std::vector<float> icons;
+    } rows[] = {{false, {372}}, {true, {307, 380}}, {false, {372}}};
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.offered);
+        if (row.offered)
+            Show("offer");
+        else
+            Hide("offer");
+        Frame();
+        Frame();
+        EXPECT_EQ(IconLefts(), row.icons);
+        EXPECT_EQ(canvas.draws.size(), row.icons.size());
     }
 }
 

@@ -89,7 +89,7 @@ const std::map<std::string, Names>& TabledNames() {
           "main_title", "options_title", "bookmark_title_view", "database_sd_title",
           "database_sd_sdtitle", "database_sd_detail", "options_sd_title", "options_sd_sdtitle",
           "options_sd_detail", "online_sd_title", "online_sd_sdtitle", "online_sd_detail"}},
-        {"resource", {"blackshade"}},
+        {"resource", {"blackshade", "fadeband"}},
         {"sound", {"Popup", "PopupCancel", "Start"}},
     };
     return names;

@@ -76,7 +76,7 @@ public:
 constexpr const char kUi[] = R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>
   <gadget id="CoreView" type="view">
     <resource id="fntTitle" type="font" path="t"/><resource id="fntName" type="font" path="n"/>
-    <resource id="blackshade" type="texture" path="s"/><resource id="logo" type="texture" path="l"/>
+    <resource id="fadeband" type="texture" path="s"/><resource id="logo" type="texture" path="l"/>
   </gadget></gadgets></uisystem>)";
 
 constexpr const char kTexts[] = R"(<metadata><localisation>

@@ -111,7 +111,7 @@ bool SimpleMediaViewer::InitialiseScript(FpXmlParser& parser, Locale* locale,
         parser.OutOfElement();
     }
     if (ok) {
-        UiResources::IResource* shade = gadget ? gadget->FindResource("blackshade") : nullptr;
+        UiResources::IResource* shade = gadget ? gadget->FindResource("fadeband") : nullptr;
         m_shade = TexturePtr(shade ? static_cast<Texture*>(shade->Get()) : nullptr);
         m_state = kStateReady;
     }
@@ -447,8 +447,9 @@ void SimpleMediaViewer::Render() {
     if (m_shade) {
         const float screen = Platform::ms_screenHeight;
         const float regionTop = screen - top, regionBottom = screen - bottom;
+        // Each band is opaque on the region's edge and fades towards its middle.
         graphics->SetTexture(m_shade);
-        graphics->DrawTexturedRectangle(FwPoint(480, regionTop - 32, 0), FwPoint(0, regionTop, 0),
+        graphics->DrawTexturedRectangle(FwPoint(0, regionTop, 0), FwPoint(480, regionTop - 32, 0),
                                         FwVector2(0, 0), FwVector2(1, 1), kWhite, false);
         graphics->DrawTexturedRectangle(FwPoint(0, regionBottom, 0),
                                         FwPoint(480, regionBottom + 32, 0), FwVector2(0, 0),

@@ -303,6 +303,8 @@ private:
     UiSystem::UiManager* Ui() const;
     UiSystem::GadgetBase* FindGadget(const char* name) const;
     void HandOff(const char* gadget, UiSystem::EventType event) const;
+    // After a scripted page: the options list that opened it, as it was left.
+    void ReturnToOptions() const;
     bool IsSduIdle() const;
     bool IsSduDialogUp() const;
     bool IsCardPresent() const { return m_mediaState.CheckKxInserted(); }

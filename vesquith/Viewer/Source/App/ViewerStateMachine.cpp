@@ -13,6 +13,7 @@
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/CarouselBaseGadget.h"
 #include "Frontend/MediaitemGadget.h"
+#include "Frontend/OptionsGroupGadget.h"
 #include "Frontend/RendererAnimations.h"
 #include "Graphics/Graphics.h"
 #include "Input/Input.h"
@@ -206,12 +207,19 @@ void Viewer::UpdateState() {
             break;
         case STATE_DEINIT_SMV:
             m_simpleMediaViewer.Terminate();
-            HandOff("menuOptions", UiSystem::kFocus);
+            ReturnToOptions();
             SetState(STATE_FRONTEND_UI);
             break;
         default:
             break;
     }
+}
+
+void Viewer::ReturnToOptions() const {
+    for (const char* id : {"menuOptions", "menuOptionsB"})
+        if (auto* group = dynamic_cast<OptionsGroupGadget*>(FindGadget(id)))
+            if (group->ReturnFromPage()) return;
+    HandOff("menuOptions", UiSystem::kFocus);
 }
 
 void Viewer::DoLibraryStateWork() {

@@ -14,6 +14,8 @@ using namespace UiSystem;
 namespace {
 
 constexpr int kRefreshAll = 2;
+// The missing-archive dialog's heading, which says where the comic was asked for.
+constexpr const char* kArcMissingHeading = "text_dialogBkmkArcMissing_hdg";
 
 FrontendBookmarks* Bookmarks() {
     return FrontendBookmarks::ms_pSingleton;
@@ -135,8 +137,9 @@ void BookmarkSelectorGadget::OnMediaStateChange(IMediaStateAwareness::State stat
     if (state == kEjected) PostSlideIn();
 }
 
-void BookmarkSelectorGadget::ShowBkmkArcMissingDialog() const {
+void BookmarkSelectorGadget::ShowBkmkArcMissingDialog(const char* headingKey) const {
     FrontendManager::PlaySound("Popup");
+    PlugText::WriteSocket(kArcMissingHeading, headingKey);
     if (m_uiManager && m_arcMissingContext) m_uiManager->SwitchContext(m_arcMissingContext);
 }
 
@@ -468,6 +471,7 @@ bool BookmarkSelectorGadget::HandleScreenAction(Action code, bool& tookScreenAct
                     tookScreenAction = true;
                 } else if (state == kArchiveAbsent) {
                     FrontendManager::PlaySound("Popup");
+                    PlugText::WriteSocket(kArcMissingHeading, "bookmark_title_view");
                     Show("dialogBkmkArcMissing", true);
                     m_dialogState = kArchiveMissing;
                 }

@@ -60,7 +60,9 @@ public:
     void SetReturnGadget(UiSystem::IGadget* gadget) { m_returnGadget = gadget; }
     UiSystem::IGadget* GetReturnGadget() const { return m_returnGadget; }
     void SetAddMode(bool on);
-    void ShowBkmkArcMissingDialog() const;
+    // The missing-archive dialog opened from elsewhere, headed by the text of `headingKey`
+    // (a bookmark's own dialog is headed "Bookmarks").
+    void ShowBkmkArcMissingDialog(const char* headingKey) const;
     void NotifyNeedReset() { m_needsReset = true; }
     void Reset();
     bool RequestPreview();

@@ -46,6 +46,30 @@ int MediaItemCarouselGadget::GetRowCount() const {
     return m_loadedSet ? std::max(m_loadedSet->GetNumFilteredItems(), 0) : 0;
 }
 
+bool MediaItemCarouselGadget::Parse(UiAttributeParser* parser) {
+    auto readId = [parser](const char* name, char* out, size_t size) {
+        if (!parser->FindAttribute(name) || !parser->GetAttributeValue()) return;
+        std::snprintf(out, size, "%s", parser->GetAttributeValue());
+    };
+    readId("whenempty", m_whenEmptyId, sizeof m_whenEmptyId);
+    readId("whenfilled", m_whenFilledId, sizeof m_whenFilledId);
+    return CarouselBaseGadget::Parse(parser);
+}
+
+void MediaItemCarouselGadget::ShowWhetherEmpty() {
+    UiManager* ui = Ui();
+    if (!ui) return;
+    if (!m_whenEmpty && m_whenEmptyId[0]) m_whenEmpty = ui->FindGadget(m_whenEmptyId);
+    if (!m_whenFilled && m_whenFilledId[0]) m_whenFilled = ui->FindGadget(m_whenFilledId);
+    // While a database task runs the count is not known: what is shown stays.
+    if (m_loadedSet && m_loadedSet->GetNumFilteredItems() == -2) return;
+    const int empty = GetRowCount() == 0 ? 1 : 0;
+    if (empty == m_shownEmpty) return;
+    m_shownEmpty = empty;
+    if (m_whenEmpty) m_whenEmpty->HandoffEvent(this, empty ? kShow : kHide);
+    if (m_whenFilled) m_whenFilled->HandoffEvent(this, empty ? kHide : kShow);
+}
+
 bool MediaItemCarouselGadget::PostParse() {
     DataPlugHelper* heading = FindDataPlug(HashedString("text_dialogArchiveDelete_hdg"));
     DataPlugHelper* body = FindDataPlug(HashedString("text_dialogArchiveDelete_body"));
@@ -128,6 +152,7 @@ void MediaItemCarouselGadget::OnDatabaseStatusUpdate(Event event, void* argument
 }
 
 bool MediaItemCarouselGadget::Update() {
+    if (IsFocused()) ShowWhetherEmpty();
     const float dt = FrontendManager::FrameSeconds();
     UpdateRequestFilter(dt);
     if (m_lastActivePlug && m_scroll.GetVelocity() <= 1.0f / 60.0f) {
@@ -225,6 +250,12 @@ CarouselBaseGadget::ActionOutcome MediaItemCarouselGadget::HandleAction(const In
                 break;
         }
     }
+    // With no comic there are no details to open and nothing to delete.
+    if (rows == 0 && (action.action == 0 || action.action == 1)) {
+        FrontendManager::PlaySound("Error");
+        out.consume = true;
+        return out;
+    }
     if (action.action != 7) return CarouselBaseGadget::HandleAction(action, rows, px, py);
     FrontendManager::PlaySound("Back");
     GlideToCoverUnder(px, py);
@@ -279,6 +310,8 @@ bool MediaItemCarouselGadget::HandoffEvent(IGadget* source, EventType event) {
         m_fastPulse = m_fastScroll = false;
         if (m_loadedSet) m_loadedSet->RefreshIfWasCancelled();
         RefreshDisplay();
+        m_shownEmpty = -1;
+        ShowWhetherEmpty();
     } else if (event == kBlur) {
         m_hasFocus = false;
     } else if (event == kActionSecondary && m_deleteContext && m_loadedSet &&

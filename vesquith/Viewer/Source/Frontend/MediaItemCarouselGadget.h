@@ -13,6 +13,7 @@ public:
 
     ~MediaItemCarouselGadget() override;
     bool HandoffEvent(UiSystem::IGadget* source, UiSystem::EventType event) override;
+    bool Parse(UiSystem::UiAttributeParser* parser) override;
     bool PostParse() override;
     bool Update() override;
     void Reset() override;
@@ -50,6 +51,16 @@ private:
     ActionOutcome TagJump(bool next, int rows);
     void ShowDeleteDialog();
     void SetAndCommit(UiSystem::DataPlug<int>* plug, int value);
+    // Shows the gadget of the empty library's note or the one of the comics' actions.
+    void ShowWhetherEmpty();
+
+    // The gadgets named by "whenempty" and "whenfilled": shown while the carousel has no comic
+    // and while it has some, as its screen is shown.
+    UiSystem::GadgetBase* m_whenEmpty = nullptr;
+    UiSystem::GadgetBase* m_whenFilled = nullptr;
+    char m_whenEmptyId[32] = {};
+    char m_whenFilledId[32] = {};
+    int m_shownEmpty = -1;  // -1: not shown yet
 
     MediaLoadedSet* m_loadedSet = nullptr;
     UiSystem::UiContext* m_deleteContext = nullptr;

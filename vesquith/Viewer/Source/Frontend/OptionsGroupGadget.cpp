@@ -257,6 +257,7 @@ void OptionsGroupGadget::HandleInput(InputActions& actions) {
                 static const int states[] = {FrontendViewer::STATE_INIT_CREDITS,
                                              FrontendViewer::STATE_INIT_EULA,
                                              FrontendViewer::STATE_INIT_CHANGELOG};
+                m_pageOpen = m_viewer != nullptr;
                 if (m_viewer) m_viewer->SetState(states[forward - 101]);
             } else if (forward >= 0) {
                 FrontendManager::PlaySound("Accept");
@@ -291,9 +292,18 @@ bool OptionsGroupGadget::IsSiblingRow(IGadget* gadget) const {
     return gadget == m_sibling || (group && group->IsChild(gadget) >= 0);
 }
 
+bool OptionsGroupGadget::ReturnFromPage() {
+    if (!m_pageOpen) return false;
+    m_pageOpen = false;
+    HandoffEvent(this, kFocus);
+    return true;
+}
+
 bool OptionsGroupGadget::HandoffEvent(IGadget* source, EventType event) {
     if (event == kFocus) {
-        if (source && source == m_sibling) {
+        if (source == this) {
+            // Back from a page it opened: the set and row stay.
+        } else if (source && source == m_sibling) {
             if (m_sibling->m_currentSet < m_currentSet) {
                 SetFirstVisibleItem(0);
                 SetFocusedItemIdx(0);

@@ -58,6 +58,9 @@ public:
     bool CheckChangedLanguage();
 
     void SetReturnGadget(UiSystem::IGadget* gadget) { m_returnGadget = gadget; }
+    // After a page this group opened (credits, licence, change log): takes the focus back on
+    // the set and row it was left on; false when it opened none.
+    bool ReturnFromPage();
     int GetCurrentSet() const { return m_currentSet; }
     bool ValuesChanged() const { return m_valuesChanged; }
     bool IsRowCombo(int row) const { return RowKind(row, 0); }
@@ -84,6 +87,7 @@ private:
     OptionsSource* m_options = nullptr;
     OptionsGroupGadget* m_sibling = nullptr;
     bool m_valuesChanged = false;
+    bool m_pageOpen = false;
     char m_idPrefix[kPrefixSize] = {};
     int m_currentSet = 0;
     int m_lastRefreshedFirst = -1;

@@ -151,6 +151,10 @@ bool SearchListener::HandlePrimary(IGadget* source) {
     if (store && m_storeCarousel) m_storeCarousel->Reset();
     // "Best sellers" shows the top sellers' feed, "Featured" what is new.
     if (store && m_viewer) m_viewer->ShowStoreFeed(source->HasId("menu1opt2") ? 1 : 0);
+    // The Store screen is headed by the list it shows.
+    if (store)
+        PlugText::WriteSocket("txtStoreTitle",
+                              source->HasId("menu1opt2") ? "menu_bestsellers" : "menu_featured");
 
     auto groupBy = [&](MetadataInfo::Element element) {
         if (m_carousel) {
@@ -292,5 +296,5 @@ void SearchListener::HandleReadingFromLastPosition() {
         if (result == 0) manager->SetReaderReturnGadget(m_topMenu);
     }
     if ((!read || result == -2) && m_bookmarkSelector)
-        m_bookmarkSelector->ShowBkmkArcMissingDialog();
+        m_bookmarkSelector->ShowBkmkArcMissingDialog("home_continue");
 }

@@ -58,6 +58,7 @@ bool ButtonLegendRenderer::Parse(UiSystem::UiAttributeParser* p) {
         } else if (p->FindAttribute("legend")) {
             ReadKey(p, item.key, kKeySize);
         }
+        if (p->FindAttribute("shownwith")) ReadKey(p, item.shownWith, kKeySize);
     } while (p->FindNextElement(nullptr));
     p->OutOfElement();
     return true;
@@ -72,6 +73,7 @@ bool ButtonLegendRenderer::PostParse() {
     UiSystem::UiManager* ui = frontend ? frontend->GetUiManager() : nullptr;
     for (int i = 0; i < m_count; ++i) {
         Item& item = m_items[i];
+        if (ui && item.shownWith[0]) item.shownWithGadget = ui->FindGadget(item.shownWith);
         if (!item.hasSocket || !ui || !item.socket[0]) continue;
         item.plug =
             ui->CreateDataPlug(UiSystem::UiPoolFinder::s_pool, item.socket, nullptr, nullptr);
@@ -84,6 +86,12 @@ bool ButtonLegendRenderer::Update() {
     if (!IsGadgetVisible()) return false;
     for (int i = 0; i < m_count; ++i) {
         Item& item = m_items[i];
+        if (item.shownWith[0]) {
+            auto* show = item.shownWithGadget
+                             ? item.shownWithGadget->Find<UiSystem::IShowableAbility>()
+                             : nullptr;
+            item.shown = show && show->IsVisible();
+        }
         if (const char* value = PlugText(item.plug)) CopyText(item.key, kKeySize, value);
         item.textWidth = 0;
         if (!LookUpText(item.key, item.text, kTextSize)) continue;
@@ -101,8 +109,11 @@ bool ButtonLegendRenderer::Render() const {
     Graphics* g = Graphics::ms_pSingleton;
     const float sx = IsRelative() ? 1.0f : ScreenX(1), sy = IsRelative() ? 1.0f : ScreenY(1);
     const float iconStep = 18 * sx, gap = 15 * sx;
-    int rowWidth = int(float(int(iconStep * float(m_count))) + gap * float(m_count - 1));
-    for (int i = 0; i < m_count; ++i) rowWidth += m_items[i].textWidth;
+    int shown = 0, textWidths = 0;
+    for (int i = 0; i < m_count; ++i)
+        if (m_items[i].shown) ++shown, textWidths += m_items[i].textWidth;
+    const int rowWidth =
+        int(float(int(iconStep * float(shown))) + gap * float(shown - 1)) + textWidths;
     float start;
     switch (m_align) {
         case 0:
@@ -121,6 +132,7 @@ bool ButtonLegendRenderer::Render() const {
     UiSystem::GadgetBase* gadget = GetGadget();
     for (int i = 0; i < m_count; ++i) {
         Item const& item = m_items[i];
+        if (!item.shown) continue;
         // An item without an icon (unknown action or missing resource) ends the row.
         const char* icon = IconOf(item.action);
         UiResources::IResource* resource = icon && gadget ? gadget->FindResource(icon) : nullptr;

@@ -20,6 +20,11 @@ public:
         bool hasSocket = false;
         char socket[kKeySize] = {};
         UiSystem::DataPlugHelper* plug = nullptr;
+        // A hint for an action that only some states offer is shown while the gadget named
+        // `shownwith` is visible; without one it is always shown.
+        char shownWith[kKeySize] = {};
+        UiSystem::GadgetBase* shownWithGadget = nullptr;
+        bool shown = true;
     };
 
     ~ButtonLegendRenderer() override;

@@ -49,6 +49,9 @@ bool LabelGadgetRenderer::Parse(UiSystem::UiAttributeParser* p) {
         if (valign >= FontDef::kBottom && valign <= FontDef::kTopUnchanged)
             m_valign = FontDef::VAlign(valign);
     }
+    // A wrapped list that must start on the same line however long it is hangs its first line
+    // from y; every other wrapped label stands its last line on y.
+    if (m_wrap && m_valign == FontDef::kTopUnchanged) m_wrapValign = FontDef::kTopUnchanged;
     m_preloc = yes("preloc");
     if (p->FindAttribute("field")) {
         const float field = p->GetAttributeValueFloat(0);
