@@ -34,13 +34,21 @@ Locale Read(const std::string& xml) {
         locale.num = std::stoi(languages[2]);
         locale.keys = std::stoi(languages[3]);
     }
-    const std::regex table(R"#(<table lang="([^"]+)">([\s\S]*?)</table>)#");
+    // Tables are cut out by plain search: a pattern spanning a whole table recurses once a
+    // character in the library's matcher and overflows the stack on a table of this size.
+    const std::string open = "<table lang=\"", close = "</table>";
     const std::regex entry(R"#(<entry key="([^"]+)" value="([^"]*)"/>)#");
-    for (std::sregex_iterator t(xml.begin(), xml.end(), table), end; t != end; ++t) {
-        Table& rows = locale.tables[(*t)[1]];
-        const std::string body = (*t)[2];
-        for (std::sregex_iterator e(body.begin(), body.end(), entry); e != end; ++e)
+    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+        const size_t code = at + open.size(), code_end = xml.find('"', code);
+        const size_t body = xml.find('>', code_end), body_end = xml.find(close, body);
+        if (code_end == std::string::npos || body == std::string::npos ||
+            body_end == std::string::npos)
+            break;
+        Table& rows = locale.tables[xml.substr(code, code_end - code)];
+        const std::string text = xml.substr(body + 1, body_end - body - 1);
+        for (std::sregex_iterator e(text.begin(), text.end(), entry), end; e != end; ++e)
             rows[(*e)[1]] = (*e)[2];
+        at = body_end;
     }
     return locale;
 }
