@@ -177,8 +177,8 @@ std::string ReadBytes(const fs::path& path) {
 // packed into a comic the reader shows damaged: each is refused, naming its line or its page,
 // within an address space of 256 MiB and with nothing left under the output's name.
 TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
     constexpr rlim_t kSpace = rlim_t(256) << 20;
     kivtest::TestFolder folder("kivcomic");

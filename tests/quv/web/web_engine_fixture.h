@@ -100,8 +100,9 @@ protected:
         return view;
     }
 
-    // Frames and engine passes until `done` or the time is up.
-    bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
+    // Frames and engine passes until `done` or the time is up: long enough for a slowed build on a
+    // busy machine, as only a failure waits it out.
+    bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < deadline) {
             Frame();
