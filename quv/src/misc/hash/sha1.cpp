@@ -129,8 +129,7 @@ BlockFunction fastest_block_function() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     const bool sse41 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1) != 0;
     const bool sha = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA) != 0;
-    if (sse41 && sha)
-        return process_blocks_sha_ni;
+    if (sse41 && sha) return process_blocks_sha_ni;
 #endif
     return process_blocks_portable;
 }
