@@ -64,7 +64,8 @@ kiv_fuzz_target(vesquith_text_fuzz LIBS vesquith_fp INCLUDES ${reader_includes})
 kiv_fuzz_target(vesquith_elf_fuzz STAND_INS vesquith_memory_file LIBS vesquith_debug
     INCLUDES ${reader_includes})
 kiv_fuzz_target(vesquith_datetime_fuzz LIBS vesquith_engine_base INCLUDES ${reader_includes})
-kiv_fuzz_target(vesquith_savedata_fuzz LIBS vesquith_engine INCLUDES ${reader_includes} ${platform_src})
+kiv_fuzz_target(vesquith_savedata_fuzz LIBS vesquith_engine
+    INCLUDES ${reader_includes} ${platform_src})
 kiv_fuzz_target(vesquith_ui_fuzz STAND_INS vesquith_ui_stand_ins LIBS vesquith_uisystem
     INCLUDES ${reader_includes})
 foreach(name vesquith_lodex_fuzz vesquith_mp4_fuzz)
@@ -75,7 +76,8 @@ kiv_fuzz_target(vesquith_audio_fuzz LIBS vesquith_engine_audio INCLUDES ${reader
 kiv_fuzz_target(vesquith_font_layout_fuzz LIBS vesquith_engine_fonts INCLUDES ${reader_includes})
 kiv_fuzz_target(vesquith_texture_fuzz STAND_INS lodex_fuzz_stand_ins missing_files_stand_ins
     LIBS vesquith_engine_textures INCLUDES ${reader_includes} ${platform_src})
-kiv_fuzz_target(vesquith_dir_listing_fuzz LIBS vesquith_app INCLUDES ${reader_includes} ${platform_src})
+kiv_fuzz_target(vesquith_dir_listing_fuzz LIBS vesquith_app
+    INCLUDES ${reader_includes} ${platform_src})
 foreach(name vesquith_comic_fuzz vesquith_launch_fuzz vesquith_comic_view_fuzz)
     kiv_fuzz_target(${name} LIBS vesquith_comic INCLUDES ${reader_includes})
 endforeach()
@@ -109,6 +111,6 @@ kiv_fuzz_target(vesquith_mnb_metadata_fuzz
               vesquith_ui_stand_ins
     LIBS vesquith_app INCLUDES ${reader_includes})
 kiv_fuzz_target(vesquith_simple_list_fuzz
-    STAND_INS vesquith_list_stand_ins database_fuzz_memory database_fuzz_files vesquith_app_stand_ins
-              vesquith_ui_stand_ins
+    STAND_INS vesquith_list_stand_ins database_fuzz_memory database_fuzz_files
+              vesquith_app_stand_ins vesquith_ui_stand_ins
     LIBS vesquith_app INCLUDES ${reader_includes})
