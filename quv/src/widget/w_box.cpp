@@ -734,8 +734,9 @@ void BoxLayouter::StackChildren(float step) {
             bounds.Add(type, c, pos, centre);
     };
     // The box's children alignment across is a constant of the loop, so that a box without
-    // one checks nothing for it.
+    // one checks nothing for it (a constant, as the check outlives the call that makes it).
     auto check = [&](auto any_cross) {
+        constexpr bool cross = decltype(any_cross)::value;
         return [&](Widget * c) __attribute__((always_inline)) {
             const uint32_t along = axis == 0 ? c->m_align_x : c->m_align_y;
             const uint32_t across = axis == 0 ? c->m_align_y : c->m_align_x;
@@ -746,7 +747,7 @@ void BoxLayouter::StackChildren(float step) {
             const bool free = !(c->m_update_flag & Widget::UPDATE_MATRIX_LOCAL) &&
                               c->m_anchor_x == Widget::ANCHOR_PARENT_ORIGIN &&
                               c->m_anchor_y == Widget::ANCHOR_PARENT_ORIGIN &&
-                              along == start_edge && (!any_cross || across == cross_align) &&
+                              along == start_edge && (!cross || across == cross_align) &&
                               across_adjust != Widget::ADJUST_PARENT;
             if (__builtin_expect(free, 1)) {
                 read(c, std::true_type{});

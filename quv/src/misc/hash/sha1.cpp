@@ -5,6 +5,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -123,9 +124,12 @@ __attribute__((target("sha,sse4.1"))) void process_blocks_sha_ni(uint32_t hash[5
 
 BlockFunction fastest_block_function() {
 #if defined(__x86_64__)
-    __builtin_cpu_init();  // the selection may run before the processor model is read
-    if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1"))
-        return process_blocks_sha_ni;
+    // Asked of the processor itself: the selection may run before the compiler's runtime has
+    // read the processor model, and not every compiler's feature test knows the SHA extensions.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool sse41 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1) != 0;
+    const bool sha = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA) != 0;
+    if (sse41 && sha) return process_blocks_sha_ni;
 #endif
     return process_blocks_portable;
 }

@@ -25,13 +25,19 @@ kiv_quv_jmp_buf_tag* RecoveryPoint(png_structp png) {
 }
 
 // Notes the entry count of a PLTE chunk from the chunk header the library reads: the library
-// cuts a palette longer than the bit depth allows and would hide it.
-void NoteChunkHeader(PngInput* input, const unsigned char* data, size_t length) {
-    if (length == 8 && kiv_quv_memcmp(data + 4, "PLTE", 4) == 0) {
-        uint32_t n = (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) |
-                     (uint32_t(data[2]) << 8) | data[3];
+// cuts a palette longer than the bit depth allows and would hide it. `remaining` is what the
+// input holds after the header, where known: a chunk other than the image data that claims
+// more is refused, as the library would allocate the claimed length whole (its own limit on
+// chunk sizes only warns) before finding the bytes missing.
+void NoteChunkHeader(png_structp png, PngInput* input, const unsigned char* data, size_t length,
+                     uint64_t remaining) {
+    if (length != 8) return;
+    uint32_t n =
+        (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | data[3];
+    if (kiv_quv_memcmp(data + 4, "IDAT", 4) != 0 && uint64_t(n) + 4 > remaining)
+        png_error(png, "chunk longer than the input");
+    if (kiv_quv_memcmp(data + 4, "PLTE", 4) == 0)
         input->plte_entries = int32_t(n / 3 > 0x7FFFFFFF ? 0x7FFFFFFF : n / 3);
-    }
 }
 
 void _fread(png_structp png, png_bytep data, size_t length) {
@@ -39,17 +45,19 @@ void _fread(png_structp png, png_bytep data, size_t length) {
     auto* file = static_cast<File*>(input->io.src);
     int32_t got = file->Read(data, length);
     if (got < 0 || size_t(got) != length) png_error(png, "");
-    NoteChunkHeader(input, data, length);
+    NoteChunkHeader(png, input, data, length, UINT64_MAX);
 }
 
 void _mread(png_structp png, png_bytep data, size_t length) {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
     ImageIOManager& io = input->io;
     if (io.size - io.read_ < length) png_error(png, "");
+    // The input's first eight bytes are the signature, not a chunk header.
+    const bool signature = io.read_ == 0;
     kiv_quv_memcpy(data, io.src, length);
     io.src = static_cast<unsigned char*>(io.src) + length;
     io.read_ += uint32_t(length);
-    NoteChunkHeader(input, data, length);
+    NoteChunkHeader(png, input, data, length, signature ? UINT64_MAX : io.size - io.read_);
 }
 
 int64_t _fseek(File* src, int64_t offset, int whence) {
