@@ -114,3 +114,14 @@ kiv_fuzz_target(vesquith_simple_list_fuzz
     STAND_INS vesquith_list_stand_ins database_fuzz_memory database_fuzz_files
               vesquith_app_stand_ins vesquith_ui_stand_ins
     LIBS vesquith_app INCLUDES ${reader_includes})
+
+# --- The tools --------------------------------------------------------------------------------
+# What the comic packer reads from a person, "comic.txt" and page pictures: its sources are
+# compiled for this target alone, the only one that reads them.
+set(kivcomic ${PROJECT_SOURCE_DIR}/tools/kivcomic)
+kiv_fuzz_target(kivcomic_pack_fuzz LIBS platform PNG::PNG JPEG::JPEG
+    INCLUDES ${kivcomic} ${PROJECT_SOURCE_DIR}/tools/texcodec ${platform_src})
+target_sources(kivcomic_pack_fuzz PRIVATE ${kivcomic}/comic_text.cpp ${kivcomic}/comic_checks.cpp
+    ${kivcomic}/comic_writer.cpp ${kivcomic}/page_files.cpp ${kivcomic}/page_png.cpp
+    ${kivcomic}/page_jpeg.cpp ${kivcomic}/page_orientation.cpp
+    ${PROJECT_SOURCE_DIR}/tools/texcodec/png_read.cpp)
