@@ -82,8 +82,10 @@ void OpenEverything(quv::Plugin* plugin) {
 }  // namespace
 
 // The framework lives for the whole run: made, and its first frames run, before the first
-// input, so that its start-up objects are not taken for an input's leaks.
+// input, so that its start-up objects are not taken for an input's leaks. Its run root is the
+// target's own, made first: the host refuses to start in a root that is not there.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* root = std::getenv("KIV_ROOT")) std::filesystem::create_directories(root);
     FramesUntil(
         TheFramework(), [] { return false; }, 5);
     return 0;
