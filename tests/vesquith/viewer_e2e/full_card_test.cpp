@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <kiv/testing.h>
 
+#include <filesystem>
 #include <string>
 
 #include "App/DatabaseEntry.h"
-#include "Comic/Reader.h"
 #include "Fp/FwCrc.h"
 #include "program_run.h"
 #include "run_root.h"
@@ -49,12 +49,14 @@ TEST(VesquithEndToEnd, AFullCardAtTheEndKeepsThePositionSavedBefore) {
     EXPECT_EQ(run.end.readerPathHash, 0u);
     EXPECT_TRUE(run.end.dbSavePending);
     EXPECT_EQ(StoredSpread(), 1) << "the card keeps the database it had";
+    for (const auto& file : std::filesystem::directory_iterator(e2e::SaveFolder("DTBS")))
+        EXPECT_NE(file.path().filename().string()[0], '~') << "a cut save left " << file.path();
 
     // The next start reads that database whole and reopens the comic where it was saved.
     const ProgramRun next =
-        e2e::RunProgram("40 press triangle\n42 release triangle\n100 event quit\n");
+        e2e::RunProgram("60 press triangle\n62 release triangle\n120 event quit\n");
     SCOPED_TRACE(next.Timeline());
-    const FrameRecord* resumed = next.At(90);
+    const FrameRecord* resumed = next.At(110);
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->readerPathHash,
               FwHashedString((std::string("comics/") + kComic).c_str()).GetHash());
