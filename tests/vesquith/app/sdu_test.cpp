@@ -152,7 +152,7 @@ TEST_F(SduTest, ConsentAfterACardChangeDependsOnTheDataAndTheAnswer) {
         EXPECT_EQ(calls.values.size(), row.saved ? 2u : 1u);
         if (!row.saved) {
             // Still pending: a synchronous save cannot ask and is refused.
-            ASSERT_TRUE(handler->Save(&client, true));
+            EXPECT_FALSE(handler->Save(&client, true));
             EXPECT_EQ(client.result, SduHandler::kResultRefused);
             EXPECT_TRUE(client.done);
             Frame();
@@ -176,6 +176,25 @@ TEST_F(SduTest, ASynchronousSaveRunsOnTheCallersThread) {
     EXPECT_EQ(frontend.GetActivityCount(), 1);
     Frame();
     EXPECT_EQ(frontend.GetActivityCount(), 0);
+}
+
+// A synchronous save cannot ask what to do about a full card: it says that nothing was written,
+// shows nothing, and the card keeps the save it had.
+TEST_F(SduTest, ASynchronousSaveTheCardCannotTakeAnswersFalseAndKeepsThePreviousSave) {
+    WriteStore("BKMK", "DATA.BIN", "old");
+    ASSERT_EQ(kivTestFailWritesAfter("savedata0", 10), 0);
+    EXPECT_FALSE(handler->Save(&client, true));
+    kivTestFailWritesAfter("savedata0", -1);
+    EXPECT_TRUE(client.done);
+    EXPECT_EQ(client.result, -101);
+    EXPECT_EQ(calls.values, std::vector<int>{}) << "the callback hears only a saved size";
+    Frame();
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(frontend.GetActivityCount(), 0);
+    EXPECT_EQ(ReadStore("BKMK", "DATA.BIN"), "old");
+    // The card takes the next one.
+    EXPECT_TRUE(handler->Save(&client, true));
+    EXPECT_EQ(ReadStore("BKMK", "DATA.BIN"), payload);
 }
 
 TEST_F(SduTest, TheExplanationWaitsForItsConfirmation) {

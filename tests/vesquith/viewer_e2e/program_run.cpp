@@ -134,6 +134,7 @@ public:
         m_run.end.spread = SpreadOf(GetReader());
         if (BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton)
             m_run.end.bookmarkCount = bookmarks->GetCount();
+        m_run.end.dbSavePending = GetPendingFlags().dbSave;
         Viewer::Shutdown();
     }
 

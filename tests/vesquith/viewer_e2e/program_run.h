@@ -28,6 +28,7 @@ struct EndRecord {
     uint32_t readerPathHash = 0;
     int spread = -1;
     int bookmarkCount = -1;
+    bool dbSavePending = false;  // the database holds changes that are to be saved yet
 };
 
 struct ProgramRun {

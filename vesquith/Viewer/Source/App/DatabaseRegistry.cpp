@@ -62,7 +62,8 @@ bool DatabaseRegistry::Save(FwHashedString dbId, bool force) {
     m_header->dbId = dbId.GetHash();
     SetHeaderVersion();
     const bool saved = m_store->Save(m_buffer, m_bufferSize);
-    // A refused save (busy handler, storage not ready) must be retried, not forgotten.
+    // A refused or failed save (busy handler, storage not ready, a card that could not take a
+    // synchronous save) must be retried, not forgotten.
     if (!saved) m_dirty = 1;
     return saved;
 }

@@ -189,8 +189,11 @@ bool SduHandler::Save(ISduClient* client, bool synchronous) {
         ThreadSave();
         m_synchronous = false;
         m_mode = kModeIdle;  // the next Update hides the busy icon
+        // The save is over and no dialog told of a failure: the answer does, so that the caller
+        // keeps its change for a later save (the card's previous save is still whole).
+        const bool saved = client->result == 0;
         ReleaseClient();
-        return true;
+        return saved;
     }
     m_mode = kModeCheck;
     Thread::WakeUp(m_thread);

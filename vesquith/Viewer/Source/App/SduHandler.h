@@ -97,6 +97,8 @@ public:
     bool Describe(ISduClient* client) { return Accept(client, kModeDescribe); }
     bool CheckSpace(ISduClient* client) { return Accept(client, kModeCheck); }
     bool CalculateSize(ISduClient* client) { return Accept(client, kModeSize1); }
+    // Asynchronous: whether the request was accepted (its result comes later). Synchronous:
+    // whether the data was written.
     bool Save(ISduClient* client, bool synchronous);
     bool AcceptClient(ISduClient* client, bool showBusyNow);
     void ReleaseClient();
