@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-float FreeNavController::FullPageHeight() const {
+float FreeNavController::WholePageHeight(float aspect) {
     // A spread wider than the screen is shown whole in width.
-    float aspect = Aspect();
     return aspect > ComicScreenAspect() ? aspect / ComicScreenAspect() : 1.0f;
+}
+
+float FreeNavController::FullPageHeight() const {
+    return WholePageHeight(Aspect());
 }
 
 void FreeNavController::SetSpread(Spread const* spread) {
