@@ -138,6 +138,8 @@ private:
     void MakeBackgroundTexture(unsigned* block, uint32_t* source, TexturePtr& texture);
     // Switches the spread drawn inside a turn (no cache reset, no notice).
     void ShowSpreadForTurn(int index) { SetSpread(unsigned(index), false, false, false); }
+    // Switches to that spread and draws it through the limiter over its background.
+    void DrawSpreadForTurn(int index, int backgroundMode);
     // The screen rectangle (pixels, y upwards) a spread fills in its whole-page view, the view
     // every spread of a turn is drawn in: the turning page's is the sheet that curls.
     struct ScreenRect {

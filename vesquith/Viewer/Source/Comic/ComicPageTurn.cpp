@@ -87,10 +87,7 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
             m_page.GetCurrPageLimit(m_pageLimiter);
         else
             m_page.GetNextPageLimit(m_pageLimiter);
-        ShowSpreadForTurn(m_turnStartSpread);
-        DrawPageTurnBackground(0);
-        CalcClosestTwoMips();
-        CacheAndRenderTiles();
+        DrawSpreadForTurn(m_turnStartSpread, 0);
         ShowSpreadForTurn(shown);
         return;
     }
@@ -101,19 +98,13 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     canvas.Clear(0);
     if (!m_backCover) {
         m_drawingPageBelow = true;
-        ShowSpreadForTurn(m_turnTo);
-        DrawPageTurnBackground(1);
-        CalcClosestTwoMips();
-        CacheAndRenderTiles();
+        DrawSpreadForTurn(m_turnTo, 1);
         m_drawingPageBelow = false;
     }
 
     m_page.GetCurrPageLimit(m_pageLimiter);
     m_drawingTurningPage = true;
-    ShowSpreadForTurn(m_turnFrom);
-    DrawPageTurnBackground(0);
-    CalcClosestTwoMips();
-    CacheAndRenderTiles();
+    DrawSpreadForTurn(m_turnFrom, 0);
 
     m_mirror = true;
     m_page.GetBackPageLimit(m_pageLimiter);
@@ -143,6 +134,13 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     HideBusyIcon();
     m_pTileCache->SetSpread(shown);
     m_pPrefetcher->SetSpread(shown);
+}
+
+void Comic::DrawSpreadForTurn(int index, int backgroundMode) {
+    ShowSpreadForTurn(index);
+    DrawPageTurnBackground(backgroundMode);
+    CalcClosestTwoMips();
+    CacheAndRenderTiles();
 }
 
 Comic::ScreenRect Comic::WholePageOnScreen(Spread const* spread) {
