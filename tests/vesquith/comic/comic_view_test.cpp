@@ -421,9 +421,18 @@ TEST_F(ComicTurnTest, TurningOffTheLastSpreadShowsTheBackCoverUnderABlackPage) {
     Turn(kComicForward);
     EXPECT_EQ(view->GetCurrentSpreadIndex(), 1u);
     EXPECT_TRUE(view->IsBackCoverShown());
+    // Below the turning page lies nothing but black: every frame is cleared, the last spread's
+    // page turns over opaque black, and nothing of another spread is drawn.
     auto fills = canvas.DrawsOf("FilledFan");
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills.back().vertices[0].colour, 0xFF000000u);
+    EXPECT_EQ(fills.front().vertices[0].colour, 0xFF000000u);
+    EXPECT_GE(std::count(canvas.calls.begin(), canvas.calls.end(), "Clear 00000000"),
+              std::count(canvas.calls.begin(), canvas.calls.end(), "StartPosition"));
+    for (auto const& request : loader->issued) {
+        if (request.name.rfind("S1", 0) == 0) continue;
+        for (auto const& draw : canvas.draws)
+            EXPECT_NE(draw.texture, loader->Pixels(request.name)) << request.name;
+    }
     EXPECT_EQ(done, (Calls{"done 1"}));
 
     Turn(kComicBackward);
@@ -442,8 +451,8 @@ std::vector<char> BackgroundTexel(kivcomic::SpreadDesc const& spread) {
     return {texels, texels + 4};
 }
 
-// Each frame of a turn paints the turning page over the background of the spread it leaves and
-// the page below over the background of the spread it shows, also when the next turn leaves the
+// Each frame of a turn paints the page below over the background of the spread it shows and the
+// turning page over the background of the spread it leaves, also when the next turn leaves the
 // spread the last one showed.
 TEST_F(ComicTurnTest, ATurnPaintsTheBackgroundsOfTheSpreadsItTurnsBetween) {
     kivcomic::ComicDesc comic = Book(3);
@@ -463,18 +472,17 @@ TEST_F(ComicTurnTest, ATurnPaintsTheBackgroundsOfTheSpreadsItTurnsBetween) {
             canvas.Reset();
             loader->CompleteAll();
             view->Update(kFrameMs);
-            // The turning page's background is the frame's first draw; the page below's is the
-            // first once the back of the turning page is done.
+            // The page below's background is the frame's first draw, a plain rectangle of four
+            // corners; the turning page's is the first fan cut by the fold.
             ASSERT_FALSE(canvas.draws.empty());
-            auto blendOff = std::find(canvas.calls.begin(), canvas.calls.end(), "Blend 0");
-            ASSERT_NE(blendOff, canvas.calls.end());
-            const auto drawsBefore = std::count_if(canvas.calls.begin(), blendOff, [](auto& c) {
-                return c == "TexturedFan" || c == "FilledFan" || c.rfind("Rect", 0) == 0;
-            });
-            ASSERT_LT(size_t(drawsBefore), canvas.draws.size());
             auto texel = [](char const* texels) { return std::vector<char>(texels, texels + 4); };
-            EXPECT_EQ(texel(canvas.draws.front().texture), leaving);
-            EXPECT_EQ(texel(canvas.draws[size_t(drawsBefore)].texture), shown);
+            EXPECT_EQ(canvas.draws.front().call, "TexturedFan");
+            EXPECT_EQ(canvas.draws.front().vertices.size(), 4u);
+            EXPECT_EQ(texel(canvas.draws.front().texture), shown);
+            auto turning = std::find_if(canvas.draws.begin() + 1, canvas.draws.end(),
+                                        [](auto& draw) { return draw.call == "TexturedFan"; });
+            ASSERT_NE(turning, canvas.draws.end());
+            EXPECT_EQ(texel(turning->texture), leaving);
         }
         while (view->IsTurning()) {
             loader->CompleteAll();

@@ -58,23 +58,22 @@ TEST(FreeNavTest, SpreadsGiveTheirWholePageViewAndLimits) {
 
 // Pushed far beyond each edge, the centre stops where the spread still covers half the view, or
 // shows whole where it is smaller than that; a spread so small in pixels that 100 of its pixels
-// are more than half the view keeps those 100 in view.
+// are more than half the view keeps those 100 in view, and one of fewer than 100 pixels (a
+// picture of 16, 24 or 32) keeps all of itself in view.
 TEST(FreeNavTest, RestrictKeepsTheSpreadOnScreen) {
     struct Case {
         float aspect;
         float height;  // the view's
         float pixelHeight;
     };
-    const Case cases[] = {{1.0f, 0.5f, 1088},
-                          {3.0f, 0.5f, 1088},
-                          {0.7f, 1.0f, 1088},
-                          {3.0f, 1.25f, 1088},
-                          {1.0f, 0.5f, 150}};
+    const Case cases[] = {{1.0f, 0.5f, 1088},  {3.0f, 0.5f, 1088}, {0.7f, 1.0f, 1088},
+                          {3.0f, 1.25f, 1088}, {1.0f, 0.5f, 150},  {1.0f, 1.0f, 16},
+                          {1.0f, 1.25f, 24},   {0.75f, 1.0f, 32}};
     for (const Case& c : cases) {
         const float width = c.height * 16.0f / 9.0f;
         const float pixels = c.height * 100.0f / c.pixelHeight;
-        const float keepX = std::max(pixels, std::min(c.aspect, width * 0.5f));
-        const float keepY = std::max(pixels, std::min(1.0f, c.height * 0.5f));
+        const float keepX = std::min(std::max(pixels, std::min(c.aspect, width * 0.5f)), c.aspect);
+        const float keepY = std::min(std::max(pixels, std::min(1.0f, c.height * 0.5f)), 1.0f);
         const struct {
             float pushX, pushY, expectX, expectY;
         } rows[] = {
@@ -102,6 +101,12 @@ TEST(FreeNavTest, RestrictKeepsTheSpreadOnScreen) {
             EXPECT_GT(std::min(x + width * 0.5f, c.aspect) - std::max(x - width * 0.5f, 0.0f),
                       0.0f);
             EXPECT_GT(std::min(y + h * 0.5f, 1.0f) - std::max(y - h * 0.5f, 0.0f), 0.0f);
+            if (pixels >= 1.0f) {
+                EXPECT_LE(x - width * 0.5f, 1e-5f);
+                EXPECT_GE(x + width * 0.5f, c.aspect - 1e-5f);
+                EXPECT_LE(y - h * 0.5f, 1e-5f);
+                EXPECT_GE(y + h * 0.5f, 1.0f - 1e-5f);
+            }
         }
     }
 }

@@ -170,23 +170,51 @@ TEST(PageTest, ABackwardTurnStartsTransparentAndIsOpaqueFromAQuarterOn) {
     EXPECT_EQ(page.GetTurnPosition(), 480.0f);
 }
 
+// The screen, a portrait page in its middle and a wide page with bands above and below: the
+// back line is the fold mirrored about the page's own centre line, and right to left mirrors the
+// fold about it too.
 TEST(PageTest, TheBackLineIsTheFoldMirroredAndLimitsMirrorRightToLeft) {
-    Page page = ComicPage(Page::TurnForward);
-    page.Turn(200.0f);
-    PageLimiter limiter;
-    page.GetCurrPageLimit(limiter);
-    limiter.Reset();
-    PageLimiter::Segment fold = limiter.GetClipLine();
-    page.GetBackPageLimit(limiter);
-    limiter.Reset();
-    PageLimiter::Segment back = limiter.GetClipLine();
-    EXPECT_NEAR(back.startX, 480.0f - fold.startX, 1e-3f);
-    EXPECT_NEAR(back.endX, 480.0f - fold.endX, 1e-3f);
-    EXPECT_NEAR(back.endY, fold.endY, 1e-3f);
-    page.SetReadMode(RightToLeft);
-    page.GetCurrPageLimit(limiter);
-    limiter.Reset();
-    EXPECT_NEAR(limiter.GetClipLine().startX, 480.0f - fold.startX, 1e-3f);
+    const struct {
+        float x, y, width, height;
+    } pages[] = {{0.0f, 0.0f, 480.0f, 272.0f},
+                 {144.0f, 0.0f, 192.0f, 272.0f},
+                 {0.0f, 40.0f, 480.0f, 192.0f}};
+    for (const auto& rect : pages) {
+        SCOPED_TRACE(testing::Message() << rect.x << " " << rect.y << " " << rect.width);
+        Page page;
+        page.m_x = rect.x;
+        page.m_y = rect.y;
+        page.m_width = rect.width;
+        page.m_height = rect.height;
+        page.m_turnTime = 1000;
+        page.m_speedVariation = 1.0f;
+        page.SetTurnDirection(Page::TurnForward);
+        page.Init();
+        page.Turn(200.0f);
+        const float mirror = 2.0f * rect.x + rect.width;
+        PageLimiter limiter;
+        page.GetCurrPageLimit(limiter);
+        limiter.Reset();
+        PageLimiter::Segment fold = limiter.GetClipLine();
+        EXPECT_NEAR(fold.startY, rect.y, 1e-3f);
+        EXPECT_GT(fold.startX, rect.x);
+        EXPECT_LT(fold.startX, rect.x + rect.width);
+        page.GetBackPageLimit(limiter);
+        limiter.Reset();
+        PageLimiter::Segment back = limiter.GetClipLine();
+        EXPECT_NEAR(back.startX, mirror - fold.startX, 1e-3f);
+        EXPECT_NEAR(back.endX, mirror - fold.endX, 1e-3f);
+        EXPECT_NEAR(back.startY, fold.startY, 1e-3f);
+        EXPECT_NEAR(back.endY, fold.endY, 1e-3f);
+        page.SetReadMode(RightToLeft);
+        page.GetCurrPageLimit(limiter);
+        limiter.Reset();
+        EXPECT_NEAR(limiter.GetClipLine().startX, mirror - fold.startX, 1e-3f);
+        EXPECT_NEAR(limiter.GetClipLine().endX, mirror - fold.endX, 1e-3f);
+        page.GetBackPageLimit(limiter);
+        limiter.Reset();
+        EXPECT_NEAR(limiter.GetClipLine().startX, fold.startX, 1e-3f);
+    }
 }
 
 TEST(PageTest, TurnSpeedIsKeptBetweenOneAndAHundred) {

@@ -94,10 +94,12 @@ public:
     void CacheAndRenderTiles();
     bool MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges frame,
                                 ViewFrame::Edges const& bounds, bool render, bool waitForAll);
+    // One tile's sub-image cells, placed by the frame and drawn only within `clip` (the frame,
+    // and the spread's own area while a turn runs).
     void RenderTile(float left, float right, float top, float bottom, float frameLeft,
                     float frameRight, float frameTop, float frameBottom, float inverseWidth,
-                    float inverseHeight, Tile* secondary, Tile* primary, bool oddColumn,
-                    bool oddRow);
+                    float inverseHeight, ViewFrame::Edges const& clip, Tile* secondary,
+                    Tile* primary, bool oddColumn, bool oddRow);
     void Render();
     void ClearBackground();
     void ClearWithBackgroundTex();
@@ -111,11 +113,14 @@ public:
     virtual void TurnPage(ComicDirection direction, bool instant, TurnEndCb done, uintptr_t value);
     void UpdatePageTurn(float frameMilliseconds);
     bool PageTurnDataAvailable();
+    // The shown spread's background over its own screen rectangle: mode 0 the turning page's,
+    // cut by the layer's fold; mode 1 the page below's, whole.
     void DrawPageTurnBackground(int mode);
     // The page-turn cut of one cell given as its two corner vertices: true when the layer hides
-    // it; otherwise `limited` tells whether `area` replaces it.
-    bool HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale,
-                        ComicPageTurner::PageArea& area, bool& limited);
+    // it; otherwise `limited` tells whether `area` replaces it, its corners textured as the
+    // cell's vertices are.
+    bool HandlePageTurn(Graphics::Vertex const* vertices, ComicPageTurner::PageArea& area,
+                        bool& limited);
     int HandleTrim(int index, int count) const;
 
     // The comic view is made in the reader's pool (its memory returns there after the
@@ -133,6 +138,14 @@ private:
     void MakeBackgroundTexture(unsigned* block, uint32_t* source, TexturePtr& texture);
     // Switches the spread drawn inside a turn (no cache reset, no notice).
     void ShowSpreadForTurn(int index) { SetSpread(unsigned(index), false, false, false); }
+    // Switches to that spread and draws it through the limiter over its background.
+    void DrawSpreadForTurn(int index, int backgroundMode);
+    // The screen rectangle (pixels, y upwards) a spread fills in its whole-page view, the view
+    // every spread of a turn is drawn in: the turning page's is the sheet that curls.
+    struct ScreenRect {
+        float x, y, width, height;
+    };
+    static ScreenRect WholePageOnScreen(Spread const* spread);
 
     ReaderHelper* m_pHelper;
     bool m_initialised = false;
@@ -172,6 +185,8 @@ private:
     bool m_fromReady = false;
     bool m_toReady = false;
     bool m_drawingTurningPage = false;
+    // The page below is drawn first, whole: the turning page covers it where it lies.
+    bool m_drawingPageBelow = false;
     bool m_wasTurning = false;
     bool m_backCover = false;
     bool m_leaveBackCoverAfterTurn = false;

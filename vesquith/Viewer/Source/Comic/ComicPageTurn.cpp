@@ -1,9 +1,11 @@
-// The comic view's page turn: starting it, waiting for both spreads, drawing the turning page,
-// its back and the page below through the page limiter each frame, and ending it once.
+// The comic view's page turn: starting it, waiting for both spreads, drawing the page below,
+// then the turning page and its back through the page limiter each frame, and ending it once.
+#include <algorithm>
 #include <cstring>
 
 #include "Comic/Comic.h"
 #include "Comic/ComicCanvas.h"
+#include "Comic/FreeNavController.h"
 #include "Comic/Prefetcher.h"
 #include "Comic/ReaderHelper.h"
 #include "Comic/TileCache.h"
@@ -22,10 +24,6 @@ void Comic::TurnPage(ComicDirection direction, bool instant, TurnEndCb done, uin
     m_turnDoneDir = direction;
     m_turnDoneValue = value;
     ChangeSpread(direction, instant);
-    m_page.m_x = 0.0f;
-    m_page.m_y = 0.0f;
-    m_page.m_width = Platform::ms_screenWidth;
-    m_page.m_height = Platform::ms_screenHeight;
     m_page.m_turnTime = 1000;
     m_page.m_speedVariation = 1.0f;
     int c = m_spreadIndex;
@@ -36,12 +34,18 @@ void Comic::TurnPage(ComicDirection direction, bool instant, TurnEndCb done, uin
             m_leaveBackCoverAfterTurn = true;
             m_turnTo = c;
         }
-        m_page.SetTurnDirection(Page::TurnBackward);
     } else {
         m_turnFrom = m_backCover ? c : c - 1;
         m_turnTo = c;
-        m_page.SetTurnDirection(Page::TurnForward);
     }
+    // The sheet that curls is the turning page where it lies on the screen, so that the fold
+    // crosses the page itself from the turn's first frame and its back is the page's own.
+    ScreenRect sheet = WholePageOnScreen(m_spreadTable.InternalGetSpread(m_turnFrom));
+    m_page.m_x = sheet.x;
+    m_page.m_y = sheet.y;
+    m_page.m_width = sheet.width;
+    m_page.m_height = sheet.height;
+    m_page.SetTurnDirection(direction != kComicForward ? Page::TurnBackward : Page::TurnForward);
     m_page.SetReadMode(m_readMode == 1 ? ComicPageTurner::RightToLeft
                                        : ComicPageTurner::LeftToRight);
     m_fromReady = m_toReady = false;
@@ -76,31 +80,31 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     ComicCanvas& canvas = ComicCanvas::Get();
     int shown = m_spreadIndex;
     if (!PageTurnDataAvailable()) {
-        if (m_wasTurning) {
-            canvas.Clear(0);
-            return;
-        }
+        canvas.Clear(0);
+        if (m_wasTurning) return;
         // The spread that was on screen stays, clipped like a page, until the turn can start.
         if (m_turnFrom == m_turnStartSpread)
             m_page.GetCurrPageLimit(m_pageLimiter);
         else
             m_page.GetNextPageLimit(m_pageLimiter);
-        ShowSpreadForTurn(m_turnStartSpread);
-        DrawPageTurnBackground(0);
-        CalcClosestTwoMips();
-        CacheAndRenderTiles();
+        DrawSpreadForTurn(m_turnStartSpread, 0);
         ShowSpreadForTurn(shown);
         return;
     }
-    if (m_backCover) canvas.Clear(0);
     m_page.Turn(frameMilliseconds);
+
+    // The page below as it lies, over black (the back cover is nothing but black); the turning
+    // page then covers it where that lies and the fold has not yet passed.
+    canvas.Clear(0);
+    if (!m_backCover) {
+        m_drawingPageBelow = true;
+        DrawSpreadForTurn(m_turnTo, 1);
+        m_drawingPageBelow = false;
+    }
 
     m_page.GetCurrPageLimit(m_pageLimiter);
     m_drawingTurningPage = true;
-    ShowSpreadForTurn(m_turnFrom);
-    DrawPageTurnBackground(0);
-    CalcClosestTwoMips();
-    CacheAndRenderTiles();
+    DrawSpreadForTurn(m_turnFrom, 0);
 
     m_mirror = true;
     m_page.GetBackPageLimit(m_pageLimiter);
@@ -110,16 +114,6 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     m_page.ClearBackpageTranslateAndRotate();
     m_mirror = false;
     m_drawingTurningPage = false;
-
-    m_page.GetNextPageLimit(m_pageLimiter);
-    if (!m_backCover) {
-        ShowSpreadForTurn(m_turnTo);
-        DrawPageTurnBackground(1);
-        CalcClosestTwoMips();
-        CacheAndRenderTiles();
-    } else {
-        DrawPageTurnBackground(2);
-    }
     ShowSpreadForTurn(shown);
 
     if (!m_page.m_finished) {
@@ -142,10 +136,27 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     m_pPrefetcher->SetSpread(shown);
 }
 
+void Comic::DrawSpreadForTurn(int index, int backgroundMode) {
+    ShowSpreadForTurn(index);
+    DrawPageTurnBackground(backgroundMode);
+    CalcClosestTwoMips();
+    CacheAndRenderTiles();
+}
+
+Comic::ScreenRect Comic::WholePageOnScreen(Spread const* spread) {
+    float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
+    float aspect = spread ? spread->aspect : 0.0f;
+    if (!(aspect > 0.0f)) return {0.0f, 0.0f, w, h};
+    // The whole-page view is centred on the spread, one view height over the screen's.
+    float pixels = h / FreeNavController::WholePageHeight(aspect);
+    float width = std::min(aspect * pixels, w), height = std::min(pixels, h);
+    return {(w - width) * 0.5f, (h - height) * 0.5f, width, height};
+}
+
 void Comic::DrawPageTurnBackground(int mode) {
     PageArea area;
     bool limited = false;
-    if (mode == 2 || !m_pSpread || !(m_pSpread->flags & Spread::kBackgroundOnTurn)) {
+    if (!m_pSpread || !(m_pSpread->flags & Spread::kBackgroundOnTurn)) {
         area.m_colour = 0xFF000000;
         area.m_filled = true;
     } else {
@@ -155,25 +166,43 @@ void Comic::DrawPageTurnBackground(int mode) {
         MakeBackgroundTexture(block, source, texture);
         if (texture) ComicCanvas::Get().SetTexture(texture);
     }
-    m_pageLimiter.LimitSection(0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, limited, area);
+    // The back of the turning page fades with its tiles: at the end of a turn it lies over the
+    // page below.
+    if (m_mirror) area.m_colour = (area.m_colour & 0x00FFFFFF) | (m_page.m_colour & 0xFF000000);
+    float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
+    ScreenRect page = WholePageOnScreen(m_pSpread);
+    if (mode == 0 && m_pageLimiter.LimitSection(page.x / w, (page.y + page.height) / h,
+                                                (page.x + page.width) / w, page.y / h, 1.0f, 1.0f,
+                                                limited, area))
+        return;
     if (!limited) {
-        float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
-        area.AddPoint(0.0f, 0.0f, 0.0f, 0.0f);
-        area.AddPoint(0.0f, h, 0.0f, 1.0f);
-        area.AddPoint(w, h, 1.0f, 1.0f);
-        area.AddPoint(w, 0.0f, 1.0f, 0.0f);
+        area.AddPoint(page.x, page.y, 0.0f, 0.0f);
+        area.AddPoint(page.x, page.y + page.height, 0.0f, 1.0f);
+        area.AddPoint(page.x + page.width, page.y + page.height, 1.0f, 1.0f);
+        area.AddPoint(page.x + page.width, page.y, 1.0f, 0.0f);
     }
     area.Draw();
 }
 
-bool Comic::HandlePageTurn(Graphics::Vertex* vertices, float uScale, float vScale, PageArea& area,
-                           bool& limited) {
+bool Comic::HandlePageTurn(Graphics::Vertex const* vertices, PageArea& area, bool& limited) {
     limited = false;
-    if (!m_turning) return false;
+    if (!m_turning || m_drawingPageBelow) return false;
     area.Clear();
     area.m_colour = m_page.m_colour;
-    return m_pageLimiter.LimitSection(vertices[0].x, vertices[0].y, vertices[1].x, vertices[1].y,
-                                      uScale, vScale, limited, area);
+    bool hidden = m_pageLimiter.LimitSection(vertices[0].x, vertices[0].y, vertices[1].x,
+                                             vertices[1].y, 1.0f, 1.0f, limited, area);
+    if (!limited) return hidden;
+    // The limiter places each corner across the cell from 0 to 1 (on the back from its right
+    // edge, the back being mirrored): the same places in the cell's own texture coordinates,
+    // which a cell cut at the frame or the spread's edge does not span whole.
+    Graphics::Vertex const& from = m_mirror ? vertices[1] : vertices[0];
+    Graphics::Vertex const& to = m_mirror ? vertices[0] : vertices[1];
+    for (unsigned i = 0; i < area.m_count; ++i) {
+        Graphics::Vertex& corner = area.m_vertices[i];
+        corner.u = from.u + corner.u * (to.u - from.u);
+        corner.v = vertices[0].v + corner.v * (vertices[1].v - vertices[0].v);
+    }
+    return hidden;
 }
 
 int Comic::HandleTrim(int index, int count) const {

@@ -327,19 +327,20 @@ void Page::CalculateLimits() {
     float length = m_foldLine.length;
     m_currLimitLine = {m_foldLine.x, m_foldLine.y, m_foldLine.x + length * std::cos(angle),
                        m_foldLine.y + length * std::sin(angle)};
+    // The fold mirrored about the page's vertical centre line, wherever the page lies.
     float mirrored = m_x + (m_x + m_width - m_hotspot.x);
     float backAngle = (180.0f - m_foldLine.angle) * kDegreesToRadians;
-    m_backLimitLine = {mirrored + m_x, m_hotspot.y + m_y,
-                       mirrored + length * std::cos(backAngle) + m_x,
-                       m_hotspot.y + length * std::sin(backAngle) + m_y};
+    m_backLimitLine = {mirrored, m_hotspot.y, mirrored + length * std::cos(backAngle),
+                       m_hotspot.y + length * std::sin(backAngle)};
 }
 
 void Page::HandLimit(PageLimiter& limiter, PageLimiter::Segment const& line,
                      PageLimiter::PageLimitType type) const {
     PageLimiter::Segment handed = line;
     if (m_readMode == RightToLeft) {
-        handed.startX = m_width - handed.startX;
-        handed.endX = m_width - handed.endX;
+        float mirror = 2.0f * m_x + m_width;
+        handed.startX = mirror - handed.startX;
+        handed.endX = mirror - handed.endX;
     }
     limiter.SetLine(handed);
     limiter.SetLimitType(type, m_readMode);

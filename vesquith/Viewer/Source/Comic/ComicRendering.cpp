@@ -96,6 +96,12 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
     float& L = frame.minX;
     float const R = frame.maxX, T = frame.minY, B = frame.maxY;
     float iw = 1.0f / (R - L), ih = 1.0f / (B - T);
+    // While a turn runs nothing is drawn beyond the spread (its tiles' black padding would
+    // cover the page below or darken the back of the turning page).
+    float gridWidth = float(P->tilesX) * tw;
+    float aspect = m_pSpread ? m_pSpread->aspect : gridWidth;
+    ViewFrame::Edges spread = {m_mirror ? gridWidth - aspect : 0.0f, m_mirror ? gridWidth : aspect,
+                               0.0f, 1.0f};
     bool allReady = true;
     auto get = [&](int mip, int x, int y, ArchiveManager::Priority priority) -> Tile* {
         if (!m_turnInProgress)
@@ -128,16 +134,24 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
             bool highSettled = high && high->IsSettled();
             bool lowSettled = !low || low->IsSettled();
             if (!highSettled || !lowSettled) allReady = false;
+            ViewFrame::Edges clip = {L, R, T, B};
+            if (m_turning) {
+                clip.minX = std::max(clip.minX, spread.minX);
+                clip.maxX = std::min(clip.maxX, spread.maxX);
+                clip.minY = std::max(clip.minY, spread.minY);
+                clip.maxY = std::min(clip.maxY, spread.maxY);
+            }
             if (render && (high || low))
-                RenderTile(left, right, top, bottom, L, R, T, B, iw, ih, low, high, x & 1, y & 1);
+                RenderTile(left, right, top, bottom, L, R, T, B, iw, ih, clip, low, high, x & 1,
+                           y & 1);
         }
     }
     return allReady;
 }
 
 void Comic::RenderTile(float left, float right, float top, float bottom, float L, float R, float T,
-                       float B, float iw, float ih, Tile* secondary, Tile* primary, bool oddColumn,
-                       bool oddRow) {
+                       float B, float iw, float ih, ViewFrame::Edges const& clip, Tile* secondary,
+                       Tile* primary, bool oddColumn, bool oddRow) {
     bool lowReady = TileReady(secondary);
     bool highReady = TileReady(primary);
     if (!lowReady && !highReady) return;
@@ -157,35 +171,42 @@ void Comic::RenderTile(float left, float right, float top, float bottom, float L
         for (int k = 0; k < columns; ++k) {
             int position = m_mirror ? columns - k - 1 : k;
             float cellLeft = left + float(position) * cw, cellRight = cellLeft + w / float(columns);
-            if (!(L <= cellRight && R >= cellLeft && T <= cellBottom && B >= cellTop)) continue;
+            if (!(clip.minX <= cellRight && clip.maxX >= cellLeft && clip.minY <= cellBottom &&
+                  clip.maxY >= cellTop))
+                continue;
             float xL = (cellLeft - L) * iw, uL = 0.0f;
-            if (xL < 0.0f) uL = (L - cellLeft) / cw, xL = 0.0f;
+            if (cellLeft < clip.minX) uL = (clip.minX - cellLeft) / cw, xL = (clip.minX - L) * iw;
             float xR = (cellRight - L) * iw, uR = 1.0f;
-            if (xR > 1.0f) uR = 1.0f - (cellRight - R) / cw, xR = 1.0f;
+            if (cellRight > clip.maxX)
+                uR = 1.0f - (cellRight - clip.maxX) / cw, xR = (clip.maxX - L) * iw;
             float yT = (cellTop - T) * ih, vT = 0.0f;
-            if (yT < 0.0f) vT = (T - cellTop) / ch, yT = 0.0f;
+            if (cellTop < clip.minY) vT = (clip.minY - cellTop) / ch, yT = (clip.minY - T) * ih;
             float yB = (cellBottom - T) * ih, vB = 1.0f;
-            if (yB > 1.0f) vB = 1.0f - (cellBottom - B) / ch, yB = 1.0f;
+            if (cellBottom > clip.maxY)
+                vB = 1.0f - (cellBottom - clip.maxY) / ch, yB = (clip.maxY - T) * ih;
             yT = 1.0f - yT;
             yB = 1.0f - yB;
-            if (m_mirror) std::swap(uL, uR);
+            // A mirrored cell shows its texture from right to left, cut where it is cut.
+            if (m_mirror) uL = 1.0f - uL, uR = 1.0f - uR;
             int sx = k / 2 + (oddColumn && k / 2 + 2 <= lowColumns ? 2 : 0);
             int sy = r / 2 + (oddRow && r / 2 + 2 <= lowRows ? 2 : 0);
             Graphics::Vertex vertices[2] = {{uL, vT, 0xFFFFFFFF, xL, yT, 0.0f},
                                             {uR, vB, 0xFFFFFFFF, xR, yB, 0.0f}};
+            // Only the coarser level: this cell is a quarter of its sub-image.
+            if (!high)
+                for (Graphics::Vertex& vertex : vertices) {
+                    vertex.u = ou + vertex.u * 0.5f;
+                    vertex.v = ov + vertex.v * 0.5f;
+                }
             ComicPageTurner::PageArea area;
             bool limited = false;
-            if (HandlePageTurn(vertices, uR, vB, area, limited)) {
+            if (HandlePageTurn(vertices, area, limited)) {
                 k = HandleTrim(k, columns);
                 continue;
             }
             if (!high) {
                 TextureMetaData sub = Sdx1SubImage(low, sx, sy);
                 canvas.SetTexture(&sub);
-                for (Graphics::Vertex& vertex : vertices) {
-                    vertex.u = ou + vertex.u * 0.5f;
-                    vertex.v = ov + vertex.v * 0.5f;
-                }
             } else if (!low) {
                 TextureMetaData sub = Sdx1SubImage(high, k, r);
                 canvas.SetTexture(&sub);

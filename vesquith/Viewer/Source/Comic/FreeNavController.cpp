@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-float FreeNavController::FullPageHeight() const {
+float FreeNavController::WholePageHeight(float aspect) {
     // A spread wider than the screen is shown whole in width.
-    float aspect = Aspect();
     return aspect > ComicScreenAspect() ? aspect / ComicScreenAspect() : 1.0f;
+}
+
+float FreeNavController::FullPageHeight() const {
+    return WholePageHeight(Aspect());
 }
 
 void FreeNavController::SetSpread(Spread const* spread) {
@@ -32,11 +35,12 @@ void FreeNavController::Reset() {
 void FreeNavController::Restrict() {
     // A margin of 100 source pixels (none without a spread's pixel height), and never less
     // than half the view or the whole spread where it is smaller: a pan or drag may move the
-    // spread aside but never off the screen.
+    // spread aside but never off the screen. A spread of fewer than 100 pixels keeps all of
+    // itself in view: a larger margin would push it off the screen it has to stay on.
     float pixels = m_pixelHeight > 0.0f ? m_height * 100.0f / m_pixelHeight : 0.0f;
     float width = m_height * 16.0f / 9.0f;
-    float marginY = std::max(pixels, std::min(1.0f, m_height * 0.5f));
-    float marginX = std::max(pixels, std::min(Aspect(), width * 0.5f));
+    float marginY = std::min(std::max(pixels, std::min(1.0f, m_height * 0.5f)), 1.0f);
+    float marginX = std::min(std::max(pixels, std::min(Aspect(), width * 0.5f)), Aspect());
     // When the bounds cross, the lower one wins.
     m_y = std::max(marginY - m_height * 0.5f, std::min(m_y, 1.0f + m_height * 0.5f - marginY));
     m_x = std::max(marginX - width * 0.5f, std::min(m_x, Aspect() + width * 0.5f - marginX));

@@ -19,6 +19,8 @@ public:
     void Set(ViewFrame const* frame);
 
     void GetFullScreenParamsAsPosAndHeight(float& x, float& y, float& height) const;
+    // The view height that shows a spread of that aspect whole.
+    static float WholePageHeight(float aspect);
     float GetZoom() const { return m_logHeight; }
 
     // Button zoom and stick pan scale by the kernel's last frame time; the forms with an
