@@ -87,6 +87,7 @@ std::vector<uint8_t> EncodeDxt(const Image& image, DxtKind kind) {
     const bool with_alpha = kind != DxtKind::kDxt1;
     const uint32_t bw = (image.width + 3) / 4, bh = (image.height + 3) / 4;
     std::vector<uint8_t> out;
+    out.reserve(size_t(bw) * bh * (with_alpha ? 16 : 8));
     for (uint32_t by = 0; by < bh; ++by) {
         for (uint32_t bx = 0; bx < bw; ++bx) {
             uint8_t texels[64];
