@@ -46,7 +46,10 @@ TEST(KernelNamed, ClosingTheOnlyHandleOfASemaphoreEndsIt) {
 TEST(KernelNamed, OpenFindsTheNewestOfEqualNamesAndIdsAreNotReused) {
     KivUID first = kivKernelCreateEventFlag("twin", 0, 0, nullptr);
     KivUID second = kivKernelCreateEventFlag("twin", 0, 0, nullptr);
+    // A newer object of another kind under the name is not what an event flag's open finds.
+    KivUID other_kind = kivKernelCreateSema("twin", 0, 0, 1, nullptr);
     EXPECT_EQ(kivKernelOpenEventFlag("twin"), second);
+    EXPECT_EQ(kivKernelDeleteSema(other_kind), 0);
     kivKernelCloseEventFlag(second);
     kivKernelDeleteEventFlag(second);
     EXPECT_EQ(kivKernelOpenEventFlag("twin"), first);

@@ -29,7 +29,8 @@ TEST(LargeHostText, IsRefusedWithItsFileAndLineNamedAndNeverCrashes) {
     };
     // Standard error joins the output, where the messages are looked for.
     const std::string errors = "exec 2>&1; ";
-    const std::string tap = "200 touch 0 down 1 105 452\n202 touch 0 up 1\n";
+    // The first launch button, once the program has drawn its first frames.
+    const std::string tap = "10 touch 0 down 1 105 452\n12 touch 0 up 1\n";
     const Case cases[] = {
         {"an input script of 4 MiB of comment lines", errors, comments + "30 quit\n", 2,
          (dir / "input.txt").string() + ": larger than 1048576 bytes"},
@@ -47,7 +48,7 @@ TEST(LargeHostText, IsRefusedWithItsFileAndLineNamedAndNeverCrashes) {
         SCOPED_TRACE(c.what);
         int status = -1;
         const std::string out =
-            kivtest::RunScripted(KIV_FLORIN_C, dir.path(), c.script, 240, &status, c.settings);
+            kivtest::RunScripted(KIV_FLORIN_C, dir.path(), c.script, 30, &status, c.settings);
         EXPECT_EQ(status, c.status) << out.substr(0, 2000);
         EXPECT_NE(out.find(c.message), std::string::npos) << out.substr(0, 2000);
     }

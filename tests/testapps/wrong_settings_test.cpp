@@ -88,7 +88,7 @@ TEST(WrongSettings, ABadSystemParameterIsReportedWithItsLineAndZeroIsUsed) {
                        "KIV_SYSTEM_PARAMS='" + params.string() + "' ",
                        "",
                        "",
-                       60,
+                       30,
                        0,
                        {where + ": line 1: lang=\"abc\"" + zero,
                         where + ": line 2: datefmt=\"1 \"" + zero,
@@ -97,7 +97,7 @@ TEST(WrongSettings, ABadSystemParameterIsReportedWithItsLineAndZeroIsUsed) {
                        "KIV_SYSTEM_PARAMS='" + none + "' ",
                        "",
                        "",
-                       60,
+                       30,
                        0,
                        {"KIV_SYSTEM_PARAMS " + none +
                         ": cannot open: No such file or directory: the system parameters are "
@@ -109,7 +109,7 @@ TEST(WrongSettings, ABadSystemParameterIsReportedWithItsLineAndZeroIsUsed) {
 // run, and the message names the table's line and why.
 TEST(WrongSettings, AProgramInTheApplicationTableThatCannotRunIsReported) {
     kivtest::TestFolder dir{"testapps_wrong_apps"};
-    const std::string tap = "150 touch 0 down 1 105 452\n152 touch 0 up 1\n";
+    const std::string tap = "10 touch 0 down 1 105 452\n12 touch 0 up 1\n";
     std::ofstream(dir / "plain.txt") << "echo not a program\n";
     std::ofstream(dir / "no_hash_bang") << "echo no interpreter\n";
     fs::permissions(dir / "no_hash_bang", fs::perms::owner_all);
@@ -131,7 +131,7 @@ TEST(WrongSettings, AProgramInTheApplicationTableThatCannotRunIsReported) {
                          "KIV_APPS='" + table.string() + "' ",
                          "",
                          tap,
-                         170,
+                         30,
                          0,
                          {"KIV_APPS " + table.string() + ": line 2: IntermittentApp=" +
                           (dir / p.name).string() + ": " + p.why + "; the launch fails"}});
@@ -141,7 +141,7 @@ TEST(WrongSettings, AProgramInTheApplicationTableThatCannotRunIsReported) {
                      "KIV_APPS='" + none + "' ",
                      "",
                      tap,
-                     170,
+                     30,
                      0,
                      {"KIV_APPS " + none +
                       ": cannot open: No such file or directory: only the built-in programs are "

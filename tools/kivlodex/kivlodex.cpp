@@ -1,4 +1,4 @@
-// kivlodex: packs a folder into a ".lodex" archive, or into a C++ source of its bytes.
+// kivlodex: packs a folder into a ".lodex" archive, or into a C++ source of its bytes (or both).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +11,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: kivlodex DIR -o OUT.lodex [--version 1|3] [--block-size B] "
-        "[--entry-size N] [--upper] [--sorted] [--store NAME] [--source SYMBOL [--writable]] "
-        "[--damage KIND]\n");
+    std::fprintf(stderr,
+                 "usage: kivlodex DIR -o OUT.lodex [--version 1|3] [--block-size B] "
+                 "[--entry-size N] [--upper] [--sorted] [--store NAME] "
+                 "[--source SYMBOL [--writable] [--archive FILE.lodex]] [--damage KIND]\n");
     return 2;
 }
 
@@ -42,6 +41,12 @@ void WriteBytes(std::ofstream& out, const kivlodex::Bytes& bytes) {
         }
     }
     out << line << (bytes.empty() ? "\n    \"\";\n" : "\";\n");
+}
+
+bool WriteArchive(const std::string& path, const kivlodex::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return bool(out);
 }
 
 // A read-only array SYMBOL[] with its size SYMBOL_size.
@@ -77,7 +82,8 @@ bool WriteWritableSource(const std::string& path, const std::string& symbol,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder, output, symbol;
+    // `archive`: with a source, the same archive also as a file, packed once for both.
+    std::string folder, output, symbol, archiveCopy;
     bool writable = false;
     std::set<std::string> stored;
     kivlodex::Options options;
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
             symbol = argv[++i];
         else if (arg == "--writable")
             writable = true;
+        else if (arg == "--archive" && hasValue)
+            archiveCopy = argv[++i];
         else if (arg == "--damage" && hasValue)
             options.damage = argv[++i];
         else if (arg[0] != '-' && folder.empty())
@@ -110,7 +118,7 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (folder.empty() || output.empty() || (options.major != 1 && options.major != 3) ||
-        options.blockSize < 256 || (writable && symbol.empty()))
+        options.blockSize < 256 || ((writable || !archiveCopy.empty()) && symbol.empty()))
         return Usage();
     std::vector<kivlodex::File> files;
     std::string error;
@@ -126,15 +134,17 @@ int main(int argc, char** argv) {
     }
     bool written;
     if (symbol.empty()) {
-        std::ofstream out(output, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(archive.data()), archive.size());
-        written = bool(out);
+        written = WriteArchive(output, archive);
     } else {
         written = writable ? WriteWritableSource(output, symbol, archive)
                            : WriteSource(output, symbol, archive);
     }
     if (!written) {
         std::fprintf(stderr, "kivlodex: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    if (!archiveCopy.empty() && !WriteArchive(archiveCopy, archive)) {
+        std::fprintf(stderr, "kivlodex: cannot write %s\n", archiveCopy.c_str());
         return 1;
     }
     return 0;

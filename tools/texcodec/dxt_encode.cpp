@@ -33,24 +33,18 @@ void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8]) {
     out[3] = uint8_t(c1 >> 8);
     std::memset(out + 4, 0, 4);
     if (c0 == c1) return;
+    // The decoder's four colours at once: a probe block whose first four texels take the codes
+    // 0 to 3 (a texel's colour depends on the end points and its own code alone).
+    uint8_t probe[8] = {out[0], out[1], out[2], out[3], 0xE4, 0, 0, 0};
     uint8_t decoded[64];
-    kivhost::gxm::DecodeDxtBlock(kivhost::gxm::TexelKind::kDxt1, out, decoded);
-    // With all codes 0 the decoder gave colour 0; the palette needs each code once.
-    uint8_t codes[4][4];
-    uint8_t probe[8];
-    std::memcpy(probe, out, 4);
-    for (int code = 0; code < 4; ++code) {
-        std::memset(probe + 4, code * 0x55, 4);
-        kivhost::gxm::DecodeDxtBlock(kivhost::gxm::TexelKind::kDxt1, probe, decoded);
-        std::memcpy(codes[code], decoded, 4);
-    }
+    kivhost::gxm::DecodeDxtBlock(kivhost::gxm::TexelKind::kDxt1, probe, decoded);
     uint32_t bits = 0;
     for (int i = 0; i < 16; ++i) {
         int best = 0, best_error = 1 << 30;
         for (int code = 0; code < 4; ++code) {
             int error = 0;
             for (int k = 0; k < 3; ++k) {
-                const int d = int(texels[i * 4 + k]) - codes[code][k];
+                const int d = int(texels[i * 4 + k]) - decoded[code * 4 + k];
                 error += d * d;
             }
             if (error < best_error) best = code, best_error = error;
@@ -93,6 +87,7 @@ std::vector<uint8_t> EncodeDxt(const Image& image, DxtKind kind) {
     const bool with_alpha = kind != DxtKind::kDxt1;
     const uint32_t bw = (image.width + 3) / 4, bh = (image.height + 3) / 4;
     std::vector<uint8_t> out;
+    out.reserve(size_t(bw) * bh * (with_alpha ? 16 : 8));
     for (uint32_t by = 0; by < bh; ++by) {
         for (uint32_t bx = 0; bx < bw; ++bx) {
             uint8_t texels[64];

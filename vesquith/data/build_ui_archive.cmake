@@ -59,7 +59,9 @@ foreach(font ${ui_fonts})
         --line-height ${line} --exponent 0 --sheet ${sheet} --chars ${chars} ${extra})
 endforeach()
 
-run(${KIVLODEX} ${STAGE} -o ${OUT})
+# Packed once, for the file and the source alike.
 if(SOURCE)
-    run(${KIVLODEX} ${STAGE} -o ${SOURCE} --source ${SYMBOL})
+    run(${KIVLODEX} ${STAGE} -o ${SOURCE} --source ${SYMBOL} --archive ${OUT})
+else()
+    run(${KIVLODEX} ${STAGE} -o ${OUT})
 endif()

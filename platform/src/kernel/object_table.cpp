@@ -3,6 +3,7 @@
 #include <kiv/kernel.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -33,9 +34,11 @@ struct Table {
     std::vector<uint32_t> free_slots;
     uint32_t next_unused = 1;  // slot 0 is never used, so no id is 0
     uint64_t next_serial = 1;
-    // The slots of the objects that can be opened, by name: a service opens several for every
-    // client that connects, and a look through every slot grows with all the process's objects.
-    std::unordered_map<std::string, std::vector<uint32_t>> named;
+    // The slots of the objects that can be opened, by name and then by creation order: a service
+    // opens several for every client that connects, and a look through every slot grows with all
+    // the process's objects. Ordered, so that an object leaves its name in a step however many
+    // objects share the name.
+    std::unordered_map<std::string, std::map<uint64_t, uint32_t>> named;
     // Objects that left the table so far; written under the lock, read also without it.
     std::atomic<uint64_t> departures{0};
 };
@@ -69,9 +72,8 @@ bool OpenedByName(Kind kind) {
 void Unname(Table& t, const Slot& s) {
     auto named = t.named.find(s.object->name());
     if (named == t.named.end()) return;
-    std::vector<uint32_t>& slots = named->second;
-    std::erase(slots, uint32_t(&s - t.slots.data()));
-    if (slots.empty()) t.named.erase(named);
+    named->second.erase(s.serial);
+    if (named->second.empty()) t.named.erase(named);
 }
 
 // Empties a slot; returns its object so that it is retired outside the lock.
@@ -105,7 +107,7 @@ KivUID Register(Kind kind, std::shared_ptr<KernelObject> object) {
     s.kind = kind;
     s.handles = 1;
     s.serial = t.next_serial++;
-    if (OpenedByName(kind)) t.named[s.object->name()].push_back(slot);
+    if (OpenedByName(kind)) t.named[s.object->name()].emplace(s.serial, slot);
     return MakeId(slot, s.generation);
 }
 
@@ -209,9 +211,8 @@ KivUID Open(Kind kind, const char* name) {
     auto named = t.named.find(name);
     if (named == t.named.end()) return KIV_KERNEL_ERROR_UNKNOWN_NAME;
     Slot* newest = nullptr;
-    for (uint32_t i : named->second) {
-        Slot& s = t.slots[i];
-        if (s.kind == kind && (!newest || s.serial > newest->serial)) newest = &s;
+    for (auto i = named->second.rbegin(); i != named->second.rend() && !newest; ++i) {
+        if (t.slots[i->second].kind == kind) newest = &t.slots[i->second];
     }
     if (!newest) return KIV_KERNEL_ERROR_UNKNOWN_NAME;
     ++newest->handles;

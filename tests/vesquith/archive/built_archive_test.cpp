@@ -1,6 +1,6 @@
 // The archives kivlodex wrote at build time: the comic folder and its nested media archive
 // mount from host0 and give every file back byte for byte; the UI archive built into the
-// program mounts from memory.
+// program mounts from memory, and is the very archive written as a file beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +77,12 @@ TEST_F(BuiltArchiveTest, UiArchiveInsideTheProgramAndTheOtherLayout) {
     LodexHandle ui;
     ASSERT_EQ(SyncLodexLoader::OpenArchive(request, ui), SyncLodexLoader::kAllOk);
     ExpectFolder(ui, KIV_LODEX_DATA "/media");
+    // The file packed in the same run is the same archive.
+    std::ifstream in(KIV_LODEX_UI_ARCHIVE_FILE, std::ios::binary);
+    const kivlodex::Bytes packed{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(packed ==
+                kivlodex::Bytes(g_lodexUiArchive, g_lodexUiArchive + g_lodexUiArchive_size));
 
     FsStreamer file;
     LodexHandle handle;
