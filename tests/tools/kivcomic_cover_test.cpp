@@ -1,6 +1,7 @@
 // The cover picture the packer makes of a first page: the page at the cover's height in its own
-// shape (never squeezed or stretched), centred in the 256 x 256 texture with transparency
-// beside it, as wide as the metadata says; a page wider than the widest cover shows its middle.
+// shape (never squeezed or stretched by more than a fiftieth), centred in the 256 x 256 texture
+// with transparency beside it, as wide as the metadata says; a page wider than the widest cover
+// shows its middle.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,8 +42,12 @@ struct CoverCase {
 };
 constexpr CoverCase kCovers[] = {
     {"the sample comics' page", 768, 1088, 180, 0, 768},
-    {"a 600 x 900 page, narrower than the sample's", 600, 900, 170, 0, 600},
-    {"a very narrow page", 100, 1000, 25, 0, 100},
+    {"a page less than a fiftieth wider than the widest cover's shape: fitted whole", 1000, 1400,
+     180, 0, 1000},
+    {"a 600 x 900 page, narrower than the sample's", 600, 900, 171, 0, 600},
+    {"a very narrow page", 100, 1000, 26, 0, 100},
+    {"a page some twentieth wider than the widest cover's shape: its middle", 1000, 1340, 180, 29,
+     942},
     {"a landscape page: its middle, in the widest cover's shape", 900, 600, 180, 239, 421},
     {"a square page: its middle", 512, 512, 180, 76, 360},
 };
@@ -63,17 +68,19 @@ TEST(KivcomicCoverTest, TheFirstPageKeepsItsShapeCentredInTheCover) {
                     << "at " << x << ", " << y;
         }
         // The whole height and the shown columns, each texel from the page at one scale across
-        // and down (within a page pixel of a texel's step).
+        // and down (within a page pixel of a texel's step), or at most a fiftieth apart.
         const double scale = double(c.height) / 256;
+        const double across = double(c.shownWidth) / c.imageWidth;
+        EXPECT_NEAR(across / scale, 1.0, 0.02);
         for (uint32_t y = 0; y < 256; y += 15)
             for (uint32_t x = 0; x < c.imageWidth; x += 7) {
                 const PageAt at = Address(cover.texture, left + x, y);
                 EXPECT_LE(std::abs(double(at.y) - y * scale), scale + 1) << x << ", " << y;
-                EXPECT_LE(std::abs(double(at.x) - (c.shownLeft + x * scale)), scale + 1)
+                EXPECT_LE(std::abs(double(at.x) - (c.shownLeft + x * across)), across + 1)
                     << x << ", " << y;
             }
         const PageAt last = Address(cover.texture, left + c.imageWidth - 1, 255);
-        EXPECT_GE(last.x + 1 + scale, c.shownLeft + c.shownWidth);
+        EXPECT_GE(last.x + 1 + across, c.shownLeft + c.shownWidth);
         EXPECT_LT(last.x, c.shownLeft + c.shownWidth);
         EXPECT_GE(last.y + 1 + scale, c.height);
     }

@@ -23,12 +23,15 @@ texcodec::Image Scaled(const texcodec::Image& image, uint32_t x0, uint32_t y0, u
 }  // namespace
 
 CoverPicture Cover(const texcodec::Image& page) {
-    // The page at the cover's height, as wide as its shape makes it; a page wider than the
-    // widest cover shows its middle part of that shape.
-    const uint64_t naturalWidth = uint64_t(kCoverSide) * page.width / page.height;
+    // The page at the cover's height, as wide as its shape makes it. A page wider than the
+    // widest cover shows its middle part of that shape, unless it is at most a fiftieth wider:
+    // fitting that one to the cover changes its shape by less than anyone sees and keeps its
+    // edges.
+    const uint64_t naturalWidth =
+        (uint64_t(kCoverSide) * page.width + page.height / 2) / page.height;
     const uint32_t imageWidth = uint32_t(std::clamp<uint64_t>(naturalWidth, 1, kCoverMostWidth));
     const uint32_t shownWidth =
-        naturalWidth <= kCoverMostWidth
+        naturalWidth * 50 <= kCoverMostWidth * 51
             ? page.width
             : std::max<uint32_t>(1, uint32_t(uint64_t(page.height) * kCoverMostWidth / kCoverSide));
     const texcodec::Image image = Scaled(page, (page.width - shownWidth) / 2, 0, shownWidth,
