@@ -239,6 +239,12 @@ void CarouselBaseGadget::UpdateCarousel(float dt) {
             ForEachRenderer(TriggerExpand);
             m_idleTimer = kIdleExpand;
         }
+        // A selection set from elsewhere (the details screen's previous and next comic) puts
+        // its cover in the focus slot, as the carousel's own direct selections do.
+        const int selection = GetSelection();
+        if (selection >= 0 && selection != m_lastFocusIndex &&
+            static_cast<int>(std::floor(m_scroll.GetValue())) + m_focusSlot != selection)
+            m_scroll.ForceCurrentFocusValue(static_cast<float>(selection - m_focusSlot));
         const int row = m_scroll.MaintainFocusIndex(dt) + m_focusSlot;
         if (row != m_lastFocusIndex) OnFocusChange(row);
         UpdateRenderers();
