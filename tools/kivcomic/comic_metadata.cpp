@@ -43,8 +43,8 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
-std::string ComicMetadata(const std::string& name, const ComicInfo& info,
-                          const std::string& binary) {
+std::string ComicMetadata(const std::string& name, const ComicInfo& info, const std::string& binary,
+                          uint32_t coverWidth) {
     const std::string titleKey = Key("title_", name), seriesKey = Key("series_", name);
     const std::string title = info.title.empty() ? "Sample " + name : info.title;
     std::string elements =
@@ -73,10 +73,11 @@ std::string ComicMetadata(const std::string& name, const ComicInfo& info,
            "<launch data=\"comic:" +
            Escaped(name) + ".lodex/" + binary +
            "\"/>\n"
-           // The cover thumbnail: 256 x 256, holding the first page 180 wide.
+           // The cover thumbnail: 256 x 256, holding the first page coverWidth wide.
            "<thumb><image name=\"cover_sd.dxt3\" quality=\"sd\" tile_width=\"256\" "
-           "tile_height=\"256\" img_width=\"180\"/></thumb>\n" +
-           elements + "<publish name=\"" + Escaped(info.publisher) +
+           "tile_height=\"256\" img_width=\"" +
+           std::to_string(coverWidth) + "\"/></thumb>\n" + elements + "<publish name=\"" +
+           Escaped(info.publisher) +
            "\" day=\"1\" month=\"6\" year=\"2026\"/>\n"
            "</iteminfo>\n<localisation>\n"
            "<languages supported=\"en-GB\" num=\"1\" keys=\"" +

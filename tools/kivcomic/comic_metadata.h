@@ -18,8 +18,9 @@ struct ComicInfo {
 };
 
 // name is the archive's name without ".lodex", binary the launch data's binary name
-// ("media1.bin", or "media.lodex" for an inner archive).
-std::string ComicMetadata(const std::string& name, const ComicInfo& info,
-                          const std::string& binary);
+// ("media1.bin", or "media.lodex" for an inner archive), coverWidth the width of the page in
+// the 256 x 256 cover thumbnail.
+std::string ComicMetadata(const std::string& name, const ComicInfo& info, const std::string& binary,
+                          uint32_t coverWidth);
 
 }  // namespace kivcomic

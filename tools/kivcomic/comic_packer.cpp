@@ -40,7 +40,7 @@ bool KnownDamage(const std::string& damage) {
 // "media.lodex", with the clips, the tiles, the cover (also given back) and "metadata.xml"
 // beside it.
 bool PackArchive(ComicSource& source, const PackRequest& request, const std::string& path,
-                 kivlodex::File* cover, std::string* error) {
+                 kivlodex::File* cover, uint32_t* coverWidth, std::string* error) {
     kivlodex::ArchiveStream archive;
     if (!archive.Open(path, kivlodex::Options{}, error)) return false;
     ComicDesc& comic = source.description.comic;
@@ -62,7 +62,8 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         texcodec::Image page;
         if (!LoadPage(source, s, &page, error)) return false;
-        if (s == 0 && (!CoverFile(page, cover, error) || !archive.Add(*cover, error))) return false;
+        if (s == 0 && (!CoverFile(page, cover, coverWidth, error) || !archive.Add(*cover, error)))
+            return false;
         if (!SpreadTiles(comic, s, std::move(page), add, error)) return false;
     }
     const Bytes binary = request.damage.empty() || archiveDamage
@@ -74,7 +75,7 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
                                           &binaryFile.bytes, error))
         return false;
     const std::string metadata =
-        ComicMetadata(ComicName(request.output), source.description.info, launched);
+        ComicMetadata(ComicName(request.output), source.description.info, launched, *coverWidth);
     return archive.Add(binaryFile, error) &&
            archive.Add({"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false},
                        error) &&
@@ -86,7 +87,8 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
 bool PackBook(ComicSource& source, const PackRequest& request, std::string* error) {
     const std::string content = request.output + ".content";
     kivlodex::File cover;
-    bool packed = PackArchive(source, request, content, &cover, error);
+    uint32_t coverWidth = 0;
+    bool packed = PackArchive(source, request, content, &cover, &coverWidth, error);
     kivmnb::Book book;
     if (packed) {
         std::ifstream in(content, std::ios::binary);
@@ -100,7 +102,7 @@ bool PackBook(ComicSource& source, const PackRequest& request, std::string* erro
     book.profile = "QOMA";
     book.units.push_back(
         {1, 0, 0, kivmnb::Utf16Be(info.title.empty() ? "Sample " + name : info.title)});
-    const std::string metadata = ComicMetadata(name, info, "media1.bin");
+    const std::string metadata = ComicMetadata(name, info, "media1.bin", coverWidth);
     kivlodex::Bytes out;
     return kivlodex::Write(
                {{"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false}, cover},
@@ -158,8 +160,9 @@ bool PackComic(const PackRequest& request, std::string* error) {
     ComicSource source;
     if (!LoadComicSource(request.input, &source, error)) return false;
     kivlodex::File cover;
+    uint32_t coverWidth = 0;
     return request.book ? PackBook(source, request, error)
-                        : PackArchive(source, request, request.output, &cover, error);
+                        : PackArchive(source, request, request.output, &cover, &coverWidth, error);
 }
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes,

@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "comic_cover.h"
 #include "texture_files.h"
 
 namespace kivcomic {
 namespace {
 
 constexpr int kSdx1Rows = 4;  // 4 x 4 sub-images a tile
-// The standard cover thumbnail: a 256 x 256 texture holding the first page 180 wide, centred,
-// as the library's cover renderers crop it.
-constexpr uint32_t kCoverSide = 256;
-constexpr uint32_t kCoverImageWidth = 180;
 
 void Fill(texcodec::Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1,
           const uint8_t rgba[4]) {
@@ -37,28 +34,6 @@ texcodec::Image Cut(const texcodec::Image& image, uint32_t x0, uint32_t y0, uint
         std::copy_n(&image.rgba[(size_t(y0 + y) * image.width + x0) * 4], size_t(copy) * 4, row);
     }
     return tile;
-}
-
-texcodec::Image Scaled(const texcodec::Image& image, uint32_t w, uint32_t h) {
-    texcodec::Image out{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t* p =
-                &image.rgba[(size_t(y * image.height / h) * image.width + x * image.width / w) * 4];
-            std::copy_n(p, 4, &out.rgba[(size_t(y) * w + x) * 4]);
-        }
-    return out;
-}
-
-texcodec::Image Cover(const texcodec::Image& page) {
-    const texcodec::Image image = Scaled(page, kCoverImageWidth, kCoverSide);
-    texcodec::Image cover{kCoverSide, kCoverSide,
-                          std::vector<uint8_t>(size_t(kCoverSide) * kCoverSide * 4, 0)};
-    const uint32_t left = (kCoverSide - kCoverImageWidth) / 2;
-    for (uint32_t y = 0; y < kCoverSide; ++y)
-        std::copy_n(&image.rgba[size_t(y) * kCoverImageWidth * 4], size_t(kCoverImageWidth) * 4,
-                    &cover.rgba[(size_t(y) * kCoverSide + left) * 4]);
-    return cover;
 }
 
 }  // namespace
@@ -105,11 +80,14 @@ texcodec::Image Halve(const texcodec::Image& image) {
     return half;
 }
 
-bool CoverFile(const texcodec::Image& page, kivlodex::File* file, std::string* error) {
-    kivtex::Options cover;
-    cover.container = kivtex::Container::kDxt3;
+bool CoverFile(const texcodec::Image& page, kivlodex::File* file, uint32_t* imageWidth,
+               std::string* error) {
+    kivtex::Options options;
+    options.container = kivtex::Container::kDxt3;
     *file = {"cover_sd.dxt3", {}, false};
-    return kivtex::Write(Cover(page), cover, &file->bytes, error);
+    CoverPicture cover = Cover(page);
+    *imageWidth = cover.imageWidth;
+    return kivtex::Write(cover.texture, options, &file->bytes, error);
 }
 
 bool SpreadTiles(const ComicDesc& comic, size_t storedIndex, texcodec::Image page,

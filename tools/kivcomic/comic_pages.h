@@ -18,8 +18,10 @@ texcodec::Image DrawPage(const SpreadDesc& spread, unsigned storedIndex);
 texcodec::Image Halve(const texcodec::Image& image);
 // Takes each file as it is made; false stops the making with the message it set.
 using FileSink = std::function<bool(kivlodex::File&&, std::string*)>;
-// "cover_sd.dxt3" from the first page; false with a message when it cannot be encoded.
-bool CoverFile(const texcodec::Image& page, kivlodex::File* file, std::string* error);
+// "cover_sd.dxt3" from the first page, with the width of its picture; false with a message when
+// it cannot be encoded.
+bool CoverFile(const texcodec::Image& page, kivlodex::File* file, uint32_t* imageWidth,
+               std::string* error);
 // Every "S%uM%uX%uY%u.sdx1" tile of one stored spread, level by level from its page picture,
 // which is consumed as the smaller levels are made (so a page and its next level are all that
 // is held); false with a message when a tile does not fit its container.

@@ -127,6 +127,30 @@ TEST_F(CarouselTest, RightPressGlidesOneRowAndPublishesItOnce) {
     EXPECT_EQ(carousel->GetSelection(), 6);
 }
 
+// As the details screen's L and R do while the carousel is hidden: the selection written
+// through the socket, the carousel shown again. The chosen cover rests in the focus slot at once,
+// where the first one rested, not a row beside it.
+TEST_F(CarouselTest, ASelectionWrittenElsewhereRestsInTheFocusSlot) {
+    Build(20);
+    Select(5);
+    Frames(1);
+    const float focusX = Placed("browserStoreCarousel", 2)->GetX();
+    carousel->HandoffEvent(nullptr, kHide);
+    DataPlugHelper* writer = ui.CreateDataPlug(pool, "selectorindex", nullptr, nullptr);
+    ASSERT_NE(writer, nullptr);
+    writer->GetPlug<int>()->SetValue(8);
+    writer->Commit();
+    ui.ReleaseDataPlug(writer);
+    Frames(1);
+    carousel->HandoffEvent(nullptr, kShow);
+    Frames(2);
+    EXPECT_EQ(carousel->GetSelection(), 8);
+    EXPECT_FLOAT_EQ(Value(), 7.0f);
+    EXPECT_FLOAT_EQ(Placed("browserStoreCarousel", 2)->GetX(), focusX);
+    EXPECT_EQ(Settle(), 0) << "nothing glides on";
+    EXPECT_EQ(carousel->GetSelection(), 8);
+}
+
 TEST_F(CarouselTest, AutoRepeatPulsesPushFourTimesHarder) {
     Build(20);
     Select(5);

@@ -3,6 +3,8 @@
 // transparent wallpaper, names in capitals) and an MP3 of their own, packed with kivcomic into
 // the run root, then read to its last page, where the music plays. Each such page must show as
 // its plain upright, converted or composited copy on an earlier page does (the same golden).
+// And two comics whose first pages are not the usual shape, whose covers show them unsqueezed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -129,6 +131,48 @@ void PackOwnComic(const JourneyRunRoot& root) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// A page of squares with a disc in the middle, in which a squeeze or a stretch shows: the
+// squares turn oblong and the disc an ellipse.
+texcodec::Image SquaresAndDisc(uint32_t width, uint32_t height, const uint8_t ink[3]) {
+    texcodec::Image page{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+    const double radius = std::min(width, height) * 0.3;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            uint8_t* p = &page.rgba[(size_t(y) * width + x) * 4];
+            const double dx = x + 0.5 - width / 2.0, dy = y + 0.5 - height / 2.0;
+            const bool disc = dx * dx + dy * dy < radius * radius;
+            const bool dark = (x / 20 + y / 20) % 2 == 1;
+            for (int c = 0; c < 3; ++c) p[c] = disc ? ink[c] : dark ? 60 : 235;
+            p[3] = 255;
+        }
+    return page;
+}
+
+// Two comics of a person's own whose first pages are not the sample's shape: "wide.lodex"
+// opens on a landscape page, "tall.lodex" on a page of 2 by 3, narrower than the sample's.
+void PackOddlyShapedComics(const JourneyRunRoot& root) {
+    struct Comic {
+        const char* name;
+        const char* title;
+        uint32_t width, height;
+        uint8_t ink[3];
+    };
+    const Comic comics[] = {{"wide", "Wide Open", 360, 240, {200, 40, 40}},
+                            {"tall", "Tall Tales", 200, 300, {40, 90, 200}}};
+    for (const Comic& comic : comics) {
+        const fs::path folder = root / ("pages_" + std::string(comic.name));
+        fs::create_directories(folder);
+        WritePng(SquaresAndDisc(comic.width, comic.height, comic.ink), folder / "first.png");
+        WritePng(SquaresAndDisc(200, 300, comic.ink), folder / "second.png");
+        std::ofstream(folder / "comic.txt") << "title " << comic.title << "\nseries Odd Shapes\n"
+                                            << "spread first.png\nspread second.png\n";
+        const std::string command = std::string("'") + KIV_KIVCOMIC + "' pack '" +
+                                    (folder / "comic.txt").string() + "' '" +
+                                    (root / "host0" / "comics" / comic.name).string() + ".lodex'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+}
+
 // The details screen's heading over its tabs is laid out by the library's screens, which this
 // journey does not judge.
 const std::vector<FrameArea> kDetailsHeading = {{0, 0, 480, 60}};
@@ -157,6 +201,21 @@ std::vector<ReaderJourney> OwnComicJourneys() {
          },
          {"KIV_AUDIO=sound.wav"},
          PackOwnComic},
+        // Each cover shows its first page in the page's shape, squares square and the disc
+        // round, centred in the details' cover box with its shade at its edges: the narrower
+        // page narrower, then (R, the next comic) the landscape page its middle; back to the
+        // top menu, which offers no way further back.
+        {"CoversShowTheirFirstPagesInTheirOwnShape",
+         {},
+         {Concat({FirstStart("odd_top_menu.png"),
+                  {Press("cross"), See("odd_criteria.png"), Press("cross"),
+                   See("odd_carousel.png", 120), Press("cross"), See("tall_details.png", 60),
+                   Press("r"), See("wide_details.png", 120), Press("circle"),
+                   See("odd_carousel_wide.png", 200), Press("circle"), See("odd_criteria.png"),
+                   Press("circle"), See("odd_top_menu_again.png", 60)}})},
+         {},
+         {},
+         PackOddlyShapedComics},
     };
 }
 

@@ -239,9 +239,20 @@ void CarouselBaseGadget::UpdateCarousel(float dt) {
             ForEachRenderer(TriggerExpand);
             m_idleTimer = kIdleExpand;
         }
+        // A selection written elsewhere since the last frame (the details screen's previous
+        // and next comic) puts its cover in the focus slot, as the carousel's own direct
+        // selections do; the carousel's own motion since then goes first.
+        const int selection = GetSelection();
+        if (m_seenFrame && selection >= 0 && selection != m_seenSelection &&
+            m_scroll.GetValue() == m_seenValue &&
+            static_cast<int>(std::floor(m_scroll.GetValue())) + m_focusSlot != selection)
+            m_scroll.ForceCurrentFocusValue(static_cast<float>(selection - m_focusSlot));
         const int row = m_scroll.MaintainFocusIndex(dt) + m_focusSlot;
         if (row != m_lastFocusIndex) OnFocusChange(row);
         UpdateRenderers();
+        m_seenFrame = true;
+        m_seenSelection = GetSelection();
+        m_seenValue = m_scroll.GetValue();
     }
     m_fastPulse = false;
     m_fastScroll = false;

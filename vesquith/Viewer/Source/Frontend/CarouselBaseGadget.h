@@ -117,6 +117,11 @@ protected:
     unsigned m_targetTag = 0;
     WidgetAutoRangedValue m_scroll;
     int m_lastFocusIndex = -1;
+    // The selection and scroll value the last visible frame left: a selection written elsewhere
+    // since, with the value where it was, moves the value to it.
+    bool m_seenFrame = false;
+    int m_seenSelection = -1;
+    float m_seenValue = 0.0f;
     float m_viewX = 0, m_viewY = 0, m_viewW = 0, m_viewH = 0;
     float m_coverSpacing = 1.0f / 60.0f;
     float m_coverScale = 1.0f - 0.35f;
