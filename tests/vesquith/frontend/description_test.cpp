@@ -45,6 +45,15 @@ protected:
         FrontendFixture::TearDown();
     }
 
+    // The library lists three media types: the type menu is not skipped.
+    void ThreeMediaTypes() {
+        loadedSet.filterKey = 4;
+        loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
+                                 {"metadata_doctype_Manga", 4},
+                                 {"metadata_doctype_Strips", 3}};
+        loadedSet.filteredOverride = 3;
+    }
+
     FakeViewer viewer;
     ui_fakes::FakeRows covers{0};
     ui_fakes::FakeRows storeCovers{0};
@@ -129,11 +138,7 @@ TEST_F(DescriptionTest, DeclaresWhatTheScreensLookUp) {
 }
 
 TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
-    loadedSet.filterKey = 4;
-    loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
-                             {"metadata_doctype_Manga", 4},
-                             {"metadata_doctype_Strips", 3}};
-    loadedSet.filteredOverride = 3;
+    ThreeMediaTypes();
     G("menu1")->HandoffEvent(nullptr, kFocus);
     Input(G("menu1"), {{0, 1}});
     EXPECT_TRUE(G("menu2")->IsFocused()) << "four types: the type menu";
@@ -169,11 +174,7 @@ TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
 // One screen is active at a time: the first focus activates the home screen only, and each
 // screen entered activates its menu again, so the slides hear every step of the way.
 TEST_F(DescriptionTest, EachScreenEnteredActivatesItsMenuAfresh) {
-    loadedSet.filterKey = 4;
-    loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
-                             {"metadata_doctype_Manga", 4},
-                             {"metadata_doctype_Strips", 3}};
-    loadedSet.filteredOverride = 3;
+    ThreeMediaTypes();
     // The library's context, as the application makes it current at start-up.
     UiContext* library = ui.CreateContext("CoreView", "menu1");
     ASSERT_TRUE(ui.SwitchContext(library));
