@@ -324,19 +324,6 @@ void FrontendScreen::Open(const char* focus, std::vector<const char*> const& sho
     ui.SwitchContext(context);  // shows and focuses the focus gadget
     for (const char* id : shown)
         if (UiSystem::GadgetBase* gadget = Find(id)) gadget->HandoffEvent(nullptr, UiSystem::kShow);
-    // Focusing activates the whole tree (activation climbs to the parent, which hands it to
-    // every child): the screens not open stop again, or the reader's timed notices would run
-    // out and take the focus.
-    UiSystem::GadgetBase* root = Find("CoreView");
-    UiSystem::GadgetBase* focused = Find(focus);
-    for (auto* entry : ui.GetParser().GetGadgetTable().Entries()) {
-        UiSystem::GadgetBase* screen = entry->gadget;
-        if (!screen || screen->GetParent() != root) continue;
-        bool open = false;
-        for (const char* id : shown) open = open || Find(id) == screen;
-        for (UiSystem::GadgetBase* g = focused; g; g = g->GetParent()) open = open || g == screen;
-        if (!open) screen->HandoffEvent(nullptr, UiSystem::kDeactivate);
-    }
 }
 
 void FrontendScreen::Press(int action) {

@@ -45,6 +45,15 @@ protected:
         FrontendFixture::TearDown();
     }
 
+    // The library lists three media types: the type menu is not skipped.
+    void ThreeMediaTypes() {
+        loadedSet.filterKey = 4;
+        loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
+                                 {"metadata_doctype_Manga", 4},
+                                 {"metadata_doctype_Strips", 3}};
+        loadedSet.filteredOverride = 3;
+    }
+
     FakeViewer viewer;
     ui_fakes::FakeRows covers{0};
     ui_fakes::FakeRows storeCovers{0};
@@ -129,11 +138,7 @@ TEST_F(DescriptionTest, DeclaresWhatTheScreensLookUp) {
 }
 
 TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
-    loadedSet.filterKey = 4;
-    loadedSet.filterItems = {{"metadata_doctype_Comics", 5},
-                             {"metadata_doctype_Manga", 4},
-                             {"metadata_doctype_Strips", 3}};
-    loadedSet.filteredOverride = 3;
+    ThreeMediaTypes();
     G("menu1")->HandoffEvent(nullptr, kFocus);
     Input(G("menu1"), {{0, 1}});
     EXPECT_TRUE(G("menu2")->IsFocused()) << "four types: the type menu";
@@ -164,6 +169,39 @@ TEST_F(DescriptionTest, TheRulesWalkTheBrowsePath) {
         << "the genre, then its series";
     EXPECT_TRUE(G("browserCarousel")->IsFocused());
     EXPECT_EQ(manager.lastMenuUpdates, 2) << "the type and the by-genre choices are remembered";
+}
+
+// One screen is active at a time: the first focus activates the home screen only, and each
+// screen entered activates its menu again, so the slides hear every step of the way.
+TEST_F(DescriptionTest, EachScreenEnteredActivatesItsMenuAfresh) {
+    ThreeMediaTypes();
+    // The library's context, as the application makes it current at start-up.
+    UiContext* library = ui.CreateContext("CoreView", "menu1");
+    ASSERT_TRUE(ui.SwitchContext(library));
+    EXPECT_TRUE(G("screenTop")->IsActive());
+    for (const char* id : {"menu2", "criteriagroup", "browserCarousel", "vwmenu1", "menuOptions"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(G(id)->IsActive()) << "not activated by the home screen's focus";
+    }
+    EXPECT_TRUE(G("screenTop")->IsVisible());
+
+    Input(G("menu1"), {{0, 1}});
+    ASSERT_TRUE(G("menu2")->IsFocused());
+    EXPECT_TRUE(G("screenSelectMediaType")->IsActive());
+    EXPECT_TRUE(G("screenSelectMediaType")->IsVisible()) << "shown as it became active";
+    EXPECT_FALSE(G("screenTop")->IsActive());
+    EXPECT_FALSE(G("menu1")->IsActive());
+    EXPECT_EQ(slides->GetPreviousMenu(), G("menu1"));
+    EXPECT_EQ(slides->GetCurrentMenu(), G("menu2")) << "one step deeper";
+
+    Input(G("menu2"), {{kActionCancel - kFirstActionEvent, 1}});
+    ASSERT_TRUE(G("menu1")->IsFocused());
+    EXPECT_TRUE(G("menu1")->IsActive());
+    EXPECT_FALSE(G("menu2")->IsActive());
+    EXPECT_EQ(slides->GetCurrentMenu(), G("menu1")) << "one step back";
+    EXPECT_TRUE(G("screenTop")->IsVisible());
+    EXPECT_FALSE(G("screenSelectMediaType")->IsVisible());
+    ui.DropContext(library);
 }
 
 }  // namespace

@@ -68,6 +68,30 @@ TEST_F(MenuAnimationTest, DeeperSlidesForwardsAndBackSlidesReversed) {
     EXPECT_NE(Took("screenTop").find("<SlideAnimLeft +SlideAnimLeft"), std::string::npos);
 }
 
+// Each screen that shows asks every other one to hide: a screen already sliding out keeps its
+// slide and its held hide, however the menus stand by then; once hidden, it starts afresh.
+TEST_F(MenuAnimationTest, AScreenSlidingOutGoesOnWhenAskedToHideAgain) {
+    Event("menu1", kActivate);
+    Event("menu2", kActivate);
+    EXPECT_TRUE(Event("screenTop", kPreHide));
+    Took("screenTop");
+    for (const char* menu : {"menu2", "menu1"}) {
+        SCOPED_TRACE(menu);
+        Event(menu, kActivate);
+        EXPECT_TRUE(Event("screenTop", kPreHide)) << "the hide is still held";
+        EXPECT_EQ(Took("screenTop"), "") << "the slide is neither stopped nor restarted";
+    }
+
+    Placed("screenTop", 0)->Finish("SlideAnimLeft");
+    G("screenTop")->HandoffEvent(nullptr, kInternalHide);
+    G("screenTop")->HandoffEvent(nullptr, kShow);
+    Placed("screenTop", 0)->Finish("SlideAnimLeft");
+    Took("screenTop");
+    Event("menu2", kActivate);
+    EXPECT_TRUE(Event("screenTop", kPreHide));
+    EXPECT_EQ(Took("screenTop"), ">SlideAnimLeft +SlideAnimLeft") << "a new slide out";
+}
+
 TEST_F(MenuAnimationTest, TheReaderMenuResetsTheOptionsAndNeverSlides) {
     Event("vwmenu1", kActivate);
     EXPECT_FALSE(Event("screenViewerMenu1", kPostShow));
@@ -78,8 +102,8 @@ TEST_F(MenuAnimationTest, TheReaderMenuResetsTheOptionsAndNeverSlides) {
 }
 
 // Entered from the reader's menu the options screen comes at rest and stays shown, whether the
-// listener saw its menu activated or finds it holding the focus (every menu was activated once at
-// start-up, so later focus moves need not activate again); back in the reader's menu it goes.
+// listener saw its menu activated or finds it holding the focus (a focus that needed no new
+// activation); back in the reader's menu it goes.
 TEST_F(MenuAnimationTest, TheOptionsEnteredFromTheReaderMenuStayShownAtRest) {
     Event("vwmenu1", kActivate);
     Event("menuOptions", kActivate);

@@ -29,7 +29,8 @@ std::vector<JourneyStep> Then(std::vector<JourneyStep> first,
 // The first start on an empty save folder with the journey's comics: the notice answered, then
 // the top menu (its recently added strip shows the journey's own comics).
 std::vector<JourneyStep> StartWith(const std::string& topMenu) {
-    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 30)};
+    // The covers under "Recently added" load on threads of their own, in the machine's time.
+    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 60, {{0, 224, 300, 48}})};
 }
 
 // From the top menu: "Collection" (one media type: straight to its criteria), then "All".

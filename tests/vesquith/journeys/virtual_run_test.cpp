@@ -44,7 +44,7 @@ TEST(VirtualRun, PressesHeldForFourToSixFramesEachLandUnderLoad) {
     const std::vector<JourneyStep> steps = {
         See("first_start_notice.png"),
         Press("cross", 67),
-        See("top_menu.png", 30),
+        See("top_menu.png", 60),
         Press("down", 83),
         Press("down", 100),
         Press("down", 67),

@@ -47,6 +47,7 @@ GadgetBase* MenuAnimationListener::PutAtRest(const char* id) {
     GadgetBase* screen = m_manager ? m_manager->FindGadget(id) : nullptr;
     IGadgetRenderer* first = RendererAnim::First(screen);
     if (!first) return nullptr;
+    SetLeaving(screen, false);
     RendererAnim::SetReversed(first, "SlideAnimLeft", false);
     RendererAnim::Cancel(first, "SlideAnimLeft");
     RendererAnim::SetReversed(first, "SlideAnimRight", true);
@@ -56,6 +57,27 @@ GadgetBase* MenuAnimationListener::PutAtRest(const char* id) {
 
 void MenuAnimationListener::ResetHiddenMenu(const char* id) {
     if (GadgetBase* screen = PutAtRest(id)) screen->HandoffEvent(screen, kInternalHide);
+}
+
+bool MenuAnimationListener::IsSlidingOut(const GadgetBase* screen) const {
+    const IGadgetRenderer* first = RendererAnim::First(screen);
+    if (!first || (!RendererAnim::IsRunning(first, "SlideAnimLeft") &&
+                   !RendererAnim::IsRunning(first, "SlideAnimRight")))
+        return false;
+    for (const IGadget* leaving : m_leaving)
+        if (leaving == screen) return true;
+    return false;
+}
+
+void MenuAnimationListener::SetLeaving(const IGadget* screen, bool leaving) {
+    for (const IGadget*& slot : m_leaving)
+        if (slot == screen) slot = nullptr;
+    if (!leaving) return;
+    for (const IGadget*& slot : m_leaving)
+        if (!slot) {
+            slot = screen;
+            return;
+        }
 }
 
 bool MenuAnimationListener::AnimationWanted() {
@@ -78,10 +100,15 @@ bool MenuAnimationListener::OnEvent(IGadget* source, EventType event) {
         }
         return false;
     }
+    if (event == kPostHide) SetLeaving(source, false);
     if (event != kPostShow && event != kPreHide) return false;
     auto* screen = dynamic_cast<GadgetBase*>(source);
     IGadgetRenderer* first = RendererAnim::First(screen);
-    if (!first || !screen->IsVisible() || !AnimationWanted()) return false;
+    if (!first || !screen->IsVisible()) return false;
+    // Every screen that shows asks all the others to hide: one already sliding out goes on from
+    // where it is, its hide held until the slide ends, instead of jumping back to start again.
+    if (event == kPreHide && IsSlidingOut(screen)) return true;
+    if (!AnimationWanted()) return false;
     const int current = GetListIdxFromMenu(m_currentMenu);
     const int previous = GetListIdxFromMenu(m_previousMenu);
     if (current < 0 || previous < 0) return false;
@@ -123,5 +150,8 @@ bool MenuAnimationListener::OnEvent(IGadget* source, EventType event) {
             RendererAnim::Cancel(first, slide);
         }
     RendererAnim::SetReversed(first, animation, reversed);
-    return RendererAnim::Trigger(first, animation, nullptr, show ? "AnimOnShow" : "AnimOnHide");
+    const bool runs =
+        RendererAnim::Trigger(first, animation, nullptr, show ? "AnimOnShow" : "AnimOnHide");
+    SetLeaving(screen, runs && !show);
+    return runs;
 }

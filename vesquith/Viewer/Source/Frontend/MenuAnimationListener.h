@@ -19,6 +19,9 @@ public:
 private:
     // The screen's slides stopped at rest; the screen, or null without a renderer.
     UiSystem::GadgetBase* PutAtRest(const char* id);
+    // A screen sliding out, its hide held until the slide ends.
+    bool IsSlidingOut(const UiSystem::GadgetBase* screen) const;
+    void SetLeaving(const UiSystem::IGadget* screen, bool leaving);
 
     struct MenuOrder {
         UiSystem::IGadget* menu;
@@ -29,6 +32,7 @@ private:
     int m_menuCount = 0;
     UiSystem::IGadget* m_currentMenu = nullptr;
     UiSystem::IGadget* m_previousMenu = nullptr;
+    const UiSystem::IGadget* m_leaving[kMenuSlots] = {};
     UiSystem::UiManager* m_manager = nullptr;
     bool m_firstShow = true;
 };
