@@ -26,15 +26,13 @@ function(kiv_library name)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
 endfunction()
 
-# kiv_test(NAME DIR dir [LIBS target...] [PROCESSORS n] [PROCESSORS_OF regex n...]
-#          [SERIAL regex])
+# kiv_test(NAME DIR dir [LIBS target...] [PROCESSORS n] [CASE_PROPERTIES regex properties...])
 # One GoogleTest executable of every .cpp in the folder; each test case is a CTest test.
 # PROCESSORS: the cores each case keeps busy (a whole program run with threads of its own), so
-# that ctest --parallel N runs no more beside it than the machine has; PROCESSORS_OF: the count
-# for the cases whose names match the regex instead. SERIAL: the cases matching it run alone
-# (one that keeps every core busy on purpose).
+# that ctest --parallel N runs no more beside it than the machine has. CASE_PROPERTIES: pairs of
+# a regex and the test properties ("NAME value ...") of the cases whose names match it.
 function(kiv_test name)
-    cmake_parse_arguments(ARG "" "DIR;PROCESSORS;SERIAL" "LIBS;PROCESSORS_OF" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;PROCESSORS" "LIBS;CASE_PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -52,17 +50,12 @@ function(kiv_test name)
         string(APPEND properties " PROCESSORS ${ARG_PROCESSORS}")
     endif()
     set(per_case "")
-    while(ARG_PROCESSORS_OF)
-        list(POP_FRONT ARG_PROCESSORS_OF pattern count)
+    while(ARG_CASE_PROPERTIES)
+        list(POP_FRONT ARG_CASE_PROPERTIES pattern matching)
         string(APPEND per_case "        if(test MATCHES [==[${pattern}]==])\n"
-                               "            set_tests_properties(\${test} PROPERTIES PROCESSORS ${count})\n"
+                               "            set_tests_properties(\${test} PROPERTIES ${matching})\n"
                                "        endif()\n")
     endwhile()
-    if(ARG_SERIAL)
-        string(APPEND per_case "        if(test MATCHES [==[${ARG_SERIAL}]==])\n"
-                               "            set_tests_properties(\${test} PROPERTIES RUN_SERIAL ON)\n"
-                               "        endif()\n")
-    endif()
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_file}
         "if(${name}_TESTS)\n"
