@@ -26,12 +26,13 @@ function(kiv_library name)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
 endfunction()
 
-# kiv_test(NAME DIR dir [LIBS target...] [SERIAL])
-# One GoogleTest executable of every .cpp in the folder; each test case is a CTest test. SERIAL
-# runs its cases alone: a whole program run whose frames wait on its own threads, which a
-# loaded machine stretches past the input script's timing.
+# kiv_test(NAME DIR dir [LIBS target...] [PROCESSORS n] [CASE_PROPERTIES regex properties...])
+# One GoogleTest executable of every .cpp in the folder; each test case is a CTest test.
+# PROCESSORS: the cores each case keeps busy (a whole program run with threads of its own), so
+# that ctest --parallel N runs no more beside it than the machine has. CASE_PROPERTIES: pairs of
+# a regex and the test properties ("NAME value ...") of the cases whose names match it.
 function(kiv_test name)
-    cmake_parse_arguments(ARG "SERIAL" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;PROCESSORS" "LIBS;CASE_PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -40,15 +41,28 @@ function(kiv_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES RUN_SERIAL ${ARG_SERIAL})
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     # The discovery writes each property value out as separate words, so a list value such as
     # the environment loses all but its first entry there; a file of our own, read after the
-    # discovered tests, sets it whole.
+    # discovered tests, sets it whole, and the properties that follow the cases' names.
+    set(properties "ENVIRONMENT [==[${KIV_TEST_ENVIRONMENT}]==]")
+    if(ARG_PROCESSORS)
+        string(APPEND properties " PROCESSORS ${ARG_PROCESSORS}")
+    endif()
+    set(per_case "")
+    while(ARG_CASE_PROPERTIES)
+        list(POP_FRONT ARG_CASE_PROPERTIES pattern matching)
+        string(APPEND per_case "        if(test MATCHES [==[${pattern}]==])\n"
+                               "            set_tests_properties(\${test} PROPERTIES ${matching})\n"
+                               "        endif()\n")
+    endwhile()
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_file}
         "if(${name}_TESTS)\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${KIV_TEST_ENVIRONMENT}]==])\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\n"
+        "    foreach(test IN LISTS ${name}_TESTS)\n"
+        "${per_case}"
+        "    endforeach()\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
