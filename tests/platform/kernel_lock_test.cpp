@@ -162,7 +162,10 @@ std::vector<int> WakeOrder(KivUInt32 attr, const std::vector<int>& priorities) {
             kivKernelCreateThread("waiter", LockAndRecord, priorities[i], 0, 0, 0, nullptr);
         Queue q{mutex, &order, priorities[i]};
         kivKernelStartThread(thid, sizeof(q), &q);
-        while (core->WaiterCount() < i + 1) kivKernelDelayThread(100);
+        // Each waiter asleep before the next comes: one still spinning as first in line when
+        // a higher priority queues ahead of it is a running thread, which may take the lock
+        // as it frees before the woken one runs.
+        while (core->WaiterCount() < i + 1 || core->FirstWaiterAwake()) kivKernelDelayThread(100);
         threads.push_back(thid);
     }
     kivKernelUnlockMutex(mutex, 1);
