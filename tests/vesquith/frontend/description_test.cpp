@@ -204,4 +204,50 @@ TEST_F(DescriptionTest, EachScreenEnteredActivatesItsMenuAfresh) {
     ui.DropContext(library);
 }
 
+// The carousel is one step deeper than the criteria it was chosen from, however many of its
+// screen's gadgets hear its activation: its screen shows itself as it becomes active and comes in
+// from the right as the criteria leave to the left, with either the empty library's note or the
+// comics' actions. Back to the criteria is one step back: the carousel's screen leaves to the
+// right, shown until its slide ends, as the criteria come back from the left.
+TEST_F(DescriptionTest, TheCarouselSlidesInAsOneStepDeeperAndOutAsOneStepBack) {
+    ThreeMediaTypes();
+    UiContext* library = ui.CreateContext("CoreView", "menu1");
+    ASSERT_TRUE(ui.SwitchContext(library));
+    Input(G("menu1"), {{0, 1}});
+    G("menu2")->Update();
+    Input(G("menu2"), {{0, 1}});
+    ASSERT_TRUE(G("criteriagroup")->IsFocused());
+    ui_fakes::PlacedRenderer* criteria = Placed("screenSelectCriteria", 0);
+    ui_fakes::PlacedRenderer* carousel = Placed("screenMainCarousel", 0);
+    for (ui_fakes::PlacedRenderer* screen : {criteria, carousel}) {
+        screen->known = {"SlideAnimLeft", "SlideAnimRight"};
+        screen->animations.clear();
+    }
+
+    PlugText::WriteSocket("crit1", "All Comics");
+    Input(G("criteriagroup"), {{0, 1}});
+    ASSERT_TRUE(G("browserCarousel")->IsFocused());
+    EXPECT_EQ(carousel->Animations(), ">SlideAnimRight +SlideAnimRight");
+    EXPECT_EQ(criteria->Animations(), ">SlideAnimLeft +SlideAnimLeft");
+    EXPECT_TRUE(G("screenMainCarousel")->IsActive());
+    EXPECT_TRUE(G("screenMainCarousel")->IsVisible());
+    EXPECT_TRUE(G("screenSelectCriteria")->IsVisible()) << "until its slide ends";
+    EXPECT_NE(G("emptyLibraryNote")->IsVisible(), G("carouselActions")->IsVisible());
+    criteria->Finish("SlideAnimLeft");
+    G("screenSelectCriteria")->HandoffEvent(nullptr, kInternalHide);
+    carousel->Finish("SlideAnimRight");
+    criteria->animations.clear();
+    carousel->animations.clear();
+
+    // Cancel on the carousel of all the type's comics focuses the criteria again.
+    G("criteriagroup")->HandoffEvent(nullptr, kFocus);
+    EXPECT_EQ(slides->GetPreviousMenu(), G("browserCarousel"));
+    EXPECT_EQ(slides->GetCurrentMenu(), G("criteriagroup"));
+    EXPECT_EQ(carousel->Animations(), "<SlideAnimRight +SlideAnimRight");
+    EXPECT_NE(criteria->Animations().find("<SlideAnimLeft +SlideAnimLeft"), std::string::npos);
+    EXPECT_TRUE(G("screenMainCarousel")->IsVisible()) << "until its slide ends";
+    EXPECT_FALSE(G("screenMainCarousel")->IsActive());
+    ui.DropContext(library);
+}
+
 }  // namespace

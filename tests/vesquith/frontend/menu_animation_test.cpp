@@ -14,6 +14,9 @@ using ui_fakes::PlacedRenderer;
 const char kScreens[] = R"(<uisystem><global><canvas w="480" h="272"/></global><gadgets>
   <gadget id="screenTop" type="view"><gadget id="menu1" type="group"/></gadget>
   <gadget id="screenSelectMediaType" type="view"><gadget id="menu2" type="group"/></gadget>
+  <gadget id="screenSelectCriteria" type="view"><gadget id="criteriagroup" type="group"/></gadget>
+  <gadget id="screenMainCarousel" type="view"><gadget id="browserCarousel" type="group"/>
+    <gadget id="tapback_carousel" type="group"/></gadget>
   <gadget id="screenOptions" type="view"><gadget id="menuOptions" type="group"/></gadget>
   <gadget id="screenViewerMenu1" type="view"><gadget id="vwmenu1" type="group"/></gadget>
   </gadgets><renderers>
@@ -21,6 +24,8 @@ const char kScreens[] = R"(<uisystem><global><canvas w="480" h="272"/></global><
   <renderer id="rtype" type="view" gadgetid="screenSelectMediaType"><init/></renderer>
   <renderer id="roptions" type="view" gadgetid="screenOptions"><init/></renderer>
   <renderer id="rviewer" type="view" gadgetid="screenViewerMenu1"><init/></renderer>
+  <renderer id="rcriteria" type="view" gadgetid="screenSelectCriteria"><init/></renderer>
+  <renderer id="rcarousel" type="view" gadgetid="screenMainCarousel"><init/></renderer>
   </renderers></uisystem>)";
 
 class MenuAnimationTest : public FrontendFixture {
@@ -28,8 +33,8 @@ protected:
     void SetUp() override {
         FrontendFixture::SetUp();
         ASSERT_EQ(Parse(kScreens), 0);
-        for (const char* id :
-             {"screenTop", "screenSelectMediaType", "screenOptions", "screenViewerMenu1"}) {
+        for (const char* id : {"screenTop", "screenSelectMediaType", "screenOptions",
+                               "screenViewerMenu1", "screenSelectCriteria", "screenMainCarousel"}) {
             G(id)->HandoffEvent(nullptr, kShow);
             Placed(id, 0)->known = {"SlideAnimLeft", "SlideAnimRight", "Init"};
         }
@@ -90,6 +95,46 @@ TEST_F(MenuAnimationTest, AScreenSlidingOutGoesOnWhenAskedToHideAgain) {
     Event("menu2", kActivate);
     EXPECT_TRUE(Event("screenTop", kPreHide));
     EXPECT_EQ(Took("screenTop"), ">SlideAnimLeft +SlideAnimLeft") << "a new slide out";
+}
+
+// The carousel's activation reaches the listener through its screen, the carousel and its back
+// button: one step deeper all the same. Heard again once its screen was deactivated (the comic's
+// details took over), it is a step that stays where it is.
+TEST_F(MenuAnimationTest, AnActivationHeardThroughEveryGadgetOfItsScreenIsOneStep) {
+    Event("criteriagroup", kActivate);
+    for (int heard = 0; heard < 3; ++heard) Event("browserCarousel", kActivate);
+    EXPECT_EQ(listener->GetPreviousMenu(), G("criteriagroup"));
+    EXPECT_EQ(listener->GetCurrentMenu(), G("browserCarousel"));
+    EXPECT_TRUE(Event("screenSelectCriteria", kPreHide));
+    EXPECT_EQ(Took("screenSelectCriteria"), ">SlideAnimLeft +SlideAnimLeft");
+
+    Event("screenMainCarousel", kDeactivate);
+    for (int heard = 0; heard < 3; ++heard) Event("browserCarousel", kActivate);
+    EXPECT_EQ(listener->GetPreviousMenu(), G("browserCarousel"));
+    EXPECT_EQ(listener->GetCurrentMenu(), G("browserCarousel"));
+}
+
+// The carousel's screen comes in from the right and goes back out to the right as a menu's
+// does; the comic's details cover it where it rests, and it is back there after them.
+TEST_F(MenuAnimationTest, TheCarouselsScreenSlidesInAndOutAndStaysForTheDetails) {
+    Event("criteriagroup", kActivate);
+    Event("browserCarousel", kActivate);
+    EXPECT_TRUE(Event("screenMainCarousel", kPostShow));
+    EXPECT_EQ(Took("screenMainCarousel"), ">SlideAnimRight +SlideAnimRight");
+    Placed("screenMainCarousel", 0)->Finish("SlideAnimRight");
+
+    for (EventType event : {kPreHide, kPostShow}) {
+        SCOPED_TRACE(event == kPreHide ? "to the details" : "back from them");
+        EXPECT_FALSE(Event("screenMainCarousel", event));
+        EXPECT_EQ(Took("screenMainCarousel"), "");
+    }
+
+    Event("criteriagroup", kActivate);
+    EXPECT_TRUE(Event("screenMainCarousel", kPreHide)) << "its hide waits for the slide";
+    EXPECT_EQ(Took("screenMainCarousel"), "<SlideAnimRight +SlideAnimRight");
+    EXPECT_TRUE(Event("screenSelectCriteria", kPostShow));
+    EXPECT_NE(Took("screenSelectCriteria").find("<SlideAnimLeft +SlideAnimLeft"),
+              std::string::npos);
 }
 
 TEST_F(MenuAnimationTest, TheReaderMenuResetsTheOptionsAndNeverSlides) {

@@ -19,7 +19,7 @@ void MenuAnimationListener::Init(UiManager& manager) {
     for (const char* id :
          {"screenTop", "screenSelectMediaType", "screenSelectCriteria", "screenTertiaryCriteria",
           "screenOptions", "screenOptionsB", "browserCarousel", "tapback_carousel", "bmselector",
-          "screenViewerMenu1"})
+          "screenViewerMenu1", "screenMainCarousel"})
         Subscribe(manager, id);
     static const struct {
         const char* id;
@@ -94,12 +94,17 @@ bool MenuAnimationListener::AnimationWanted() {
 
 bool MenuAnimationListener::OnEvent(IGadget* source, EventType event) {
     if (event == kActivate) {
-        if (GetListIdxFromMenu(source) >= 0) {
+        // A menu's activation reaches every gadget of its screen this listener hears (the
+        // carousel's screen, the carousel and its back button): it is one step of the way, and
+        // a step only once its screen has been deactivated may come again.
+        if (GetListIdxFromMenu(source) >= 0 && source != m_counted) {
             m_previousMenu = m_currentMenu;
             m_currentMenu = source;
+            m_counted = source;
         }
         return false;
     }
+    if (event == kDeactivate) m_counted = nullptr;
     if (event == kPostHide) SetLeaving(source, false);
     if (event != kPostShow && event != kPreHide) return false;
     auto* screen = dynamic_cast<GadgetBase*>(source);
@@ -139,7 +144,10 @@ bool MenuAnimationListener::OnEvent(IGadget* source, EventType event) {
         } else if (screen->HasId("screenSelectCriteria") && !Is(m_previousMenu, "tertiarygroup")) {
             ResetHiddenMenu("screenTertiaryCriteria");
         }
-        if (Is(m_currentMenu, "menuOptions") || Is(m_currentMenu, "menu1"))
+        // The carousel's screen too, once it has come in: the comic's details and the way back
+        // to it from them do not move it.
+        if (Is(m_currentMenu, "menuOptions") || Is(m_currentMenu, "menu1") ||
+            screen->HasId("screenMainCarousel"))
             m_previousMenu = m_currentMenu;
     }
     if (!animation) return false;

@@ -32,6 +32,8 @@ private:
     int m_menuCount = 0;
     UiSystem::IGadget* m_currentMenu = nullptr;
     UiSystem::IGadget* m_previousMenu = nullptr;
+    // The menu whose activation was counted last, until a deactivation is heard.
+    const UiSystem::IGadget* m_counted = nullptr;
     const UiSystem::IGadget* m_leaving[kMenuSlots] = {};
     UiSystem::UiManager* m_manager = nullptr;
     bool m_firstShow = true;
