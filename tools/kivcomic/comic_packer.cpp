@@ -36,18 +36,35 @@ bool KnownDamage(const std::string& damage) {
     return damage.empty() || in(ArchiveDamageKinds()) || in(DamageKinds());
 }
 
-// The comic archive: the binary as "media1.bin", or as "Comic.bin" inside a stored inner
-// "media.lodex", with the clips, the tiles, the cover (also given back) and "metadata.xml"
-// beside it.
+// The whole of a finished file, which is then removed.
+bool TakeFile(const std::string& path, kivlodex::Bytes* bytes, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool read = !in.bad();
+    in.close();
+    std::error_code code;
+    std::filesystem::remove(path, code);
+    return read || (*error = "cannot read " + path, false);
+}
+
+// The comic archive: "metadata.xml" and the cover (also given back) beside the comic's content,
+// its binary, clips and tiles. The content is the archive itself with the binary as
+// "media1.bin", or a stored inner "media.lodex" with the binary as "Comic.bin": the reader
+// mounts that inner archive and reads every tile and clip from it. An inner archive is written
+// to disk file by file as the archive is, then taken whole into the outer one.
 bool PackArchive(ComicSource& source, const PackRequest& request, const std::string& path,
                  kivlodex::File* cover, uint32_t* coverWidth, std::string* error) {
-    kivlodex::ArchiveStream archive;
-    if (!archive.Open(path, kivlodex::Options{}, error)) return false;
+    kivlodex::ArchiveStream archive, innerArchive;
+    const std::string innerPath = path + ".inner";
+    if (!archive.Open(path, kivlodex::Options{}, error) ||
+        (request.inner && !innerArchive.Open(innerPath, kivlodex::Options{}, error)))
+        return false;
+    kivlodex::ArchiveStream& content = request.inner ? innerArchive : archive;
     ComicDesc& comic = source.description.comic;
     std::vector<kivlodex::File> clips;
     if (!ClipFiles(source.description, source.folder, &clips, error)) return false;
     for (kivlodex::File& clip : clips)
-        if (!archive.Add(clip, error)) return false;
+        if (!content.Add(clip, error)) return false;
     const bool archiveDamage = std::find(ArchiveDamageKinds().begin(), ArchiveDamageKinds().end(),
                                          request.damage) != ArchiveDamageKinds().end();
     // The first tile missing or cut, or every tile of every level of the second spread cut.
@@ -57,7 +74,7 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
         if ((request.damage == ArchiveDamageKinds()[1] && first) ||
             (request.damage == ArchiveDamageKinds()[2] && file.name.rfind("S1M", 0) == 0))
             file.bytes.resize(file.bytes.size() / 2);
-        return archive.Add(file, failure);
+        return content.Add(file, failure);
     };
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         texcodec::Image page;
@@ -70,14 +87,16 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
                              ? WriteComic(comic, request.v0_20)
                              : DamagedComic(comic, request.v0_20, request.damage);
     const std::string launched = request.inner ? "media.lodex" : "media1.bin";
-    kivlodex::File binaryFile{launched, binary, request.inner};
-    if (request.inner && !kivlodex::Write({{"Comic.bin", binary, false}}, kivlodex::Options{},
-                                          &binaryFile.bytes, error))
-        return false;
+    if (!content.Add({request.inner ? "Comic.bin" : launched, binary, false}, error)) return false;
+    if (request.inner) {
+        kivlodex::File inner{launched, {}, true};
+        if (!innerArchive.Finish(error) || !TakeFile(innerPath, &inner.bytes, error) ||
+            !archive.Add(inner, error))
+            return false;
+    }
     const std::string metadata =
         ComicMetadata(ComicName(request.output), source.description.info, launched, *coverWidth);
-    return archive.Add(binaryFile, error) &&
-           archive.Add({"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false},
+    return archive.Add({"metadata.xml", kivlodex::Bytes(metadata.begin(), metadata.end()), false},
                        error) &&
            archive.Finish(error);
 }
@@ -88,15 +107,10 @@ bool PackBook(ComicSource& source, const PackRequest& request, std::string* erro
     const std::string content = request.output + ".content";
     kivlodex::File cover;
     uint32_t coverWidth = 0;
-    bool packed = PackArchive(source, request, content, &cover, &coverWidth, error);
     kivmnb::Book book;
-    if (packed) {
-        std::ifstream in(content, std::ios::binary);
-        book.content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::error_code code;
-    std::filesystem::remove(content, code);
-    if (!packed) return false;
+    if (!PackArchive(source, request, content, &cover, &coverWidth, error) ||
+        !TakeFile(content, &book.content, error))
+        return false;
     const std::string name = ComicName(request.output);
     const ComicInfo& info = source.description.info;
     book.profile = "QOMA";

@@ -250,10 +250,16 @@ TEST_F(ComicRunTest, ZoomedInTheArrowsPanAndTheSpreadStaysOnScreen) {
     for (char const* name : {"panned-down.png", "dragged-far.png"}) ExpectGolden(name);
 }
 
+// The sample keeps its binary and its tiles in an inner archive, the comic's content that the
+// reader mounts: its first page shows on its white paper, not a black screen.
 TEST_F(ComicRunTest, ARightToLeftComicOpensOnItsFirstSpread) {
     ComicModule module("comics/rtl.lodex", 40, "comic:rtl.lodex/media.lodex");
     Run(module, "0 event activate\n30 capture rtl.png\n");
     EXPECT_EQ(module.spreads[30], 0);
+    kivtest::RgbImage shot;
+    ASSERT_TRUE(kivtest::ReadRgbPng((captures / "rtl.png").string(), &shot));
+    const uint8_t* paper = shot.At(160, 30);
+    EXPECT_GT(paper[0] + paper[1] + paper[2], 600) << "the page's paper is drawn";
     ExpectGolden("rtl.png");
 }
 

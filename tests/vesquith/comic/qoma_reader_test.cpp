@@ -299,8 +299,10 @@ TEST_F(QOMAReaderTest, TheBuildsComicsCarryEveryTileAndTheirCover) {
                     for (uint32_t x = 0; x < mip.tilesX; ++x) {
                         char name[96];
                         std::snprintf(name, sizeof name, "S%zuM%zuX%uY%u.sdx1", s, m, x, y);
-                        auto* tile = static_cast<uint8_t*>(
-                            manager->LoadFile(registered, name, &size, nullptr));
+                        // Tiles are read from the content the reader mounts, the inner
+                        // archive of a comic that has one; cover and metadata beside it.
+                        auto* tile =
+                            static_cast<uint8_t*>(manager->LoadFile(archive, name, &size, nullptr));
                         bool first = s == 0 && m == 0 && x == 0 && y == 0;
                         std::string expect = first ? row.firstTile : "whole";
                         if (expect == "missing") {

@@ -71,6 +71,16 @@ std::vector<ReaderJourney> LibraryJourneys() {
                 See("all_comics_first.png", kGlideFrames), Press("right"),
                 See("all_comics_second.png", kGlideFrames), Press("cross"),
                 See("second_details.png", 90)})}},
+        // The right-to-left sample, second in the carousel, opens on its first page (its
+        // controls shown over it first); up turns to its second page.
+        {"ReadTheRightToLeftSampleFromItsFirstPage",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {Then(
+             Then(StartWith("three_top_menu.png"),
+                  ToAllComics("three_criteria.png", "all_comics_first.png")),
+             {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
+              See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
+              Press("cross"), See("rtl_page1.png", 60), Press("up"), See("rtl_page2.png", 120)})}},
         // Square asks about the focused comic; its buttons name the keys that answer; cross
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",
