@@ -116,6 +116,25 @@ std::string WaitWhileStill(WindowedProgram& program, const JourneySetup& setup,
     return "";
 }
 
+// Copies the tree as it stands. Tests running beside this one make and remove folders of their
+// own in the same run root meanwhile: an entry gone by the time it is copied was one of theirs.
+void CopyTreeAsFound(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    std::error_code listing;
+    for (fs::directory_iterator entry(from, listing), end; !listing && entry != end;
+         entry.increment(listing)) {
+        const fs::path target = to / entry->path().filename();
+        std::error_code copying;
+        if (entry->is_directory(copying))
+            CopyTreeAsFound(entry->path(), target);
+        else
+            fs::copy_file(entry->path(), target, fs::copy_options::overwrite_existing, copying);
+        if (copying && fs::exists(entry->path()))
+            throw fs::filesystem_error("cannot copy", entry->path(), target, copying);
+    }
+    if (listing && fs::exists(from)) throw fs::filesystem_error("cannot list", from, listing);
+}
+
 }  // namespace
 
 JourneyStep Press(const std::string& button, int holdMs) {
@@ -383,8 +402,9 @@ JourneyRunRoot::JourneyRunRoot(const std::vector<std::string>& comics) {
     // and the comics start empty.
     for (const fs::directory_entry& device : fs::directory_iterator(from)) {
         const std::string name = device.path().filename();
-        if (name == "savedata0") continue;
-        fs::copy(device.path(), path_ / name, fs::copy_options::recursive);
+        std::error_code gone;
+        if (name != "savedata0" && device.is_directory(gone))
+            CopyTreeAsFound(device.path(), path_ / name);
     }
     fs::create_directories(path_ / "savedata0");
     fs::remove_all(path_ / "host0" / "comics");
