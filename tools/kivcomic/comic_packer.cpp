@@ -1,5 +1,5 @@
-// The pack: clips, then each spread's tiles (the first with the cover) as its page is read,
-// then the binary and the metadata; a book wraps the finished archive.
+// The pack: clips, then each spread's tiles (the one read first with the cover) as its page is
+// read, then the binary and the metadata; a book wraps the finished archive.
 #include "comic_packer.h"
 
 #include <algorithm>
@@ -76,10 +76,13 @@ bool PackArchive(ComicSource& source, const PackRequest& request, const std::str
             file.bytes.resize(file.bytes.size() / 2);
         return content.Add(file, failure);
     };
+    // The cover is the page a reader meets first: the last one stored of a reversed table.
+    const size_t coverSpread = (comic.flags & 0x8) ? comic.spreads.size() - 1 : 0;
     for (size_t s = 0; s < comic.spreads.size(); ++s) {
         texcodec::Image page;
         if (!LoadPage(source, s, &page, error)) return false;
-        if (s == 0 && (!CoverFile(page, cover, coverWidth, error) || !archive.Add(*cover, error)))
+        if (s == coverSpread &&
+            (!CoverFile(page, cover, coverWidth, error) || !archive.Add(*cover, error)))
             return false;
         if (!SpreadTiles(comic, s, std::move(page), add, error)) return false;
     }
