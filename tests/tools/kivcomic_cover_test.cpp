@@ -1,13 +1,16 @@
 // The cover picture the packer makes of a first page: the page at the cover's height in its own
 // shape (never squeezed or stretched by more than a fiftieth), centred in the 256 x 256 texture
 // with transparency beside it, as wide as the metadata says; a page wider than the widest cover
-// shows its middle.
+// shows its middle. Compressed as the packer stores it, a page to its edges keeps its colours
+// there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "comic_cover.h"
+#include "dxt_encode.h"
+#include "gxm/texture_decode.h"
 
 namespace {
 
@@ -84,6 +87,39 @@ TEST(KivcomicCoverTest, TheFirstPageKeepsItsShapeCentredInTheCover) {
         EXPECT_LT(last.x, c.shownLeft + c.shownWidth);
         EXPECT_GE(last.y + 1 + scale, c.height);
     }
+}
+
+// A 600 x 900 page of red and green stripes to its edges, each two texels high in the cover, so
+// that every compression block of the page holds two colours and keeps them: those astride the
+// page's edges (on both sides, the page being 171 texels wide) too, with no black from the
+// transparent texels beside it, which would darken the edge columns.
+TEST(KivcomicCoverTest, TheStoredCoverKeepsThePagesColoursToItsEdges) {
+    const uint8_t stripes[2][3] = {{200, 30, 30}, {50, 220, 50}};
+    texcodec::Image page{600, 900, std::vector<uint8_t>(size_t(600) * 900 * 4)};
+    for (uint32_t y = 0; y < 900; ++y)
+        for (uint32_t x = 0; x < 600; ++x) {
+            uint8_t* p = &page.rgba[(size_t(y) * 600 + x) * 4];
+            for (int c = 0; c < 3; ++c) p[c] = stripes[y / 7 % 2][c];
+            p[3] = 255;
+        }
+    const kivcomic::CoverPicture cover = kivcomic::Cover(page);
+    const std::vector<uint8_t> blocks =
+        texcodec::EncodeDxt(cover.texture, texcodec::DxtKind::kDxt3);
+    ASSERT_EQ(blocks.size(), size_t(64) * 64 * 16);
+    for (uint32_t by = 0; by < 64; ++by)
+        for (uint32_t bx = 0; bx < 64; ++bx) {
+            uint8_t decoded[64];
+            kivhost::gxm::DecodeDxtBlock(kivhost::gxm::TexelKind::kDxt3,
+                                         &blocks[(size_t(by) * 64 + bx) * 16], decoded);
+            for (uint32_t i = 0; i < 16; ++i) {
+                const uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
+                const uint8_t* stored = &cover.texture.rgba[(size_t(y) * 256 + x) * 4];
+                if (stored[3] == 0) continue;
+                for (int c = 0; c < 3; ++c)  // within the 5 and 6 bits a channel keeps
+                    ASSERT_LE(std::abs(int(decoded[i * 4 + c]) - stored[c]), 8)
+                        << "at " << x << ", " << y;
+            }
+        }
 }
 
 }  // namespace

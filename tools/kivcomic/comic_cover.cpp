@@ -40,9 +40,18 @@ CoverPicture Cover(const texcodec::Image& page) {
         {kCoverSide, kCoverSide, std::vector<uint8_t>(size_t(kCoverSide) * kCoverSide * 4, 0)},
         imageWidth};
     const uint32_t left = (kCoverSide - imageWidth) / 2;
-    for (uint32_t y = 0; y < kCoverSide; ++y)
+    for (uint32_t y = 0; y < kCoverSide; ++y) {
+        uint8_t* row = &cover.texture.rgba[size_t(y) * kCoverSide * 4];
         std::copy_n(&image.rgba[size_t(y) * imageWidth * 4], size_t(imageWidth) * 4,
-                    &cover.texture.rgba[(size_t(y) * kCoverSide + left) * 4]);
+                    &row[left * 4]);
+        // The transparent texels beside the page take the colour of its edge: the texture's
+        // compression picks a block's colours from all its texels, so black there would darken
+        // the page's edge columns where a block holds both, and filtering would fringe the edge
+        // with black.
+        for (uint32_t x = 0; x < kCoverSide; ++x)
+            if (x < left || x >= left + imageWidth)
+                std::copy_n(&row[(x < left ? left : left + imageWidth - 1) * 4], 3, &row[x * 4]);
+    }
     return cover;
 }
 
