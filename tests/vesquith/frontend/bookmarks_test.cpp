@@ -44,6 +44,7 @@ std::string Screen() {
         <plug socket="bmscrollbarvis" value="0" subscribe="yes"/><plug socket="bmscrollbarcurr" value="0" subscribe="yes"/></gadget>
       <gadget id="bkmkpreviewscrollbar" type="deco"/><gadget id="thumbSingle" type="deco"/>
       <gadget id="bkmkLegendsAdd" type="deco"/><gadget id="bkmkLegendsView" type="deco"/>
+      <gadget id="bkmkLegendsNone" type="deco"/>
       <gadget id="tapback_bookmarks" type="button"/>
       <gadget id="bkmksortmodetimed" type="timedlife" time="3"/></gadget>
       <gadget id="dialogs" type="group">)";
@@ -130,6 +131,37 @@ TEST_F(BookmarksTest, RowsShowPagesCoversAndTimes) {
         menu->Refresh();
         EXPECT_EQ(Text("textbkmk1"), c.text);
     }
+}
+
+// With no bookmark the card says so and the legend offers only the way back; deleting the last
+// bookmark on the screen brings the same.
+TEST_F(BookmarksTest, WithoutBookmarksTheCardSaysSoAndTheLegendOffersOnlyBack) {
+    const auto shown = [&] {
+        std::string ids;
+        for (const char* id : {"bmmenu", "bmmenuopt1", "bmmenuopt2", "bkmkLegendsView",
+                               "bkmkLegendsNone", "bkmkLegendsAdd"})
+            if (G(id)->IsVisible()) ids += std::string(ids.empty() ? "" : " ") + id;
+        return ids;
+    };
+    const auto groups = bookmarks.groups;
+    bookmarks.groups.clear();
+    Open();
+    EXPECT_EQ(Text("textbkmk1"), "No bookmarks");
+    EXPECT_EQ(shown(), "bmmenu bmmenuopt1 bkmkLegendsNone");
+    Press(0);
+    Press(1);
+    EXPECT_EQ(Sounds(), "Error Error");
+
+    selector->HandoffEvent(nullptr, kBlur);
+    bookmarks.groups = {groups[1]};
+    Open();
+    EXPECT_EQ(shown(), "bmmenu bmmenuopt1 bkmkLegendsView");
+    Press(1);
+    Press(0);
+    EXPECT_EQ(bookmarks.Calls(), "remove 0 0");
+    selector->Update();
+    EXPECT_EQ(shown(), "bmmenu bmmenuopt1 bkmkLegendsNone");
+    EXPECT_EQ(Text("textbkmk1"), "No bookmarks");
 }
 
 TEST_F(BookmarksTest, TertiarySortsByPageAndShowsTheNotice) {

@@ -114,6 +114,7 @@ TEST_F(DescriptionTest, DeclaresWhatTheScreensLookUp) {
                            "thumbSingle",
                            "bkmkLegendsAdd",
                            "bkmkLegendsView",
+                           "bkmkLegendsNone",
                            "tapback_bookmarks",
                            "bkmksortmodetimed",
                            "ViewerSpreadBusy",

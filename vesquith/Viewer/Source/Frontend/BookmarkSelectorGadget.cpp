@@ -68,6 +68,15 @@ void BookmarkSelectorGadget::Show(const char* id, bool show) {
     if (GadgetBase* gadget = Find(id)) gadget->HandoffEvent(this, show ? kShow : kHide);
 }
 
+// Add mode's legend, or view mode's; with no bookmark at all there is nothing to open, delete or
+// sort, and the legend offers only the way back.
+void BookmarkSelectorGadget::ShowLegends() {
+    m_legendsSayNone = !m_addMode && GroupCount() == 0;
+    Show("bkmkLegendsAdd", m_addMode);
+    Show("bkmkLegendsView", !m_addMode && !m_legendsSayNone);
+    Show("bkmkLegendsNone", m_legendsSayNone);
+}
+
 int BookmarkSelectorGadget::GroupCount() const {
     FrontendBookmarks* bookmarks = Bookmarks();
     return bookmarks ? bookmarks->TrawlBookmarks(-1) : 0;
@@ -339,8 +348,7 @@ bool BookmarkSelectorGadget::HandoffEvent(IGadget* source, EventType event) {
             Show("bmscrollbar", !m_addMode);
             HandoffEvent(this, m_addMode ? kHide : kShow);
             Show("thumbSingle", m_addMode);
-            Show("bkmkLegendsAdd", m_addMode);
-            Show("bkmkLegendsView", !m_addMode);
+            ShowLegends();
             m_displayActive = true;
             if (!IsAnimActiveInRenderers("pulse")) SendAnimToRenderers("pulse");
             RefreshDisplay();
@@ -392,6 +400,8 @@ bool BookmarkSelectorGadget::Update() {
             }
         }
     }
+    // The last bookmark deleted leaves the legend of an empty screen.
+    if (m_displayActive && !m_addMode && (GroupCount() == 0) != m_legendsSayNone) ShowLegends();
     FrontendBookmarks* bookmarks = Bookmarks();
     if (m_exitPending && (!m_addMode || (bookmarks && bookmarks->IsSaveComplete()))) {
         SendAnimToRenderers("exit");

@@ -122,6 +122,7 @@ private:
     UiSystem::GadgetBase* Find(const char* id) const;
     void Show(const char* id, bool show);
     int GroupCount() const;
+    void ShowLegends();
     void KickAnims();
     void RefreshDisplay();
     void OpenSelectedBookmark();
@@ -162,6 +163,7 @@ private:
     int m_addedGroup = -1;
     int m_startGroup = -1;
     bool m_displayActive = false;
+    bool m_legendsSayNone = false;  // the legend shown is the one of a screen without bookmarks
     int m_slideState = kIdle;
     bool m_exitPending = false;
     bool m_needsReset = false;

@@ -140,6 +140,17 @@ void BookmarksMenuGadget::DateText(const FrontendBookmark& bookmark, char* out,
     std::snprintf(out, size, "%s %2d:%02d", date, bookmark.date.hour, bookmark.date.minute);
 }
 
+// The first row says that there is no bookmark, on the card it brings up with it; on a screen
+// not shown nothing is shown, as showing a row shows what holds it. (Add mode without a group is
+// a full store, whose dialog stands over an empty screen.)
+void BookmarksMenuGadget::ShowOnlyTheFirstRow() {
+    GadgetBase* screen = GetParent();
+    IGroupAbility* rows = ListMenuGadget::Group();
+    if (!rows || !screen || !screen->IsVisible()) return;
+    for (unsigned r = 0; r < rows->GetChildCount(); ++r)
+        rows->GetChild(r)->HandoffEvent(this, r == 0 ? kShow : kHide);
+}
+
 void BookmarksMenuGadget::Refresh() {
     FrontendBookmarks* bookmarks = Bookmarks();
     const int group = SelectedGroup();
@@ -154,6 +165,7 @@ void BookmarksMenuGadget::Refresh() {
         PlugText::Lookup(m_addMode ? "bookmark_create_new" : "bookmark_none", page, sizeof page);
         WriteOwn("textbkmk%d", 1, page);
         WriteOwn("textbkmkdate%d", 1, " ");
+        if (!m_addMode) ShowOnlyTheFirstRow();
         return;
     }
     std::snprintf(page, sizeof page, "%d/%d",

@@ -48,6 +48,7 @@ private:
     void PageText(const FrontendBookmark& bookmark, char* out, unsigned size) const;
     void DateText(const FrontendBookmark& bookmark, char* out, unsigned size) const;
     void ColourPageLabel(uint32_t page, uint32_t date);
+    void ShowOnlyTheFirstRow();
 
     BookmarkSelectorGadget* m_selector = nullptr;
     UiSystem::DataPlug<int>* m_selectorIndex = nullptr;
