@@ -71,10 +71,10 @@ void BookmarkSelectorGadget::Show(const char* id, bool show) {
 // Add mode's legend, or view mode's; with no bookmark at all there is nothing to open, delete or
 // sort, and the legend offers only the way back.
 void BookmarkSelectorGadget::ShowLegends() {
-    m_legendsSayNone = !m_addMode && GroupCount() == 0;
+    const bool none = !m_addMode && GroupCount() == 0;
     Show("bkmkLegendsAdd", m_addMode);
-    Show("bkmkLegendsView", !m_addMode && !m_legendsSayNone);
-    Show("bkmkLegendsNone", m_legendsSayNone);
+    Show("bkmkLegendsView", !m_addMode && !none);
+    Show("bkmkLegendsNone", none);
 }
 
 int BookmarkSelectorGadget::GroupCount() const {
@@ -165,6 +165,9 @@ void BookmarkSelectorGadget::Reset() {
     Write(m_scrollCurrent, group);
     Write(m_scrollMax, GroupCount());
     if (m_menu) m_menu->ListMenuGadget::Reset(false);
+    // The groups read afresh (the bookmarks loaded, a comic's last bookmark deleted): the last
+    // one gone leaves the legend of an empty screen.
+    if (m_displayActive) ShowLegends();
 }
 
 void BookmarkSelectorGadget::SetAddMode(bool on) {
@@ -400,8 +403,6 @@ bool BookmarkSelectorGadget::Update() {
             }
         }
     }
-    // The last bookmark deleted leaves the legend of an empty screen.
-    if (m_displayActive && !m_addMode && (GroupCount() == 0) != m_legendsSayNone) ShowLegends();
     FrontendBookmarks* bookmarks = Bookmarks();
     if (m_exitPending && (!m_addMode || (bookmarks && bookmarks->IsSaveComplete()))) {
         SendAnimToRenderers("exit");

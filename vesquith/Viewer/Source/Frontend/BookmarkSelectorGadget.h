@@ -163,7 +163,6 @@ private:
     int m_addedGroup = -1;
     int m_startGroup = -1;
     bool m_displayActive = false;
-    bool m_legendsSayNone = false;  // the legend shown is the one of a screen without bookmarks
     int m_slideState = kIdle;
     bool m_exitPending = false;
     bool m_needsReset = false;
