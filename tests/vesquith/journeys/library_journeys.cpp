@@ -26,21 +26,14 @@ std::vector<JourneyStep> Then(std::vector<JourneyStep> first,
     return first;
 }
 
-// The first start on an empty save folder with the journey's comics: the notice answered, then
-// the top menu (its recently added strip shows the journey's own comics).
-std::vector<JourneyStep> StartWith(const std::string& topMenu) {
-    // The covers under "Recently added" load on threads of their own, in the machine's time.
-    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 60, {{0, 224, 300, 48}})};
-}
-
-// From the top menu: "Collection" (one media type: straight to its criteria), then "All".
 // From the one-comic top menu down to Options, chosen: the options' main set.
 std::vector<JourneyStep> ToTheOptions() {
-    return Then(StartWith("one_top_menu.png"),
+    return Then(FirstStart("one_top_menu.png"),
                 {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                  See("options_main.png", 60)});
 }
 
+// From the top menu: "Collection" (one media type: straight to its criteria), then "All".
 std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::string& carousel) {
     return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120)};
 }
@@ -56,7 +49,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // first spread follow.
         {"ChooseTheThirdComicAndReadIt",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Then(Then(StartWith("three_top_menu.png"),
+         {Then(Then(FirstStart("three_top_menu.png"),
                     ToAllComics("three_criteria.png", "all_comics_first.png")),
                {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
                 See("all_comics_third.png", kGlideFrames), Press("cross"),
@@ -65,7 +58,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // the pad's cross opens the comic highlighted then, not the one tapped.
         {"CrossAfterATapOpensTheHighlightedComic",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Then(Then(StartWith("three_top_menu.png"),
+         {Then(Then(FirstStart("three_top_menu.png"),
                     ToAllComics("three_criteria.png", "all_comics_first.png")),
                {Press("right"), See("all_comics_second.png", kGlideFrames), Click(260, 244),
                 See("all_comics_first.png", kGlideFrames), Press("right"),
@@ -76,7 +69,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
         {"ReadTheRightToLeftSampleFromItsFirstPage",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
          {Then(
-             Then(StartWith("three_top_menu.png"),
+             Then(FirstStart("three_top_menu.png"),
                   ToAllComics("three_criteria.png", "all_comics_first.png")),
              {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
               See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
@@ -85,7 +78,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",
          {"damaged.lodex", "ltr.lodex"},
-         {Then(Then(StartWith("two_top_menu.png"),
+         {Then(Then(FirstStart("two_top_menu.png"),
                     ToAllComics("two_criteria.png", "delete_carousel.png")),
                {Press("square"), See("delete_question.png"), Press("cross"),
                 See("delete_done.png", 120)})},
@@ -93,7 +86,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // Read on a comic whose comic data is damaged says so; OK returns to its details.
         {"ADamagedComicSaysSo",
          {"damaged.lodex", "ltr.lodex"},
-         {Then(Then(StartWith("two_top_menu.png"),
+         {Then(Then(FirstStart("two_top_menu.png"),
                     ToAllComics("two_criteria.png", "damaged_carousel.png")),
                {Press("cross"), See("damaged_details.png", 90), Press("cross"),
                 See("damaged_message.png", 90), Press("cross"),
@@ -102,12 +95,12 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // top menu stays, and no message says the library was damaged.
         {"AFirstStartOverEverySampleIsQuiet",
          kEverySample,
-         {Then(StartWith("every_sample_start.png"),
+         {Then(FirstStart("every_sample_start.png"),
                {Pause(6000), See("every_sample_top_menu.png", 60)})}},
         // Options, Reading, the animated page turns from Yes to No: the row shows the new value.
         {"ChangeAnOptionAndSeeIt",
          {"ltr.lodex"},
-         {Then(StartWith("one_top_menu.png"),
+         {Then(FirstStart("one_top_menu.png"),
                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                 See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                 Press("right"), See("options_animated_turns_no.png", 30)})}},
