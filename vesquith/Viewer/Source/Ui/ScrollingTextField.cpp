@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "Fp/FwMem.h"
 #include "Graphics/Graphics.h"
 #include "Ui/ViewerGadgetRendererBase.h"
 
@@ -15,14 +14,7 @@ String View(char const* text) {
 
 }  // namespace
 
-ScrollingTextField::ScrollingTextField()
-    : m_extent(static_cast<float*>(
-          FwMem::CallAllocCallback(2 * sizeof(float), 16, __FILE__, __LINE__))) {
-    if (m_extent) m_extent[0] = m_extent[1] = 0;
-}
-
 ScrollingTextField::~ScrollingTextField() {
-    FwMem::CallFreeCallback(m_extent);
     m_group.Clear(true);
     if (m_bank && m_bank->GetHandler(m_name) == &m_handler) m_bank->DropAnimation(m_name);
 }
@@ -97,11 +89,9 @@ void ScrollingTextField::Recompute() {
     m_cycleTime = 0;
     if (m_field == 0) return;
     if (m_bank && m_bank->GetHandler(m_name) == &m_handler) m_bank->DropAnimation(m_name);
-    if (!m_font || !m_text || !m_extent) return;
+    if (!m_font || !m_text) return;
     FwVector2 size;
     m_font->GetExtent(View(m_text), size);
-    m_extent[0] = size.x;
-    m_extent[1] = size.y;
     if (!(size.x > float(m_field))) return;
     m_needsScroll = true;
     m_printAlign = FontDef::kLeft;
@@ -148,9 +138,9 @@ void ScrollingTextField::Render() const {
             px = m_x - m_field / 2;
         else if (m_align == FontDef::kRight)
             px = m_x - m_field;
-        g->SetScissorRegion(
-            px, FwFloatToInt(Platform::ms_screenHeight - float(py) - m_extent[1] + 2.0f), m_field,
-            FwFloatToInt(m_extent[1]), false);
+        // Only the field's ends cut the line: a box of the text's measured height cut its
+        // descenders.
+        g->SetScissorRegion(px, 0, m_field, FwFloatToInt(Platform::ms_screenHeight), false);
         g->SetScissorTest(true);
     }
     if (m_font) {

@@ -16,7 +16,7 @@ public:
     static constexpr float kHold = 2.0f;          // seconds at the end of the text
     static constexpr float kFade = 0.5f;          // seconds of fade
 
-    ScrollingTextField();
+    ScrollingTextField() = default;
     ~ScrollingTextField();
     ScrollingTextField(const ScrollingTextField&) = delete;
     ScrollingTextField& operator=(const ScrollingTextField&) = delete;
@@ -79,7 +79,6 @@ private:
     bool m_needsScroll = false;
     Font* m_font = nullptr;
     char const* m_text = nullptr;
-    float* m_extent;  // width, height as last measured
     Colour m_colour = 0;
     int m_x = 0, m_y = 0;
     FontDef::HAlign m_align = FontDef::kLeft;
