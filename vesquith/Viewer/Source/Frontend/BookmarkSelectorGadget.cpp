@@ -337,6 +337,7 @@ bool BookmarkSelectorGadget::HandoffEvent(IGadget* source, EventType event) {
     switch (event) {
         case kFocus:
             m_dialogState = kNoDialog;
+            m_heldPress = InputAction();
             m_fromFrontEnd = m_viewer && m_viewer->GetState() == FrontendViewer::STATE_FRONTEND_UI;
             if (m_viewer && !m_fromFrontEnd) m_viewer->CloseReader();
             if (m_viewer) m_viewer->CancelLoadedSetTasks();
@@ -357,6 +358,7 @@ bool BookmarkSelectorGadget::HandoffEvent(IGadget* source, EventType event) {
             RefreshDisplay();
             break;
         case kBlur:
+            m_heldPress = InputAction();
             m_displayActive = false;
             m_addMode = false;
             if (m_menu) m_menu->SetAddMode(false);
@@ -409,6 +411,7 @@ bool BookmarkSelectorGadget::Update() {
         SendAnimToRenderers("fadeout");
         m_exitPending = false;
     }
+    ActOnHeldPress();
     return true;
 }
 
@@ -416,6 +419,27 @@ bool BookmarkSelectorGadget::AnyInputBlockingAnimation() const {
     for (const char* anim : {"slideleft", "slideright", "slidein", "slideout", "exit"})
         if (IsAnimActiveInRenderers(anim)) return true;
     return false;
+}
+
+// The covers rise for a tenth of a second as the screen opens and slide for a fifth to the next
+// comic; a quick press meanwhile acts once they stop, as it would on the other screens, instead
+// of being lost. Once the screen is leaving (closing or opening a bookmark) nothing is kept.
+void BookmarkSelectorGadget::HoldPress(const InputActions& actions) {
+    if (IsAnimActiveInRenderers("slidein") || IsAnimActiveInRenderers("exit")) return;
+    for (const InputAction* press : actions)
+        if (press->action != kActionCodeAxisX && press->action != kActionCodeAxisY)
+            m_heldPress = *press;
+}
+
+void BookmarkSelectorGadget::ActOnHeldPress() {
+    if (m_heldPress.action == kActionCodeNone || AnyInputBlockingAnimation()) return;
+    InputAction press = m_heldPress;
+    m_heldPress = InputAction();
+    if (!IsFocused()) return;
+    InputActions actions;
+    actions.PushBack(&press);
+    HandleInput(actions);
+    actions.Free();
 }
 
 void BookmarkSelectorGadget::Choose() {
@@ -529,7 +553,10 @@ void BookmarkSelectorGadget::HandleDialogAction(InputActions& actions) {
 }
 
 void BookmarkSelectorGadget::HandleInput(InputActions& actions) {
-    if (AnyInputBlockingAnimation()) return;
+    if (AnyInputBlockingAnimation()) {
+        HoldPress(actions);
+        return;
+    }
     if (m_dialogState != kNoDialog) {
         HandleDialogAction(actions);
         return;

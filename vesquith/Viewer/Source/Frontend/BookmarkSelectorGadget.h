@@ -130,6 +130,10 @@ private:
     bool VerifiedAddSlotSelection();
     void Choose();
     bool AnyInputBlockingAnimation() const;
+    // Keeps the last press of a frame that came while the covers rose or slid.
+    void HoldPress(const UiSystem::InputActions& actions);
+    // The press kept, once the covers are at rest.
+    void ActOnHeldPress();
     // One action in the open screen; true when it was taken off the list.
     bool HandleScreenAction(UiSystem::Action code, bool& tookScreenAction);
     void HandleDialogAction(UiSystem::InputActions& actions);
@@ -167,6 +171,7 @@ private:
     bool m_exitPending = false;
     bool m_needsReset = false;
     bool m_settled = true;
+    UiSystem::InputAction m_heldPress;
     UiSystem::UiContext* m_arcMissingContext = nullptr;
     CancelContextListener m_arcMissingListener;
 };
