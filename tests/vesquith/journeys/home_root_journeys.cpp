@@ -12,9 +12,6 @@ using namespace kivtest;
 
 namespace {
 
-// The recently added covers load on threads of their own; the resume cover's title lines are
-// laid out by the library's screens, which these journeys do not judge.
-const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
 // The carousel's other covers load in the machine's time.
 const std::vector<FrameArea> kCarouselSideCovers = {{300, 50, 180, 170}};
 

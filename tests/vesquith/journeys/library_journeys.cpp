@@ -20,17 +20,11 @@ const std::vector<std::string> kEverySample = {
 // names the new comic.
 constexpr int kGlideFrames = 200;
 
-std::vector<JourneyStep> Then(std::vector<JourneyStep> first,
-                              const std::vector<JourneyStep>& next) {
-    first.insert(first.end(), next.begin(), next.end());
-    return first;
-}
-
 // From the one-comic top menu down to Options, chosen: the options' main set.
 std::vector<JourneyStep> ToTheOptions() {
-    return Then(FirstStart("one_top_menu.png"),
-                {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
-                 See("options_main.png", 60)});
+    return Concat({FirstStart("one_top_menu.png"),
+                   {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                    See("options_main.png", 60)}});
 }
 
 // From the top menu: "Collection" (one media type: straight to its criteria), then "All".
@@ -49,80 +43,83 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // first spread follow.
         {"ChooseTheThirdComicAndReadIt",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Then(Then(FirstStart("three_top_menu.png"),
-                    ToAllComics("three_criteria.png", "all_comics_first.png")),
-               {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
-                See("all_comics_third.png", kGlideFrames), Press("cross"),
-                See("third_details.png", 90), Press("cross"), See("third_read.png", 120)})}},
+         {Concat({FirstStart("three_top_menu.png"),
+                  ToAllComics("three_criteria.png", "all_comics_first.png"),
+                  {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
+                   See("all_comics_third.png", kGlideFrames), Press("cross"),
+                   See("third_details.png", 90), Press("cross"), See("third_read.png", 120)}})}},
         // A tap on the cover left of the highlighted one glides it to the centre; after Right
         // the pad's cross opens the comic highlighted then, not the one tapped.
         {"CrossAfterATapOpensTheHighlightedComic",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Then(Then(FirstStart("three_top_menu.png"),
-                    ToAllComics("three_criteria.png", "all_comics_first.png")),
-               {Press("right"), See("all_comics_second.png", kGlideFrames), Click(260, 244),
-                See("all_comics_first.png", kGlideFrames), Press("right"),
-                See("all_comics_second.png", kGlideFrames), Press("cross"),
-                See("second_details.png", 90)})}},
+         {Concat({FirstStart("three_top_menu.png"),
+                  ToAllComics("three_criteria.png", "all_comics_first.png"),
+                  {Press("right"), See("all_comics_second.png", kGlideFrames), Click(260, 244),
+                   See("all_comics_first.png", kGlideFrames), Press("right"),
+                   See("all_comics_second.png", kGlideFrames), Press("cross"),
+                   See("second_details.png", 90)}})}},
         // The right-to-left sample, second in the carousel, opens on its first page (its
         // controls shown over it first); up turns to its second page.
         {"ReadTheRightToLeftSampleFromItsFirstPage",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Then(
-             Then(FirstStart("three_top_menu.png"),
-                  ToAllComics("three_criteria.png", "all_comics_first.png")),
-             {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
-              See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
-              Press("cross"), See("rtl_page1.png", 60), Press("up"), See("rtl_page2.png", 120)})}},
+         {Concat({FirstStart("three_top_menu.png"),
+                  ToAllComics("three_criteria.png", "all_comics_first.png"),
+                  {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
+                   See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
+                   Press("cross"), See("rtl_page1.png", 60), Press("up"),
+                   See("rtl_page2.png", 120)}})}},
         // Square asks about the focused comic; its buttons name the keys that answer; cross
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",
          {"damaged.lodex", "ltr.lodex"},
-         {Then(Then(FirstStart("two_top_menu.png"),
-                    ToAllComics("two_criteria.png", "delete_carousel.png")),
-               {Press("square"), See("delete_question.png"), Press("cross"),
-                See("delete_done.png", 120)})},
+         {Concat({FirstStart("two_top_menu.png"),
+                  ToAllComics("two_criteria.png", "delete_carousel.png"),
+                  {Press("square"), See("delete_question.png"), Press("cross"),
+                   See("delete_done.png", 120)}})},
          TheDeletedComicIsGone},
         // Read on a comic whose comic data is damaged says so; OK returns to its details.
         {"ADamagedComicSaysSo",
          {"damaged.lodex", "ltr.lodex"},
-         {Then(Then(FirstStart("two_top_menu.png"),
-                    ToAllComics("two_criteria.png", "damaged_carousel.png")),
-               {Press("cross"), See("damaged_details.png", 90), Press("cross"),
-                See("damaged_message.png", 90), Press("cross"),
-                See("damaged_details_again.png", 90)})}},
+         {Concat({FirstStart("two_top_menu.png"),
+                  ToAllComics("two_criteria.png", "damaged_carousel.png"),
+                  {Press("cross"), See("damaged_details.png", 90), Press("cross"),
+                   See("damaged_message.png", 90), Press("cross"),
+                   See("damaged_details_again.png", 90)}})}},
         // A first start on an empty save folder over every sample: the library is built, the
         // top menu stays, and no message says the library was damaged.
         {"AFirstStartOverEverySampleIsQuiet",
          kEverySample,
-         {Then(FirstStart("every_sample_start.png"),
-               {Pause(6000), See("every_sample_top_menu.png", 60)})}},
+         {Concat({FirstStart("every_sample_start.png"),
+                  {Pause(6000), See("every_sample_top_menu.png", 60)}})}},
         // Options, Reading, the animated page turns from Yes to No: the row shows the new value.
         {"ChangeAnOptionAndSeeIt",
          {"ltr.lodex"},
-         {Then(FirstStart("one_top_menu.png"),
-               {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
-                See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
-                Press("right"), See("options_animated_turns_no.png", 30)})}},
+         {Concat({FirstStart("one_top_menu.png"),
+                  {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                   See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
+                   Press("right"), See("options_animated_turns_no.png", 30)}})}},
         // No comic at all: the collection says so and where comics go, and neither cross nor
         // square does anything there; circle goes home.
         {"AnEmptyLibrarySaysWhereComicsGo",
          {},
-         {Then(FirstStart("empty_top_menu.png"),
-               {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
-                See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)})}},
+         {Concat(
+             {FirstStart("empty_top_menu.png"),
+              {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
+               See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)}})}},
         // Options, Controls: the diagram of the handheld, each leader line ending at the
         // control it names.
         {"TheControlsDiagram",
          {"ltr.lodex"},
-         {Then(ToTheOptions(), {Press("down"), Press("cross"), See("options_controls.png", 60)})}},
+         {Concat(
+             {ToTheOptions(), {Press("down"), Press("cross"), See("options_controls.png", 60)}})}},
         // Options, About, Credits: the credits page (its scrolling region left out), then
         // circle leaves it for the About set, shown again on Credits.
         {"TheCreditsPageAndBack",
          {"ltr.lodex"},
-         {Then(ToTheOptions(), {Press("up"), Press("cross"), See("options_about.png", 60),
-                                Press("cross"), See("credits_page.png", 120, {kCreditsScroll}),
-                                Press("circle"), See("options_after_credits.png", 60)})}},
+         {Concat({ToTheOptions(),
+                  {Press("up"), Press("cross"), See("options_about.png", 60), Press("cross"),
+                   See("credits_page.png", 120, {kCreditsScroll}), Press("circle"),
+                   See("options_after_credits.png", 60)}})}},
     };
 }
 

@@ -24,8 +24,8 @@ std::vector<JourneyStep> Concat(std::vector<std::vector<JourneyStep>> parts) {
 }
 
 std::vector<JourneyStep> FirstStart(const std::string& topMenu) {
-    // The covers under "Recently added" load on threads of their own, in the machine's time.
-    return {See("first_start_notice.png"), Press("cross"), See(topMenu, 60, {{0, 224, 300, 48}})};
+    return {See("first_start_notice.png"), Press("cross"),
+            See(topMenu, 60, {kRecentlyAddedCovers})};
 }
 
 int LoudestSample(const std::filesystem::path& wav) {

@@ -47,6 +47,13 @@ void PrintTo(const ReaderJourney& journey, std::ostream* out);
 
 std::string JourneyName(const ::testing::TestParamInfo<ReaderJourney>& info);
 
+// The covers under "Recently added" on the top menu load on threads of their own, in the
+// machine's time: the journeys leave them out of their frames.
+const kivtest::FrameArea kRecentlyAddedCovers = {0, 224, 300, 48};
+// With them the resume cover's title lines, laid out by the library's screens, which the
+// journeys over a comic's own views do not judge.
+const std::vector<kivtest::FrameArea> kTopMenuCovers = {kRecentlyAddedCovers, {290, 60, 190, 45}};
+
 // The steps of the parts, one after another.
 std::vector<kivtest::JourneyStep> Concat(std::vector<std::vector<kivtest::JourneyStep>> parts);
 

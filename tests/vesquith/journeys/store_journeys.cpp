@@ -10,18 +10,14 @@ namespace {
 
 const std::vector<std::string> kSamples = {"ltr.lodex", "rtl.lodex", "panels.lodex"};
 
-std::vector<JourneyStep> Then(std::vector<JourneyStep> steps, std::vector<JourneyStep> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
-}
-
 // The top menu's "Best sellers" (one down) or "Featured" (two downs), chosen and left again.
 std::vector<JourneyStep> OpenStoreItem(int downs, const std::string& golden) {
     std::vector<JourneyStep> steps = FirstStart();
     for (int i = 0; i < downs; ++i) steps.push_back(Press("down"));
-    return Then(steps, {Press("cross"), See(golden, 90), Press("circle"),
-                        See(downs == 1 ? "top_menu_best_sellers.png" : "top_menu_featured.png", 60,
-                            {{0, 224, 300, 48}})});
+    return Concat({steps,
+                   {Press("cross"), See(golden, 90), Press("circle"),
+                    See(downs == 1 ? "top_menu_best_sellers.png" : "top_menu_featured.png", 60,
+                        {kRecentlyAddedCovers})}});
 }
 
 void RemoveOnlineFile(const JourneyRunRoot& root, const char* name) {

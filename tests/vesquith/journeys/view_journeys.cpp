@@ -16,10 +16,6 @@ const std::vector<std::string> kSamples = {"ltr.lodex", "rtl.lodex", "panels.lod
 // The bookmark card's date is the wall clock's; the arrows beside the cover pulse.
 const std::vector<FrameArea> kBookmarkDateAndArrows = {
     {20, 205, 180, 25}, {170, 95, 35, 35}, {275, 95, 35, 35}};
-// The recently added covers load on threads of their own; the resume cover's title lines are
-// laid out by the library's screens (they are cut short today), which these journeys do not
-// judge.
-const std::vector<FrameArea> kTopMenuCovers = {{0, 224, 300, 48}, {290, 60, 190, 45}};
 // Only the resume cover's title lines, where the recently added covers are judged too.
 const std::vector<FrameArea> kResumeTitle = {{290, 60, 190, 45}};
 // The resume cover dims for a moment now and then; its title lines as above.

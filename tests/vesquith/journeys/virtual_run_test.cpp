@@ -39,7 +39,7 @@ TEST(VirtualRun, PressesHeldForFourToSixFramesEachLandUnderLoad) {
     JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
     JourneySetup setup = JourneySetupFor(root);
     // The covers under "Recently added" load on threads of their own, which the load slows.
-    setup.ignored.push_back({0, 224, 300, 48});
+    setup.ignored.push_back(kRecentlyAddedCovers);
     // 67, 83 and 100 ms are 4, 5 and 6 frames; four downs walk the top menu to its last item.
     const std::vector<JourneyStep> steps = {
         See("first_start_notice.png"),

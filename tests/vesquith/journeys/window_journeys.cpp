@@ -16,17 +16,16 @@ std::vector<ReaderJourney> WindowJourneys() {
         {"QuickTapAnswersTheNotice",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
          // Pressed and released within a frame (60 a second).
-         // The top menu rises into place at its first appearance; the covers under "Recently
-         // added" load on threads of their own, in the machine's time, as in the first start.
+         // The top menu rises into place at its first appearance.
          {{See("first_start_notice.png"), Press("cross", 4),
-           See("top_menu.png", 96, {{0, 224, 300, 48}})}}},
+           See("top_menu.png", 96, {kRecentlyAddedCovers})}}},
         // The top menu moves on arrows tapped for 10 ms, each down in one sample only.
         {"QuickTapsWalkTheTopMenu",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
          {{See("first_start_notice.png"), Press("cross"),
-           See("top_menu.png", 60, {{0, 224, 300, 48}}), Press("down", 10), Press("down", 10),
+           See("top_menu.png", 60, {kRecentlyAddedCovers}), Press("down", 10), Press("down", 10),
            Press("down", 10), Press("down", 10),
-           See("top_menu_options.png", 30, {{0, 224, 300, 48}}), Press("cross"),
+           See("top_menu_options.png", 30, {kRecentlyAddedCovers}), Press("cross"),
            See("options_main.png")}}},
     };
 }
