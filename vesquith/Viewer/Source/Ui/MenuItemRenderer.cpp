@@ -120,8 +120,8 @@ bool MenuItemFiltersRenderer::Update() {
     m_spinPhase += 0.01f;
     if (m_spinPhase > 1.0f) m_spinPhase = 0.0f;
     UiSystem::GadgetBase* row = GetGadget();
-    auto* selectable = row->Find<UiSystem::ISelectableAbility>();
-    m_countColour = selectable && selectable->IsSelected() ? 0xFFFFFFFFu : 0xFF404040u;
+    // White on the highlight's red only: on a white box it would not show.
+    m_countColour = IsHighlighted() ? 0xFFFFFFFFu : 0xFF404040u;
     if (row->DataPlugs().Empty()) {
         if (!m_noPlugLogged)
             FwBasePrintf("%s: the row has no count plug; the count stays unknown\n", GetId());
