@@ -15,18 +15,21 @@ std::string Description() {
       <socket id="breadcrumb" type="string"/><socket id="crit1" type="string"/>)";
     for (int k = 1; k <= 4; ++k)
         xml += "<socket id=\"textfilteropt" + std::to_string(k) + "\" type=\"string\"/>" +
-               "<socket id=\"opt" + std::to_string(k) + "numItems\" type=\"int\"/>";
+               "<socket id=\"typeopt" + std::to_string(k) + "numItems\" type=\"int\"/>" +
+               "<socket id=\"critopt" + std::to_string(k) + "numItems\" type=\"int\"/>";
+    // Each row's first plug is its count, as the menus' rows are laid out for their renderers.
     xml += R"(</sockets><gadgets><gadget id="browserCarousel" type="button"/>
       <gadget id="menu2" type="filtermenu" indexplug="typeindex"><plug socket="typeindex" value="0"/>)";
     for (int k = 1; k <= 4; ++k)
-        xml += "<plug socket=\"opt" + std::to_string(k) + "numItems\" value=\"0\"/>";
-    for (int k = 1; k <= 4; ++k)
         xml += "<gadget id=\"type" + std::to_string(k) +
-               "\" type=\"listitem\"><plug socket=\"breadcrumb\" value=\"\"/></gadget>";
+               "\" type=\"listitem\"><plug socket=\"typeopt" + std::to_string(k) +
+               "numItems\"/><plug socket=\"breadcrumb\" value=\"\"/></gadget>";
     xml += R"(</gadget><gadget id="criteriagroup" type="criteriamenu" indexplug="critindex">
       <plug socket="critindex" value="0"/>)";
     for (int k = 1; k <= 4; ++k)
-        xml += "<gadget id=\"crit_label" + std::to_string(k) + "\" type=\"listitem\"/>";
+        xml += "<gadget id=\"crit_label" + std::to_string(k) +
+               "\" type=\"listitem\"><plug socket=\"critopt" + std::to_string(k) +
+               "numItems\"/></gadget>";
     return xml + "</gadget></gadgets></uisystem>";
 }
 
@@ -74,7 +77,7 @@ TEST_F(LibraryMenuTest, RowsShowTheLevelsItemsWithTheirCounts) {
     EXPECT_TRUE(menu->IsFocused());
     EXPECT_EQ(Text("textfilteropt1"), "All");
     EXPECT_EQ(Text("textfilteropt3"), "Manga");
-    EXPECT_EQ(Number("opt2numItems"), 5);
+    EXPECT_EQ(Number("typeopt2numItems"), 5);
     EXPECT_TRUE(G("type3")->IsVisible());
     EXPECT_FALSE(G("type4")->IsVisible()) << "a row past the level's items is hidden";
     EXPECT_EQ(Text("textfilteropt4"), " ");
@@ -95,7 +98,7 @@ TEST_F(LibraryMenuTest, CountsSurviveAReturnFromTheCarouselOnly) {
     menu->HandoffEvent(G("criteriagroup"), kFocus);
     EXPECT_EQ(menu->GetRowCounts().Get(1), MenuOptionValueSet::kEmpty);
     menu->Update();
-    EXPECT_EQ(Number("opt2numItems"), 50);
+    EXPECT_EQ(Number("typeopt2numItems"), 50);
 }
 
 TEST_F(LibraryMenuTest, AnUnknownCountIsReadAgainEveryFrame) {
@@ -155,10 +158,24 @@ TEST_F(LibraryMenuTest, CriteriaCountTheirFilters) {
     loadedSet.filteredOverride = 12;
     loadedSet.virtualCounts = {{8, 3}, {7, 2}, {3, -1}};
     criteria->HandoffEvent(criteria, kPostFocus);
-    EXPECT_EQ(Number("opt1numItems"), 12);
-    EXPECT_EQ(Number("opt2numItems"), 3);
-    EXPECT_EQ(Number("opt3numItems"), 2);
-    EXPECT_EQ(Number("opt4numItems"), -1) << "still counting: the row shows its spinner";
+    EXPECT_EQ(Number("critopt1numItems"), 12);
+    EXPECT_EQ(Number("critopt2numItems"), 3);
+    EXPECT_EQ(Number("critopt3numItems"), 2);
+    EXPECT_EQ(Number("critopt4numItems"), -1) << "still counting: the row shows its spinner";
+}
+
+// The media types slide out as the criteria come in: they go on showing their own counts.
+TEST_F(LibraryMenuTest, EachMenuKeepsItsOwnCounts) {
+    Enter();
+    loadedSet.filteredOverride = 12;
+    loadedSet.virtualCounts = {{8, 3}, {7, 2}, {3, 1}};
+    criteria->HandoffEvent(criteria, kPostFocus);
+    EXPECT_EQ(Number("critopt2numItems"), 3);
+    for (const auto& [socket, count] : {std::pair{"typeopt1numItems", 12},
+                                        {"typeopt2numItems", 5},
+                                        {"typeopt3numItems", 4},
+                                        {"typeopt4numItems", 3}})
+        EXPECT_EQ(Number(socket), count) << socket;
 }
 
 TEST(MenuOptionValueSetTest, ShiftsFollowTheWindow) {

@@ -110,10 +110,12 @@ void LibraryMenuGadget::ShiftForNavigation(Action code) {
     }
 }
 
+// Through the row's own first plug, the one its renderer shows: every menu's rows have count
+// sockets of their own, so that a screen sliding out keeps its counts.
 void LibraryMenuGadget::WriteRowCount(int k) {
-    char socket[32];
-    std::snprintf(socket, sizeof socket, "opt%dnumItems", k + 1);
-    PlugText::WriteInt(FindDataPlug(HashedString(socket)), m_rowCounts.Get(k));
+    auto* row = dynamic_cast<GadgetBase*>(Row(k));
+    if (row && !row->DataPlugs().Empty())
+        PlugText::WriteInt(row->DataPlugs()[0], m_rowCounts.Get(k));
 }
 
 bool FilterMenuGadget::PostParse() {
@@ -249,7 +251,7 @@ bool FilterMenuGadget::Select() {
 
 bool CriteriaMenuGadget::PostParse() {
     ListMenuGadget::PostParse();
-    MakeRowPlugs("opt%dnumItems");
+    m_rowCounts.Make(GetRowCount());
     return true;
 }
 
@@ -291,7 +293,7 @@ void CriteriaMenuGadget::Refresh() {
             if (int* count = m_rowCounts.At(k)) *count = -1;
             GetFilteredItemCount(i, k);
         }
-        PlugText::WriteInt(RowPlug(k), m_rowCounts.Get(k));
+        WriteRowCount(k);
         row->HandoffEvent(this, kShow);
     }
 }
