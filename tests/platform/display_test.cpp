@@ -70,7 +70,10 @@ TEST_F(Display, RealtimeBlanksComeAtSixtyHertz) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::microseconds(2 * kivhost::clock::kFrameMicros));
     EXPECT_GE(kivTestVblankCount(), 3u);
+    EXPECT_EQ(kivDisplayIsVblankVirtual(), 0);
     setenv("KIV_VBLANK", "virtual", 1);
+    kivTestReset();
+    EXPECT_EQ(kivDisplayIsVblankVirtual(), 1);
 }
 
 TEST_F(Display, FrameBufferTakesEffectAtNextVblankAsACopy) {

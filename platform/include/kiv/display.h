@@ -40,6 +40,12 @@ KivInt32 kivDisplaySetFrameBufInternal(KivInt32 head, KivInt32 port, const KivDi
 /* Blocks until the next vertical blank starts. */
 KivInt32 kivDisplayWaitVblankStart(void);
 
+/* Of the host: 1 when the vertical blank is virtual (KIV_VBLANK=virtual: one blank per wait, the
+   frames unpaced, as in a scripted run), 0 when the blanks come at 60 Hz. A program whose worker
+   threads run in real time waits for them at each frame of a virtual run, so that what its frames
+   show does not depend on how busy the machine is. */
+KivInt32 kivDisplayIsVblankVirtual(void);
+
 KIV_EXTERN_C_END
 
 #endif

@@ -48,4 +48,8 @@ KivInt32 kivDisplayWaitVblankStart(void) {
     kivhost::display::WaitVblank();
     return 0;
 }
+
+KivInt32 kivDisplayIsVblankVirtual(void) {
+    return kivhost::display::VirtualVblank() ? 1 : 0;
+}
 }

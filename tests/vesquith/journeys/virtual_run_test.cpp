@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "reader_journey.h"
+#include "scripted_run.h"
 
 using namespace kivtest;
 
@@ -33,12 +38,57 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// Every frame of a scripted run, by its file name; the save folder emptied after it.
+std::map<std::string, std::string> EveryFrame(const JourneyRunRoot& root, const std::string& name,
+                                              const std::string& script) {
+    const std::filesystem::path folder = root.path() / name;
+    std::filesystem::create_directories(folder);
+    int status = -1;
+    RunScripted(KIV_JOURNEY_PROGRAM, folder, script, 2000, &status,
+                "cd '" + root.path().string() + "' && KIV_ROOT='" + root.path().string() + "' ",
+                "KIV_CAPTURE_EVERY=1 ");
+    EXPECT_EQ(status, 0) << name;
+    std::map<std::string, std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        frames[entry.path().filename()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::filesystem::remove_all(root.path() / "savedata0");
+    std::filesystem::create_directories(root.path() / "savedata0");
+    return frames;
+}
+
 }  // namespace
+
+// The worker threads run in real time while the frames run unpaced: each frame waits for what
+// they were given, so that the same script shows the same frames on a busy machine.
+TEST(VirtualRun, AScriptShowsTheSameFramesOnABusyMachine) {
+    // The first start's notice about automatic saving, which comes after the save-data worker's
+    // check; cross while the first covers load; into the first comic (its database record,
+    // covers, details and entry help); two pages turned as their tiles load.
+    const std::string script =
+        "12 press cross\n16 release cross\n70 press cross\n74 release cross\n"
+        "130 press cross\n134 release cross\n190 press cross\n194 release cross\n"
+        "260 press cross\n264 release cross\n330 press cross\n334 release cross\n"
+        "390 press right\n394 release right\n470 press right\n474 release right\n560 quit\n";
+    JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
+    const auto quiet = EveryFrame(root, "quiet", script);
+    ASSERT_GE(quiet.size(), 560u);
+    std::map<std::string, std::string> busy;
+    {
+        MachineLoad load;
+        busy = EveryFrame(root, "busy", script);
+    }
+    ASSERT_EQ(busy.size(), quiet.size());
+    for (const auto& [name, png] : quiet) EXPECT_TRUE(busy[name] == png) << name << " differs";
+}
 
 TEST(VirtualRun, PressesHeldForFourToSixFramesEachLandUnderLoad) {
     JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
     JourneySetup setup = JourneySetupFor(root);
-    // The covers under "Recently added" load on threads of their own, which the load slows.
+    // The golden frame leaves out the covers under "Recently added", which in a window come in
+    // the machine's time.
     setup.ignored.push_back(kRecentlyAddedCovers);
     // 67, 83 and 100 ms are 4, 5 and 6 frames; four downs walk the top menu to its last item.
     const std::vector<JourneyStep> steps = {

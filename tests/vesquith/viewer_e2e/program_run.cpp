@@ -14,15 +14,8 @@
 
 #include "App/BookmarkManager.h"
 #include "App/SduHandler.h"
-#include "Archive/ArchiveManager.h"
-#include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
-#include "Comic/TileCache.h"
-#include "Os/Thread.h"
-#include "Resources/AsyncLoader.h"
-#include "SaveData/SaveDataMgr.h"
 #include "System/CallbackMgr.h"
-#include "Task/TaskManager.h"
 #include "UiSystem/source/UiManager.h"
 #include "Vesquith/VesquithProgram.h"
 #include "run_root.h"
@@ -80,41 +73,14 @@ int SpreadOf(const Reader* reader) {
     return reader && reader->GetCurrentPosition(position) ? int(position.spreadIndex) : -1;
 }
 
-// Waits until the worker threads have done what the last frame gave them (the task worker's
-// item loads and database tasks, archive, texture and the open comic's tile loads, and a
-// save-data request that goes on by itself), so that a frame's
-// content follows the script and not the machine's speed: the frames run unpaced while those
-// threads run in real time. The save-data manager's completions, which the kernel hands over at the
-// end of each frame, are handed over while the wait lasts, as a frame that took that long would
-// have.
-void SettleBackgroundWork(const Viewer& viewer) {
-    const auto* reader = dynamic_cast<const QOMAReader*>(viewer.GetReader());
-    const Comic* comic = reader ? reader->GetComic() : nullptr;
-    const SduHandler* saveData = viewer.GetSduHandler();
-    const auto busy = [&] {
-        return (comic && comic->GetTileCache() && comic->GetTileCache()->CountPendingLoads()) ||
-               (TaskManager::ms_pSingleton && TaskManager::ms_pSingleton->IsWorkerBusy()) ||
-               (ArchiveManager::ms_pSingleton && ArchiveManager::ms_pSingleton->IsBusy()) ||
-               (AsyncLoader::ms_pSingleton && AsyncLoader::ms_pSingleton->IsBusy()) ||
-               (saveData && saveData->IsRequestRunning());
-    };
-    constexpr int kQuietPolls = 3;
-    constexpr unsigned kPollMicros = 200;
-    constexpr int kMaxPolls = 10000;  // 2 s: a stuck worker fails the run's checks instead
-    for (int quiet = 0, polls = 0; quiet < kQuietPolls && polls < kMaxPolls; ++polls) {
-        quiet = busy() ? 0 : quiet + 1;
-        if (SaveDataMgr::ms_pSingleton) SaveDataMgr::ms_pSingleton->Update();
-        Thread::Delay(kPollMicros);
-    }
-}
-
 class RecordingViewer : public Viewer {
 public:
     RecordingViewer(ProgramRun& run, const std::function<void(Viewer&, uint64_t)>& everyFrame)
         : Viewer(0, nullptr), m_run(run), m_everyFrame(everyFrame) {}
 
+    // The kernel waits for the worker threads around each frame (the blank is virtual), so that
+    // a frame's content follows the script and not the machine's speed.
     void Run() override {
-        SettleBackgroundWork(*this);
         Viewer::Run();
         FrameRecord frame;
         frame.vblank = kivTestVblankCount();

@@ -620,6 +620,15 @@ void ArchiveManager::Resize(int rooms[kPriorities]) {
     for (Request const& request : cancelled) NotifyCancelled(request);
 }
 
+bool ArchiveManager::HasWorkInHand() {
+    LockLoad();
+    // The worker takes a request and marks itself busy under the same lock.
+    bool inHand = m_busy.load();
+    for (const List& list : m_lists) inHand = inHand || list.GetCount() != 0;
+    UnlockLoad();
+    return inHand;
+}
+
 void ArchiveManager::WaitWhileBusy() {
     while (m_busy) Thread::Delay(kBusyPollMicroseconds);
 }

@@ -16,6 +16,7 @@
 #include "Graphics/GraphicsGlyphCanvas.h"
 #include "Input/Input.h"
 #include "Input/Touch.h"
+#include "Kernel/BackgroundWork.h"
 #include "Kernel/MnbDataHandler.h"
 #include "Memory/NukMemAllocatorWrapper.h"
 #include "Os/Mutex.h"
@@ -157,12 +158,17 @@ void AppKernel::Run(AppModule* module) {
 
 void AppKernel::RunFrame(AppModule* module) {
     const uint32_t start = kivKernelGetSystemTimeLow();
+    // The workers' results are handed over at the task manager's and the save-data manager's
+    // updates: on virtual frames each of them comes after the work given so far is done.
+    const bool virtualFrames = AreFramesVirtual();
+    if (virtualFrames) WaitForBackgroundWork(*module);
     Cpu::CacheWriteBackAll();
     Graphics::ms_pSingleton->BeginFrame();
     TaskManager::ms_pSingleton->Update();
     module->Run();
     CallbackMgr::ms_pSingleton->Update();
     Graphics::ms_pSingleton->EndFrame();
+    if (virtualFrames) WaitForBackgroundWork(*module);
     SaveDataMgr::ms_pSingleton->Update();
     const uint32_t end = kivKernelGetSystemTimeLow();
     m_frameTime = float(Utils::CalcTimeDiff(start, end)) * 0.001f;

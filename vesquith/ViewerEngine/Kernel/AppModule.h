@@ -7,4 +7,7 @@ public:
     virtual void Init() = 0;
     virtual void Run() = 0;
     virtual void Shutdown() = 0;
+    // Work of the module's own threads that a later frame will show (the engine's workers are
+    // the kernel's to look at).
+    virtual bool HasBackgroundWork() const { return false; }
 };

@@ -61,6 +61,14 @@ unsigned AsyncLoader::QueuedCount() const {
     return m_lists[0].GetCount() + m_lists[1].GetCount() + m_lists[2].GetCount();
 }
 
+bool AsyncLoader::HasWorkInHand() const {
+    // The loader thread takes a load and marks itself busy under the same lock.
+    Mutex::Lock(m_mutex);
+    const bool inHand = m_busy.load() || QueuedCount() != 0;
+    Mutex::Unlock(m_mutex);
+    return inHand;
+}
+
 void AsyncLoader::ServeOnce() {
     Mutex::Lock(m_mutex);
     AsyncLoadItem* item = nullptr;

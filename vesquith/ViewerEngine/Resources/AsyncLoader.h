@@ -56,6 +56,9 @@ public:
     // rooms[1] and rooms[2] are clamped to rooms[0], which is the number of items.
     void Resize(int rooms[kPriorities]);
     bool IsBusy() const { return m_busy.load(); }
+    // A load runs or waits to run: one asked for counts from the moment it is queued, before
+    // the loader thread has woken for it.
+    bool HasWorkInHand() const;
     ISyncLoader* GetLoader() const { return m_loader; }
 
 private:

@@ -139,6 +139,14 @@ bool TaskManager::BumpUpPriorityTask(unsigned id) {
     return moved;
 }
 
+bool TaskManager::HasWorkInHand() {
+    if (!Lock()) return false;
+    bool inHand = m_running != nullptr;
+    for (const TaskList& queue : m_queues) inHand = inHand || queue.GetCount() != 0;
+    Unlock();
+    return inHand;
+}
+
 void TaskManager::ClearTasks() {
     if (!Lock()) return;
     for (TaskList& queue : m_queues)

@@ -32,6 +32,9 @@ public:
     TaskBase* GetNextRunnableTask();
     unsigned GetNextTaskIdCounter();
     bool IsWorkerBusy() const { return m_busy; }
+    // A task runs or waits to run: a task issued counts from the moment it is issued, before the
+    // worker has woken for it.
+    bool HasWorkInHand();
 
 private:
     static int ThreadEntry(void* manager);

@@ -234,6 +234,10 @@ int MediaLoadedSet::NormaliseIndex(int index) const {
     return LoadedSetManager::NormaliseIndex(index);
 }
 
+bool MediaLoadedSet::IsShown(const Slot& slot) {
+    return !TaskManager::IsValidTaskId(slot.taskId) && slot.item.IsReady();
+}
+
 void MediaLoadedSet::BumpUp(const Slot& slot) const {
     TaskManager* tasks = Tasks();
     if (tasks && TaskManager::IsValidTaskId(slot.taskId)) tasks->BumpUpPriorityTask(slot.taskId);
@@ -247,7 +251,7 @@ int MediaLoadedSet::GetMediaItem(int index, const MediaItem** item) {
     SyncSet(index);
     const int slot = GetSlotFromIndex(unsigned(index));
     if (slot < 0) return 0;
-    if (!m_slots[slot].item.IsReady()) {
+    if (!IsShown(m_slots[slot])) {
         BumpUp(m_slots[slot]);
         if (item) *item = nullptr;
         return 1;
@@ -276,7 +280,7 @@ int MediaLoadedSet::GetDisplayItem(bool, int index, const char**, TexturePtr* co
     const int slot = GetSlotFromIndex(unsigned(index));
     if (slot < 0) return 0;
     const MediaItem& item = m_slots[slot].item;
-    if (!item.IsReady()) return 1;
+    if (!IsShown(m_slots[slot])) return 1;
     if (!cover) return 2;
     *cover = item.GetCover();
     width = item.GetMetadata().GetThumbImageWidth("cover_sd.dxt3");
@@ -691,7 +695,7 @@ void MediaLoadedSet::GetLowHighIndices(unsigned int& low, unsigned int& high) co
 }
 
 bool MediaLoadedSet::IsLoadItemReadyForDisplay(unsigned int slot) const {
-    return slot < kNumSlots && m_slots[slot].item.IsReady();
+    return slot < kNumSlots && IsShown(m_slots[slot]);
 }
 
 void MediaLoadedSet::DebugDumpAbstractedSet() {

@@ -169,6 +169,10 @@ private:
     void CreateTaskLoadItem(unsigned int slot, int index, int priority);
     void DonateToVault(unsigned int slot);
     void BumpUp(const Slot& slot) const;
+    // What the screens are given of a slot: its item once the completion of its load has
+    // reached the main loop (the worker fills the item while it loads), so that a frame shows
+    // the loads handed over before it, however far the worker has gone since.
+    static bool IsShown(const Slot& slot);
 
     KivUID m_lock;
     Memory::MemoryPool* m_pool;

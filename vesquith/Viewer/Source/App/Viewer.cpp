@@ -11,11 +11,14 @@
 #include "App/Locale.h"
 #include "App/LocaleManager.h"
 #include "App/OptionsManager.h"
+#include "App/SduHandler.h"
 #include "App/ViewerBookmarkCovers.h"
 #include "App/ViewerBookmarks.h"
 #include "App/ViewerLibrary.h"
 #include "App/ViewerMediaItemLoader.h"
+#include "Comic/QOMAReader.h"
 #include "Comic/Reader.h"
+#include "Comic/TileCache.h"
 #include "Fp/FpXml/FpXmlParser.h"
 #include "Fp/FwMem.h"
 #include "Fp/String.h"
@@ -130,6 +133,13 @@ void Viewer::Run() {
         ui->Render();
     }
     if (m_state == STATE_RUN_SMV) m_simpleMediaViewer.Render();
+}
+
+bool Viewer::HasBackgroundWork() const {
+    const auto* reader = dynamic_cast<const QOMAReader*>(m_reader);
+    const Comic* comic = reader ? reader->GetComic() : nullptr;
+    return (comic && comic->GetTileCache() && comic->GetTileCache()->CountPendingLoads()) ||
+           (m_sduHandler && m_sduHandler->IsRequestRunning());
 }
 
 void Viewer::InitSimpleMediaViewer(SimpleMediaConfig* config) {

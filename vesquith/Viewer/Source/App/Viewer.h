@@ -121,6 +121,8 @@ public:
 
     void Init() override;
     void Run() override;
+    // The open comic's tile loads and a save-data request that goes on by itself.
+    bool HasBackgroundWork() const override;
     void Shutdown() override;
 
     // The library the module works over (the program's, or a test's).
