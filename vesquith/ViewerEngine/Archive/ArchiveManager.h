@@ -167,7 +167,6 @@ public:
     void Resize(int rooms[kPriorities]);
     void WaitWhileBusy();
     void PokeWorkerThread();
-    bool IsBusy() const { return m_busy.load(); }
     // A request is carried out or waits to be: one made counts from the moment it is queued,
     // before the worker has woken for it.
     bool HasWorkInHand();

@@ -475,7 +475,7 @@ void MediaLoadedSet::CancelLoadTasks() {
     bool running = false;
     for (unsigned i = 0; i < m_slotsInUse && i < kNumSlots; ++i) {
         Slot& slot = m_slots[i];
-        if (slot.item.IsReady() && !TaskManager::IsValidTaskId(slot.taskId)) continue;
+        if (IsShown(slot)) continue;
         // A queued task is cancelled (its id cleared); a running one cannot be.
         if (tasks && TaskManager::IsValidTaskId(slot.taskId) && !tasks->CancelTask(slot.taskId))
             running = true;
