@@ -1,7 +1,7 @@
-// Journeys through the library: choosing a comic in All Comics and reading it, deleting one
-// through its dialog, a damaged comic, a first start over every sample comic, an option
-// changed and seen, the controls diagram, the credits page left for the options, and an empty
-// library.
+// Journeys through the library: choosing a comic in All Comics and reading it, the home
+// screen's recently added strip and the way back from it, deleting one through its dialog, a
+// damaged comic, a first start over every sample comic, an option changed and seen, the controls
+// diagram, the credits page left for the options, and an empty library.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -48,6 +48,14 @@ std::vector<ReaderJourney> LibraryJourneys() {
                   {Press("right"), See("all_comics_second.png", kGlideFrames), Press("right"),
                    See("all_comics_third.png", kGlideFrames), Press("cross"),
                    See("third_details.png", 90), Press("cross"), See("third_read.png", 120)}})}},
+        // A tap on the home screen's first recently added cover opens its details; circle goes
+        // back through the library carousel of the recently added comics, headed so, to home.
+        {"TheRecentlyAddedStripLeadsThroughItsList",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {Concat({FirstStart("three_top_menu.png"),
+                  {See("three_top_menu_strip.png", 120), Click(90, 490),
+                   See("strip_details.png", 90), Press("circle"), See("strip_carousel.png", 120),
+                   Press("circle"), See("three_top_menu.png", 60, {kRecentlyAddedCovers})}})}},
         // A tap on the cover left of the highlighted one glides it to the centre; after Right
         // the pad's cross opens the comic highlighted then, not the one tapped.
         {"CrossAfterATapOpensTheHighlightedComic",

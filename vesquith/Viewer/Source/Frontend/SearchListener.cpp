@@ -143,6 +143,17 @@ bool SearchListener::HandlePrimary(IGadget* source) {
                        "tertiarygroup"}))
         return true;
     FrontendManager* manager = FrontendManager::ms_pSingleton;
+    // A cover of the home screen's strip opens its details, whose way back is the library
+    // carousel showing the strip's list: that carousel is headed by the strip's name, not by
+    // whatever screen was named last.
+    if (source->HasId("recentlyAddedCarousel")) {
+        if (BreadcrumbStack* stack = Breadcrumbs()) {
+            stack->Clear();
+            stack->Push("recently_added");
+        }
+        UpdateBreadcrumbPlug();
+        return false;
+    }
     if (manager && IsAny(source, {"menu2", "crit_label3"})) manager->UpdateLastMenuItem(source);
     const bool collection = source->HasId("menu1opt1");
     const bool store = IsAny(source, {"menu1opt2", "menu1opt3"});
