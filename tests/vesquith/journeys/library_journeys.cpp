@@ -1,7 +1,7 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, the home
 // screen's recently added strip and the way back from it, deleting one through its dialog, a
-// damaged comic, a first start over every sample comic, an option changed and seen, the controls
-// diagram, the credits page left for the options, and an empty library.
+// damaged comic, a first start over every sample comic, an option changed and seen, the language
+// changed, the controls diagram, the credits page left for the options, and an empty library.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -106,6 +106,16 @@ std::vector<ReaderJourney> LibraryJourneys() {
                   {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
                    See("options_main.png", 60), Press("cross"), See("options_reading.png", 60),
                    Press("right"), See("options_animated_turns_no.png", 30)}})}},
+        // Options, Language, right: French at once, on the options as on the top menu, whose
+        // entries and strip name were laid out in English when the run started.
+        {"ChangeTheLanguageAndReadItEverywhere",
+         {"ltr.lodex"},
+         {Concat({ToTheOptions(),
+                  {Press("down"), Press("down"), Press("down"), Press("down"), Press("cross"),
+                   See("options_language.png", 60), Press("right"),
+                   See("options_language_french.png", 60), Press("circle"),
+                   See("options_main_french.png", 60), Press("circle"),
+                   See("one_top_menu_french.png", 60, {kRecentlyAddedCovers})}})}},
         // No comic at all: the collection says so and where comics go, and neither cross nor
         // square does anything there; circle goes home.
         {"AnEmptyLibrarySaysWhereComicsGo",

@@ -117,14 +117,23 @@ TEST_F(DataBagTest, TextCopiesFollowTheCopyRule) {
     }
 }
 
-TEST_F(DataBagTest, BrutalNotifyForcesEveryListeningOwner) {
+// After a language change every owner must show its text afresh, also one whose plug keeps a
+// value of its own (a label's fixed text): that plug keeps it, whatever the socket holds.
+TEST_F(DataBagTest, BrutalNotifyForcesEveryOwnerAndAPlugThatKeepsItsValueKeepsIt) {
     RecordingAwareness owner;
+    char socketText[] = "socket text", ownText[] = "menu_options";
+    String socketValue(socketText, sizeof socketText), own(ownText, sizeof ownText);
+    DataPlugHelper* writer = Plug("title", &socketValue, nullptr, false);
+    writer->Commit();
     Plug("count", nullptr, &owner, true);
-    Plug("title", nullptr, &owner, true);
     Plug("pos", nullptr, &owner, false);
+    DataPlugHelper* label = Plug("title", &own, &owner, false);
+    owner.alerts = 0;  // a plug made with a value of its own has told its owner already
     ui.GetDataBag().BrutalNotify();
-    EXPECT_EQ(owner.alerts, 2);
-    EXPECT_EQ(owner.forced, 2);
+    EXPECT_EQ(owner.alerts, 3);
+    EXPECT_EQ(owner.forced, 3);
+    EXPECT_STREQ(label->GetPlug<String>()->GetValue().Begin(), "menu_options");
+    EXPECT_EQ(Text("title"), "socket text");
 }
 
 TEST_F(DataBagTest, AlternatingCommitsKeepThePoolFlat) {

@@ -70,7 +70,9 @@ void DataBag::OnAlert(const DataHeader* record, bool force) {
     if (!node) return;
     for (AwarenessLink* link = node->awarenesses; link;) {
         AwarenessLink* next = link->next;
-        if (link->awareness->IsListening()) link->awareness->OnAlert(record, force);
+        // A forced alert reaches every awareness, so that even a plug that keeps a value of its
+        // own has its owner redraw it.
+        if (force || link->awareness->IsListening()) link->awareness->OnAlert(record, force);
         link = next;
     }
 }

@@ -65,10 +65,16 @@ public:
 
     bool IsListening() const override { return m_subscribed; }
     void OnAlert(const DataHeader*, bool force) override {
+        // A plug that does not follow its socket keeps the value it was made with; a forced
+        // alert (the language changed) still tells its owner, which shows that value afresh.
+        if (!m_subscribed) {
+            if (force && awareness) awareness->OnAlert(this, true);
+            return;
+        }
         T& socketValue = SocketValue<T>(m_socket);
         if (!force && PlugValuesEqual(m_value, socketValue)) return;
         CopyPlugValue(pool, m_value, socketValue);
-        if (m_subscribed) WriteBack();
+        WriteBack();
         if (awareness && (force || awareness->IsListening())) awareness->OnAlert(this, force);
     }
     virtual void Subscribe() { m_subscribed = true; }
