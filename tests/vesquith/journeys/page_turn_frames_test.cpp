@@ -2,7 +2,7 @@
 // pages, landscape pages, a page of 16 pixels) is read as an exact virtual-frame script, and each
 // frame of each turn is looked at. The curl shows pages from its first frame to its last, never
 // black where a page is; the tiny page is there as soon as it has turned, and a press made
-// just after that is not lost.
+// just after that is not lost. Leaving the comic just after a turn takes its page bar along.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,8 +65,22 @@ double BlackShare(const RgbImage& frame, int left, int right) {
     return all ? double(black) / double(all) : 0.0;
 }
 
+// The red mark of the page bar in a frame's lowest six rows, where the bar runs along the
+// screen.
+int PageBarMarks(const RgbImage& frame) {
+    int marks = 0;
+    for (uint32_t y = frame.height - 6; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.At(x, y);
+            if (p[0] > 120 && p[1] < 80 && p[2] < 80) ++marks;
+        }
+    return marks;
+}
+
 class PageTurnFramesTest : public ::testing::Test {
 protected:
+    explicit PageTurnFramesTest(const std::vector<std::string>& comics = {}) : root(comics) {}
+
     // Presses the button at `frame` for 7 frames (about 120 ms).
     void Press(int frame, const char* button) {
         script << frame << " press " << button << "\n"
@@ -92,7 +106,7 @@ protected:
         ASSERT_EQ(status, 0) << output;
     }
 
-    JourneyRunRoot root{{}};
+    JourneyRunRoot root;
     fs::path folder = root / "turn_frames";
     std::ostringstream script;
 };
@@ -136,6 +150,47 @@ TEST_F(PageTurnFramesTest, EveryFrameOfATurnShowsPagesAndATinyPageTakesTheNextPr
     ASSERT_EQ(last.width, 480u);
     EXPECT_GT(BlackShare(last, kSpreads[4].left, kSpreads[5].left), 0.98);
     EXPECT_LT(BlackShare(last, kSpreads[5].left, kSpreads[5].right), 0.02);
+}
+
+// The build's samples, for a comic resumed from the top menu and left back to it.
+class LeavingFramesTest : public PageTurnFramesTest {
+protected:
+    LeavingFramesTest() : PageTurnFramesTest({"ltr.lodex", "rtl.lodex", "panels.lodex"}) {}
+};
+
+// Read two pages and left, the comic is resumed from the top menu on its second page; the page
+// key back brings the bar, which waits and fades for three seconds; circle and cross leave for
+// the top menu well within them, and the bar goes with the comic.
+TEST_F(LeavingFramesTest, LeavingJustAfterATurnTakesThePageBarAlong) {
+    fs::create_directories(folder);
+    // The notice, Collection, All, the comic, its details' Read, the reader's help closed.
+    for (int frame : {90, 190, 260, 330, 400, 500}) Press(frame, "cross");
+    Press(570, "right");
+    Press(640, "right");
+    // Circle asks, cross leaves for the carousel, circle twice goes home.
+    Press(710, "circle");
+    Press(780, "cross");
+    Press(850, "circle");
+    Press(920, "circle");
+    // Triangle resumes, cross closes the help, the page key turns back.
+    Press(1040, "triangle");
+    Press(1140, "cross");
+    Press(1210, "down");
+    Watch(1280, 1280);
+    Press(1290, "circle");
+    Press(1310, "cross");
+    Watch(1320, 1400);
+    Run(1420);
+
+    const RgbImage turned = Frame(1280);
+    ASSERT_EQ(turned.width, 480u);
+    EXPECT_GT(PageBarMarks(turned), 0) << "the bar shows after the turn";
+    for (int frame = 1320; frame <= 1400; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const RgbImage image = Frame(frame);
+        ASSERT_EQ(image.width, 480u);
+        EXPECT_EQ(PageBarMarks(image), 0);
+    }
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ void ViewerReaderFrontend::SetNextPage(unsigned newSpread, unsigned oldSpread, b
     }
 }
 
+void ViewerReaderFrontend::DismissPageBar() {
+    if (ComicPageJumpbarGadget* bar = Jumpbar("comicpagejumpbar")) bar->Dismiss();
+}
+
 void ViewerReaderFrontend::PlayNoticeSound() {
     FrontendManager::PlaySound("Error");
 }

@@ -52,4 +52,6 @@ public:
     void InitialiseJumpbars(unsigned spreadCount, bool rightToLeft) override;
     void SetNextPage(unsigned newSpread, unsigned oldSpread, bool flag) override;
     void PlayNoticeSound() override;
+    // The comic closed: its page bar leaves with it rather than fade over the library.
+    void DismissPageBar();
 };

@@ -179,6 +179,7 @@ void Viewer::DropReader(bool toTopMenu, bool saveDb) {
     }
     m_frontendReader.SetReader(nullptr);
     if (FrontendManager* frontend = FrontendManager::ms_pSingleton) frontend->SetReader(nullptr);
+    m_readerFrontend.DismissPageBar();
     LinkComicController(nullptr);
     m_nextMediaItem.Reset();
     m_mediaItem.Reset();

@@ -139,11 +139,20 @@ void ComicPageJumpbarGadget::Wait() {
         Renderers()[0]->TriggerAnimation(Name("wait"), nullptr, Name("AnimWait"));
 }
 
-void ComicPageJumpbarGadget::SetNextPage(unsigned newPage, unsigned oldPage, bool animate) {
-    if (newPage == oldPage || !IsBound()) return;
+void ComicPageJumpbarGadget::CancelAnimations() {
     if (!Renderers().Empty())
         for (const char* name : {"retreat", "advance", "wait", "fadeout"})
             Renderers()[0]->CancelAnimation(Name(name));
+}
+
+void ComicPageJumpbarGadget::Dismiss() {
+    CancelAnimations();
+    HandoffEvent(this, kHide);
+}
+
+void ComicPageJumpbarGadget::SetNextPage(unsigned newPage, unsigned oldPage, bool animate) {
+    if (newPage == oldPage || !IsBound()) return;
+    CancelAnimations();
     SetPage(newPage);
     m_targetItem = static_cast<int>(newPage);
     if (!animate) {

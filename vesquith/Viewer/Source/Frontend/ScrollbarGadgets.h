@@ -65,12 +65,15 @@ class ComicPageJumpbarGadget : public JumpbarGadget, public IPageJumpbarView {
 public:
     void Initialize(unsigned pageCount, bool reversed);
     void SetNextPage(unsigned newPage, unsigned oldPage, bool animate);
+    // Takes the bar away at once, wherever it was in its slide, wait and fade.
+    void Dismiss();
     void SetPage(unsigned page) { SetCurrent(static_cast<int>(page)); }
     void UpdateCurrPage() override { WriteIntPlug(m_selectorPlug, Current()); }
     bool IsReversed() const override { return m_reversed; }
 
 private:
     void Wait();
+    void CancelAnimations();
     bool m_reversed = false;
 };
 
