@@ -142,7 +142,6 @@ bool SearchListener::HandlePrimary(IGadget* source) {
         IsAny(source, {"menu1opt1", "menu1opt2", "menu1opt3", "crit_label1", "crit_label2",
                        "tertiarygroup"}))
         return true;
-    FrontendManager* manager = FrontendManager::ms_pSingleton;
     // A cover of the home screen's strip opens its details, whose way back is the library
     // carousel showing the strip's list: that carousel is headed by the strip's name, not by
     // whatever screen was named last.
@@ -154,6 +153,7 @@ bool SearchListener::HandlePrimary(IGadget* source) {
         UpdateBreadcrumbPlug();
         return false;
     }
+    FrontendManager* manager = FrontendManager::ms_pSingleton;
     if (manager && IsAny(source, {"menu2", "crit_label3"})) manager->UpdateLastMenuItem(source);
     const bool collection = source->HasId("menu1opt1");
     const bool store = IsAny(source, {"menu1opt2", "menu1opt3"});
