@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <kiv/rtc.h>
+#include <kiv/testing.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <vector>
+
+#include "core/clock.h"
 
 namespace {
 
@@ -122,6 +126,31 @@ TEST(Rtc, ClockReadingsAgreeWithTheHostClock) {
     ASSERT_EQ(kivRtcGetCurrentClockLocalTime(&local), 0);
     KivRtcTick local_tick{0};
     EXPECT_EQ(kivRtcGetTick(&local, &local_tick), 0);
+}
+
+// A scripted run on the virtual clock shows the same date and time on every run: they stand
+// still with the clock and move as it moves, from its fixed start.
+TEST(Rtc, UnderTheVirtualClockTheDateMovesOnlyWithIt) {
+    setenv("KIV_CLOCK", "virtual", 1);
+    if (!kivhost::clock::IsVirtual()) GTEST_SKIP() << "the clock was started real in this process";
+    KivDateTime start{}, still{}, later{};
+    ASSERT_EQ(kivRtcGetCurrentClock(&start, 0), 0);
+    std::vector<int> startHour = Fields(start);
+    startHour.resize(4);  // the clock may have moved a few frames in this process
+    EXPECT_EQ(startHour, (std::vector<int>{2026, 1, 1, 12}));
+    ASSERT_EQ(kivRtcGetCurrentClock(&still, 0), 0);
+    EXPECT_EQ(Fields(still), Fields(start));
+    kivTestAdvanceClock(61 * 1000000ull);
+    ASSERT_EQ(kivRtcGetCurrentClock(&later, 0), 0);
+    EXPECT_EQ(TickOf(later).tick - TickOf(start).tick, 61 * 1000000ull);
+    KivRtcTick network{0};
+    ASSERT_EQ(kivRtcGetCurrentNetworkTick(&network), 0);
+    EXPECT_EQ(network.tick, TickOf(later).tick);
+    KivDateTime local{};
+    ASSERT_EQ(kivRtcGetCurrentClockLocalTime(&local), 0);
+    KivDateTime localAgain{};
+    ASSERT_EQ(kivRtcGetCurrentClockLocalTime(&localAgain), 0);
+    EXPECT_EQ(Fields(localAgain), Fields(local));
 }
 
 TEST(Rtc, PosixSecondsConvertBothWays) {

@@ -1,6 +1,7 @@
 /* Real-time clock: the calendar date-time record, the 64-bit tick (microseconds since
  * 0001-01-01 00:00:00) and calendar arithmetic on ticks (proleptic Gregorian calendar).
- * Calls return 0 or a negative KIV_RTC_ERROR_* code. */
+ * Calls return 0 or a negative KIV_RTC_ERROR_* code. Under KIV_CLOCK=virtual the current time
+ * starts at 2026-01-01 12:00:00 UTC and moves with the virtual clock. */
 #ifndef KIV_RTC_H
 #define KIV_RTC_H
 

@@ -3,13 +3,21 @@
 
 #include <ctime>
 
+#include "core/clock.h"
 #include "rtc/calendar.h"
 
 using namespace kivhost::rtc;
 
 namespace {
 
+// Where the calendar stands when the virtual clock starts: 2026-01-01 12:00:00 UTC.
+constexpr int64_t kVirtualStartPosixMicros = 1767268800ll * 1000000;
+
+// Under the virtual clock the date and time move with it from a fixed start, so that a scripted
+// run shows and keeps the same times (a bookmark's, a reading position's) on every run.
 int64_t NowPosixMicros() {
+    if (kivhost::clock::IsVirtual())
+        return kVirtualStartPosixMicros + int64_t(kivhost::clock::NowMicros());
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;

@@ -71,10 +71,6 @@ const std::vector<e2e::FrameArea> kActivityIcon = {{440, 222, 40, 40}};
 // The bookmark screen's arrows pulse, and where in its pulse a capture meets them moves by a
 // frame between runs: colours are compared within this much per channel.
 constexpr int kTolerance = 24;
-// The second run shows the bookmark's date, the wall clock's at the first run; that line of the
-// bookmark card is left out too.
-const std::vector<e2e::FrameArea> kActivityIconAndBookmarkDate = {{440, 222, 40, 40},
-                                                                  {20, 205, 180, 25}};
 
 TEST(VesquithEndToEnd, AComicReadInTheFirstRunIsOfferedInTheSecond) {
     e2e::ResetRunRoot({kComic});
@@ -137,7 +133,8 @@ TEST(VesquithEndToEnd, AComicReadInTheFirstRunIsOfferedInTheSecond) {
                 {"bookmarks.png", Viewer::STATE_FRONTEND_UI, "bmselector", -1},
                 {"credits.png", Viewer::STATE_RUN_SMV, "emptyFocuser", -1},
             });
-        EXPECT_TRUE(e2e::CapturesMatchGoldens(second, kTolerance, kActivityIconAndBookmarkDate));
+        // The bookmark card's date is the virtual clock's at the first run: the same each time.
+        EXPECT_TRUE(e2e::CapturesMatchGoldens(second, kTolerance, kActivityIcon));
     }
 }
 
