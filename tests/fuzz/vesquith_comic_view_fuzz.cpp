@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.loader.binary = reinterpret_cast<char*>(block.data());
     engine.loader.size = unsigned(size);
     QOMAComicPreviewer previewer(3, nullptr, false);
-    if (previewer.Initialize(0, "fuzz.lodex", 0, ArchiveManager::kPriority2))
+    if (previewer.Initialize(0, "fuzz.lodex", nullptr, 0, ArchiveManager::kPriority2))
         for (int position = 0; position < 3; ++position) previewer.Load(position, false);
     return 0;
 }

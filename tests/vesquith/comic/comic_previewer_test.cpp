@@ -44,7 +44,8 @@ protected:
         TileFixture::TearDown();
     }
     bool Init() {
-        return previewer->Initialize(0, "comics/book.lodex", 7, ArchiveManager::kPriority2);
+        return previewer->Initialize(0, "comics/book.lodex", nullptr, 7,
+                                     ArchiveManager::kPriority2);
     }
     // Loads a position with its tiles completing at once.
     bool LoadNow(int position) {
@@ -84,7 +85,8 @@ TEST_F(ComicPreviewerTest, InitializeOpensTheArchiveAndReadsItsHeader) {
         if (!row.header) loader->files.clear();
         loader->closed.clear();
         std::string path(row.pathLength, 'p');
-        EXPECT_FALSE(previewer->Initialize(0, path.c_str(), 0, ArchiveManager::kPriority2));
+        EXPECT_FALSE(
+            previewer->Initialize(0, path.c_str(), nullptr, 0, ArchiveManager::kPriority2));
         EXPECT_EQ(previewer->GetState(), ComicPreviewer::None);
         EXPECT_FALSE(previewer->Load(0, true));
         EXPECT_EQ(loader->closed, row.closed);
@@ -98,6 +100,33 @@ TEST_F(ComicPreviewerTest, InitializeOpensTheArchiveAndReadsItsHeader) {
     previewer->Reset(false);
     previewer->Invalidate();
     EXPECT_EQ(previewer->GetState(), ComicPreviewer::None);
+}
+
+// The binary is read where the reader reads it for the bookmark's launch text: the default one
+// without a text, the fixed name in an inner archive, else the one the text names.
+TEST_F(ComicPreviewerTest, TheBinaryIsReadWhereTheReaderReadsIt) {
+    const std::vector<uint8_t> binary = loader->files["media1.bin"];
+    const struct {
+        char const* launchData;
+        char const* file;  // the only file the content holds
+        bool opens;
+    } rows[] = {
+        {nullptr, "media1.bin", true},
+        {"", "media1.bin", true},
+        {"comic:book.lodex/media1.bin?page=2", "media1.bin", true},
+        {"comic:book.lodex/media.lodex", "Comic.bin", true},
+        {"comic:book.lodex/media.lodex", "media1.bin", false},
+        {"manga:book.lodex/other.bin", "other.bin", true},
+        {"book.lodex", "media1.bin", false},  // no launch text: refused as the reader does
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(std::string(row.launchData ? row.launchData : "(none)") + " " + row.file);
+        loader->files = {{row.file, binary}};
+        EXPECT_EQ(previewer->Initialize(0, "comics/book.lodex", row.launchData, 0,
+                                        ArchiveManager::kPriority2),
+                  row.opens);
+        EXPECT_EQ(previewer->GetPositionCount(), row.opens ? 5 : 0);
+    }
 }
 
 TEST_F(ComicPreviewerTest, APositionAsksForOneOrTwoTilesOfItsSmallestMip) {

@@ -1,7 +1,8 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, the home
 // screen's recently added strip and the way back from it, deleting one through its dialog, a
 // damaged comic, a first start over every sample comic, an option changed and seen, the language
-// changed, the controls diagram, the credits page left for the options, and an empty library.
+// changed, the controls diagram, the credits page left for the options, an empty library, and a
+// bookmark of the right-to-left sample with its page.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -30,6 +31,16 @@ std::vector<JourneyStep> ToTheOptions() {
 // From the top menu: "Collection" (one media type: straight to its criteria), then "All".
 std::vector<JourneyStep> ToAllComics(const std::string& criteria, const std::string& carousel) {
     return {Press("cross"), See(criteria), Press("cross"), See(carousel, 120)};
+}
+
+// From the top menu into the right-to-left sample, second in the carousel: its details, then its
+// first page with its controls shown over it first.
+std::vector<JourneyStep> IntoTheRightToLeftSample() {
+    return Concat({FirstStart("three_top_menu.png"),
+                   ToAllComics("three_criteria.png", "all_comics_first.png"),
+                   {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
+                    See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
+                    Press("cross"), See("rtl_page1.png", 60)}});
 }
 
 void TheDeletedComicIsGone(const JourneyRunRoot& root, const JourneyRun&) {
@@ -70,12 +81,18 @@ std::vector<ReaderJourney> LibraryJourneys() {
         // controls shown over it first); up turns to its second page.
         {"ReadTheRightToLeftSampleFromItsFirstPage",
          {"ltr.lodex", "rtl.lodex", "panels.lodex"},
-         {Concat({FirstStart("three_top_menu.png"),
-                  ToAllComics("three_criteria.png", "all_comics_first.png"),
-                  {Press("right"), See("all_comics_second.png", kGlideFrames), Press("cross"),
-                   See("second_details.png", 90), Press("cross"), See("rtl_entry_help.png", 120),
-                   Press("cross"), See("rtl_page1.png", 60), Press("up"),
-                   See("rtl_page2.png", 120)}})}},
+         {Concat({IntoTheRightToLeftSample(), {Press("up"), See("rtl_page2.png", 120)}})}},
+        // A bookmark of the right-to-left sample's third page shows that page on its card, read
+        // where the reader reads it (the sample's inner archive): on the screen that adds it,
+        // and on the Bookmarks screen once it is kept.
+        {"ABookmarkOfTheRightToLeftSampleShowsItsPage",
+         {"ltr.lodex", "rtl.lodex", "panels.lodex"},
+         {Concat({IntoTheRightToLeftSample(),
+                  {Press("up"), See("rtl_page2.png", 120), Press("up"), See("rtl_page3.png", 120),
+                   Press("start"), See("rtl_menu_page3.png"), Press("down"), Press("cross"),
+                   See("rtl_bookmark_add.png"), Press("cross"), See("rtl_menu_saved.png"),
+                   Press("down"), Press("cross"),
+                   See("rtl_bookmarks.png", 60, kBookmarkDateAndArrows)}})}},
         // Square asks about the focused comic; its buttons name the keys that answer; cross
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",

@@ -73,6 +73,10 @@ extern const kivtest::FrameArea kBusyIndicator;
 // at follows the machine's time.
 extern const kivtest::FrameArea kCreditsScroll;
 
+// On the Bookmarks screen: the bookmark card's date, the wall clock's in a window, and the
+// arrows beside the cover, which pulse.
+extern const std::vector<kivtest::FrameArea> kBookmarkDateAndArrows;
+
 // A journey's setup on its run root (the program, the goldens, kBusyIndicator left out).
 kivtest::JourneySetup JourneySetupFor(const kivtest::JourneyRunRoot& root,
                                       const std::vector<std::string>& settings = {});

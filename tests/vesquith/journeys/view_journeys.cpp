@@ -13,9 +13,6 @@ namespace {
 
 const std::vector<std::string> kSamples = {"ltr.lodex", "rtl.lodex", "panels.lodex"};
 
-// The bookmark card's date is the wall clock's; the arrows beside the cover pulse.
-const std::vector<FrameArea> kBookmarkDateAndArrows = {
-    {20, 205, 180, 25}, {170, 95, 35, 35}, {275, 95, 35, 35}};
 // Only the resume cover's title lines, where the recently added covers are judged too.
 const std::vector<FrameArea> kResumeTitle = {{290, 60, 190, 45}};
 // The resume cover dims for a moment now and then; its title lines as above.

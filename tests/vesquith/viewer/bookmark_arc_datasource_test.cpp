@@ -37,7 +37,7 @@ protected:
         ArchiveFixture::SetUp();
         for (const char* name : {"ltr.lodex", "rtl.lodex"})
             fs::copy_file(fs::path(KIV_SAMPLE_COMICS) / name, folder.Host() / name);
-        // A second comic the previewer reads (it takes the binary at the archive's top).
+        // A second comic of the same make.
         fs::copy_file(folder.Host() / "ltr.lodex", folder.Host() / "more.lodex");
         textures = std::make_unique<TextureManager>();
         locales = std::make_unique<LocaleManager>();
@@ -175,6 +175,22 @@ TEST_F(BookmarkArcDatasourceTest, TheWorkerUsesTheJobsCopiesWhileTheListChanges)
     ASSERT_NE(source->GetPreviewer(), nullptr);
     EXPECT_EQ(source->GetPreviewMedia(), 1);
     EXPECT_TRUE(source->GetPreviewer()->IsReady());
+}
+
+// The preview reads the page where the reader reads it: at the archive's top, or in the inner
+// archive that the right-to-left sample's launch text names.
+TEST_F(BookmarkArcDatasourceTest, EverySamplesBookmarkShowsItsPage) {
+    Add("ltr.lodex", 2);
+    Add("rtl.lodex", 2);
+    source->Initialise(7, 1);
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        ASSERT_TRUE(source->FetchPreview(group, 0, 2));
+        WaitForWorker();
+        ASSERT_NE(source->GetPreviewer(), nullptr);
+        EXPECT_EQ(source->GetPreviewMedia(), group);
+        EXPECT_TRUE(source->GetPreviewer()->IsReady());
+    }
 }
 
 TEST_F(BookmarkArcDatasourceTest, PreviewsLoadOnceAndASupersededOneIsInvalidated) {

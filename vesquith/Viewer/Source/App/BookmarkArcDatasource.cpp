@@ -3,9 +3,11 @@
 #include "App/BookmarkArcDatasource.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "App/BookmarkManager.h"
 #include "Archive/ArchiveManager.h"
+#include "Comic/CodedStringParser.h"
 #include "Comic/ComicPreviewerFactory.h"
 #include "Fp/String.h"
 #include "Fs/FileServerStack.h"
@@ -119,6 +121,21 @@ void BookmarkArcDatasource::RetrieveItem(int group, const ItemJob& job) {
     AddItemToSet(m_job.side);
 }
 
+void BookmarkArcDatasource::ReadLaunchData(const PreviewJobData& job, char* out, unsigned size) {
+    out[0] = '\0';
+    ArchiveManager* archives = ArchiveManager::ms_pSingleton;
+    if (!archives) return;
+    const int id = archives->Register(job.fileServerType, job.path, nullptr, true);
+    if (!ArchiveManager::IsValidArchiveId(id)) return;
+    // Held apart from the worker's small stack; closing unregisters the adopted archive.
+    auto item = std::make_unique<MediaItem>();
+    item->Open(id);
+    const char* launchData =
+        item->LoadMetadata() ? item->GetMetadata().GetLaunchDataFromId(job.launchDataId) : nullptr;
+    std::snprintf(out, size, "%s", launchData ? launchData : "");
+    item->Close();
+}
+
 void BookmarkArcDatasource::RunPreviewJob() {
     const PreviewJobData& job = m_previewJob;
     if (job.mediaIndex != m_previewMedia) {
@@ -127,8 +144,11 @@ void BookmarkArcDatasource::RunPreviewJob() {
         if (job.found && job.format >= 0 && job.format < kFormats)
             previewer = m_previewers[job.format];
         m_previewer = previewer;
+        // The page is read from the binary the reader reads when the bookmark opens.
+        char launchData[CodedStringParser::kTextSize];
+        if (previewer && job.pathFits) ReadLaunchData(job, launchData, sizeof launchData);
         if (!previewer || !job.pathFits ||
-            !previewer->Initialize(job.fileServerType, job.path, job.ageRating,
+            !previewer->Initialize(job.fileServerType, job.path, launchData, job.ageRating,
                                    ArchiveManager::kPriority2)) {
             m_previewMedia = -1;
             return;
@@ -304,6 +324,7 @@ bool BookmarkArcDatasource::FetchPreview(int mediaIndex, int bookmarkIndex, int 
     job.found = bookmark != nullptr;
     job.format = bookmark ? bookmark->format : -1;
     job.ageRating = bookmark ? bookmark->ageRating : 0;
+    job.launchDataId = bookmark ? bookmark->launchDataId : 0;
     job.pathFits = bookmark && BuildPath(job.path, bookmark->archiveName);
     job.fileServerType = CurrentFileServerType();
     m_previewPending = true;

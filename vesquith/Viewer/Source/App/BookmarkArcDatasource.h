@@ -99,6 +99,7 @@ private:
         bool pathFits = false;
         int format = -1;
         unsigned ageRating = 0;
+        uint32_t launchDataId = 0;
         int fileServerType = 0;
         char path[kPathSize] = {};
     };
@@ -107,6 +108,9 @@ private:
     void WorkerLoop();
     void RetrieveItem(int group, const ItemJob& job);
     void RunPreviewJob();
+    // The launch text the job's bookmark was made with, from the comic's own metadata; empty
+    // when the metadata cannot be read (the reader then reads the default binary too).
+    static void ReadLaunchData(const PreviewJobData& job, char* out, unsigned size);
     // Closes every previewer on the worker and waits for it.
     void CloseCycle();
     void WaitUntilIdle() const;

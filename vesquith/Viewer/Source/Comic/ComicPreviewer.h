@@ -19,7 +19,8 @@ public:
     virtual int GetPositionIndex() const = 0;
     virtual void Invalidate() = 0;
     virtual void Close() = 0;
-    virtual bool Initialize(int fileServerType, char const* path, unsigned value,
-                            ArchiveManager::Priority priority) = 0;
+    // The archive at `path`, its binary read where the reader reads it for `launchData`.
+    virtual bool Initialize(int fileServerType, char const* path, char const* launchData,
+                            unsigned value, ArchiveManager::Priority priority) = 0;
     virtual bool Load(int position, bool wait) = 0;
 };

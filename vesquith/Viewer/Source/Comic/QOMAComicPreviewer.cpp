@@ -7,9 +7,11 @@
 #include <cstring>
 #include <thread>
 
+#include "Comic/CodedStringParser.h"
 #include "Comic/ComicCanvas.h"
 #include "Comic/ComicHeaderHelpers.h"
 #include "Comic/PoolObject.h"
+#include "Comic/QOMAReader.h"
 #include "Comic/Sdx1SubImages.h"
 #include "Comic/TileLoader.h"
 #include "Fp/FwString.h"
@@ -149,26 +151,29 @@ void QOMAComicPreviewer::Close() {
     m_archiveOpen = false;
 }
 
-bool QOMAComicPreviewer::Initialize(int fileServerType, char const* path, unsigned value,
-                                    ArchiveManager::Priority priority) {
+bool QOMAComicPreviewer::Initialize(int fileServerType, char const* path, char const* launchData,
+                                    unsigned value, ArchiveManager::Priority priority) {
     Reset(false);
     // A path that does not fit is refused: a cut one could name another archive.
     if (!path || std::strlen(path) >= kMaxPath) return false;
+    CodedStringParser parser;
+    char const* binaryName = QOMAReader::ContentBinaryName(launchData, parser);
+    if (!binaryName) return false;
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     m_fileServerType = fileServerType;
     std::memcpy(m_path, path, std::strlen(path) + 1);
     m_ageRating = value;
     m_priority = priority;
-    bool ok = Open() && RetrieveComicInfo();
+    bool ok = Open() && RetrieveComicInfo(binaryName);
     m_state.store(ok ? Invalid : None);
     return ok;
 }
 
-bool QOMAComicPreviewer::RetrieveComicInfo() {
+bool QOMAComicPreviewer::RetrieveComicInfo(char const* binaryName) {
     ResourceManager* resources = ResourceManager::ms_pSingleton;
     if (resources) resources->DataAllocators().Push(&m_headerAllocator);
     m_pHeaderResource = TileLoader::Get().RequestResource(
-        m_contentId, "media1.bin", ArchiveManager::kPriority2, &m_headerAllocator);
+        m_contentId, binaryName, ArchiveManager::kPriority2, &m_headerAllocator);
     if (resources) resources->DataAllocators().Pop();
     if (!m_pHeaderResource) return false;
     m_pHeaderResource->WaitForLoad();

@@ -34,15 +34,16 @@ public:
     int GetPositionIndex() const override { return m_position; }
     void Invalidate() override;
     void Close() override;
-    // False (state None) when the path does not fit, the archive cannot be opened or its
-    // header does not load or check.
-    bool Initialize(int fileServerType, char const* path, unsigned value,
+    // False (state None) when the path does not fit, the launch text does not parse, the
+    // archive cannot be opened or its header does not load or check.
+    bool Initialize(int fileServerType, char const* path, char const* launchData, unsigned value,
                     ArchiveManager::Priority priority) override;
     // False for a position beyond the comic's; with `wait`, also when the tiles have not come
     // within the time-out (state Invalid).
     bool Load(int position, bool wait) override;
 
-    bool RetrieveComicInfo();
+    // Reads and checks the header of the named binary.
+    bool RetrieveComicInfo(char const* binaryName);
     bool Open();
     ComicPreview* FindPreview(int position) const;
     void WaitForLoad() const;

@@ -58,12 +58,8 @@ int QOMAReader::DoInitialise(char const* launchData, MediaPosition const* positi
     int result = InitialiseAllocators();
     if (!ArchiveResult::IsValid(result)) return result;
     CodedStringParser parser;
-    char const* name = kDefaultBinary;
-    if (launchData && *launchData) {
-        CodedStringParser::LaunchParams* params = nullptr;
-        if (!parser.ParseLaunchData(launchData, params)) return ArchiveResult::kInvalid;
-        name = params->binaryName;
-    }
+    char const* name = ContentBinaryName(launchData, parser);
+    if (!name) return ArchiveResult::kInvalid;
     result = LoadMediaBinary(name);
     if (!ArchiveResult::IsValid(result)) return result;
     result = InitialiseComic(0, 0, 0);
@@ -73,15 +69,21 @@ int QOMAReader::DoInitialise(char const* launchData, MediaPosition const* positi
     return result;
 }
 
+char const* QOMAReader::ContentBinaryName(char const* launchData, CodedStringParser& parser) {
+    if (!launchData || !*launchData) return kDefaultBinary;
+    CodedStringParser::LaunchParams* params = nullptr;
+    if (!parser.ParseLaunchData(launchData, params)) return nullptr;
+    // A binary inside an inner packed archive has the fixed name.
+    return std::strstr(params->binaryName, ".lodex") ? kInnerBinary : params->binaryName;
+}
+
 int QOMAReader::LoadMediaBinary(char const* name) {
     ResourceManager* resources = ResourceManager::ms_pSingleton;
     ArchiveManager* archives = ArchiveManager::ms_pSingleton;
     if (!resources || !archives) return ArchiveResult::kInvalid;
     resources->DataAllocators().Push(m_allocator);
     resources->RecordAllocators().Push(m_allocator);
-    // A binary inside an inner packed archive has the fixed name.
-    char const* resourceName = std::strstr(name, ".lodex") ? kInnerBinary : name;
-    m_binary = archives->RequestResource(GetArchiveId(), resourceName, ArchiveManager::kPriority2,
+    m_binary = archives->RequestResource(GetArchiveId(), name, ArchiveManager::kPriority2,
                                          m_allocator, nullptr, nullptr);
     int result = ArchiveResult::kInvalid;
     if (m_binary) {

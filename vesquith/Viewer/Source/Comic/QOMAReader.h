@@ -9,6 +9,8 @@
 #include "Memory/Allocator.h"
 #include "Resources/Resource.h"
 
+class CodedStringParser;
+
 class QOMAReader : public Reader {
 public:
     static constexpr unsigned kFeatures = 15;
@@ -18,6 +20,10 @@ public:
     QOMAReader(MediaItem& item, Memory::MemoryPool* pool, ReaderHelper* helper);
     ~QOMAReader() override;
 
+    // The comic binary's file in the content the reader mounts for a launch text (none: the
+    // default binary); null when the text does not parse. The name may lie in `parser`.
+    static char const* ContentBinaryName(char const* launchData, CodedStringParser& parser);
+    // Loads and checks the binary of that name from the mounted content.
     int LoadMediaBinary(char const* name);
     int InitialiseComic(unsigned startSpread, unsigned anim, unsigned sample);
     void TerminateComic();
