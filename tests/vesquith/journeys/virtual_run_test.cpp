@@ -66,15 +66,22 @@ std::map<std::string, std::string> EveryFrame(const JourneyRunRoot& root, const 
 TEST(VirtualRun, AScriptShowsTheSameFramesOnABusyMachine) {
     // The first start's notice about automatic saving, which comes after the save-data worker's
     // check; cross while the first covers load; into the first comic (its database record,
-    // covers, details and entry help); two pages turned as their tiles load.
+    // covers, details and entry help); two pages turned as their tiles load; a bookmark added
+    // from the reader's menu (the comic's cover and the page's preview load on the bookmark
+    // screens' worker) and kept, and the Bookmarks screen with it (its date is the clock's).
     const std::string script =
         "12 press cross\n16 release cross\n70 press cross\n74 release cross\n"
         "130 press cross\n134 release cross\n190 press cross\n194 release cross\n"
         "260 press cross\n264 release cross\n330 press cross\n334 release cross\n"
-        "390 press right\n394 release right\n470 press right\n474 release right\n560 quit\n";
+        "390 press right\n394 release right\n470 press right\n474 release right\n"
+        "530 press start\n534 release start\n570 press down\n574 release down\n"
+        "590 press cross\n594 release cross\n660 press cross\n664 release cross\n"
+        "710 press down\n714 release down\n730 press cross\n734 release cross\n"
+        "760 press circle\n764 release circle\n790 press cross\n794 release cross\n"
+        "820 press circle\n824 release circle\n850 press cross\n854 release cross\n880 quit\n";
     JourneyRunRoot root({"ltr.lodex", "rtl.lodex", "panels.lodex"});
     const auto quiet = EveryFrame(root, "quiet", script);
-    ASSERT_GE(quiet.size(), 560u);
+    ASSERT_GE(quiet.size(), 880u);
     std::map<std::string, std::string> busy;
     {
         MachineLoad load;

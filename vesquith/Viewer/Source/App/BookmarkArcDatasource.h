@@ -76,6 +76,8 @@ public:
     ComicPreviewer* GetPreviewer() const { return m_previewer.load(); }
     int GetPreviewMedia() const { return m_previewMedia.load(); }
     bool IsWorkerIdle() const { return m_workerIdle.load(); }
+    // Until the job handed to the worker is done (at once without a worker).
+    void WaitUntilIdle() const;
     int GetEntryCount() const { return m_entryCount; }
 
 private:
@@ -113,7 +115,6 @@ private:
     static void ReadLaunchData(const PreviewJobData& job, char* out, unsigned size);
     // Closes every previewer on the worker and waits for it.
     void CloseCycle();
-    void WaitUntilIdle() const;
     // Takes the idle worker for a job; false when there is no worker.
     bool ClaimWorker();
     bool HasWorker() const { return Thread::IsValidHandle(m_worker); }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "Kernel/BackgroundWork.h"
+
 void ViewerBookmarkCovers::Initialise(unsigned char before, unsigned char after) {
     ReleaseEntries();
     m_source.Initialise(before, after);
@@ -29,9 +31,14 @@ void ViewerBookmarkCovers::CancelAllRequests(bool wait) {
     ReleaseEntries();
 }
 
+void ViewerBookmarkCovers::AwaitWorkerOnVirtualFrames() const {
+    if (AreFramesVirtual()) m_source.WaitUntilIdle();
+}
+
 int ViewerBookmarkCovers::GetItem(int group, Entry** entry) {
     BookmarkArcEntry* slot = nullptr;
     const int state = m_source.GetItem(group, &slot);
+    AwaitWorkerOnVirtualFrames();
     if (state != 2 || !slot) return state;
     const int index = m_source.GetSlotFromIndex(unsigned(group));
     if (index < 0 || size_t(index) >= m_entries.size()) return 1;
@@ -47,7 +54,9 @@ int ViewerBookmarkCovers::GetItem(int group, Entry** entry) {
 }
 
 bool ViewerBookmarkCovers::FetchPreview(int group, int index, int pagePosition) {
-    return m_source.FetchPreview(group, index, pagePosition);
+    const bool started = m_source.FetchPreview(group, index, pagePosition);
+    AwaitWorkerOnVirtualFrames();
+    return started;
 }
 
 void ViewerBookmarkCovers::InvalidatePreview() {

@@ -44,6 +44,10 @@ private:
 
     // Lets go of the covers handed out (the data source's slots are being emptied).
     void ReleaseEntries();
+    // On virtual frames the covers and the preview a call handed to the worker are loaded
+    // before the frame goes on: the screens read them in the frame that asked for them, and a
+    // worker running beside the frame would reach them then or not as the machine's speed allows.
+    void AwaitWorkerOnVirtualFrames() const;
 
     BookmarkArcDatasource m_source;
     PreviewView m_preview{m_source};
