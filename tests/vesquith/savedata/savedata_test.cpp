@@ -109,6 +109,7 @@ protected:
         m_mgr.Terminate();
         kivTestReset();
         fs::remove_all(Store());
+        fs::remove(Store().parent_path().parent_path() / "sealed-saves" / m_product);
     }
     fs::path Store() const {
         const char* root = std::getenv("KIV_ROOT");

@@ -1,6 +1,7 @@
 // The reader's option and bookmark files with bytes changed behind its back: each load shows
 // "The save data could not be loaded." (also once the file's seal is taken out of the save's
-// list), and Cancel leaves the client as without a file (the description's options, no
+// list, and with the file as stored once the list is put back in its form from before
+// sealing), and Cancel leaves the client as without a file (the description's options, no
 // bookmarks), whose next save is read back whole.
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,18 @@
 namespace {
 
 using apptest::SaveFixture;
+
+// The plain SHA-256 of the fixture's secure id, which a save from before sealing keeps.
+constexpr char kSecureIdDigest[] =
+    "5dfbabeedf318bf33c0927c43d7630f51b82f351740301354fa3d7fc51f0132e";
+
+std::string WithoutLines(const std::string& text, const std::string& start) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) != 0) out += line + "\n";
+    return out;
+}
 
 class DamagedSaveTest : public SaveFixture {
 protected:
@@ -112,14 +125,25 @@ TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
 
         // Nor does taking the file's seal out of the save's list unseal it.
         const std::filesystem::path param = Store() / client.user / "PARAM.SFO";
+        const std::string sealed_list = ReadStore(client.user, "PARAM.SFO");
         std::string seal_name = std::string("file_hmac_sha256.") + client.file;
         seal_name.replace(seal_name.find(".DAT"), 1, "%2E");
-        std::istringstream list(ReadStore(client.user, "PARAM.SFO"));
-        std::string without_seal;
-        for (std::string line; std::getline(list, line);)
-            if (line.rfind(seal_name, 0) != 0) without_seal += line + "\n";
-        ASSERT_NE(without_seal, ReadStore(client.user, "PARAM.SFO"));
+        const std::string without_seal = WithoutLines(sealed_list, seal_name);
+        ASSERT_NE(without_seal, sealed_list);
         std::ofstream(param, std::ios::binary | std::ios::trunc) << without_seal;
+        client.load();
+        EXPECT_EQ(UntilDone(client.loaded), std::vector<std::string>{"kx_loadFailed"});
+        client.expect(false);
+
+        // Nor does putting the list back in its form from before sealing, even with the file
+        // as it was stored.
+        for (size_t i = 0; i < client.changed; ++i) bytes[bytes.size() / 2 + i] ^= 0x5A;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(param, std::ios::binary | std::ios::trunc)
+            << WithoutLines(WithoutLines(WithoutLines(sealed_list, "file_hmac_sha256."),
+                                         "secure_id_hmac_sha256="),
+                            "param_hmac_sha256=")
+            << "secure_id_sha256=" << kSecureIdDigest << "\n";
         client.load();
         EXPECT_EQ(UntilDone(client.loaded), std::vector<std::string>{"kx_loadFailed"});
         client.expect(false);
