@@ -2,12 +2,7 @@
 // memory, a page that cannot be read stopping the pack with nothing left behind, lines and
 // files a person can write refused in bounded memory with a message, their own music packed,
 // and output folders made as needed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,55 +14,16 @@
 #include "imggen.h"
 #include "sound_writer.h"
 #include "tools/claimed_size_pictures.h"
-
-extern char** environ;
+#include "tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kivtest::ToolRun;
 
-struct ToolRun {
-    int exitCode = -1;
-    long peakKiB = 0;  // the tool's largest resident set
-    std::string said;  // its standard error
-};
-
-// Runs kivcomic with the arguments, its standard error into a file beside the outputs; with an
-// address space limit in bytes, an allocation beyond it fails in the tool (which then ends by
-// a signal, not with exit code 1).
 ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors,
                  rlim_t addressSpace = 0) {
-    std::vector<std::string> words = {KIV_KIVCOMIC};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ToolRun run;
-    pid_t pid = 0;
-    if (addressSpace == 0) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return run;
-    } else if ((pid = fork()) == 0) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const rlimit space{addressSpace, addressSpace};
-        if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKiB = usage.ru_maxrss;
-    std::ifstream in(errors);
-    run.said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return kivtest::RunTool(KIV_KIVCOMIC, args, errors, addressSpace);
 }
 
 void WriteImage(const std::string& description, const fs::path& path) {
@@ -135,7 +91,8 @@ TEST(KivcomicTest, APageThatCannotBeReadStopsThePackAndLeavesNothing) {
                                folder / "errors.txt");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.said.find("two.jpg"), std::string::npos) << run.said;
-        EXPECT_NE(run.said.find("Premature end"), std::string::npos) << run.said;
+        EXPECT_NE(run.said.find("ends before its picture is complete"), std::string::npos)
+            << run.said;
         ExpectNothingLeft(output);
     }
 }
@@ -243,6 +200,50 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
         EXPECT_NE(run.said.find("comic.txt line 1: longer than 4096 bytes"), std::string::npos)
             << run.said;
         ExpectNothingLeft(output);
+    }
+}
+
+// A small page whose header claims a gibibyte of pixels, padded past the size check with a long
+// text or comments around one row of data, is refused for what its image data can fill before
+// any pixel is allocated; texts that inflate to most of a gibibyte are not held.
+TEST(KivcomicTest, PaddedPagesAreRefusedByTheirImageData) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory resident";
+#endif
+    kivtest::TestFolder folder("kivcomic");
+    const fs::path output = folder / "padded.lodex";
+    // What a comic of one small page takes (with whatever this process held when it started it).
+    WriteImage("jpeg 64x64", folder / "small.jpg");
+    WriteDescription(folder / "comic.txt", {"small.jpg"});
+    const ToolRun small =
+        Kivcomic({"pack", (folder / "comic.txt").string(), output.string()}, folder / "errors.txt");
+    ASSERT_EQ(small.exitCode, 0) << small.said;
+    fs::remove(output);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool packed;
+    } rows[] = {
+        {"padded.png", kivtest::PngClaiming(16384, 16384, 1, 0, 40000), false},  // a bit a pixel
+        {"padded.jpg", kivtest::JpegClaiming(16384, 16384, 600000), false},
+        {"texts.png", kivtest::PngWithCompressedTexts(100, 7900000), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(folder / row.name, {row.bytes.begin(), row.bytes.end()});
+        WriteDescription(folder / "comic.txt", {row.name});
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt");
+        EXPECT_EQ(run.exitCode, row.packed ? 0 : 1) << run.said;
+        if (!row.packed) {
+            EXPECT_NE(
+                run.said.find(std::string(row.name) + ": 16384 x 16384 pixels are more than its"),
+                std::string::npos)
+                << run.said;
+            EXPECT_NE(run.said.find("bytes of image data can hold"), std::string::npos) << run.said;
+        }
+        EXPECT_LT(run.peakKiB, small.peakKiB + 32 * 1024);
+        fs::remove(output);
     }
 }
 
