@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/false_sync_mp3.h"
 #include "common/test_folder.h"
 #include "imggen.h"
 #include "sound_writer.h"
@@ -254,7 +255,7 @@ std::string Tone(double seconds, bool mpeg2) {
     tone.seconds = seconds;
     kivsound::Mp3Spec mp3;
     mp3.kbps = mpeg2 ? 16 : 64;
-    mp3.mpeg2 = mpeg2;
+    mp3.version = mpeg2 ? kivsound::Mpeg::k2 : kivsound::Mpeg::k1;
     return kivsound::Mp3File(tone, mp3);
 }
 
@@ -268,8 +269,9 @@ size_t Occurrences(const std::string& haystack, const std::string& needle) {
 }
 
 // A person's own music: an MP3 file named by a clip line goes into the archive as it is, once
-// however many pages start it; what the reader would not play is refused naming the line and
-// what the reader plays.
+// however many pages start it; what the reader would not play (a stream whose own first frame
+// is of another version, whatever false MPEG-1 headers its audio holds) is refused naming the
+// line and what the reader plays.
 TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
     kivtest::TestFolder folder("kivcomic");
     WriteImage("jpeg 320x480 seed=1", folder / "one.jpg");
@@ -277,6 +279,7 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
     const std::string theme = Tone(1.5, false);
     WriteBytes(folder / "music" / "theme.mp3", theme);
     WriteBytes(folder / "music" / "speech.mp3", Tone(10.4, true));
+    WriteBytes(folder / "music" / "false_sync.mp3", kivtest::Mpeg2_5WithFalseMpeg1Headers());
     WriteBytes(folder / "other" / "theme.mp3", Tone(0.5, false));
     WriteBytes(folder / "music" / "notes.MP3", std::string(4096, 'x'));
     const std::string pages =
@@ -296,9 +299,12 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
         const char* said;
     } rows[] = {
         {"clip music/speech.mp3 1 1 0 0 1",
-         "comic.txt line 7: music/speech.mp3: no two MPEG 1 Layer III frames begin its first "
-         "32 KiB; the reader plays MP3 files of MPEG 1 Layer III frames"},
-        {"clip music/notes.MP3 1 1 0 0 1", "line 7: music/notes.MP3: no two MPEG 1 Layer III"},
+         "comic.txt line 7: music/speech.mp3: its frames are MPEG 2 Layer III at 22.05 kHz; the "
+         "reader plays MP3 files of MPEG 1 Layer III frames"},
+        {"clip music/false_sync.mp3 1 1 0 0 1",
+         "line 7: music/false_sync.mp3: its frames are MPEG 2.5 Layer III at 8 kHz"},
+        {"clip music/notes.MP3 1 1 0 0 1",
+         "line 7: music/notes.MP3: no two MPEG audio frames begin its first 32 KiB"},
         {"clip music/missing.mp3 1 1 0 0 1", "line 7: music/missing.mp3: cannot be opened"},
         {"clip other/theme.mp3 1 1 0 0 1",
          "line 7: other/theme.mp3: another clip, music/theme.mp3, is stored under the same name "
