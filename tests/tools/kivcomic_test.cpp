@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "comic_text.h"
 #include "common/false_sync_mp3.h"
 #include "common/test_folder.h"
 #include "imggen.h"
+#include "page_files.h"
 #include "sound_writer.h"
 #include "tools/claimed_size_pictures.h"
 #include "tools/tool_run.h"
@@ -170,6 +174,11 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
          "spread page.jpg\npanel 4294967295 4294967295 4294967295 4294967295\n",
          "line 2: the panel does not lie inside"},
         {"clip of no animation", "spread page.jpg\nclip x 1 1 1 999999 999999\n", "line 2"},
+        {"a NUL in the title", std::string("title bad\0name\nspread page.jpg\n", 31),
+         "line 1: \"title bad\\x00name\": a line holds no NUL byte"},
+        {"a Latin-1 title", "title caf\xE9\nspread page.jpg\n",
+         "line 1: \"title caf\\xE9\": title takes UTF-8 text without control characters: its "
+         "byte 4 (0xE9) is not UTF-8"},
         {"empty page", "spread empty.png\n", "empty.png: the file is empty"},
         {"header-only page", "spread header_only.png\n",
          "header_only.png: the file ends before its picture is complete"},
@@ -245,6 +254,77 @@ TEST(KivcomicTest, PaddedPagesAreRefusedByTheirImageData) {
         }
         EXPECT_LT(run.peakKiB, small.peakKiB + 32 * 1024);
         fs::remove(output);
+    }
+}
+
+// Values as people write them: a colour as #rrggbb (or the block's stored words), numbers in
+// decimal whatever their leading zeros, a '#' inside a text; a shown text that is not UTF-8 or
+// holds a control character, and a NUL in any line, are refused naming the line.
+TEST(KivcomicTest, WrittenValuesAreTakenAsPeopleWriteThem) {
+    using Spread = kivcomic::SpreadDesc;
+    using Info = kivcomic::ComicInfo;
+    struct Row {
+        std::string text;  // the comic.txt after "spread a.png\n"
+        std::function<bool(const Spread&, const Info&)> read;  // null: refused
+        const char* said = nullptr;                            // what the refusal says
+    } rows[] = {
+        {"background #00ff00\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{0x07E007E0, 0};
+         }},
+        {"background #FFFFFF\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{~0u, 0};
+         }},
+        {"background #20a040\n",
+         [](const Spread& s, const Info&) {
+             const kivcomic::Rgb shown = kivcomic::BlockColour(s.background);
+             return s.background[1] == 0 && (s.background[0] >> 16) == (s.background[0] & 0xFFFF) &&
+                    std::abs(shown[0] - 0x20) <= 4 && std::abs(shown[1] - 0xA0) <= 2 &&
+                    std::abs(shown[2] - 0x40) <= 4;
+         }},
+        {"background 0x07E007E0 0x0\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{0x07E007E0, 0};
+         }},
+        {"number -007\ncount 02\nflags 0x2\npanel 010 08 090 0100\n",
+         [](const Spread& s, const Info&) {
+             return s.pageNumber == -7 && s.pageCount == 2 && s.flags == 2 &&
+                    s.panels.at(0) == kivcomic::PanelRect{10, 8, 90, 100};
+         }},
+        {"issue 08\ntitle Issue #3 \xE2\x80\x94 caf\xC3\xA9\n  # a note\n",
+         [](const Spread&, const Info& i) {
+             return i.issue == 8 && i.title == "Issue #3 \xE2\x80\x94 caf\xC3\xA9";
+         }},
+        {"issue 0x10\n", nullptr, "the issue is a whole number"},
+        {"path 0x0.8p0 0.5 1\n", nullptr, "a path's values are finite decimal numbers"},
+        {"background #20a04\n", nullptr, "background takes a colour as #rrggbb"},
+        {"background #20g040\n", nullptr, "background takes a colour"},
+        {"background 20a040\n", nullptr, "background takes a colour"},
+        {"series caf\xE9\n", nullptr,
+         "series takes UTF-8 text without control characters: its byte 4 (0xE9) is not UTF-8"},
+        {"publisher A\x01Z\n", nullptr,
+         "publisher takes UTF-8 text without control characters: its byte 2 (0x01) is a "
+         "control character"},
+        {"summary \xC0\xAF\n", nullptr, "summary takes UTF-8 text"},    // an overlong '/'
+        {"artist \xED\xA0\x80\n", nullptr, "artist takes UTF-8 text"},  // a surrogate
+        {"title A\xC2\x85Z\n", nullptr, "its byte 2 (0xC2) is a control character"},  // C1
+        {"title A\x7FZ\n", nullptr, "its byte 2 (0x7F) is a control character"},
+        {std::string("spread b\0.png\n", 14), nullptr,
+         "line 2: \"spread b\\x00.png\": a line holds no NUL"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        kivcomic::ComicText read;
+        std::string error;
+        const bool taken = kivcomic::ReadComicText("spread a.png\n" + row.text, &read, &error);
+        EXPECT_EQ(taken, row.read != nullptr) << error;
+        if (taken != (row.read != nullptr)) continue;
+        if (taken) {
+            EXPECT_TRUE(row.read(read.comic.spreads.at(0), read.info));
+        } else {
+            EXPECT_NE(error.find(row.said), std::string::npos) << error;
+        }
     }
 }
 
