@@ -14,6 +14,7 @@
 
 #include "apputil/param_file.h"
 #include "apputil/param_store.h"
+#include "io/stored_file.h"
 
 namespace kivhost::apputil {
 namespace {
@@ -43,6 +44,7 @@ std::string SaveSeals::NameOf(const std::string& host_path) const {
 }
 
 std::string SaveSeals::SealOf(int fd) const {
+    if (!io::SizeWithin(fd, kMaxSaveFileBytes)) return "";
     EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     EVP_MAC_CTX* context = mac ? EVP_MAC_CTX_new(mac) : nullptr;
     char digest_name[] = "SHA256";
@@ -70,7 +72,7 @@ std::string SaveSeals::SealOf(int fd) const {
 }
 
 std::string SaveSeals::SealOfPath(const std::string& host_path) const {
-    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = io::OpenRegularFile(host_path, O_RDONLY, 0, io::Links::kNeverFollow);
     if (fd < 0) return "";
     std::string seal = SealOf(fd);
     ::close(fd);
@@ -128,6 +130,7 @@ bool SaveSeals::StoreSeals(const std::string& name, const std::vector<std::strin
 bool SaveSeals::Verify(const std::string& host_path, int fd) {
     std::string name = NameOf(host_path);
     if (name.empty()) return true;
+    if (!io::SizeWithin(fd, kMaxSaveFileBytes)) return false;
     std::lock_guard<std::mutex> guard(SealLock());
     std::string text;
     if (ReadParamFile(folder_, &text) != 0) return false;

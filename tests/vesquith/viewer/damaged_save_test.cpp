@@ -13,6 +13,8 @@
 
 #include "App/BookmarkManager.h"
 #include "app_fixture.h"
+#include "special_files.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -58,10 +60,7 @@ protected:
     }
     int SfxValue() { return Value(6, "options_sfx"); }
 
-    std::unique_ptr<BookmarkManager> bookmarks;
-};
-
-TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
+    // The reader's save clients whose files a load checks.
     struct Client {
         const char* user;
         const char* file;
@@ -73,36 +72,43 @@ TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
         std::function<bool()> loaded;
         std::function<void(bool whole)> expect;  // the client's data after a load
     };
-    const Client clients[] = {
-        {"OPTS", "OPTDATA.DAT", 1, [&] { options().GetOption(6, "options_sfx")->SetValue(2); },
-         [&] { return options().Save(); }, [&] { return Idle(); },
-         [&] {
-             options().GetOption(6, "options_sfx")->SetValue(4);
-             options().Load();
-         },
-         [&] { return options().IsLoadComplete(); },
-         [&](bool whole) {
-             EXPECT_EQ(options().IsDataLoaded(), whole);
-             EXPECT_EQ(SfxValue(), whole ? 2 : 4);
-         }},
-        {"BKMK", "BKMKDATA.DAT", 8,
-         [&] {
-             Bookmark bookmark;
-             MediaPosition position;
-             position.ClearData();
-             bookmark.Init("comics/A", "A.lodex", 1, 0, 0, position, false, 0, 1);
-             bookmarks->Add(bookmark);
-         },
-         [&] { return bookmarks->Save(false); }, [&] { return bookmarks->IsSaveComplete(); },
-         [&] {
-             bookmarks = std::make_unique<BookmarkManager>();
-             bookmarks->SetSduData(handler, icon, ResourcePtr());
-             bookmarks->Load();
-         },
-         [&] { return bookmarks->IsLoadComplete(); },
-         [&](bool whole) { EXPECT_EQ(bookmarks->GetCount(), whole ? 1 : 0); }},
-    };
-    for (const Client& client : clients) {
+    std::vector<Client> Clients() {
+        return {
+            {"OPTS", "OPTDATA.DAT", 1, [&] { options().GetOption(6, "options_sfx")->SetValue(2); },
+             [&] { return options().Save(); }, [&] { return Idle(); },
+             [&] {
+                 options().GetOption(6, "options_sfx")->SetValue(4);
+                 options().Load();
+             },
+             [&] { return options().IsLoadComplete(); },
+             [&](bool whole) {
+                 EXPECT_EQ(options().IsDataLoaded(), whole);
+                 EXPECT_EQ(SfxValue(), whole ? 2 : 4);
+             }},
+            {"BKMK", "BKMKDATA.DAT", 8,
+             [&] {
+                 Bookmark bookmark;
+                 MediaPosition position;
+                 position.ClearData();
+                 bookmark.Init("comics/A", "A.lodex", 1, 0, 0, position, false, 0, 1);
+                 bookmarks->Add(bookmark);
+             },
+             [&] { return bookmarks->Save(false); }, [&] { return bookmarks->IsSaveComplete(); },
+             [&] {
+                 bookmarks = std::make_unique<BookmarkManager>();
+                 bookmarks->SetSduData(handler, icon, ResourcePtr());
+                 bookmarks->Load();
+             },
+             [&] { return bookmarks->IsLoadComplete(); },
+             [&](bool whole) { EXPECT_EQ(bookmarks->GetCount(), whole ? 1 : 0); }},
+        };
+    }
+
+    std::unique_ptr<BookmarkManager> bookmarks;
+};
+
+TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
+    for (const Client& client : Clients()) {
         SCOPED_TRACE(client.file);
         client.fill();
         ASSERT_TRUE(client.save());
@@ -155,6 +161,35 @@ TEST_F(DamagedSaveTest, ChangedBytesInEachSaveFileAskAndCancelStartsAfresh) {
         client.load();
         EXPECT_TRUE(UntilDone(client.loaded).empty());
         client.expect(true);
+    }
+}
+
+// In the place of each save file, a link (to a copy of the file, which would read well), a FIFO
+// or the file grown to 64 MiB asks at once as changed bytes do, and Cancel starts afresh.
+TEST_F(DamagedSaveTest, ALinkAFifoOrAGiantInPlaceOfEachSaveFileAsksAtOnce) {
+    using kivtest::Special;
+    kivtest::TestFolder elsewhere("damaged_save_outside");
+    for (const Client& client : Clients()) {
+        for (Special kind : {Special::kLink, Special::kFifo, Special::kGiant}) {
+            SCOPED_TRACE(std::string(client.file) + ", " + kivtest::SpecialName(kind));
+            client.fill();
+            ASSERT_TRUE(client.save());
+            EXPECT_TRUE(UntilDone(client.saved).empty());
+            const std::filesystem::path file = Store() / client.user / client.file;
+            const std::filesystem::path copy = elsewhere / client.file;
+            std::filesystem::copy_file(file, copy,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(kivtest::PlantSpecial(kind, file, copy));
+            std::vector<std::string> shown;
+            EXPECT_TRUE(kivtest::RunsWithoutWaitingOnAFifo(
+                [&] {
+                    client.load();
+                    shown = UntilDone(client.loaded);
+                },
+                {file}));
+            EXPECT_EQ(shown, std::vector<std::string>{"kx_loadFailed"});
+            client.expect(false);
+        }
     }
 }
 
