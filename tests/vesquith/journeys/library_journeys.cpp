@@ -1,7 +1,8 @@
-// Journeys through the library: choosing a comic in All Comics and reading it, the home
-// screen's recently added strip and the way back from it, deleting one through its dialog, a
-// damaged comic, a first start over every sample comic, an option changed and seen, the language
-// changed, the controls diagram, the credits page left for the options, and an empty library.
+// Journeys through the library: choosing a comic in All Comics and reading it, quick presses
+// across All Comics, the home screen's recently added strip and the way back from it, deleting one
+// through its dialog, a damaged comic, a first start over every sample comic, an option changed and
+// seen, the language changed, the controls diagram, the credits page left for the options, and an
+// empty library.
 #include <filesystem>
 
 #include "reader_journey.h"
@@ -15,6 +16,10 @@ namespace {
 const std::vector<std::string> kEverySample = {
     "ltr.lodex",     "rtl.lodex",          "panels.lodex",  "panels.mnb",
     "damaged.lodex", "missing-tile.lodex", "cut-tile.lodex"};
+
+// Six comics that open: the three samples, the book and the series' two issues.
+const std::vector<std::string> kSixComics = {"ltr.lodex",  "rtl.lodex",      "panels.lodex",
+                                             "panels.mnb", "series-1.lodex", "series-2.lodex"};
 
 // A glide to the next cover eases out over about two and a half seconds before the carousel
 // names the new comic.
@@ -66,6 +71,15 @@ std::vector<ReaderJourney> LibraryJourneys() {
                    See("all_comics_first.png", kGlideFrames), Press("right"),
                    See("all_comics_second.png", kGlideFrames), Press("cross"),
                    See("second_details.png", 90)}})}},
+        // Five Rights 0.3 to 0.6 s apart, each while the covers still glide from the last,
+        // reach the sixth and last comic.
+        {"QuickRightsReachTheLastComic",
+         kSixComics,
+         {Concat({FirstStart("six_top_menu.png"),
+                  ToAllComics("six_criteria.png", "six_all_comics_first.png"),
+                  {Press("right", 100), Press("right", 120), Pause(80), Press("right", 120),
+                   Pause(180), Press("right", 150), Pause(250), Press("right", 100),
+                   See("six_all_comics_last.png", kGlideFrames)}})}},
         // The right-to-left sample, second in the carousel, opens on its first page (its
         // controls shown over it first); up turns to its second page.
         {"ReadTheRightToLeftSampleFromItsFirstPage",
