@@ -250,7 +250,7 @@ void ScreenApplication::MakeBookmarks(const std::string& kind) {
 bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string& error) {
     const std::string what = words.empty() ? "" : words[0];
     const std::string arg = words.size() > 1 ? words[1] : "";
-    int number = 0;
+    int number = 0, value = 0;
     if (what == "types" && ReadNumber(arg, number) && (number == 0 || number == 1 || number == 4)) {
         mediaTypes = viewer.mediaTypes = number;
         MakeCatalogue();
@@ -313,6 +313,14 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         // The language the person chose in the options, as the viewer hands it to the locales.
         frontend.GetLocaleManager()->SetCurrentLanguage(
             Locale::GetLanguageIdFromString(arg.c_str()));
+    } else if (what == "option" && words.size() == 4 && ReadNumber(arg, number) &&
+               ReadNumber(words[3], value)) {
+        OptionsSource* options = frontend.FrontendManager::GetOptionsSource();
+        FrontendOption* option = options ? options->GetOption(number, words[2].c_str()) : nullptr;
+        if (!option || !option->SetValue(value)) {
+            error = "no such option to set";
+            return false;
+        }
     } else {
         error = "unknown set-up";
         return false;

@@ -125,6 +125,7 @@ public:
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
     //   language CODE               the reader's texts in that language ("ru-RU", "fr-FR", ...)
+    //   option SET TAG VALUE        the program's option of that set and tag has that value
     bool Setup(const std::vector<std::string>& words, std::string& error);
     // Frame work of the application: the frame number rows load by, the loads that finished.
     void BeginFrame(int frame);
