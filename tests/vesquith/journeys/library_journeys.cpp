@@ -1,9 +1,10 @@
 // Journeys through the library: choosing a comic in All Comics and reading it, quick presses
 // across All Comics, the home screen's recently added strip and the way back from it, deleting one
 // through its dialog, a damaged comic, a first start over every sample comic, an option changed and
-// seen, the language changed, the controls diagram, the credits page left for the options, and an
-// empty library.
+// seen, the language changed, the controls diagram, the credits page left for the options, an empty
+// library and one whose comics folder cannot be read.
 #include <filesystem>
+#include <fstream>
 
 #include "reader_journey.h"
 
@@ -138,6 +139,18 @@ std::vector<ReaderJourney> LibraryJourneys() {
              {FirstStart("empty_top_menu.png"),
               {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
                See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)}})}},
+        // A file where the comics folder should be: the collection says that the folder cannot
+        // be read, not that there are no comics yet.
+        {"AComicsFolderThatCannotBeReadSaysSo",
+         {},
+         {Concat({FirstStart("empty_top_menu.png"),
+                  {Press("cross"), See("unreadable_collection.png", 60)}})},
+         {},
+         {},
+         [](const JourneyRunRoot& root) {
+             std::filesystem::remove_all(root / "host0/comics");
+             std::ofstream(root / "host0/comics") << "not a folder";
+         }},
         // Options, Controls: the diagram of the handheld, each leader line ending at the
         // control it names.
         {"TheControlsDiagram",

@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<std::string> kSamples = {"ltr.lodex", "rtl.lodex", "panels.lodex"};
 
-// The bookmark card's date is the wall clock's; the arrows beside the cover pulse.
-const std::vector<FrameArea> kBookmarkDateAndArrows = {
-    {20, 205, 180, 25}, {170, 95, 35, 35}, {275, 95, 35, 35}};
+// The bookmark card's date is the wall clock's (with one comic bookmarked no arrows pulse
+// beside its cover: there is no other to move to).
+const std::vector<FrameArea> kBookmarkDate = {{20, 205, 180, 25}};
 // Only the resume cover's title lines, where the recently added covers are judged too.
 const std::vector<FrameArea> kResumeTitle = {{290, 60, 190, 45}};
 // The resume cover dims for a moment now and then; its title lines as above.
@@ -107,7 +107,7 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_bookmark_add.png"), Press("cross"), See("view_menu_saved.png")}}),
           Concat({SecondStart(),
                   {Press("down"), Press("down"), Press("down"), Press("cross"),
-                   See("view_bookmarks.png", 60, kBookmarkDateAndArrows), Press("cross"),
+                   See("view_bookmarks.png", 60, kBookmarkDate), Press("cross"),
                    See("view_bookmark_opened_help.png", 90), Press("cross"),
                    See("view_page2.png")}})}},
         {"ResumeWithTriangle",
