@@ -5,83 +5,28 @@
 #include <gtest/gtest.h>
 #include <kiv/apputil.h>
 #include <kiv/io.h>
-#include <kiv/testing.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "apputil/param_file.h"
-#include "apputil/save_names.h"
-#include "core/settings.h"
+#include "apputil_fixture.h"
 #include "special_files.h"
 #include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace apputiltest;
 using kivtest::Special;
 
-const uint8_t kId[KIV_APPUTIL_SECURE_ID_SIZE] = {0x3C, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5};
-
-std::string ReadHostFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-int WriteDeviceFile(const char* path, const std::string& bytes) {
-    const int fd = kivIoOpen(path, KIV_O_WRONLY | KIV_O_CREAT | KIV_O_TRUNC, 0);
-    if (fd < 0) return fd;
-    const int n = kivIoWrite(fd, bytes.data(), bytes.size());
-    kivIoClose(fd);
-    return n;
-}
-
-// The first bytes of a device file, or the error of its open or first read.
-std::string FirstBytes(const char* path, int* error) {
-    *error = 0;
-    const int fd = kivIoOpen(path, KIV_O_RDONLY, 0);
-    if (fd < 0) {
-        *error = fd;
-        return "";
-    }
-    char buf[64];
-    const int n = kivIoRead(fd, buf, sizeof buf);
-    kivIoClose(fd);
-    if (n < 0) *error = n;
-    return n > 0 ? std::string(buf, size_t(n)) : "";
-}
-
 // A save of this process's own product code, and a file outside it that links point at.
-class SaveSpecialFilesTest : public ::testing::Test {
+class SaveSpecialFilesTest : public AppUtilTest {
 protected:
-    void SetUp() override {
-        KivAppUtilInitParam init{};
-        KivAppUtilBootParam boot{};
-        ASSERT_EQ(kivAppUtilInit(&init, &boot), 0);
-        std::strncpy(param_.title, "Title", sizeof param_.title);
-    }
-    void TearDown() override {
-        kivAppUtilShutdown();
-        kivTestReset();
-        fs::remove_all(fs::path(kivhost::RunRoot()) / "savedata0" / product_);
-    }
-    int Create() {
-        return kivAppUtilSaveDataCreateAndMount(product_.c_str(), "user", "savedata0:", kId,
-                                                &param_);
-    }
-    int Mount() { return kivAppUtilSaveDataMount(product_.c_str(), "user", "savedata0:", kId); }
-    fs::path Folder() const { return kivhost::apputil::SaveFolder(product_, "user"); }
+    int Create() { return AppUtilTest::Create("user"); }
+    int Mount() { return AppUtilTest::Mount("user"); }
+    fs::path Folder() const { return AppUtilTest::Folder("user"); }
     // Plants the thing at the save's file `name` (a link to the outside file unless told
     // otherwise); false when it cannot be made here.
     bool Plant(Special kind, const std::string& name, const fs::path& target = {}) {
@@ -100,8 +45,6 @@ protected:
     static constexpr const char* kOutsideBytes = "a file of the person's own";
     kivtest::TestFolder elsewhere_{"save_outside"};
     const fs::path outside_ = elsewhere_ / "own.txt";
-    std::string product_ = "S" + std::to_string(getpid());
-    KivAppUtilSaveDataParam param_{};
 };
 
 // The store rewrites PARAM.SFO under "~PARAM.SFO" at each seal: what has that name is removed,
@@ -120,7 +63,7 @@ TEST_F(SaveSpecialFilesTest, WhatHasTheNameOfTheListsTemporaryGoesAndTheSaveGoes
         ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
         ASSERT_EQ(Mount(), 0);
         int error = 0;
-        EXPECT_EQ(FirstBytes("savedata0:DATA.BIN", &error), "saved");
+        EXPECT_EQ(ReadDeviceFile("savedata0:DATA.BIN", &error), "saved");
         EXPECT_EQ(error, 0);
         ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
         fs::remove_all(Folder());
@@ -192,7 +135,7 @@ TEST_F(SaveSpecialFilesTest, ALinkAFifoOrAGiantFileReadsAtOnceAsDamaged) {
                 ASSERT_EQ(Mount(), 0);
                 int error = 0;
                 std::string read = "(not read)";
-                AtOnce([&] { read = FirstBytes("savedata0:DATA.BIN", &error); }, name);
+                AtOnce([&] { read = ReadDeviceFile("savedata0:DATA.BIN", &error); }, name);
                 EXPECT_EQ(read, "");
                 EXPECT_EQ(error, KIV_IO_ERROR_IO);
             }

@@ -11,6 +11,7 @@
 #include "apputil/save_names.h"
 #include "apputil/save_seals.h"
 #include "core/settings.h"
+#include "io/stored_file.h"
 
 namespace kivhost::apputil {
 namespace {
@@ -35,7 +36,7 @@ int Record(const std::string& product_code) {
         return KIV_APPUTIL_ERROR_IO;
     }
     const std::string path = SealingRecordPath(product_code);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = io::OpenRegularFile(path, O_WRONLY | O_CREAT, 0644, io::Links::kNeverFollow);
     if (fd < 0) return KIV_APPUTIL_ERROR_IO;
     ::close(fd);
     SyncFolder(folder);
