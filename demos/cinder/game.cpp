@@ -611,6 +611,8 @@ void DrawScore(int alpha) {
 }
 
 void KeyGame(uint32_t pressed, uint32_t held) {
+    // Select quits on every screen, the title, game-over and score screens too.
+    if (pressed & kQuit) exitflag = 1;
     switch (game.state) {
         case kGameOver:
             if (pressed & kLeaveGameOver) {
@@ -636,7 +638,6 @@ void KeyGame(uint32_t pressed, uint32_t held) {
         default:
             break;
     }
-    if (pressed & kQuit) exitflag = 1;
     if (!game.play) return;
     paddpush = (paddpush + 1) % 65536;
     if (!(held & 0xF0)) {

@@ -1,5 +1,8 @@
+#include <kiv/kernel.h>
+
 #include "cinder/main_loop.h"
 
 int main() {
+    kivKernelCheckRunSettings();
     return CinderMain();
 }

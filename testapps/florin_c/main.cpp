@@ -1,4 +1,6 @@
 // florin_c's entry, with the program's global heap size.
+#include <kiv/kernel.h>
+
 #include "florin_c/florin_c.h"
 #include "std/stdc++/kiv_quv_malloc.h"
 
@@ -7,5 +9,6 @@
 KivUInt32 kiv_quv_global_heap_size = 0x400000 + 0x800000;
 
 int main() {
+    kivKernelCheckRunSettings();
     return FlorinCMain();
 }

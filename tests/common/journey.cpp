@@ -399,11 +399,11 @@ JourneyRunRoot::JourneyRunRoot(const std::vector<std::string>& comics) {
     fs::remove_all(path_);
     fs::create_directories(path_);
     // The programs' data, copied so that a journey may change or remove any of it; the saves
-    // and the comics start empty.
+    // (with the record of sealing them) and the comics start empty.
     for (const fs::directory_entry& device : fs::directory_iterator(from)) {
         const std::string name = device.path().filename();
         std::error_code gone;
-        if (name != "savedata0" && device.is_directory(gone))
+        if (name != "savedata0" && name != "sealed-saves" && device.is_directory(gone))
             CopyTreeAsFound(device.path(), path_ / name);
     }
     fs::create_directories(path_ / "savedata0");

@@ -156,6 +156,20 @@ TEST_F(CinderRules, ConfirmButtonsMoveOnlyTheirStates) {
     EXPECT_EQ(game.state, kCaptionLeaving);
 }
 
+// Select quits on every screen: the title, game-over and score screens wait for their own
+// buttons, but not for that one.
+TEST_F(CinderRules, SelectQuitsOnEveryScreen) {
+    for (int state = kOpeningFade; state <= kClosingFade; ++state) {
+        SCOPED_TRACE(state);
+        game = GameState{0, 0, state, state == kPlay};
+        exitflag = 0;
+        KeyGame(0x0001, 0x0001);
+        EXPECT_EQ(exitflag, 1);
+        EXPECT_EQ(game.state, state);
+    }
+    exitflag = 0;
+}
+
 TEST_F(CinderRules, CrossHairAcceleratesAndStopsAtTheEdges) {
     game = GameState{0, -1, kPlay, 1};
     scope = Scope{100, 100, 1, 0, 0, 0, 1.0f};

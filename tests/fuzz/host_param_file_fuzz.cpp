@@ -1,7 +1,8 @@
 // Fuzz target of the save's "PARAM.SFO" reader: any text read for the secure id's digest and the
 // seals of a few files, then the seals of one file replaced and removed. A rewrite changes only
 // that file's seals: the digest and every other file's seals read as before. Sealing the list
-// keeps every file's seals, reads as sealed with its key only and is the same when done again.
+// keeps every file's seals, reads as sealed with its key and in its folder only and is the same
+// when done again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,10 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!ReadFileSeals(unsealed, names[i]).empty()) __builtin_trap();
     }
     const std::string key(16, '\x5a'), other_key(16, '\x01');
-    const std::string sealed = SealParamText(text, key);
-    if (CheckParamText(sealed, key) != ParamCheck::kSealed) __builtin_trap();
-    if (CheckParamText(sealed, other_key) != ParamCheck::kWrongId) __builtin_trap();
-    if (SealParamText(sealed, key) != sealed) __builtin_trap();
+    const std::string folder = "QZXW40417/DTBS", other_folder = "QZXW40417/OPTS";
+    const std::string sealed = SealParamText(text, key, folder);
+    if (CheckParamText(sealed, key, folder) != ParamCheck::kSealed) __builtin_trap();
+    if (CheckParamText(sealed, key, other_folder) != ParamCheck::kBroken) __builtin_trap();
+    if (CheckParamText(sealed, other_key, folder) != ParamCheck::kWrongId) __builtin_trap();
+    if (SealParamText(sealed, key, folder) != sealed) __builtin_trap();
     for (size_t i = 0; i < names.size(); ++i)
         if (ReadFileSeals(sealed, names[i]) != before.seals[i]) __builtin_trap();
     return 0;

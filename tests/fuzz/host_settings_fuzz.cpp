@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,7 +62,7 @@ void FuzzScript(std::string_view text) {
     }
 }
 
-// The value of the first "key=" line as the whole line states it, when it is a number.
+// The value of the first "key=" line as the whole line states it, when it is a decimal number.
 bool StatedNumber(const std::string& text, const std::string& key, long long* number) {
     const std::string prefix = key + "=";
     size_t at = 0;
@@ -71,10 +71,9 @@ bool StatedNumber(const std::string& text, const std::string& key, long long* nu
         if (end == std::string::npos) end = text.size();
         if (text.compare(at, prefix.size(), prefix) == 0 && at + prefix.size() <= end) {
             const std::string value = text.substr(at + prefix.size(), end - at - prefix.size());
-            char* stop = nullptr;
-            errno = 0;
-            *number = std::strtoll(value.c_str(), &stop, 0);
-            return !value.empty() && stop == value.c_str() + value.size() && errno == 0;
+            const char* last = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), last, *number, 10);
+            return !value.empty() && stop == last && error == std::errc();
         }
         at = end + 1;
     }
@@ -123,8 +122,9 @@ void FuzzIntegerSetting(const std::string& text) {
         // Not the environment's number: only the settings file's may be what was read.
         if (!StatedNumber(text, "lang", &stated) || stated != value) __builtin_trap();
     }
-    const long long read = kivhost::SettingInt("KIV_LANG", -7);
-    if (read != -7 && (!StatedNumber("lang=" + line, "lang", &stated) || stated != read))
+    long long read = 0;
+    if (kivhost::ReadDecimal(line, &read) &&
+        (!StatedNumber("lang=" + line, "lang", &stated) || stated != read))
         __builtin_trap();
     unsetenv("KIV_LANG");
 }

@@ -119,9 +119,10 @@ kiv_fuzz_target(vesquith_simple_list_fuzz
 # What the comic packer reads from a person, "comic.txt" and page pictures: its sources are
 # compiled for this target alone, the only one that reads them.
 set(kivcomic ${PROJECT_SOURCE_DIR}/tools/kivcomic)
-kiv_fuzz_target(kivcomic_pack_fuzz LIBS platform PNG::PNG JPEG::JPEG
-    INCLUDES ${kivcomic} ${PROJECT_SOURCE_DIR}/tools/texcodec ${platform_src})
+kiv_fuzz_target(kivcomic_pack_fuzz LIBS vesquith_fp platform PNG::PNG JPEG::JPEG
+    INCLUDES ${kivcomic} ${PROJECT_SOURCE_DIR}/tools/texcodec ${platform_src} ${reader_includes})
 target_sources(kivcomic_pack_fuzz PRIVATE ${kivcomic}/comic_text.cpp ${kivcomic}/comic_checks.cpp
+    ${kivcomic}/background_colour.cpp
     ${kivcomic}/comic_writer.cpp ${kivcomic}/page_files.cpp ${kivcomic}/page_png.cpp
     ${kivcomic}/page_jpeg.cpp ${kivcomic}/page_orientation.cpp
     ${PROJECT_SOURCE_DIR}/tools/texcodec/png_read.cpp)

@@ -1,8 +1,10 @@
 // Fuzz target of the MP3 stream helpers: any bytes as a file must give a result, never a
-// crash or a read outside the data (frame headers, frame search, tags, info frame, seeking).
+// crash or a read outside the data (frame headers, frame searches, tags, the stream's first
+// frame, info frame, seeking).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Audio/Mp3Header.h"
 #include "Fs/Streamer.h"
@@ -53,13 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const unsigned char* found = Mp3::SearchNextFrameHeader(data, unsigned(size));
     if (found && (found < data || found + 4 > data + size)) __builtin_trap();
+    const int first = Mp3::FindFirstFrame(data, unsigned(size));
+    if (first >= 0 && size_t(first) + 4 > size) __builtin_trap();
     BytesStreamer streamer(data, size);
+    std::vector<unsigned char> buffer(Mp3::kFirstFrameSearchBytes);
+    Mp3::Stream stream;
+    if (Mp3::FindStream(&streamer, buffer.data(), &stream) && stream.firstFrame >= 0) {
+        // The first frame's header lies whole in the audio data.
+        if (stream.firstFrame + 4 > stream.dataEnd) __builtin_trap();
+        bool vbr = false;
+        int frames = 0;
+        Mp3::GetVbrInfo(&streamer, unsigned(stream.firstFrame), stream.header.GetNumChannels(), vbr,
+                        frames);
+    }
     int start = Mp3::GetMp3DataStart(&streamer);
     int end = Mp3::GetMp3DataEnd(&streamer);
     if (start >= 0 && end > start) {
-        bool vbr = false;
-        int frames = 0;
-        Mp3::GetVbrInfo(&streamer, unsigned(start), 2, vbr, frames);
         int at = Mp3::SeekToPosition(&streamer, start, end, 0.5f);
         if (at < start) __builtin_trap();
     }

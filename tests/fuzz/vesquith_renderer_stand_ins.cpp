@@ -47,6 +47,9 @@ void Font::PrintAt(int, int, unsigned int, String const&, FontDef::HAlign, FontD
                    int) const {}
 void Font::PrintWrappedAt(int, int, int, int, int, unsigned int, String const&, FontDef::HAlign,
                           FontDef::VAlign, PrintCache*) const {}
+int Font::GetDepthBelowLine() const {
+    return 0;
+}
 
 void Resource::WaitForLoad() const {}
 

@@ -4,95 +4,18 @@
 #include <kiv/io.h>
 #include <kiv/testing.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "apputil/param_file.h"
-#include "apputil/save_names.h"
-#include "core/settings.h"
+#include "apputil_fixture.h"
 #include "io/file_keeper.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const uint8_t kId[KIV_APPUTIL_SECURE_ID_SIZE] = {0xA5, 1, 2,  3,  4,  5,  6,  7,
-                                                 8,    9, 10, 11, 12, 13, 14, 0x5A};
-const uint8_t kOtherId[KIV_APPUTIL_SECURE_ID_SIZE] = {1};
-
-std::string ReadHostFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-int WriteDeviceFile(const char* path, const std::string& bytes) {
-    int fd = kivIoOpen(path, KIV_O_WRONLY | KIV_O_CREAT | KIV_O_TRUNC, 0);
-    if (fd < 0) return fd;
-    int n = kivIoWrite(fd, bytes.data(), bytes.size());
-    kivIoClose(fd);
-    return n;
-}
-
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The bytes of a device file, or the error of its open or first failed read.
-std::string ReadDeviceFile(const char* path, int* error) {
-    *error = 0;
-    int fd = kivIoOpen(path, KIV_O_RDONLY, 0);
-    if (fd < 0) {
-        *error = fd;
-        return "";
-    }
-    std::string bytes;
-    char buf[256];
-    for (int n; (n = kivIoRead(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0) {
-            *error = n;
-            break;
-        }
-        bytes.append(buf, size_t(n));
-    }
-    kivIoClose(fd);
-    return bytes;
-}
-
-// An initialised utility and a product code of this process, whose saves are removed after.
-class AppUtilTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        KivAppUtilInitParam init{};
-        KivAppUtilBootParam boot{};
-        ASSERT_EQ(kivAppUtilInit(&init, &boot), 0);
-        std::strncpy(param_.title, "Title\nwith a line", sizeof param_.title);
-        std::strncpy(param_.detail, "Detail", sizeof param_.detail);
-        param_.attribute = 1;
-    }
-    void TearDown() override {
-        kivAppUtilShutdown();
-        kivTestReset();
-        fs::remove_all(fs::path(kivhost::RunRoot()) / "savedata0" / product_);
-    }
-    int Create(const char* user, const uint8_t* id = kId) {
-        return kivAppUtilSaveDataCreateAndMount(product_.c_str(), user, "savedata0:", id, &param_);
-    }
-    int Mount(const char* user, const uint8_t* id = kId) {
-        return kivAppUtilSaveDataMount(product_.c_str(), user, "savedata0:", id);
-    }
-    fs::path Folder(const char* user) const { return kivhost::apputil::SaveFolder(product_, user); }
-
-    std::string product_ = "P" + std::to_string(getpid());
-    KivAppUtilSaveDataParam param_{};
-};
+using namespace apputiltest;
 
 TEST(AppUtilNames, EscapeEveryByteOutsideTheSafeSet) {
     struct Case {
@@ -240,55 +163,10 @@ TEST_F(AppUtilTest, ChangedBytesInASealedFileReadAsDamaged) {
     EXPECT_EQ(error, 0);
 }
 
-// A save written before files were sealed: a plain digest of the id, no seals.
-TEST_F(AppUtilTest, AFileStoredBeforeSealingReadsAndIsSealedAtItsNextWrite) {
-    const fs::path folder = Folder("user");
-    fs::create_directories(folder);
-    const std::string old_param =
-        "title=Old\nattribute=0\nsecure_id_sha256=" + kivhost::apputil::SecureIdDigest(kId) + "\n";
-    WriteHostFile(folder / "PARAM.SFO", old_param);
-    WriteHostFile(folder / "OLD.DAT", "unsealed");
-    WriteHostFile(folder / "KEPT.DAT", "kept as it was");
-    ASSERT_EQ(Mount("user"), 0);
-    int error = 0;
-    EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealed");
-    EXPECT_EQ(error, 0);
-    WriteHostFile(folder / "OLD.DAT", "unsealez");
-    EXPECT_EQ(ReadDeviceFile("savedata0:OLD.DAT", &error), "unsealez");
-    EXPECT_EQ(error, 0);
-
-    // The next write seals the list, the file written and every other file as it is.
-    ASSERT_EQ(WriteDeviceFile("savedata0:OLD.DAT", "sealed"), 6);
-    const std::string sealed_param = ReadHostFile(folder / "PARAM.SFO");
-    EXPECT_EQ(sealed_param.find("secure_id_sha256="), std::string::npos) << sealed_param;
-    EXPECT_NE(sealed_param.find("param_hmac_sha256="), std::string::npos) << sealed_param;
-    EXPECT_NE(sealed_param.find("title=Old\n"), std::string::npos) << sealed_param;
-    EXPECT_EQ(ReadDeviceFile("savedata0:KEPT.DAT", &error), "kept as it was");
-    EXPECT_EQ(error, 0);
-    WriteHostFile(folder / "OLD.DAT", "sealez");
-    ReadDeviceFile("savedata0:OLD.DAT", &error);
-    EXPECT_EQ(error, KIV_IO_ERROR_IO);
-    // From now on a file without a seal is damaged, also after mounting again.
-    WriteHostFile(folder / "NEW.DAT", "dropped in");
-    ASSERT_EQ(kivAppUtilSaveDataUnmount("savedata0:"), 0);
-    ASSERT_EQ(Mount("user"), 0);
-    ReadDeviceFile("savedata0:NEW.DAT", &error);
-    EXPECT_EQ(error, KIV_IO_ERROR_IO);
-    EXPECT_EQ(ReadDeviceFile("savedata0:KEPT.DAT", &error), "kept as it was");
-    EXPECT_EQ(error, 0);
-}
-
 // PARAM.SFO is sealed as a whole: taking a file's seal out, or any other change of the list,
 // makes the save's files read as damaged until they are written again; the save still mounts.
 TEST_F(AppUtilTest, AChangedSealListLeavesTheFilesDamaged) {
     const fs::path folder = Folder("user");
-    auto drop_line = [](const std::string& text, const std::string& start) {
-        std::istringstream in(text);
-        std::string out;
-        for (std::string line; std::getline(in, line);)
-            if (line.compare(0, start.size(), start) != 0) out += line + "\n";
-        return out;
-    };
     auto replace = [](std::string text, const std::string& from, const std::string& to) {
         size_t at = text.find(from);
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
@@ -301,18 +179,18 @@ TEST_F(AppUtilTest, AChangedSealListLeavesTheFilesDamaged) {
         {"a flipped byte and its seal taken out",
          [&] {
              WriteHostFile(folder / "BKMKDATA.DAT", "bookmarkz");
-             WriteHostFile(folder / "PARAM.SFO", drop_line(ReadHostFile(folder / "PARAM.SFO"),
-                                                           "file_hmac_sha256.BKMKDATA"));
+             WriteHostFile(folder / "PARAM.SFO", WithoutLines(ReadHostFile(folder / "PARAM.SFO"),
+                                                              "file_hmac_sha256.BKMKDATA"));
          }},
         {"the seal taken out",
          [&] {
-             WriteHostFile(folder / "PARAM.SFO", drop_line(ReadHostFile(folder / "PARAM.SFO"),
-                                                           "file_hmac_sha256.BKMKDATA"));
+             WriteHostFile(folder / "PARAM.SFO", WithoutLines(ReadHostFile(folder / "PARAM.SFO"),
+                                                              "file_hmac_sha256.BKMKDATA"));
          }},
         {"the list's seal taken out",
          [&] {
              WriteHostFile(folder / "PARAM.SFO",
-                           drop_line(ReadHostFile(folder / "PARAM.SFO"), "param_hmac_sha256="));
+                           WithoutLines(ReadHostFile(folder / "PARAM.SFO"), "param_hmac_sha256="));
          }},
         {"another line of the list changed",
          [&] {
@@ -326,7 +204,7 @@ TEST_F(AppUtilTest, AChangedSealListLeavesTheFilesDamaged) {
              std::string other = ReadHostFile(Folder("other") / "PARAM.SFO");
              std::string line = other.substr(other.find("file_hmac_sha256.BKMKDATA"));
              line = line.substr(0, line.find('\n') + 1);
-             text = drop_line(text, "file_hmac_sha256.BKMKDATA");
+             text = WithoutLines(text, "file_hmac_sha256.BKMKDATA");
              WriteHostFile(folder / "PARAM.SFO", replace(text, "param_hmac", line + "param_hmac"));
          }},
     };

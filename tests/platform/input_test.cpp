@@ -63,6 +63,31 @@ TEST(InputScript, ReadsEveryKindOfLineInFrameOrder) {
     EXPECT_EQ(ev[10].value, uint32_t(0x20000001));
 }
 
+// Numbers are decimal whatever their leading zeros; only a button word may be hexadecimal,
+// after "0x".
+TEST(InputScript, NumbersAreDecimal) {
+    std::vector<Event> ev;
+    std::string error;
+    ASSERT_TRUE(
+        kivhost::script::Parse("010 touch 01 down 07 0480 0272\n"
+                               "011 stick L 0255 09\n"
+                               "012 buttons 010\n"
+                               "013 buttons 0x10\n",
+                               ev, error))
+        << error;
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].frame, 10u);
+    EXPECT_EQ(ev[0].port, 1);
+    EXPECT_EQ(ev[0].finger, 7);
+    EXPECT_EQ(ev[0].x, 480);
+    EXPECT_EQ(ev[0].y, 272);
+    EXPECT_EQ(ev[1].frame, 11u);
+    EXPECT_EQ(ev[1].x, 255);
+    EXPECT_EQ(ev[1].y, 9);
+    EXPECT_EQ(ev[2].value, 10u);
+    EXPECT_EQ(ev[3].value, 0x10u);
+}
+
 // A line with bytes that a console would not show is shown with them spelled out.
 TEST(InputScript, ABadLineIsShownReadably) {
     struct Case {
@@ -113,6 +138,10 @@ TEST(InputScript, ABadLineIsAnErrorThatNamesIt) {
         "10 fly",
         "-1 quit",
         "10 buttons 0x1FFFFFFFF",
+        "0x10 quit",
+        "+5 quit",
+        "10 stick L 0x10 0",
+        "10 touch 0 down 0 0x10 5",
         "10 motion accel nan 0 0",
         "10 motion accel 0 inf 0",
         "10 motion gyro 0 0 1e999",

@@ -110,6 +110,49 @@ TEST(RegMgr, NumbersBeyondTheParameterRangeAreNotRead) {
     std::remove(path.c_str());
 }
 
+// A person's number is decimal, in the environment and in the file alike: a leading zero
+// changes nothing, and what is no decimal number is said with what is done instead.
+TEST(RegMgr, NumbersAreDecimalWhateverTheirLeadingZeros) {
+    const std::string path =
+        ::testing::TempDir() + "regmgr_decimal_" + std::to_string(getpid()) + ".txt";
+    setenv("KIV_SYSTEM_PARAMS", path.c_str(), 1);
+    struct Case {
+        const char* environment;  // KIV_DATEFMT, or null for unset
+        const char* file;
+        int value;
+        std::string said;
+    };
+    const std::string line = "KIV_SYSTEM_PARAMS " + path + ": line 1: datefmt=";
+    const Case cases[] = {
+        {"010", "", 10, ""},
+        {"08", "", 8, ""},
+        {"-09", "", -9, ""},
+        {"0x10", "datefmt=6\n", 6,
+         "KIV_DATEFMT=\"0x10\": not a whole number of an int; the settings file is asked\n"},
+        {nullptr, "datefmt=010\n", 10, ""},
+        {nullptr, "datefmt=09\n", 9, ""},
+        {nullptr, "datefmt=0x1F\n", 0,
+         line + "\"0x1F\": not a whole number of an int; 0 is used\n"},
+        {nullptr, "datefmt=+3\n", 0, line + "\"+3\": not a whole number of an int; 0 is used\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.environment ? c.environment : "unset") + " / " + c.file);
+        std::ofstream(path, std::ios::trunc) << c.file;
+        if (c.environment)
+            setenv("KIV_DATEFMT", c.environment, 1);
+        else
+            unsetenv("KIV_DATEFMT");
+        int value = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(kivRegMgrSystemParamGetInt(KIV_REGMGR_PARAM_DATE_FORMAT, &value), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(value, c.value);
+    }
+    unsetenv("KIV_DATEFMT");
+    unsetenv("KIV_SYSTEM_PARAMS");
+    std::remove(path.c_str());
+}
+
 TEST(RegMgr, ParentalCodeIsFourDigitsFromTheSettingsFileOnly) {
     const std::string path =
         ::testing::TempDir() + "regmgr_parental_" + std::to_string(getpid()) + ".txt";

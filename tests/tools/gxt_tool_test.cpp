@@ -1,5 +1,5 @@
-// The texture tool: textures, record words and damage reach the container, and an output it
-// cannot write is reported with its reason and exit code 1.
+// The texture tool: textures, record words and damage reach the container, an output it cannot
+// write is reported with its reason and exit code 1, and a picture's texts are not held.
 #include <gtest/gtest.h>
 #include <kiv/gxt.h>
 #include <sys/wait.h>
@@ -12,6 +12,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "common/test_folder.h"
+#include "tools/claimed_size_pictures.h"
+#include "tools/tool_run.h"
 
 TEST(GxtToolTest, AnUnwritableOutputIsReportedWithItsReason) {
     const std::string command = std::string(KIV_KIVGXT) + " " + KIV_GXT_TEST_PNG +
@@ -68,4 +72,24 @@ TEST(GxtToolTest, TexturesWordsAndDamageReachTheContainer) {
         EXPECT_EQ(type, r.type);
         EXPECT_EQ(format, r.format);
     }
+}
+
+// Compressed texts, which a reader would hold inflated (a hundred of a few kilobytes each make
+// most of a gibibyte), are passed over: the texture is made in the memory a plain picture takes.
+TEST(GxtToolTest, APicturesTextsAreNotHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory resident";
+#endif
+    kivtest::TestFolder folder("kivgxt");
+    const auto make = [&](const char* name, const std::vector<uint8_t>& png) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return kivtest::RunTool(KIV_KIVGXT, {(folder / name).string(), "-o", folder / "out.gxt"},
+                                folder / "errors.txt");
+    };
+    const kivtest::ToolRun plain = make("plain.png", kivtest::PngClaiming(1, 1));
+    const kivtest::ToolRun texts = make("texts.png", kivtest::PngWithCompressedTexts(100, 7900000));
+    EXPECT_EQ(plain.exitCode, 0) << plain.said;
+    EXPECT_EQ(texts.exitCode, 0) << texts.said;
+    EXPECT_LT(texts.peakKiB, plain.peakKiB + 32 * 1024);
 }

@@ -245,7 +245,7 @@ TEST(KivcomicPagesTest, BrokenPagesAreRefusedSayingWhatIsWrong) {
          "ends before its picture is complete"},
         {"JPEG of 16384 x 16384", kivtest::JpegClaiming(16384, 16384), "more than its"},
         {"JPEG of 65000 x 4096", kivtest::JpegClaiming(65000, 4096), "more than its"},
-        {"JPEG cut", cutJpeg, "Premature end"},
+        {"JPEG cut", cutJpeg, "ends before its picture is complete"},
         {"JPEG signature only", {0xFF, 0xD8, 0xFF}, "JPEG"},
     };
     for (const Row& row : rows) {

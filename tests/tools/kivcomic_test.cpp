@@ -2,72 +2,33 @@
 // memory, a page that cannot be read stopping the pack with nothing left behind, lines and
 // files a person can write refused in bounded memory with a message, their own music packed,
 // and output folders made as needed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "comic_text.h"
+#include "common/false_sync_mp3.h"
 #include "common/test_folder.h"
 #include "imggen.h"
+#include "page_files.h"
 #include "sound_writer.h"
 #include "tools/claimed_size_pictures.h"
-
-extern char** environ;
+#include "tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kivtest::ToolRun;
 
-struct ToolRun {
-    int exitCode = -1;
-    long peakKiB = 0;  // the tool's largest resident set
-    std::string said;  // its standard error
-};
-
-// Runs kivcomic with the arguments, its standard error into a file beside the outputs; with an
-// address space limit in bytes, an allocation beyond it fails in the tool (which then ends by
-// a signal, not with exit code 1).
 ToolRun Kivcomic(const std::vector<std::string>& args, const fs::path& errors,
                  rlim_t addressSpace = 0) {
-    std::vector<std::string> words = {KIV_KIVCOMIC};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ToolRun run;
-    pid_t pid = 0;
-    if (addressSpace == 0) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return run;
-    } else if ((pid = fork()) == 0) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const rlimit space{addressSpace, addressSpace};
-        if (fd < 0 || dup2(fd, 2) < 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKiB = usage.ru_maxrss;
-    std::ifstream in(errors);
-    run.said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return kivtest::RunTool(KIV_KIVCOMIC, args, errors, addressSpace);
 }
 
 void WriteImage(const std::string& description, const fs::path& path) {
@@ -135,7 +96,8 @@ TEST(KivcomicTest, APageThatCannotBeReadStopsThePackAndLeavesNothing) {
                                folder / "errors.txt");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.said.find("two.jpg"), std::string::npos) << run.said;
-        EXPECT_NE(run.said.find("Premature end"), std::string::npos) << run.said;
+        EXPECT_NE(run.said.find("ends before its picture is complete"), std::string::npos)
+            << run.said;
         ExpectNothingLeft(output);
     }
 }
@@ -212,6 +174,11 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
          "spread page.jpg\npanel 4294967295 4294967295 4294967295 4294967295\n",
          "line 2: the panel does not lie inside"},
         {"clip of no animation", "spread page.jpg\nclip x 1 1 1 999999 999999\n", "line 2"},
+        {"a NUL in the title", std::string("title bad\0name\nspread page.jpg\n", 31),
+         "line 1: \"title bad\\x00name\": a line holds no NUL byte"},
+        {"a Latin-1 title", "title caf\xE9\nspread page.jpg\n",
+         "line 1: \"title caf\\xE9\": title takes UTF-8 text without control characters: its "
+         "byte 4 (0xE9) is not UTF-8"},
         {"empty page", "spread empty.png\n", "empty.png: the file is empty"},
         {"header-only page", "spread header_only.png\n",
          "header_only.png: the file ends before its picture is complete"},
@@ -246,6 +213,121 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
     }
 }
 
+// A small page whose header claims a gibibyte of pixels, padded past the size check with a long
+// text or comments around one row of data, is refused for what its image data can fill before
+// any pixel is allocated; texts that inflate to most of a gibibyte are not held.
+TEST(KivcomicTest, PaddedPagesAreRefusedByTheirImageData) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory resident";
+#endif
+    kivtest::TestFolder folder("kivcomic");
+    const fs::path output = folder / "padded.lodex";
+    // What a comic of one small page takes (with whatever this process held when it started it).
+    WriteImage("jpeg 64x64", folder / "small.jpg");
+    WriteDescription(folder / "comic.txt", {"small.jpg"});
+    const ToolRun small =
+        Kivcomic({"pack", (folder / "comic.txt").string(), output.string()}, folder / "errors.txt");
+    ASSERT_EQ(small.exitCode, 0) << small.said;
+    fs::remove(output);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool packed;
+    } rows[] = {
+        {"padded.png", kivtest::PngClaiming(16384, 16384, 1, 0, 40000), false},  // a bit a pixel
+        {"padded.jpg", kivtest::JpegClaiming(16384, 16384, 600000), false},
+        {"texts.png", kivtest::PngWithCompressedTexts(100, 7900000), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(folder / row.name, {row.bytes.begin(), row.bytes.end()});
+        WriteDescription(folder / "comic.txt", {row.name});
+        ToolRun run = Kivcomic({"pack", (folder / "comic.txt").string(), output.string()},
+                               folder / "errors.txt");
+        EXPECT_EQ(run.exitCode, row.packed ? 0 : 1) << run.said;
+        if (!row.packed) {
+            EXPECT_NE(
+                run.said.find(std::string(row.name) + ": 16384 x 16384 pixels are more than its"),
+                std::string::npos)
+                << run.said;
+            EXPECT_NE(run.said.find("bytes of image data can hold"), std::string::npos) << run.said;
+        }
+        EXPECT_LT(run.peakKiB, small.peakKiB + 32 * 1024);
+        fs::remove(output);
+    }
+}
+
+// Values as people write them: a colour as #rrggbb (or the block's stored words), numbers in
+// decimal whatever their leading zeros, a '#' inside a text; a shown text that is not UTF-8 or
+// holds a control character, and a NUL in any line, are refused naming the line.
+TEST(KivcomicTest, WrittenValuesAreTakenAsPeopleWriteThem) {
+    using Spread = kivcomic::SpreadDesc;
+    using Info = kivcomic::ComicInfo;
+    struct Row {
+        std::string text;  // the comic.txt after "spread a.png\n"
+        std::function<bool(const Spread&, const Info&)> read;  // null: refused
+        const char* said = nullptr;                            // what the refusal says
+    } rows[] = {
+        {"background #00ff00\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{0x07E007E0, 0};
+         }},
+        {"background #FFFFFF\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{~0u, 0};
+         }},
+        {"background #20a040\n",
+         [](const Spread& s, const Info&) {
+             const kivcomic::Rgb shown = kivcomic::BlockColour(s.background);
+             return s.background[1] == 0 && (s.background[0] >> 16) == (s.background[0] & 0xFFFF) &&
+                    std::abs(shown[0] - 0x20) <= 4 && std::abs(shown[1] - 0xA0) <= 2 &&
+                    std::abs(shown[2] - 0x40) <= 4;
+         }},
+        {"background 0x07E007E0 0x0\n",
+         [](const Spread& s, const Info&) {
+             return s.background == kivcomic::Block{0x07E007E0, 0};
+         }},
+        {"number -007\ncount 02\nflags 0x2\npanel 010 08 090 0100\n",
+         [](const Spread& s, const Info&) {
+             return s.pageNumber == -7 && s.pageCount == 2 && s.flags == 2 &&
+                    s.panels.at(0) == kivcomic::PanelRect{10, 8, 90, 100};
+         }},
+        {"issue 08\ntitle Issue #3 \xE2\x80\x94 caf\xC3\xA9\n  # a note\n",
+         [](const Spread&, const Info& i) {
+             return i.issue == 8 && i.title == "Issue #3 \xE2\x80\x94 caf\xC3\xA9";
+         }},
+        {"issue 0x10\n", nullptr, "the issue is a whole number"},
+        {"path 0x0.8p0 0.5 1\n", nullptr, "a path's values are finite decimal numbers"},
+        {"background #20a04\n", nullptr, "background takes a colour as #rrggbb"},
+        {"background #20g040\n", nullptr, "background takes a colour"},
+        {"background 20a040\n", nullptr, "background takes a colour"},
+        {"series caf\xE9\n", nullptr,
+         "series takes UTF-8 text without control characters: its byte 4 (0xE9) is not UTF-8"},
+        {"publisher A\x01Z\n", nullptr,
+         "publisher takes UTF-8 text without control characters: its byte 2 (0x01) is a "
+         "control character"},
+        {"summary \xC0\xAF\n", nullptr, "summary takes UTF-8 text"},    // an overlong '/'
+        {"artist \xED\xA0\x80\n", nullptr, "artist takes UTF-8 text"},  // a surrogate
+        {"title A\xC2\x85Z\n", nullptr, "its byte 2 (0xC2) is a control character"},  // C1
+        {"title A\x7FZ\n", nullptr, "its byte 2 (0x7F) is a control character"},
+        {std::string("spread b\0.png\n", 14), nullptr,
+         "line 2: \"spread b\\x00.png\": a line holds no NUL"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        kivcomic::ComicText read;
+        std::string error;
+        const bool taken = kivcomic::ReadComicText("spread a.png\n" + row.text, &read, &error);
+        EXPECT_EQ(taken, row.read != nullptr) << error;
+        if (taken != (row.read != nullptr)) continue;
+        if (taken) {
+            EXPECT_TRUE(row.read(read.comic.spreads.at(0), read.info));
+        } else {
+            EXPECT_NE(error.find(row.said), std::string::npos) << error;
+        }
+    }
+}
+
 std::string Tone(double seconds, bool mpeg2) {
     kivsound::ToneSpec tone;
     tone.rate = mpeg2 ? 22050 : 44100;
@@ -253,7 +335,7 @@ std::string Tone(double seconds, bool mpeg2) {
     tone.seconds = seconds;
     kivsound::Mp3Spec mp3;
     mp3.kbps = mpeg2 ? 16 : 64;
-    mp3.mpeg2 = mpeg2;
+    mp3.version = mpeg2 ? kivsound::Mpeg::k2 : kivsound::Mpeg::k1;
     return kivsound::Mp3File(tone, mp3);
 }
 
@@ -267,8 +349,9 @@ size_t Occurrences(const std::string& haystack, const std::string& needle) {
 }
 
 // A person's own music: an MP3 file named by a clip line goes into the archive as it is, once
-// however many pages start it; what the reader would not play is refused naming the line and
-// what the reader plays.
+// however many pages start it; what the reader would not play (a stream whose own first frame
+// is of another version, whatever false MPEG-1 headers its audio holds) is refused naming the
+// line and what the reader plays.
 TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
     kivtest::TestFolder folder("kivcomic");
     WriteImage("jpeg 320x480 seed=1", folder / "one.jpg");
@@ -276,6 +359,7 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
     const std::string theme = Tone(1.5, false);
     WriteBytes(folder / "music" / "theme.mp3", theme);
     WriteBytes(folder / "music" / "speech.mp3", Tone(10.4, true));
+    WriteBytes(folder / "music" / "false_sync.mp3", kivtest::Mpeg2_5WithFalseMpeg1Headers());
     WriteBytes(folder / "other" / "theme.mp3", Tone(0.5, false));
     WriteBytes(folder / "music" / "notes.MP3", std::string(4096, 'x'));
     const std::string pages =
@@ -295,9 +379,12 @@ TEST(KivcomicTest, ClipsAreThePersonsOwnMp3Files) {
         const char* said;
     } rows[] = {
         {"clip music/speech.mp3 1 1 0 0 1",
-         "comic.txt line 7: music/speech.mp3: no two MPEG 1 Layer III frames begin its first "
-         "32 KiB; the reader plays MP3 files of MPEG 1 Layer III frames"},
-        {"clip music/notes.MP3 1 1 0 0 1", "line 7: music/notes.MP3: no two MPEG 1 Layer III"},
+         "comic.txt line 7: music/speech.mp3: its frames are MPEG 2 Layer III at 22.05 kHz; the "
+         "reader plays MP3 files of MPEG 1 Layer III frames"},
+        {"clip music/false_sync.mp3 1 1 0 0 1",
+         "line 7: music/false_sync.mp3: its frames are MPEG 2.5 Layer III at 8 kHz"},
+        {"clip music/notes.MP3 1 1 0 0 1",
+         "line 7: music/notes.MP3: no two MPEG audio frames begin its first 32 KiB"},
         {"clip music/missing.mp3 1 1 0 0 1", "line 7: music/missing.mp3: cannot be opened"},
         {"clip other/theme.mp3 1 1 0 0 1",
          "line 7: other/theme.mp3: another clip, music/theme.mp3, is stored under the same name "

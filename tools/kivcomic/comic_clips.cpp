@@ -1,8 +1,8 @@
-// Clip files: the reader's own MP3 frame search decides what it will play, so that a clip the
+// Clip files: the reader's own MP3 stream judgement decides what it will play, so that a clip the
 // packer takes is one the reader starts.
 #include "comic_clips.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,8 +15,7 @@
 namespace kivcomic {
 namespace {
 
-// What the reader searches for its first frame in, and a clip file's size at most.
-constexpr size_t kHeaderSearchBytes = 32768;
+// A clip file's size at most.
 constexpr std::streamoff kMaxClipBytes = std::streamoff(64) << 20;
 
 }  // namespace
@@ -39,12 +38,20 @@ std::string Mp3Refusal(const std::string& bytes) {
     MemoryStreamer stream;
     if (data.empty() || !stream.Open(data.data(), unsigned(data.size())))
         return "the file is empty; " + kPlayed;
-    const int start = Mp3::GetMp3DataStart(&stream), end = Mp3::GetMp3DataEnd(&stream);
-    if (start < 0 || end < 0 || start >= end) return "the file holds no audio; " + kPlayed;
-    const unsigned searched = unsigned(std::min<size_t>(size_t(end - start), kHeaderSearchBytes));
-    if (Mp3::FindMp3Header(reinterpret_cast<const unsigned char*>(data.data()) + start, searched) <
-        0)
-        return "no two MPEG 1 Layer III frames begin its first 32 KiB; " + kPlayed;
+    std::vector<unsigned char> buffer(Mp3::kFirstFrameSearchBytes);
+    Mp3::Stream audio;
+    if (!Mp3::FindStream(&stream, buffer.data(), &audio))
+        return "the file holds no audio; " + kPlayed;
+    if (audio.firstFrame < 0) return "no two MPEG audio frames begin its first 32 KiB; " + kPlayed;
+    const Mp3Header& header = audio.header;
+    if (!header.IsPlayed()) {
+        char kind[64];
+        std::snprintf(kind, sizeof kind, "its frames are MPEG %s Layer %s at %g kHz; ",
+                      Mp3::GetMp3MpegVersion(header.GetVersion()),
+                      std::string(4 - header.GetLayer(), 'I').c_str(),
+                      header.GetSampling() / 1000.0);
+        return kind + kPlayed;
+    }
     return {};
 }
 

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Fp/String.h"
+#include "background_colour.h"
+
 namespace kivcomic {
 namespace {
 
@@ -17,14 +20,21 @@ constexpr uint32_t kKnownSpreadFlags = 0x1 | 0x2;
 constexpr uint32_t kMaxPlays = 100;
 constexpr size_t kMaxClipName = 31;  // the binary keeps 32 bytes with the terminator
 
-bool ParseU32(const std::string& word, uint32_t* value) {
-    if (word.empty() || word[0] == '-' || word[0] == '+') return false;
+// A whole number in decimal, whatever its leading zeros ("08" is 8).
+bool ParseU32(const std::string& word, uint32_t* value, int base = 10) {
+    if (word.empty() || !std::isxdigit(static_cast<unsigned char>(word[0]))) return false;
     char* end = nullptr;
     errno = 0;
-    const unsigned long long number = std::strtoull(word.c_str(), &end, 0);
+    const unsigned long long number = std::strtoull(word.c_str(), &end, base);
     if (*end != '\0' || errno != 0 || number > UINT32_MAX) return false;
     *value = uint32_t(number);
     return true;
+}
+
+// Flags and stored words: hexadecimal after "0x", else decimal.
+bool ParseWord(const std::string& word, uint32_t* value) {
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    return hex ? ParseU32(word.substr(2), value, 16) : ParseU32(word, value);
 }
 
 bool ParseI32(const std::string& word, int32_t* value) {
@@ -37,10 +47,61 @@ bool ParseI32(const std::string& word, int32_t* value) {
     return true;
 }
 
+// A decimal number (not the C library's hexadecimal form).
 bool ParseFloat(const std::string& word, float* value) {
+    if (word.find_first_of("xX") != std::string::npos) return false;
     char* end = nullptr;
     *value = std::strtof(word.c_str(), &end);
     return !word.empty() && *end == '\0' && std::isfinite(*value);
+}
+
+// The bytes of the UTF-8 character at `at` as the reader reads it, or 0 when none begins there.
+size_t Utf8Character(const std::string& text, size_t at) {
+    unsigned count = 0;
+    return String::GetUtf8Character(text.c_str() + at, count) ? count : 0;
+}
+
+// C0 and C1 control characters and DEL, which the reader's fonts do not draw.
+bool IsControl(const std::string& text, size_t at, size_t length) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    return length == 1 ? byte(0) < 0x20 || byte(0) == 0x7F
+                       : length == 2 && byte(0) == 0xC2 && byte(1) < 0xA0;
+}
+
+// Why a text the library shows cannot be shown as written, or empty: the reader takes UTF-8
+// and draws no control character.
+std::string TextFault(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Character(text, at);
+        if (length == 0 || IsControl(text, at, length)) {
+            char where[64];
+            std::snprintf(where, sizeof where, "its byte %zu (0x%02X) ", at + 1,
+                          unsigned(static_cast<unsigned char>(text[at])));
+            return std::string(where) + (length == 0 ? "is not UTF-8 (save comic.txt as UTF-8)"
+                                                     : "is a control character");
+        }
+        at += length;
+    }
+    return {};
+}
+
+// The line as a message quotes it: bytes that are no printable UTF-8 as \xHH.
+std::string Quoted(const std::string& line) {
+    std::string out;
+    for (size_t at = 0; at < line.size();) {
+        const size_t length = Utf8Character(line, at);
+        if (length == 0 || IsControl(line, at, length)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X",
+                          unsigned(static_cast<unsigned char>(line[at])));
+            out += escape;
+            ++at;
+        } else {
+            out.append(line, at, length);
+            at += length;
+        }
+    }
+    return out;
 }
 
 // A line's words after its key, and the text behind the key without its surrounding blanks.
@@ -119,6 +180,8 @@ std::string ReadItem(const Line& line, int number, ComicText* out) {
     } else if (key == "title" || key == "series" || key == "publisher" || key == "summary" ||
                key == "artist") {
         if (line.text.empty()) return key + " takes a text";
+        if (const std::string fault = TextFault(line.text); !fault.empty())
+            return key + " takes UTF-8 text without control characters: " + fault;
         ComicInfo& info = out->info;
         (key == "title"       ? info.title
          : key == "series"    ? info.series
@@ -146,11 +209,18 @@ std::string ReadItem(const Line& line, int number, ComicText* out) {
         if (!u32s(1, &spread->pageCount) || spread->pageCount < 1 || spread->pageCount > 2)
             return "the page count is 1, or 2 for a double page";
     } else if (key == "flags") {
-        if (!u32s(1, &spread->flags) || (spread->flags & ~kKnownSpreadFlags) != 0)
+        if (w.size() != 1 || !ParseWord(w[0], &spread->flags) ||
+            (spread->flags & ~kKnownSpreadFlags) != 0)
             return "the spread's flags are 0x1 (turns show the background) and 0x2 (a panel "
                    "step goes on into the next spread's first panel)";
     } else if (key == "background") {
-        if (!u32s(2, spread->background.data())) return "background takes two 32-bit words";
+        Rgb colour;
+        if (w.size() == 1 && ParseColour(w[0], &colour))
+            spread->background = PlainBlock(colour);
+        else if (w.size() != 2 || !ParseWord(w[0], &spread->background[0]) ||
+                 !ParseWord(w[1], &spread->background[1]))
+            return "background takes a colour as #rrggbb (#20a040 a green), or the two 32-bit "
+                   "words of a DXT1 block";
     } else if (key == "panel") {
         PanelRect panel;
         if (!u32s(4, panel.data()) || panel[2] == 0 || panel[3] == 0)
@@ -164,7 +234,8 @@ std::string ReadItem(const Line& line, int number, ComicText* out) {
             return "path takes samples of X Y HEIGHT, 1 to 4096 of them";
         std::vector<Sample> path(w.size() / 3);
         for (size_t i = 0; i < w.size(); ++i)
-            if (!ParseFloat(w[i], &path[i / 3][i % 3])) return "a path's values are finite numbers";
+            if (!ParseFloat(w[i], &path[i / 3][i % 3]))
+                return "a path's values are finite decimal numbers";
         for (const Sample& sample : path)
             if (!(sample[2] > 0)) return "a path sample's height is above 0";
         if (!spread->panels.empty()) return "a spread has panels or paths, not both";
@@ -210,12 +281,18 @@ bool ReadComicText(std::istream& text, ComicText* out, std::string* error) {
         if (got == Got::kTooLong)
             return *error = "comic.txt line " + std::to_string(number) + ": longer than 4096 bytes",
                    false;
-        if (size_t hash = content.find('#'); hash != std::string::npos) content.resize(hash);
+        // A comment is a line of its own, so that a '#' can begin a colour or stand in a title.
+        const size_t first = content.find_first_not_of(" \t\r");
+        if (first != std::string::npos && content[first] == '#') continue;
         const Line line = Split(content);
         if (line.key.empty()) continue;
-        const std::string rule = ReadItem(line, number, out);
+        // A NUL ends the text a file name or C string takes: what follows would be dropped.
+        const std::string rule = content.find('\0') != std::string::npos
+                                     ? "a line holds no NUL byte"
+                                     : ReadItem(line, number, out);
         if (!rule.empty()) {
-            *error = "comic.txt line " + std::to_string(number) + ": \"" + content + "\": " + rule;
+            *error = "comic.txt line " + std::to_string(number) + ": \"" + Quoted(content) +
+                     "\": " + rule;
             return false;
         }
     }
@@ -248,8 +325,7 @@ std::string WriteComicText(const ComicText& description) {
         out << "spread " << description.pictures.at(s) << "\n";
         out << "number " << spread.pageNumber << "\ncount " << spread.pageCount << "\n";
         out << "flags " << Hex(spread.flags) << "\n";
-        out << "background " << Hex(spread.background[0]) << " " << Hex(spread.background[1])
-            << "\n";
+        out << "background " << WriteBackground(spread.background) << "\n";
         for (const PanelRect& panel : spread.panels)
             out << "panel " << panel[0] << " " << panel[1] << " " << panel[2] << " " << panel[3]
                 << "\n";

@@ -1,6 +1,7 @@
-// comic.txt: the text description kivcomic packs a comic from, one item a line ('#' starts a
-// comment, a line holds at most 4,096 bytes); page pictures and clips are named relative to the
-// description's folder:
+// comic.txt: the text description kivcomic packs a comic from, one item a line (a line whose
+// first character past its blanks is '#' is a comment, a line holds at most 4,096 bytes); page
+// pictures and clips are named relative to the description's folder; numbers are decimal
+// whatever their leading zeros (flags and block words also hexadecimal after "0x"), texts UTF-8:
 //   direction ltr|rtl      reading direction (rtl sets header flag 0x4)
 //   reversed               the spread table is stored last spread first (flag 0x8)
 //   tile W H               tile size in pixels, multiples of 16 from 16 to 1024
@@ -10,10 +11,11 @@
 //   publisher TEXT         the publisher (default "Sample Press")
 //   summary TEXT           the summary the details show    artist TEXT   the art's credit
 //   spread PICTURE         a new spread (stored order) from a PNG or JPEG page picture
-//   number N  count N  flags N  background WORD WORD     the spread's page number (0 none,
+//   number N  count N  flags N  background #RRGGBB     the spread's page number (0 none,
 //                          -n first page n, +n cover n; at most 9999), page count (1 or 2),
-//                          flags (0x1, 0x2), background block (a DXT1 block: its colour is
-//                          what transparent parts of the page are composited over)
+//                          flags (0x1, 0x2), background colour (stored as a DXT1 block of its
+//                          nearest RGB565, or given as the block's two words: what transparent
+//                          parts of the page are composited over)
 //   panel X Y W H          a panel in page pixels: paths run from the whole page to panel 0,
 //                          then from panel to panel
 //   path X Y H [X Y H...]  a panel animation given by its samples (spread-height units)

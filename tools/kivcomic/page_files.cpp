@@ -39,28 +39,7 @@ void Composite(texcodec::Image& image, const Rgb& background) {
     }
 }
 
-// An RGB565 colour as 8-bit RGB.
-std::array<unsigned, 3> Expand565(unsigned colour) {
-    const unsigned r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
-    return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
-}
-
 }  // namespace
-
-Rgb BlockColour(const std::array<uint32_t, 2>& block) {
-    const unsigned first = block[0] & 0xFFFF, second = block[0] >> 16;
-    const std::array<unsigned, 3> c0 = Expand565(first), c1 = Expand565(second);
-    std::array<std::array<unsigned, 3>, 4> palette{c0, c1};
-    for (int c = 0; c < 3; ++c) {
-        // Four colours when the first is the larger, else three and transparent black.
-        palette[2][c] = first > second ? (2 * c0[c] + c1[c]) / 3 : (c0[c] + c1[c]) / 2;
-        palette[3][c] = first > second ? (c0[c] + 2 * c1[c]) / 3 : 0;
-    }
-    std::array<unsigned, 3> sum{};
-    for (int texel = 0; texel < 16; ++texel)
-        for (int c = 0; c < 3; ++c) sum[c] += palette[(block[1] >> (2 * texel)) & 3][c];
-    return {uint8_t((sum[0] + 8) / 16), uint8_t((sum[1] + 8) / 16), uint8_t((sum[2] + 8) / 16)};
-}
 
 bool WritePng(const texcodec::Image& image, const std::string& path, std::string* error) {
     png_image png{};

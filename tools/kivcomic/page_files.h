@@ -7,18 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "background_colour.h"
 #include "png_read.h"
 
 namespace kivcomic {
 
-using Rgb = std::array<uint8_t, 3>;
-
 bool WritePng(const texcodec::Image& image, const std::string& path, std::string* error);
 bool WriteJpeg(const texcodec::Image& image, const std::string& path, int quality,
                std::string* error);
-// The colour a DXT1 block shows on average: a spread's background block, which the reader
-// shows behind its page.
-Rgb BlockColour(const std::array<uint32_t, 2>& block);
 // A page picture as it is shown, opaque: PNG or JPEG told by the file's signature (whatever its
 // name), turned upright by its EXIF orientation, CMYK converted, transparency composited over
 // the background the reader shows behind the page. False with a message naming the file.

@@ -13,8 +13,41 @@ namespace kivcomic {
 namespace {
 
 // Every 8 x 8 block of a picture is coded in at least one bit, so a JPEG's pixels are at most
-// 512 a byte of its data; a header claiming more is refused before anything is allocated.
+// 512 a byte of its scans' coded data; a header claiming more is refused before anything is
+// allocated.
 constexpr uint64_t kMaxPixelsPerByte = 512;
+
+bool IsRestart(uint8_t marker) {
+    return marker >= 0xD0 && marker <= 0xD7;
+}
+
+// The bytes of the scans' coded data: what follows each start-of-scan header up to the next
+// marker that is not a restart, to the end of the picture; false when the file ends before
+// that end. Other segments (comments, EXIF, tables of any length) code no pixel.
+bool CodedBytes(const uint8_t* data, size_t size, uint64_t* coded) {
+    *coded = 0;
+    for (size_t at = 2; at + 1 < size;) {
+        const uint8_t marker = data[at + 1];
+        if (data[at] != 0xFF || marker == 0xFF) {  // bytes between segments, or fill
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return true;  // the end of the picture
+        if (marker == 0xD8 || marker == 0x01 || IsRestart(marker) || at + 4 > size) {
+            at += 2;
+            continue;
+        }
+        at += 2 + (size_t(data[at + 2]) << 8 | data[at + 3]);
+        if (marker != 0xDA) continue;
+        for (; at < size; ++at) {
+            if (data[at] == 0xFF && at + 1 < size && data[at + 1] != 0 && data[at + 1] != 0xFF &&
+                !IsRestart(data[at + 1]))
+                break;
+            ++*coded;
+        }
+    }
+    return false;
+}
 
 struct JpegError {
     jpeg_error_mgr manager;
@@ -79,13 +112,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, texcodec::Image* image, std::s
     const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
     const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
-    if (info.image_width > kMaxPageSide || info.image_height > kMaxPageSide ||
-        pixels > kMaxPagePixels || pixels > kMaxPixelsPerByte * size) {
-        *error = std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
-                 " pixels are " +
-                 (pixels > kMaxPixelsPerByte * size
-                      ? "more than its " + std::to_string(size) + " bytes can hold"
-                      : "more than a page may have");
+    const bool sized = info.image_width <= kMaxPageSide && info.image_height <= kMaxPageSide &&
+                       pixels <= kMaxPagePixels;
+    uint64_t coded = 0;
+    const bool whole = CodedBytes(data, size, &coded);
+    if (!sized || !whole || pixels > kMaxPixelsPerByte * coded) {
+        const std::string claimed = std::to_string(info.image_width) + " x " +
+                                    std::to_string(info.image_height) + " pixels are ";
+        *error = !sized   ? claimed + "more than a page may have"
+                 : !whole ? "the file ends before its picture is complete"
+                          : claimed + "more than its " + std::to_string(coded) +
+                                " bytes of image data can hold";
         jpeg_destroy_decompress(&info);
         return false;
     }

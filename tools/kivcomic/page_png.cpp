@@ -67,20 +67,27 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
                         " pixels: a page has at least one pixel each way",
                false;
     const bool sized = width <= kMaxPageSide && height <= kMaxPageSide && pixels <= kMaxPagePixels;
-    if (!sized || RawBytes(data + 16) > kMaxInflateRatio * size)
-        return *error = std::to_string(width) + " x " + std::to_string(height) + " pixels are " +
-                        (sized ? "more than its " + std::to_string(size) + " bytes can hold"
-                               : "more than a page may have"),
+    if (!sized)
+        return *error = std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels are more than a page may have",
                false;
-    // Every chunk lies inside the file: the library allocates some (eXIf) at the length they
-    // claim before reading them.
-    for (size_t at = 8; at < size;) {
+    // Every chunk up to the end chunk lies inside the file: the library allocates some (eXIf) at
+    // the length they claim before reading them. Only the data chunks' bytes can fill the pixels:
+    // other chunks (a text of any length) add nothing to what the data inflates to.
+    uint64_t dataBytes = 0;
+    for (size_t at = 8;;) {
         const uint32_t length = size - at >= 12 ? Be32(data + at) : 0;
         if (size - at < 12 || length > size - at - 12)
             return *error = "the file ends before its picture is complete", false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) dataBytes += length;
         at += 12 + size_t(length);
     }
+    if (RawBytes(data + 16) > kMaxInflateRatio * dataBytes)
+        return *error = std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels are more than its " + std::to_string(dataBytes) +
+                        " bytes of image data can hold",
+               false;
     Reader reader{data, size, 0, {}, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, Fail, Warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -95,6 +102,11 @@ bool DecodePng(const uint8_t* data, size_t size, texcodec::Image* image, std::st
         return *error = reader.message, false;
     }
     png_set_read_fn(png, &reader, ReadBytes);
+    // Of the chunks beside the picture only eXIf is read: the others (texts, colour profiles,
+    // compressed or not, a hundred of them) would be held whole, inflated, for nothing shown.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static const png_byte kRead[] = "eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kRead, 1);
     png_read_info(png, info);
     png_uint_32 exifSize = 0;
     png_bytep exif = nullptr;

@@ -15,6 +15,51 @@ void Le(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i));
 }
 
+// A version's sampling rates (by header index) and Layer III bit rates (by header index, 0 and
+// 15 none), the most the encoder writes, and its number for the version (which tells 2.5 from 2
+// by the rate alone).
+struct Version {
+    const char* name;
+    int rates[3];
+    int kbps[16];
+    int mostKbps;
+    int encoderVersion;
+};
+
+const Version& VersionOf(Mpeg version) {
+    static const Version kMpeg1 = {
+        "1",
+        {44100, 48000, 32000},
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+        320,
+        1};
+    static const Version kMpeg2 = {
+        "2",
+        {22050, 24000, 16000},
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+        160,
+        0};
+    static const Version kMpeg2_5 = {
+        "2.5",
+        {11025, 12000, 8000},
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+        64,
+        0};
+    return version == Mpeg::k1 ? kMpeg1 : version == Mpeg::k2 ? kMpeg2 : kMpeg2_5;
+}
+
+// The length of the Layer III frame whose header is at h, or 0 when none is there.
+size_t FrameLength(const unsigned char* h) {
+    const int bits = (h[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 none
+    if (h[0] != 0xFF || (h[1] & 0xE6) != 0xE2 || bits == 1) return 0;
+    const Version& version = VersionOf(bits == 3 ? Mpeg::k1 : bits == 2 ? Mpeg::k2 : Mpeg::k2_5);
+    const int rateIndex = (h[2] >> 2) & 3, kbps = version.kbps[h[2] >> 4];
+    if (rateIndex == 3 || kbps == 0) return 0;
+    // 1,152 samples a frame in MPEG-1, 576 in the others.
+    return size_t((bits == 3 ? 144 : 72) * kbps * 1000 / version.rates[rateIndex] +
+                  ((h[2] >> 1) & 1));
+}
+
 }  // namespace
 
 std::vector<short> TonePcm(const ToneSpec& tone) {
@@ -70,11 +115,34 @@ std::string WaveFile(const ToneSpec& tone, const std::vector<WaveField>& fields)
     return out;
 }
 
+std::string Mp3Fault(const ToneSpec& tone, const Mp3Spec& mp3) {
+    const Version& version = VersionOf(mp3.version);
+    const std::string name = std::string("MPEG ") + version.name;
+    if (std::find(std::begin(version.rates), std::end(version.rates), tone.rate) ==
+        std::end(version.rates))
+        return name + " is written at " + std::to_string(version.rates[2]) + ", " +
+               std::to_string(version.rates[0]) + " or " + std::to_string(version.rates[1]) +
+               " Hz, not " + std::to_string(tone.rate);
+    if (mp3.kbps <= 0 || mp3.kbps > version.mostKbps ||
+        std::find(std::begin(version.kbps), std::end(version.kbps), mp3.kbps) ==
+            std::end(version.kbps)) {
+        std::string rates;
+        for (int kbps : version.kbps)
+            if (kbps != 0 && kbps <= version.mostKbps)
+                rates += (rates.empty() ? "" : " ") + std::to_string(kbps);
+        return name + " Layer III bit rates are " + rates + " kbit/s, not " +
+               std::to_string(mp3.kbps);
+    }
+    if (tone.channels != 1 && tone.channels != 2) return "an MP3 has 1 or 2 channels";
+    return {};
+}
+
 std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
+    if (!Mp3Fault(tone, mp3).empty()) return {};
     lame_global_flags* lame = lame_init();
     if (!lame) return {};
     lame_set_in_samplerate(lame, tone.rate);
-    lame_set_out_samplerate(lame, mp3.mpeg2 ? tone.rate / 2 : tone.rate);
+    lame_set_out_samplerate(lame, tone.rate);
     lame_set_num_channels(lame, tone.channels);
     lame_set_mode(lame, tone.channels == 1 ? MONO : JOINT_STEREO);
     if (mp3.vbr) {
@@ -86,7 +154,10 @@ std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
         lame_set_bWriteVbrTag(lame, 0);
     }
     std::string out;
-    if (lame_init_params(lame) < 0) {
+    // The encoder would otherwise pick another rate, bit rate or version than the one asked.
+    if (lame_init_params(lame) < 0 || lame_get_out_samplerate(lame) != tone.rate ||
+        lame_get_version(lame) != VersionOf(mp3.version).encoderVersion ||
+        (mp3.vbr ? lame_get_VBR_max_bitrate_kbps(lame) : lame_get_brate(lame)) != mp3.kbps) {
         lame_close(lame);
         return out;
     }
@@ -113,16 +184,13 @@ std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3) {
 }
 
 std::string Damaged(std::string mp3, const Damage& damage) {
-    static const int kBitRates[16] = {0,   32,  40,  48,  56,  64,  80,  96,
-                                      112, 128, 160, 192, 224, 256, 320, 0};
-    static const int kRates[4] = {44100, 48000, 32000, 0};
     if (damage.clearFrame >= 0) {
         size_t at = 0;
-        for (int frame = 0; at + 4 <= mp3.size(); ++frame) {
-            const unsigned char* h = reinterpret_cast<const unsigned char*>(&mp3[at]);
-            int rate = kRates[(h[2] >> 2) & 3];
-            if (h[0] != 0xFF || (h[1] & 0xFE) != 0xFA || rate == 0) break;
-            size_t length = size_t(144 * kBitRates[h[2] >> 4] * 1000 / rate + ((h[2] >> 1) & 1));
+        for (int frame = 0;; ++frame) {
+            const size_t length =
+                at + 4 <= mp3.size() ? FrameLength(reinterpret_cast<const unsigned char*>(&mp3[at]))
+                                     : 0;
+            if (length == 0) return {};
             if (frame == damage.clearFrame) {
                 mp3.replace(at, 4, 4, '\0');
                 break;
@@ -130,7 +198,8 @@ std::string Damaged(std::string mp3, const Damage& damage) {
             at += length;
         }
     }
-    if (damage.cutBytes > 0) mp3.resize(mp3.size() - std::min(mp3.size(), size_t(damage.cutBytes)));
+    if (size_t(damage.cutBytes) > mp3.size()) return {};
+    mp3.resize(mp3.size() - size_t(damage.cutBytes));
     if (damage.garbageBytes > 0) {
         std::string garbage;
         for (int i = 0; i < damage.garbageBytes; ++i) garbage += char((i * 37 + 11) & 0x7F);

@@ -15,10 +15,14 @@ struct ToneSpec {
     int bits = 16;             // WAVE only
 };
 
+// The MPEG version of an MP3's Layer III frames, which its sampling rate must be one of: 1 at
+// 32, 44.1 or 48 kHz, 2 at 16, 22.05 or 24 kHz, 2.5 at 8, 11.025 or 12 kHz.
+enum class Mpeg { k1, k2, k2_5 };
+
 struct Mp3Spec {
-    int kbps = 128;      // the CBR rate, or the VBR quality's upper bound
-    bool vbr = false;    // VBR with an info ("Xing") frame
-    bool mpeg2 = false;  // MPEG-2 Layer III at half the tone's rate
+    int kbps = 128;           // the CBR rate, or the VBR quality's upper bound
+    bool vbr = false;         // VBR with an info ("Xing") frame
+    Mpeg version = Mpeg::k1;  // written at the tone's rate
 };
 
 // One field of the 44-byte WAVE header overwritten after the file is made. Names: riff_size,
@@ -43,7 +47,11 @@ std::vector<short> TonePcm(const ToneSpec& tone);
 // A RIFF WAVE file with the plain 44-byte header, the fields given overwritten; empty for an
 // unknown field name.
 std::string WaveFile(const ToneSpec& tone, const std::vector<WaveField>& fields = {});
-// An MP3 of the tone; empty when the encoder refuses the settings.
+// Why an MP3 of the tone cannot be written as asked (a rate or bit rate the version has not, a
+// channel count but 1 or 2, a length of nothing), or empty.
+std::string Mp3Fault(const ToneSpec& tone, const Mp3Spec& mp3);
+// An MP3 of the tone in the version, at the rate and bit rate asked; empty when it cannot be
+// written so.
 std::string Mp3File(const ToneSpec& tone, const Mp3Spec& mp3);
 
 // A sound bank of our own layout: "VQBK", version 1, the sound count (32-bit little-endian),
@@ -55,7 +63,8 @@ struct BankSound {
 };
 std::string SoundBank(const std::vector<BankSound>& sounds);
 
-// Applies the damage to an MP3 file (frames are found by walking MPEG 1 Layer III headers).
+// Applies the damage to an MP3 file (frames are found by walking its Layer III headers); empty
+// when the frame to clear is not in it or more bytes are cut than it has.
 std::string Damaged(std::string mp3, const Damage& damage);
 
 }  // namespace kivsound

@@ -146,7 +146,8 @@ Canvas ControlsTemplate() {
             c.Fill(x, y, x + 1, y + 1, (hole.At(x, y) >> 24) ? 0 : body.At(x, y));
     // Every control sits where the diagram's leader lines end: the shoulders at the top, the
     // direction pad and the left stick on the left, the four face buttons on the right and the
-    // select and start buttons under the screen's right corner.
+    // select and start buttons under the screen's right corner (select, which does nothing in
+    // the reader, has no leader).
     c.RoundRect(72, 20, 184, 94, 2, 0xFFA0A0A0);
     c.RoundRect(74, 22, 182, 92, 1, 0xFF101010);
     c.RoundRect(36, 15, 62, 22, 3, 0xFFA0A0A0);

@@ -9,7 +9,9 @@
  * mount with another id is refused. It also keeps a seal of each file written in the save
  * (an HMAC-SHA-256 of its bytes keyed with the secure id): a file whose bytes no longer match
  * opens, but every read of it fails with KIV_IO_ERROR_IO; a file without a seal reads as it
- * is and is sealed when next written. Calls return 0 or a negative code. */
+ * is and is sealed when next written. A file larger than 8 MiB fails every read as a changed
+ * one does. A PARAM.SFO that is not a regular file (a link, a FIFO) or is larger than 256 KiB
+ * is broken save data. Calls return 0 or a negative code. */
 #ifndef KIV_APPUTIL_H
 #define KIV_APPUTIL_H
 

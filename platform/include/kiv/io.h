@@ -96,7 +96,10 @@ typedef struct KivIoDirent {
 /* ---- Synchronous calls ---- */
 /* A file that is created gets the host permissions 0644 under the umask, or 0755 when
  * `mode` has KIV_S_IXUSR: no mode makes it writable by others. Opening a folder gives
- * KIV_IO_ERROR_IS_DIR (folders are read with kivIoDopen). */
+ * KIV_IO_ERROR_IS_DIR (folders are read with kivIoDopen). A FIFO, a socket or a device holds
+ * no stored file and is never opened: for reading it gives a descriptor whose every read
+ * fails with KIV_IO_ERROR_IO, for writing KIV_IO_ERROR_INVALID. On "savedata0:" a symbolic
+ * link, wherever it points, is taken the same way. */
 int kivIoOpen(const char* path, int flags, KivIoMode mode);
 int kivIoClose(int fd);
 /* Bytes read, 0 at the end of the file. */
@@ -106,6 +109,8 @@ int kivIoWrite(int fd, const void* buf, KivSize nbytes);
 int kivIoSync(int fd);
 /* The new position. */
 KivOff kivIoLseek(int fd, KivOff offset, int whence);
+/* A symbolic link is removed (or, by kivIoRename, moved or replaced) itself, wherever it
+ * points. */
 int kivIoRemove(const char* path);
 int kivIoRename(const char* oldPath, const char* newPath);
 /* An existing folder gives KIV_IO_ERROR_EXISTS. */

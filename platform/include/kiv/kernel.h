@@ -286,6 +286,11 @@ KivUInt64 kivKernelGetSystemTimeWide(void);
 KivUInt32 kivKernelGetSystemTimeLow(void);
 
 /* ---- Process ---- */
+/* Host-named: checks the run's settings before the program starts anything, and every
+ * program's main calls it first. A setting the run cannot do without that is wrong (KIV_ROOT
+ * no folder, KIV_FRAMES no number of frames, a KIV_INPUT script that cannot be read) prints
+ * its message and ends the process here with status 2. */
+void kivKernelCheckRunSettings(void);
 KivUID kivKernelGetProcessId(void);
 KivUID kivKernelGetCurrentProcess(void);
 /* Ends the process with the status; does not return. */

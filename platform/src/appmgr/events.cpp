@@ -9,7 +9,7 @@
 #include <deque>
 #include <mutex>
 
-#include "core/settings.h"
+#include "core/run_settings.h"
 #include "display/run_captures.h"
 
 namespace kivhost::appmgr {
@@ -116,30 +116,12 @@ void StopEvents() {
     g_quit_signals = 0;
 }
 
-namespace {
-
-// KIV_FRAMES: 0 or unset for no limit. Anything else that is no frame number stops the run
-// with a message, as a run that was meant to end would otherwise go on for ever.
-long long FrameLimit() {
-    const std::string text = Setting("KIV_FRAMES");
-    const long long frames = SettingInt("KIV_FRAMES", -1);
-    if (text.empty()) return 0;
-    if (frames < 0) {
-        std::fprintf(stderr, "KIV_FRAMES=%s: not a number of frames (0 or more); the run stops\n",
-                     ReadableText(text, 80).c_str());
-        std::exit(2);
-    }
-    return frames;
-}
-
-}  // namespace
-
 void StartEvents() {
     EventQueue& q = Queue();
     std::lock_guard lock(q.mutex);
     q.events.clear();
     g_quit_signals = 0;
-    q.frame_limit = FrameLimit();
+    q.frame_limit = settings::FrameLimit();
     q.events.push_back(KIV_APP_EVENT_ON_ACTIVATE);
 }
 

@@ -19,6 +19,7 @@
 #include "apputil/param_store.h"
 #include "apputil/save_names.h"
 #include "apputil/save_seals.h"
+#include "apputil/sealing_record.h"
 #include "core/settings.h"
 #include "io/device_map.h"
 #include "io/file_keeper.h"
@@ -47,14 +48,20 @@ bool IsMountPoint(const char* mount_point) {
 }
 
 // Checks the id against the save's PARAM.SFO text and binds the device to the folder.
-int MountFolder(State& s, const std::string& folder, const std::string& param_text,
-                const uint8_t* secure_id) {
-    // A sealed list that was changed since still mounts: its files read as damaged.
-    ParamCheck check = CheckParamText(param_text, SealKey(secure_id));
+int MountFolder(State& s, const std::string& product_code, const std::string& user_id,
+                const std::string& param_text, const uint8_t* secure_id) {
+    // A list that is not sealed for the folder still mounts: its files read as damaged.
+    const std::string name = SaveFolderName(product_code, user_id);
+    ParamCheck check = CheckParamText(param_text, SealKey(secure_id), name);
     if (check == ParamCheck::kNoId) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
     if (check == ParamCheck::kWrongId) return KIV_APPUTIL_ERROR_WRONG_SECURE_ID;
+    if (!SealsSavesOf(product_code)) {
+        int rc = StartSealingSavesOf(product_code, secure_id);
+        if (rc < 0) return rc;
+    }
+    const std::string folder = SaveFolder(product_code, user_id);
     kivhost::io::BindDevice(kDevice, folder);
-    kivhost::io::SetFileKeeper(kDevice, std::make_shared<SaveSeals>(folder, secure_id));
+    kivhost::io::SetFileKeeper(kDevice, std::make_shared<SaveSeals>(folder, name, secure_id));
     s.mounted = true;
     return 0;
 }
@@ -129,7 +136,7 @@ KivInt32 kivAppUtilSaveDataMount(const char* productCode, const char* userId,
     std::string text;
     rc = ReadParamFile(folder, &text);
     if (rc < 0) return rc;
-    return MountFolder(s, folder, text, secureId);
+    return MountFolder(s, productCode, userId, text, secureId);
 }
 
 KivInt32 kivAppUtilSaveDataCreateAndMount(const char* productCode, const char* userId,
@@ -148,11 +155,11 @@ KivInt32 kivAppUtilSaveDataCreateAndMount(const char* productCode, const char* u
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) return KIV_APPUTIL_ERROR_IO;
-        text = FormatParamFile(*param, SealKey(secureId));
+        text = FormatParamFile(*param, SealKey(secureId), SaveFolderName(productCode, userId));
         rc = WriteFileDurably(folder, kParamFileName, text);
     }
     if (rc < 0) return rc;
-    return MountFolder(s, folder, text, secureId);
+    return MountFolder(s, productCode, userId, text, secureId);
 }
 
 KivInt32 kivAppUtilSaveDataUnmount(const char* mountPoint) {

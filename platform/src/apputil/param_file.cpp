@@ -19,6 +19,8 @@ constexpr char kIdCheckText[] = "secure id";
 constexpr char kSealKey[] = "file_hmac_sha256.";
 // The last line of a sealed save's file: the seal of every byte before it.
 constexpr char kListSealKey[] = "param_hmac_sha256";
+// Followed by the folder's name, the text whose seal keys the seal of a folder's list.
+constexpr char kFolderKeyText[] = "save folder ";
 
 // At most `size` bytes of a fixed text field, which need not be terminated.
 std::string FieldText(const char* field, size_t size) {
@@ -62,6 +64,12 @@ bool ReadValue(const std::string& text, const char* key, std::string* value) {
     return false;
 }
 
+// The key of the list's seal in `folder`: a key of its own for each folder, so that neither the
+// list of another folder nor a seal of the form that named no folder passes for it.
+std::string ListKey(const std::string& key, const std::string& folder) {
+    return HmacText(key, kFolderKeyText + folder);
+}
+
 }  // namespace
 
 std::string HexText(const unsigned char* bytes, size_t size) {
@@ -95,20 +103,22 @@ std::string SealKey(const uint8_t* secure_id) {
     return std::string(reinterpret_cast<const char*>(secure_id), KIV_APPUTIL_SECURE_ID_SIZE);
 }
 
-std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& key) {
+std::string FormatParamFile(const KivAppUtilSaveDataParam& param, const std::string& key,
+                            const std::string& folder) {
     std::ostringstream out;
     out << "title=" << Escape(FieldText(param.title, sizeof param.title)) << "\n"
         << "subtitle=" << Escape(FieldText(param.subtitle, sizeof param.subtitle)) << "\n"
         << "detail=" << Escape(FieldText(param.detail, sizeof param.detail)) << "\n"
         << "attribute=" << param.attribute << "\n";
-    return SealParamText(out.str(), key);
+    return SealParamText(out.str(), key, folder);
 }
 
 bool ReadIdDigest(const std::string& text, std::string* digest) {
     return ReadValue(text, kDigestKey, digest) && !digest->empty();
 }
 
-ParamCheck CheckParamText(const std::string& text, const std::string& key) {
+ParamCheck CheckParamText(const std::string& text, const std::string& key,
+                          const std::string& folder) {
     std::string check, list_seal;
     const bool has_check = ReadValue(text, kIdCheckKey, &check);
     const bool has_list_seal = ReadValue(text, kListSealKey, &list_seal);
@@ -129,10 +139,13 @@ ParamCheck CheckParamText(const std::string& text, const std::string& key) {
     if (start == std::string::npos) return ParamCheck::kBroken;
     const std::string body = text.substr(0, start);
     const std::string seal = text.substr(start + last.size());
-    return seal == HmacText(key, body) + "\n" ? ParamCheck::kSealed : ParamCheck::kBroken;
+    if (seal == HmacText(ListKey(key, folder), body) + "\n") return ParamCheck::kSealed;
+    if (seal == HmacText(key, body) + "\n") return ParamCheck::kSealedWithoutFolder;
+    return ParamCheck::kBroken;
 }
 
-std::string SealParamText(const std::string& text, const std::string& key) {
+std::string SealParamText(const std::string& text, const std::string& key,
+                          const std::string& folder) {
     std::istringstream in(text);
     const std::string digest_prefix = std::string(kDigestKey) + "=";
     const std::string check_prefix = std::string(kIdCheckKey) + "=";
@@ -145,7 +158,7 @@ std::string SealParamText(const std::string& text, const std::string& key) {
         (StartsWith(line, kSealKey) ? seals : fields) += line + "\n";
     }
     const std::string body = fields + check_prefix + HmacText(key, kIdCheckText) + "\n" + seals;
-    return body + list_prefix + HmacText(key, body) + "\n";
+    return body + list_prefix + HmacText(ListKey(key, folder), body) + "\n";
 }
 
 std::string WithoutFileSeals(const std::string& text) {

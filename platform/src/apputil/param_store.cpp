@@ -2,37 +2,31 @@
 
 #include <fcntl.h>
 #include <kiv/apputil.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "apputil/param_file.h"
+#include "io/stored_file.h"
 
 namespace kivhost::apputil {
 
 int ReadParamFile(const std::string& folder, std::string* text) {
-    std::string path = folder + "/" + kParamFileName;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? KIV_APPUTIL_ERROR_SAVEDATA_NOT_FOUND
-                                                   : KIV_APPUTIL_ERROR_IO;
-    }
-    if (!S_ISREG(st.st_mode)) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return KIV_APPUTIL_ERROR_IO;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    *text = bytes.str();
-    return 0;
+    const int fd =
+        io::OpenRegularFile(folder + "/" + kParamFileName, O_RDONLY, 0, io::Links::kNeverFollow);
+    if (fd == -ENOENT || fd == -ENOTDIR) return KIV_APPUTIL_ERROR_SAVEDATA_NOT_FOUND;
+    if (fd == -ENXIO || fd == -EISDIR) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
+    if (fd < 0) return KIV_APPUTIL_ERROR_IO;
+    const int rc = io::ReadWithin(fd, kMaxParamFileBytes, text);
+    ::close(fd);
+    if (rc == -EFBIG) return KIV_APPUTIL_ERROR_BROKEN_SAVEDATA;
+    return rc < 0 ? KIV_APPUTIL_ERROR_IO : 0;
 }
 
 int WriteFileDurably(const std::string& folder, const std::string& name, const std::string& bytes) {
     std::string final_path = folder + "/" + name;
     std::string temp_path = folder + "/~" + name;
-    int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = io::CreateFreshFile(temp_path, 0644);
     if (fd < 0) return KIV_APPUTIL_ERROR_IO;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -22,8 +22,16 @@ std::string EscapeName(const std::string& name) {
     return out;
 }
 
+std::string SaveFolderName(const std::string& product_code, const std::string& user_id) {
+    return EscapeName(product_code) + "/" + EscapeName(user_id);
+}
+
+std::string StoreFolder() {
+    return RunRoot() + "/savedata0";
+}
+
 std::string SaveFolder(const std::string& product_code, const std::string& user_id) {
-    return RunRoot() + "/savedata0/" + EscapeName(product_code) + "/" + EscapeName(user_id);
+    return StoreFolder() + "/" + SaveFolderName(product_code, user_id);
 }
 
 }  // namespace kivhost::apputil

@@ -9,6 +9,12 @@ namespace kivhost::apputil {
 // Bytes outside A-Z, a-z, 0-9, '-' and '_' as %XX; the empty name as "%".
 std::string EscapeName(const std::string& name);
 
+// "<product>/<user>": the save's folder within the store, which its seals are bound to.
+std::string SaveFolderName(const std::string& product_code, const std::string& user_id);
+
+// "<run root>/savedata0", the store of every save.
+std::string StoreFolder();
+
 // "<run root>/savedata0/<product>/<user>".
 std::string SaveFolder(const std::string& product_code, const std::string& user_id);
 

@@ -14,6 +14,7 @@
 
 #include "apputil/param_file.h"
 #include "apputil/param_store.h"
+#include "io/stored_file.h"
 
 namespace kivhost::apputil {
 namespace {
@@ -31,9 +32,8 @@ bool Contains(const std::vector<std::string>& seals, const std::string& seal) {
 
 }  // namespace
 
-SaveSeals::SaveSeals(std::string folder, const uint8_t* secure_id)
-    : folder_(std::move(folder)),
-      key_(reinterpret_cast<const char*>(secure_id), KIV_APPUTIL_SECURE_ID_SIZE) {}
+SaveSeals::SaveSeals(std::string folder, std::string folder_name, const uint8_t* secure_id)
+    : folder_(std::move(folder)), folder_name_(std::move(folder_name)), key_(SealKey(secure_id)) {}
 
 std::string SaveSeals::NameOf(const std::string& host_path) const {
     if (host_path.size() <= folder_.size() + 1 ||
@@ -44,6 +44,7 @@ std::string SaveSeals::NameOf(const std::string& host_path) const {
 }
 
 std::string SaveSeals::SealOf(int fd) const {
+    if (!io::SizeWithin(fd, kMaxSaveFileBytes)) return "";
     EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     EVP_MAC_CTX* context = mac ? EVP_MAC_CTX_new(mac) : nullptr;
     char digest_name[] = "SHA256";
@@ -71,7 +72,7 @@ std::string SaveSeals::SealOf(int fd) const {
 }
 
 std::string SaveSeals::SealOfPath(const std::string& host_path) const {
-    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = io::OpenRegularFile(host_path, O_RDONLY, 0, io::Links::kNeverFollow);
     if (fd < 0) return "";
     std::string seal = SealOf(fd);
     ::close(fd);
@@ -94,13 +95,12 @@ std::string SaveSeals::WithCurrentSeals(std::string text) const {
 }
 
 bool SaveSeals::TrustedList(const std::string& text, std::string* trusted) const {
-    switch (CheckParamText(text, key_)) {
+    switch (CheckParamText(text, key_, folder_name_)) {
         case ParamCheck::kSealed:
             *trusted = text;
             return true;
         case ParamCheck::kBeforeSealing:
-            *trusted = WithCurrentSeals(text);
-            return true;
+        case ParamCheck::kSealedWithoutFolder:
         case ParamCheck::kBroken:
             *trusted = WithoutFileSeals(text);
             return true;
@@ -109,28 +109,35 @@ bool SaveSeals::TrustedList(const std::string& text, std::string* trusted) const
     }
 }
 
+int SaveSeals::SealStoredForm() {
+    std::lock_guard<std::mutex> guard(SealLock());
+    std::string text;
+    if (ReadParamFile(folder_, &text) != 0) return 0;
+    const ParamCheck check = CheckParamText(text, key_, folder_name_);
+    if (check != ParamCheck::kBeforeSealing && check != ParamCheck::kSealedWithoutFolder) return 0;
+    if (check == ParamCheck::kBeforeSealing) text = WithCurrentSeals(text);
+    return WriteFileDurably(folder_, kParamFileName, SealParamText(text, key_, folder_name_));
+}
+
 bool SaveSeals::StoreSeals(const std::string& name, const std::vector<std::string>& seals) {
     std::string text, trusted;
     if (ReadParamFile(folder_, &text) != 0 || !TrustedList(text, &trusted)) return false;
-    const std::string updated = SealParamText(WithFileSeals(trusted, name, seals), key_);
+    const std::string updated =
+        SealParamText(WithFileSeals(trusted, name, seals), key_, folder_name_);
     return updated == text || WriteFileDurably(folder_, kParamFileName, updated) == 0;
 }
 
 bool SaveSeals::Verify(const std::string& host_path, int fd) {
     std::string name = NameOf(host_path);
     if (name.empty()) return true;
+    if (!io::SizeWithin(fd, kMaxSaveFileBytes)) return false;
     std::lock_guard<std::mutex> guard(SealLock());
     std::string text;
     if (ReadParamFile(folder_, &text) != 0) return false;
-    const std::vector<std::string> seals = ReadFileSeals(text, name);
-    switch (CheckParamText(text, key_)) {
-        case ParamCheck::kBeforeSealing:
-            return seals.empty() || Contains(seals, SealOf(fd));
-        case ParamCheck::kSealed:
-            return Contains(seals, SealOf(fd));
-        default:
-            return false;
-    }
+    // Only a list sealed for this folder vouches for a file: a list in an older form was
+    // sealed at the first mount of the product's saves, so one seen now was put back since.
+    return CheckParamText(text, key_, folder_name_) == ParamCheck::kSealed &&
+           Contains(ReadFileSeals(text, name), SealOf(fd));
 }
 
 void SaveSeals::Unseal(const std::string& host_path) {
@@ -178,7 +185,7 @@ int SaveSeals::Rename(const std::string& from, const std::string& to,
             if (!Contains(both, old)) both.push_back(old);
         during = WithFileSeals(during, to_name, both);
     }
-    during = SealParamText(during, key_);
+    during = SealParamText(during, key_, folder_name_);
     if (during != before && WriteFileDurably(folder_, kParamFileName, during) != 0)
         return KIV_IO_ERROR_IO;
     int rc = rename();
@@ -188,7 +195,7 @@ int SaveSeals::Rename(const std::string& from, const std::string& to,
     }
     std::string after = from_name.empty() ? during : WithFileSeals(during, from_name, {});
     if (!to_name.empty()) after = WithFileSeals(after, to_name, carried);
-    after = SealParamText(after, key_);
+    after = SealParamText(after, key_, folder_name_);
     if (after != during) WriteFileDurably(folder_, kParamFileName, after);
     return 0;
 }

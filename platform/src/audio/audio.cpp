@@ -7,7 +7,7 @@
 #include <string>
 
 #include "audio/output_port.h"
-#include "core/settings.h"
+#include "core/run_settings.h"
 
 using namespace kivhost::audio;
 
@@ -37,15 +37,11 @@ bool IsRate(KivInt32 rate) {
     return false;
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-Sink ChosenSink(const std::string& setting) {
-    if (EndsWith(setting, ".wav")) return Sink::kWavFile;
-    if (setting == "window") return Sink::kDevice;
-    if (setting.empty() && kivhost::Setting("KIV_DISPLAY") == "window") return Sink::kDevice;
-    return Sink::kNull;
+// The output's sink: "null", "window", else the .wav file it names.
+Sink ChosenSink(const std::string& output) {
+    if (output == "null") return Sink::kNull;
+    if (output == "window") return Sink::kDevice;
+    return Sink::kWavFile;
 }
 
 }  // namespace
@@ -64,9 +60,9 @@ KivInt32 kivAudioOutOpenPort(KivInt32 type, KivInt32 samplesPerFrame, KivInt32 r
     std::lock_guard<std::mutex> guard(p.lock);
     for (size_t i = 0; i < p.open.size(); ++i) {
         if (p.open[i]) continue;
-        std::string setting = kivhost::Setting("KIV_AUDIO");
+        const std::string output = kivhost::settings::AudioOutput();
         auto port = std::make_shared<OutputPort>(samplesPerFrame, rate, mode == 1 ? 2 : 1,
-                                                 ChosenSink(setting), setting);
+                                                 ChosenSink(output), output);
         if (!port->Ready()) return KIV_AUDIO_OUT_ERROR_INVALID_PARAMETER;
         p.open[i] = std::move(port);
         return KivInt32(i + 1);

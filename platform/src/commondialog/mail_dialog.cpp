@@ -9,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-#include "core/settings.h"
+#include "core/run_settings.h"
 #include "input/devices.h"
 #include "session/session.h"
 
@@ -130,7 +130,7 @@ KivInt32 kivNpMailDialogInit(const KivNpMailDialogParam* param) {
     if (param->version != KIV_NP_MAIL_DIALOG_VERSION) return KIV_COMMON_DIALOG_ERROR_VERSION;
     if (param->mode != 1 && param->mode != 2) return KIV_COMMON_DIALOG_ERROR_INVALID_ARGUMENT;
     kivhost::session::EnsureStarted();
-    const bool circle_confirms = kivhost::Setting("KIV_ENTER_BUTTON") == "circle";
+    const bool circle_confirms = kivhost::settings::CircleConfirms();
     DialogState& d = State();
     std::lock_guard lock(d.mutex);
     if (d.status != KIV_COMMON_DIALOG_STATUS_NONE) return KIV_COMMON_DIALOG_ERROR_BUSY;

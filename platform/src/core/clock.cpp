@@ -3,7 +3,7 @@
 #include <atomic>
 #include <ctime>
 
-#include "core/settings.h"
+#include "core/run_settings.h"
 
 namespace kivhost::clock {
 namespace {
@@ -20,7 +20,7 @@ std::atomic<uint64_t> g_virtual_micros{1000000};
 }  // namespace
 
 bool IsVirtual() {
-    static const bool is_virtual = Setting("KIV_CLOCK") == "virtual";
+    static const bool is_virtual = settings::VirtualClock();
     return is_virtual;
 }
 

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <set>
 
 namespace kivhost {
 
@@ -17,14 +21,55 @@ std::string Setting(const char* name, const char* fallback) {
     return (value && *value) ? std::string(value) : std::string(fallback);
 }
 
-long long SettingInt(const char* name, long long fallback) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return fallback;
-    char* end = nullptr;
-    errno = 0;
-    long long parsed = std::strtoll(value, &end, 0);
-    // A number too large to hold is not read as the largest one.
-    return (end != value && *end == '\0' && errno == 0) ? parsed : fallback;
+bool ReadDecimal(std::string_view text, long long* number) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // from_chars takes a '-' but no '+', no blanks and no base prefix: a leading zero is one.
+    const auto [stop, error] = std::from_chars(begin, end, *number, 10);
+    return text.size() > 0 && error == std::errc() && stop == end;
+}
+
+void ReportOnce(const std::string& message) {
+    static std::mutex* lock = new std::mutex;  // reports may come while the process ends
+    static std::set<std::string>* told = new std::set<std::string>;
+    std::lock_guard<std::mutex> guard(*lock);
+    if (told->insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void StopRun(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(nullptr);
+    std::_Exit(2);
+}
+
+std::string SettingWord(const char* name, std::initializer_list<const char*> words,
+                        const char* fallback) {
+    const std::string value = Setting(name);
+    if (value.empty()) return fallback;
+    std::string listed;
+    size_t left = words.size();
+    for (const char* word : words) {
+        if (value == word) return value;
+        listed += word;
+        --left;
+        listed += left > 1 ? ", " : left == 1 ? " or " : "";
+    }
+    ReportOnce(std::string(name) + "=" + ReadableText(value, 80) + ": not " + listed + "; " +
+               fallback + " is used");
+    return fallback;
+}
+
+long long SettingNumber(const char* name, long long least, long long most, long long fallback) {
+    const std::string value = Setting(name);
+    long long number = 0;
+    if (value.empty()) return fallback;
+    if (ReadDecimal(value, &number) && number >= least && number <= most) return number;
+    const std::string range = most == std::numeric_limits<long long>::max()
+                                  ? "(" + std::to_string(least) + " or more)"
+                                  : "from " + std::to_string(least) + " to " + std::to_string(most);
+    ReportOnce(std::string(name) + "=" + ReadableText(value, 80) + ": not a whole number " + range +
+               "; " + std::to_string(fallback) + " is used");
+    return fallback;
 }
 
 const std::string& RunRoot() {
@@ -33,11 +78,10 @@ const std::string& RunRoot() {
         while (r.size() > 1 && r.back() == '/') r.pop_back();
         // Every device lives in the root: without it nothing the run reads is there.
         struct stat st;
-        if (stat(r.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            std::fprintf(stderr, "KIV_ROOT=%s: %s; the run stops\n", ReadableText(r).c_str(),
-                         stat(r.c_str(), &st) != 0 ? "no such folder" : "not a folder");
-            std::exit(2);
-        }
+        const bool found = stat(r.c_str(), &st) == 0;
+        if (!found || !S_ISDIR(st.st_mode))
+            StopRun("KIV_ROOT=" + ReadableText(r) + ": " +
+                    (found ? "not a folder" : "no such folder") + "; the run stops");
         return r;
     }();
     return root;

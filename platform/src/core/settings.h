@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,30 @@ namespace kivhost {
 // The value of the environment variable, or `fallback` when unset or empty.
 std::string Setting(const char* name, const char* fallback = "");
 
-// Integer value of a setting; `fallback` when unset, not a number or beyond `long long`.
-long long SettingInt(const char* name, long long fallback);
+// `text` as the whole number a person writes: digits in decimal, whatever their leading zeros,
+// after an optional '-'. False for anything else (blanks, a '+', "0x", a number beyond
+// `long long`).
+bool ReadDecimal(std::string_view text, long long* number);
 
-// The folder that holds the device folders (KIV_ROOT); the working folder when unset.
+// A setting that takes one of `words`, written as they are: the word; `fallback` when unset;
+// for any other value `fallback`, said once ("NAME=VALUE: not A or B; FALLBACK is used").
+std::string SettingWord(const char* name, std::initializer_list<const char*> words,
+                        const char* fallback);
+
+// A setting that is a whole number from `least` to `most` (ReadDecimal): the number; `fallback`
+// when unset; for any other value `fallback`, said once ("NAME=VALUE: not a whole number from
+// LEAST to MOST; FALLBACK is used", "(LEAST or more)" when `most` is the largest number).
+long long SettingNumber(const char* name, long long least, long long most, long long fallback);
+
+// Prints the message on the error stream, once in the process however often it is asked for.
+void ReportOnce(const std::string& message);
+
+// Prints the message and ends the process with status 2 at once: a setting the run cannot do
+// without is wrong. No exit handler runs, so nothing is torn down under a thread still at work.
+[[noreturn]] void StopRun(const std::string& message);
+
+// The folder that holds the device folders (KIV_ROOT); the working folder when unset. A root
+// that is no folder stops the run.
 const std::string& RunRoot();
 
 constexpr size_t kTextFileMostBytes = size_t(1) << 20;

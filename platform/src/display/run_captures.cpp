@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/run_settings.h"
 #include "core/settings.h"
 #include "display/capture.h"
 #include "display/vblank.h"
@@ -43,8 +44,7 @@ void StartRunCaptures() {
     RunCaptures& s = State();
     std::lock_guard lock(s.mutex);
     s.folder = Setting("KIV_CAPTURE_DIR");
-    s.every = s.folder.empty() ? 0 : SettingInt("KIV_CAPTURE_EVERY", 0);
-    if (s.every < 0) s.every = 0;
+    s.every = s.folder.empty() ? 0 : settings::CaptureEvery();
     s.last = !s.folder.empty() && s.every == 0;
     s.told_every = false;
     static bool registered = (std::atexit(CaptureAtExit), true);

@@ -7,7 +7,7 @@
 #include "appmgr/events.h"
 #include "commondialog/mail_dialog.h"
 #include "core/clock.h"
-#include "core/settings.h"
+#include "core/run_settings.h"
 #include "display/run_captures.h"
 #include "display/screen.h"
 #include "display/window.h"
@@ -30,7 +30,7 @@ struct VblankState {
 VblankState& State() {
     static VblankState* state = [] {
         auto* s = new VblankState;  // the display thread may wait at exit
-        s->realtime = Setting("KIV_VBLANK", "realtime") != "virtual";
+        s->realtime = !settings::VirtualVblank();
         return s;
     }();
     return *state;
@@ -87,7 +87,7 @@ void ResetVblank() {
     VblankState& s = State();
     std::lock_guard lock(s.mutex);
     s.count = 0;
-    s.realtime = Setting("KIV_VBLANK", "realtime") != "virtual";
+    s.realtime = !settings::VirtualVblank();
     s.start = Steady::now();
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "core/settings.h"
+#include "core/run_settings.h"
 #include "gxm/gl_device.h"
 #include "gxm/memory_map.h"
 #include "gxm/write_tracker.h"
@@ -20,7 +20,7 @@ std::map<const void*, KivSize> g_mapped;
 namespace kivhost::gxm {
 
 bool GpuMayAccess(const void* data, size_t size) {
-    static const bool strict = kivhost::SettingInt("KIV_GXM_CHECK", 0) == 1;
+    static const bool strict = kivhost::settings::StrictGpuMemory();
     const uintptr_t begin = reinterpret_cast<uintptr_t>(data);
     std::lock_guard<std::mutex> lock(g_map_mutex);
     auto it = g_mapped.upper_bound(data);

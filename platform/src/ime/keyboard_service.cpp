@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "core/settings.h"
+#include "core/run_settings.h"
 #include "ime/service_host.h"
 #include "session/script_runner.h"
 
@@ -289,7 +289,7 @@ std::unique_ptr<ipc::Handler> NewKeyboardModel() {
 }
 
 void StartFromSettings() {
-    if (Setting("KIV_IME") == "off") return;
+    if (!settings::KeyboardServiceOn()) return;
     kivImeServiceStart();
 }
 

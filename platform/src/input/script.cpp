@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -98,21 +99,33 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
     return true;
 }
 
+// Numbers are decimal, whatever their leading zeros.
 bool ToInt(const std::string& word, long long min, long long max, int& out) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(word.c_str(), &end, 0);
-    if (*end != '\0' || v < min || v > max) return false;
+    long long v = 0;
+    if (!ReadDecimal(word, &v) || v < min || v > max) return false;
     out = static_cast<int>(v);
     return true;
 }
 
 bool ToUnsigned(const std::string& word, uint64_t max, uint64_t& out) {
-    if (word.empty() || word[0] == '-') return false;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(word.c_str(), &end, 0);
-    if (*end != '\0' || v > max) return false;
-    out = v;
+    long long v = 0;
+    if (!ReadDecimal(word, &v) || v < 0 || uint64_t(v) > max) return false;
+    out = uint64_t(v);
+    return true;
+}
+
+// A button word: decimal, or hexadecimal after "0x" as bit masks are written.
+bool ToButtonWord(const std::string& word, uint32_t& out) {
+    uint64_t v = 0;
+    const bool hex = word.size() > 2 && (word[1] == 'x' || word[1] == 'X') && word[0] == '0';
+    if (!hex) {
+        if (!ToUnsigned(word, UINT32_MAX, v)) return false;
+    } else {
+        const char* end = word.data() + word.size();
+        const auto [stop, error] = std::from_chars(word.data() + 2, end, v, 16);
+        if (error != std::errc() || stop != end || v > UINT32_MAX) return false;
+    }
+    out = uint32_t(v);
     return true;
 }
 
@@ -188,13 +201,11 @@ bool ParseWords(const std::vector<std::string>& w, Event& e, std::string& error)
         return ParseButtons(w, 1, e.value, error);
     }
     if (what == "buttons") {
-        uint64_t bits = 0;
         e.verb = Verb::Buttons;
-        if (w.size() != 2 || !ToUnsigned(w[1], 0xFFFFFFFFu, bits)) {
+        if (w.size() != 2 || !ToButtonWord(w[1], e.value)) {
             error = "expected: buttons WORD";
             return false;
         }
-        e.value = static_cast<uint32_t>(bits);
         return true;
     }
     if (what == "stick") {

@@ -115,7 +115,7 @@ bool IsConsole(const char* path) {
     return path && std::string(path, DeviceLength(path)) == "tty0";
 }
 
-int ResolvePath(const char* path, std::string* host_path) {
+int ResolvePath(const char* path, std::string* host_path, Links last) {
     if (!path) return KIV_IO_ERROR_FAULT;
     size_t device_length = DeviceLength(path);
     if (device_length == 0) return KIV_IO_ERROR_NO_DEVICE;
@@ -145,10 +145,12 @@ int ResolvePath(const char* path, std::string* host_path) {
         result += "/" + p;
     }
 
-    // Symbolic links: the deepest part of the path that exists must stay inside.
+    // Symbolic links: the deepest part of the path that exists and is followed must stay inside.
     std::string real_folder = RealPath(folder);
     if (real_folder.empty()) return KIV_IO_ERROR_NO_DEVICE;
-    for (size_t keep = parts.size() + 1; keep-- > 0;) {
+    const size_t followed =
+        last == Links::kFollow || parts.empty() ? parts.size() : parts.size() - 1;
+    for (size_t keep = followed + 1; keep-- > 0;) {
         std::string prefix = folder;
         for (size_t i = 0; i < keep; ++i) prefix += "/" + parts[i];
         std::string real = RealPath(prefix);

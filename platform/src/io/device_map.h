@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "io/stored_file.h"
+
 namespace kivhost::io {
 
 // True when the path starts with a device name and a colon.
@@ -17,8 +19,10 @@ bool HasDevice(const char* path);
 bool IsConsole(const char* path);
 
 // The host path of a device path: 0, KIV_IO_ERROR_NO_DEVICE for a device that is not
-// there, KIV_IO_ERROR_NOT_FOUND for a path that leaves its device folder.
-int ResolvePath(const char* path, std::string* host_path);
+// there, KIV_IO_ERROR_NOT_FOUND for a path that leaves its device folder. With
+// Links::kNeverFollow a link in the last part is the caller's to remove or refuse, wherever it
+// points, as the call that uses the path does not follow it.
+int ResolvePath(const char* path, std::string* host_path, Links last = Links::kFollow);
 
 // The device name of a path (before its colon), or an empty string.
 std::string DeviceName(const char* path);

@@ -12,6 +12,7 @@
 #include "io/device_map.h"
 #include "io/file_keeper.h"
 #include "io/stat_convert.h"
+#include "io/stored_file.h"
 #include "io/tty.h"
 #include "io/write_budget.h"
 #include "rtc/calendar.h"
@@ -90,31 +91,27 @@ int kivIoOpen(const char* path, int flags, KivIoMode mode) {
         handle->kind = Handle::Kind::kConsole;
         return AddHandle(handle);
     }
-    std::string host_path;
-    rc = ResolvePath(path, &host_path);
-    if (rc < 0) return rc;
     handle->device = DeviceName(path);
+    // A save's files came from wherever the person copied the save: a link there holds no
+    // stored file, wherever it points.
+    const Links links = IsDurableDevice(handle->device) ? Links::kNeverFollow : Links::kFollow;
+    std::string host_path;
+    rc = ResolvePath(path, &host_path, links);
+    if (rc < 0) return rc;
     auto keeper = FileKeeperOf(handle->device);
     bool writing = host_flags & (O_WRONLY | O_RDWR | O_TRUNC);
     if (keeper && writing) keeper->Unseal(host_path);
-    // Without blocking, so that a FIFO, a socket or a device answers at once. Such a thing holds
-    // no stored file: it opens for reading as a damaged file does (every read fails), and is
-    // refused for writing.
-    handle->fd = Retry([&] {
-        return ::open(host_path.c_str(), host_flags | O_NONBLOCK | O_NOCTTY, HostCreateMode(mode));
-    });
-    if (handle->fd < 0 && errno == ENXIO && !writing)
-        handle->fd = ::open(host_path.c_str(), O_PATH | O_CLOEXEC);
-    if (handle->fd < 0) return errno == ENXIO ? KIV_IO_ERROR_INVALID : ErrnoCode();
-    struct stat st;
-    if (fstat(handle->fd, &st) != 0) return ErrnoCode();
-    if (S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
-    if (!S_ISREG(st.st_mode)) {
+    // A FIFO, a socket, a device (or such a link) holds no stored file and is never opened, so
+    // nothing waits on one: it opens for reading as a damaged file does (every read fails), and
+    // is refused for writing.
+    handle->fd = OpenRegularFile(host_path, host_flags, HostCreateMode(mode), links);
+    if (handle->fd == -ENXIO) {
         if (writing) return KIV_IO_ERROR_INVALID;
+        handle->fd = -1;
         handle->damaged = true;
         return AddHandle(handle);
     }
-    fcntl(handle->fd, F_SETFL, fcntl(handle->fd, F_GETFL) & ~O_NONBLOCK);
+    if (handle->fd < 0) return KIV_IO_ERRNO(-handle->fd);
     handle->durable = IsDurableDevice(handle->device);
     if (keeper && writing) {
         handle->keeper = keeper;
@@ -190,7 +187,8 @@ KivOff kivIoLseek(int fd, KivOff offset, int whence) {
 
 int kivIoRemove(const char* path) {
     std::string host_path;
-    int rc = ResolvePath(path, &host_path);
+    // Removing a link takes the link away, never what it points to.
+    int rc = ResolvePath(path, &host_path, Links::kNeverFollow);
     if (rc < 0) return rc;
     struct stat st;
     if (lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return KIV_IO_ERROR_IS_DIR;
@@ -200,9 +198,10 @@ int kivIoRemove(const char* path) {
 
 int kivIoRename(const char* oldPath, const char* newPath) {
     std::string from, to;
-    int rc = ResolvePath(oldPath, &from);
+    // A rename moves or replaces a link itself, never what it points to.
+    int rc = ResolvePath(oldPath, &from, Links::kNeverFollow);
     if (rc < 0) return rc;
-    rc = ResolvePath(newPath, &to);
+    rc = ResolvePath(newPath, &to, Links::kNeverFollow);
     if (rc < 0) return rc;
     auto move = [&] {
         if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoCode();

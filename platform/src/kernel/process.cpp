@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/clock.h"
+#include "session/session.h"
 
 extern "C" {
 
@@ -15,6 +16,10 @@ KivUInt64 kivKernelGetSystemTimeWide(void) {
 
 KivUInt32 kivKernelGetSystemTimeLow(void) {
     return KivUInt32(kivhost::clock::NowMicros());
+}
+
+void kivKernelCheckRunSettings(void) {
+    kivhost::session::CheckRunSettings();
 }
 
 KivUID kivKernelGetProcessId(void) {

@@ -6,14 +6,7 @@
 #include <kiv/testing.h>
 
 #include <atomic>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <limits>
-#include <mutex>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -25,15 +18,6 @@ struct Param {
     const char* environment;
     const char* file_key;
 };
-
-// Says once what is wrong with the settings and what is done instead.
-void ReportOnce(const std::string& message) {
-    static std::mutex* lock = new std::mutex;
-    static std::set<size_t>* told = new std::set<size_t>;
-    std::lock_guard<std::mutex> guard(*lock);
-    if (told->insert(std::hash<std::string>()(message)).second)
-        std::fprintf(stderr, "%s\n", message.c_str());
-}
 
 // A value as a message shows it.
 std::string Shown(const std::string& value) {
@@ -50,8 +34,8 @@ bool SettingsFileLine(const char* key, std::string* text, std::string* where = n
     bool missing = false;
     if (!kivhost::ReadTextFile(path, &bytes, &error, &missing)) {
         if (!named.empty() || !missing)
-            ReportOnce("KIV_SYSTEM_PARAMS " + error +
-                       ": the system parameters are not read from it");
+            kivhost::ReportOnce("KIV_SYSTEM_PARAMS " + error +
+                                ": the system parameters are not read from it");
         return false;
     }
     std::istringstream file(bytes);
@@ -76,13 +60,10 @@ bool FitsInt(long long number) {
 bool FromSettingsFile(const char* key, int* value) {
     std::string text, where;
     if (!SettingsFileLine(key, &text, &where)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), &end, 0);
-    if (end == text.c_str() || end != text.c_str() + text.size() || errno != 0 ||
-        !FitsInt(parsed)) {
-        ReportOnce("KIV_SYSTEM_PARAMS " + where + ": " + key + "=\"" + Shown(text) +
-                   "\": not a whole number of an int; 0 is used");
+    long long parsed = 0;
+    if (!kivhost::ReadDecimal(text, &parsed) || !FitsInt(parsed)) {
+        kivhost::ReportOnce("KIV_SYSTEM_PARAMS " + where + ": " + key + "=\"" + Shown(text) +
+                            "\": not a whole number of an int; 0 is used");
         return false;
     }
     *value = int(parsed);
@@ -122,14 +103,14 @@ int kivRegMgrSystemParamGetInt(int id, int* value) {
         default:
             return KIV_REGMGR_ERROR_UNKNOWN_PARAM;
     }
-    constexpr long long kUnset = -0x100000000LL;
-    long long from_environment = kivhost::SettingInt(param.environment, kUnset);
-    // A number beyond the parameter's range is no number, as a word is: the file is asked.
-    const bool from_environment_fits = from_environment != kUnset && FitsInt(from_environment);
     const std::string environment_text = kivhost::Setting(param.environment);
+    long long from_environment = 0;
+    // A number beyond the parameter's range is no number, as a word is: the file is asked.
+    const bool from_environment_fits =
+        kivhost::ReadDecimal(environment_text, &from_environment) && FitsInt(from_environment);
     if (!from_environment_fits && !environment_text.empty())
-        ReportOnce(std::string(param.environment) + "=\"" + Shown(environment_text) +
-                   "\": not a whole number of an int; the settings file is asked");
+        kivhost::ReportOnce(std::string(param.environment) + "=\"" + Shown(environment_text) +
+                            "\": not a whole number of an int; the settings file is asked");
     if (from_environment_fits) {
         *value = int(from_environment);
     } else if (!FromSettingsFile(param.file_key, value)) {
@@ -145,8 +126,8 @@ int kivRegMgrGetParentalCode(char code[4]) {
     const bool digits =
         text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
     if (!digits) {
-        ReportOnce("KIV_SYSTEM_PARAMS " + where + ": parental_code=\"" + Shown(text) +
-                   "\": not four digits; no code is set");
+        kivhost::ReportOnce("KIV_SYSTEM_PARAMS " + where + ": parental_code=\"" + Shown(text) +
+                            "\": not four digits; no code is set");
         return KIV_REGMGR_ERROR_NOT_SET;
     }
     text.copy(code, 4);

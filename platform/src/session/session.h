@@ -4,6 +4,11 @@
 
 namespace kivhost::session {
 
+// Checks the settings that stop the run (the run root, the frame limit, the input script) and
+// stops it when one is wrong; the script read here is the one the session starts with. Meant
+// for the main thread before the program starts anything.
+void CheckRunSettings();
+
 // Starts the session once; every device call makes it first.
 void EnsureStarted();
 

@@ -112,6 +112,7 @@ protected:
         saveData.Terminate();
         icon = ResourcePtr();
         fs::remove_all(Store());
+        fs::remove_all(fs::path(std::getenv("KIV_ROOT")) / "sealed-saves");
         FrontendFixture::TearDown();
     }
     static fs::path Store() {

@@ -222,6 +222,7 @@ TEST_F(AudioTest, FrameSearchSkipsGarbageAndFalseSyncs) {
         {{}, 0},
         {{1, 2, 3}, 3},
         {{0xFF, 0xFB, 0x90}, 3},  // a false sync with no frame one length later
+        {{0xFF}, 1},              // a frame behind a byte of 0xFF
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.prefix.size());
@@ -242,6 +243,8 @@ TEST_F(AudioTest, FrameSearchSkipsGarbageAndFalseSyncs) {
     std::memcpy(&mixed[417], mpeg2, 4);
     std::memcpy(&mixed[417 + 261], mpeg2, 4);
     EXPECT_EQ(Mp3::FindMp3Header(mixed.data(), unsigned(mixed.size())), -1);
+    // The stream's own first frame is the first header of any version confirmed by the next.
+    EXPECT_EQ(Mp3::FindFirstFrame(mixed.data(), unsigned(mixed.size())), 417);
 }
 
 TEST_F(AudioTest, Mp3TagsTimesAndSeeking) {

@@ -19,6 +19,7 @@
 #include "Fs/Streamer.h"
 #include "Os/Thread.h"
 #include "device_folder.h"
+#include "false_sync_mp3.h"
 #include "reference_pcm.h"
 #include "sound_writer.h"
 
@@ -109,7 +110,8 @@ TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
         {"ID3v2 and ID3v1 tags", {-1, 0, 0, true, 1024}, 0},
         {"garbage before the first frame", {-1, 0, 300, false, -1}, 0},
         {"a cut last frame", {-1, 100, 0, false, -1}, 1},
-        {"a cleared header", {5, 0, 0, false, -1}, 2},  // and the next frame's reservoir
+        // The next frame is found although the cleared one's last byte is 0xFF.
+        {"a cleared header", {5, 0, 0, false, -1}, 1},
     };
     std::vector<short> whole = ReferencePcm(bare, 2);
     for (const Row& row : rows) {
@@ -129,23 +131,31 @@ TEST_F(Mp3ToneTest, TagsGarbageAndDamageAroundTheFrames) {
     }
 }
 
-// What only MPEG-1 Layer III and the strict WAVE header accept: kivsound's MPEG-2 option and
-// header-field edits are refused at the decoder's start, the plain files are not.
+// What only MPEG-1 Layer III and the strict WAVE header accept: an MP3 whose own first frame is
+// of another version (whatever false MPEG-1 headers its audio data holds) and header-field edits
+// are refused at the decoder's start, the plain files are not; a started track is timed from
+// its first frame, past a tag and any bytes before that frame.
 TEST_F(Mp3ToneTest, DecodersRefuseWhatTheyDoNotPlay) {
     kivsound::ToneSpec tone;
-    tone.seconds = 0.2;
+    tone.seconds = 2.0;
+    const std::string vbr = kivsound::Mp3File(tone, {192, true});
+    const std::string cbr = kivsound::Mp3File(tone, {128, false});
     struct Row {
         const char* name;
         bool mp3;
         std::string file;
         bool starts;
     } rows[] = {
-        {"MPEG-1", true, kivsound::Mp3File(tone, {64, false}), true},
-        {"MPEG-2", true, kivsound::Mp3File(tone, {64, false, true}), false},
-        // An MPEG-2.5 tone whose audio data holds a false MPEG 1 sync one frame length before
-        // a real MPEG 2.5 header.
-        {"MPEG-2.5 with a false MPEG-1 sync", true,
-         kivsound::Mp3File({22050, 1, 10.4, 440.0}, {16, false, true}), false},
+        {"MPEG-1", true, cbr, true},
+        {"MPEG-1 VBR", true, vbr, true},
+        {"VBR with bytes between its ID3v2 tag and first frame", true,
+         kivsound::Damaged(vbr, {-1, 0, 300, false, 1024}), true},
+        {"CBR with 16000 bytes between its ID3v2 tag and first frame", true,
+         kivsound::Damaged(cbr, {-1, 0, 16000, false, 1024}), true},
+        {"MPEG-2", true, kivsound::Mp3File({22050, 2, 2.0, 440.0}, {64, false, kivsound::Mpeg::k2}),
+         false},
+        {"MPEG-2.5 with false MPEG-1 headers", true, kivtest::Mpeg2_5WithFalseMpeg1Headers(),
+         false},
         {"plain WAVE", false, kivsound::WaveFile(tone), true},
         {"format 3", false, kivsound::WaveFile(tone, {{"format", 3}}), false},
         {"byte rate", false, kivsound::WaveFile(tone, {{"byte_rate", 1}}), false},
@@ -164,6 +174,10 @@ TEST_F(Mp3ToneTest, DecodersRefuseWhatTheyDoNotPlay) {
         ASSERT_TRUE(decoder.SetIOBuffers(in.data(), unsigned(in.size()), out.data(), 9216));
         decoder.SetStreamer(&streamer);
         EXPECT_EQ(decoder.Initialise(), row.starts);
+        // The encoder's delay and padding make an MP3 up to a few frames longer than its tone.
+        if (row.starts) {
+            EXPECT_NEAR(decoder.GetTotalTrackTimeInSecs(), tone.seconds, 0.1);
+        }
         decoder.Terminate();
     }
 }

@@ -135,9 +135,9 @@ TEST(ReaderInputRun, GesturesAndSavesSurviveTwoRunsAndAnInterruptedSave) {
     { AppKernel kernel(&second); }
     EXPECT_EQ(g_log, "loaded first run;save failed;loaded first run;");
     kivTestReset();
-    const char* root = std::getenv("KIV_ROOT");
-    std::filesystem::remove_all(std::filesystem::path(root ? root : ".") / "savedata0" /
-                                first.m_product);
+    const std::filesystem::path root = std::getenv("KIV_ROOT") ? std::getenv("KIV_ROOT") : ".";
+    std::filesystem::remove_all(root / "savedata0" / first.m_product);
+    std::filesystem::remove(root / "sealed-saves" / first.m_product);
     GraphicsPlatform::Set(nullptr);
 }
 

@@ -127,6 +127,58 @@ TEST_F(CarouselTest, RightPressGlidesOneRowAndPublishesItOnce) {
     EXPECT_EQ(carousel->GetSelection(), 6);
 }
 
+// A person's presses 0.3 to 0.6 s apart, each made while the covers still glide from the last:
+// each moves one row on, over the whole carousel and back, and after a tap's glide too.
+TEST_F(CarouselTest, QuickPressesEachMoveOneRow) {
+    Build(6);
+    auto press = [&](int code, int times, int gap) {
+        for (int i = 0; i < times; ++i) {
+            Input(carousel, {{code, 0.0f}});
+            Frames(gap);
+        }
+    };
+    for (int gap : {18, 24, 30, 36}) {
+        SCOPED_TRACE("frames apart: " + std::to_string(gap));
+        Select(0);
+        press(kActionCodeNavigateRight, 5, gap);
+        Settle();
+        EXPECT_EQ(carousel->GetSelection(), 5);
+        press(kActionCodeNavigateLeft, 5, gap);
+        Settle();
+        EXPECT_EQ(carousel->GetSelection(), 0);
+        Frames(2);
+        ui_fakes::PlacedRenderer* twoRight = Placed("browserStoreCarousel", 4);
+        Tap(carousel, twoRight->GetX(), twoRight->GetY());
+        Frames(gap);
+        press(kActionCodeNavigateRight, 1, gap);
+        Settle();
+        EXPECT_EQ(carousel->GetSelection(), 3);
+    }
+}
+
+// Frames come in the machine's time, not in the sixtieths a glide is measured in: a press still
+// lands on the next row after a slow frame (which measures the glide short) and over slow frames
+// (which carry it further).
+TEST_F(CarouselTest, APressMovesOneRowWhateverTheFrameTimes) {
+    const struct {
+        const char* name;
+        float msBefore, msAfter;
+    } cases[] = {{"after a slow frame", 100.0f, 1000.0f / 60},
+                 {"over slow frames", 1000.0f / 60, 50.0f}};
+    Build(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(5);
+        manager.frameMs = c.msBefore;
+        Frames(1);
+        Input(carousel, {{kActionCodeNavigateRight, 0.0f}});
+        manager.frameMs = c.msAfter;
+        Settle();
+        EXPECT_EQ(carousel->GetSelection(), 6);
+        EXPECT_FLOAT_EQ(Value(), 5.0f);
+    }
+}
+
 // As the details screen's L and R do while the carousel is hidden: the selection written
 // through the socket, the carousel shown again. The chosen cover rests in the focus slot at once,
 // where the first one rested, not a row beside it.

@@ -1,9 +1,11 @@
-// Journeys through the library: choosing a comic in All Comics and reading it, the home
-// screen's recently added strip and the way back from it, deleting one through its dialog, a
-// damaged comic, a first start over every sample comic, an option changed and seen, the language
-// changed, the controls diagram, the credits page left for the options, an empty library, and a
-// bookmark of the right-to-left sample with its page.
+// Journeys through the library: choosing a comic in All Comics and reading it, quick presses
+// across All Comics, the home screen's recently added strip and the way back from it, deleting one
+// through its dialog, a damaged comic, a first start over every sample comic, an option changed and
+// seen, the language changed, the controls diagram, the credits page left for the options, an empty
+// library, one whose comics folder cannot be read, and a bookmark of the right-to-left sample with
+// its page.
 #include <filesystem>
+#include <fstream>
 
 #include "reader_journey.h"
 
@@ -16,6 +18,10 @@ namespace {
 const std::vector<std::string> kEverySample = {
     "ltr.lodex",     "rtl.lodex",          "panels.lodex",  "panels.mnb",
     "damaged.lodex", "missing-tile.lodex", "cut-tile.lodex"};
+
+// Six comics that open: the three samples, the book and the series' two issues.
+const std::vector<std::string> kSixComics = {"ltr.lodex",  "rtl.lodex",      "panels.lodex",
+                                             "panels.mnb", "series-1.lodex", "series-2.lodex"};
 
 // A glide to the next cover eases out over about two and a half seconds before the carousel
 // names the new comic.
@@ -77,6 +83,15 @@ std::vector<ReaderJourney> LibraryJourneys() {
                    See("all_comics_first.png", kGlideFrames), Press("right"),
                    See("all_comics_second.png", kGlideFrames), Press("cross"),
                    See("second_details.png", 90)}})}},
+        // Five Rights 0.3 to 0.6 s apart, each while the covers still glide from the last,
+        // reach the sixth and last comic.
+        {"QuickRightsReachTheLastComic",
+         kSixComics,
+         {Concat({FirstStart("six_top_menu.png"),
+                  ToAllComics("six_criteria.png", "six_all_comics_first.png"),
+                  {Press("right", 100), Press("right", 120), Pause(80), Press("right", 120),
+                   Pause(180), Press("right", 150), Pause(250), Press("right", 100),
+                   See("six_all_comics_last.png", kGlideFrames)}})}},
         // The right-to-left sample, second in the carousel, opens on its first page (its
         // controls shown over it first); up turns to its second page.
         {"ReadTheRightToLeftSampleFromItsFirstPage",
@@ -92,7 +107,7 @@ std::vector<ReaderJourney> LibraryJourneys() {
                    Press("start"), See("rtl_menu_page3.png"), Press("down"), Press("cross"),
                    See("rtl_bookmark_add.png"), Press("cross"), See("rtl_menu_saved.png"),
                    Press("down"), Press("cross"),
-                   See("rtl_bookmarks.png", 60, kBookmarkDateAndArrows)}})}},
+                   See("rtl_bookmarks.png", 60, kBookmarkDate)}})}},
         // Square asks about the focused comic; its buttons name the keys that answer; cross
         // deletes it and the carousel shows the next one.
         {"DeleteAComicThroughItsDialog",
@@ -141,6 +156,18 @@ std::vector<ReaderJourney> LibraryJourneys() {
              {FirstStart("empty_top_menu.png"),
               {Press("cross"), See("empty_collection.png", 60), Press("cross"), Press("square"),
                See("empty_collection.png", 60), Press("circle"), See("empty_top_menu.png", 60)}})}},
+        // A file where the comics folder should be: the collection says that the folder cannot
+        // be read, not that there are no comics yet.
+        {"AComicsFolderThatCannotBeReadSaysSo",
+         {},
+         {Concat({FirstStart("empty_top_menu.png"),
+                  {Press("cross"), See("unreadable_collection.png", 60)}})},
+         {},
+         {},
+         [](const JourneyRunRoot& root) {
+             std::filesystem::remove_all(root / "host0/comics");
+             std::ofstream(root / "host0/comics") << "not a folder";
+         }},
         // Options, Controls: the diagram of the handheld, each leader line ending at the
         // control it names.
         {"TheControlsDiagram",

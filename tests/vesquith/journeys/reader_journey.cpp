@@ -43,8 +43,7 @@ const FrameArea kBusyIndicator = {444, 232, 28, 30};
 
 const FrameArea kCreditsScroll = {0, 24, 480, 224};
 
-const std::vector<FrameArea> kBookmarkDateAndArrows = {
-    {20, 205, 180, 25}, {170, 95, 35, 35}, {275, 95, 35, 35}};
+const std::vector<FrameArea> kBookmarkDate = {{20, 205, 180, 25}};
 
 JourneySetup JourneySetupFor(const JourneyRunRoot& root, const std::vector<std::string>& settings) {
     JourneySetup setup;

@@ -73,9 +73,9 @@ extern const kivtest::FrameArea kBusyIndicator;
 // at follows the machine's time.
 extern const kivtest::FrameArea kCreditsScroll;
 
-// On the Bookmarks screen: the bookmark card's date, the wall clock's in a window, and the
-// arrows beside the cover, which pulse.
-extern const std::vector<kivtest::FrameArea> kBookmarkDateAndArrows;
+// On the Bookmarks screen: the bookmark card's date, the wall clock's in a window (with one comic
+// bookmarked no arrows pulse beside its cover: there is no other to move to).
+extern const std::vector<kivtest::FrameArea> kBookmarkDate;
 
 // A journey's setup on its run root (the program, the goldens, kBusyIndicator left out).
 kivtest::JourneySetup JourneySetupFor(const kivtest::JourneyRunRoot& root,

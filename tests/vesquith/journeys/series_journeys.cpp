@@ -54,7 +54,7 @@ std::vector<ReaderJourney> SeriesJourneys() {
         // page); then up (the page key: right would first end the view's way back to the last
         // panel) turns onto the panel again; cross opens issue 2 at its cover. Issue 2 to its
         // end: the library holds no issue 3, so the panel points to the store; circle leaves
-        // for All Comics, where issue 1 was opened.
+        // for All Comics, where issue 1 was opened, on issue 2, the comic read last.
         {"ReadToTheEnd",
          kSeries,
          {Concat({ToTheFirstIssuesDetails(),
@@ -67,7 +67,7 @@ std::vector<ReaderJourney> SeriesJourneys() {
                    See("view_entry_help.png", 120), Press("cross"), See("view_cover.png")},
                   ReadToTheLastPage(),
                   {Press("right"), See("end_store.png", 120, kPanelMotion), Press("circle"),
-                   See("series_carousel.png", 120)}})}},
+                   See("series_carousel_issue2.png", 120)}})}},
     };
 }
 

@@ -104,7 +104,7 @@ std::vector<ReaderJourney> ViewJourneys() {
                    See("view_bookmark_add.png"), Press("cross"), See("view_menu_saved.png")}}),
           Concat({SecondStart(),
                   {Press("down"), Press("down"), Press("down"), Press("cross"),
-                   See("view_bookmarks.png", 60, kBookmarkDateAndArrows), Press("cross"),
+                   See("view_bookmarks.png", 60, kBookmarkDate), Press("cross"),
                    See("view_bookmark_opened_help.png", 90), Press("cross"),
                    See("view_page2.png")}})}},
         {"ResumeWithTriangle",

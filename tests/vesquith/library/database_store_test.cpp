@@ -13,6 +13,8 @@
 #include "App/DatabaseStoreSdu.h"
 #include "device_folder.h"
 #include "engine_memory_fixture.h"
+#include "special_files.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -38,14 +40,23 @@ TEST_F(StoreTest, InitialiseSizesTheBlockForAThousandRecords) {
     EXPECT_EQ(std::string(store.GetBuffer() + 4), "0.3");
 }
 
-TEST_F(StoreTest, SaveReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne) {
-    kivtest::DeviceFolder folder("library_store");
+// A store on a folder of the test's own, whose registry holds one comic.
+class StoreFolderTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        store.Initialise(folder.Name().c_str(), nullptr);
+        registry.Initialise(&store);
+        ASSERT_TRUE(registry.Add("first.lodex", 1, 2, 3, ArchiveInfo(), metadata));
+    }
+
+    kivtest::DeviceFolder folder{"library_store"};
     DatabaseStore store;
-    store.Initialise(folder.Name().c_str(), nullptr);
     DatabaseRegistry registry;
-    registry.Initialise(&store);
     MetadataInfo metadata;
-    ASSERT_TRUE(registry.Add("first.lodex", 1, 2, 3, ArchiveInfo(), metadata));
+};
+
+TEST_F(StoreFolderTest, SaveReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne) {
     ASSERT_TRUE(registry.Save(FwHashedString("db"), false));
     const std::string first = ReadHostFile(folder.Host() / "DTBS.DAT");
     ASSERT_EQ(first.size(), store.GetBufferSize());
@@ -65,6 +76,51 @@ TEST_F(StoreTest, SaveReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne) {
     EXPECT_EQ(registry.GetNumEntries(), 2u);
     EXPECT_EQ(store.Load(store.GetBuffer(), store.GetBufferSize() - 1),
               0u);  // larger than the block
+}
+
+// A link to a file outside, a FIFO or a socket under the temporary's name is removed and the
+// save goes on; in the database's own place, they and a database grown to 64 MiB load at once as
+// nothing, and the next save replaces them. Nothing is written through or waited on.
+TEST_F(StoreFolderTest, WhatStandsInTheDatabasesPlaceIsNeitherWrittenThroughNorWaitedOn) {
+    using kivtest::Special;
+    kivtest::TestFolder elsewhere("library_outside");
+    const std::filesystem::path outside = elsewhere / "own.txt";
+    std::ofstream(outside) << "a file of the person's own";
+    const struct {
+        const char* file;
+        Special kind;
+    } rows[] = {{"~DTBS.DAT", Special::kLink},   {"~DTBS.DAT", Special::kFifo},
+                {"~DTBS.DAT", Special::kSocket}, {"DTBS.DAT", Special::kLink},
+                {"DTBS.DAT", Special::kFifo},    {"DTBS.DAT", Special::kSocket},
+                {"DTBS.DAT", Special::kGiant}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + ", " + kivtest::SpecialName(row.kind));
+        ASSERT_TRUE(registry.Save(FwHashedString("db"), true));
+        const std::filesystem::path at = folder.Host() / row.file;
+        ASSERT_TRUE(kivtest::PlantSpecial(row.kind, at, outside));
+        const bool temporary = row.file[0] == '~';
+        bool saved = false;
+        unsigned loaded = 1;
+        EXPECT_TRUE(kivtest::RunsWithoutWaitingOnAFifo(
+            [&] {
+                if (temporary)
+                    saved = registry.Save(FwHashedString("db"), true);
+                else
+                    loaded = store.Load(store.GetBuffer(), store.GetBufferSize());
+            },
+            {at}));
+        EXPECT_EQ(ReadHostFile(outside), "a file of the person's own");
+        if (temporary) {
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at)));
+        } else {
+            EXPECT_EQ(loaded, 0u);
+            ASSERT_TRUE(registry.Save(FwHashedString("db"), true));
+        }
+        EXPECT_EQ(store.Load(store.GetBuffer(), store.GetBufferSize()), store.GetBufferSize());
+        registry.Initialise(&store);
+        EXPECT_EQ(registry.GetNumEntries(), 1u);
+    }
 }
 
 TEST_F(StoreTest, StoredImageIsKeptOnlyWhenWholeAndValid) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "App/CorruptedList.h"
 #include "App/ListHandler.h"
+#include "App/MediaFileHelpers.h"
 #include "App/MediaItem.h"
 #include "App/TaskDbCheck.h"
 #include "App/TaskDbUpdate.h"
@@ -130,6 +132,31 @@ TEST_F(DatabaseTasksTest, CheckOfAMissingFolderAnswersMinusTwoAndStillCompletes)
     EXPECT_EQ(observer.calls, 1);
     EXPECT_EQ(observer.state, TaskDbCheck::kStateFinished);
     EXPECT_FALSE(task.AttachObserver(&observer));  // ended
+}
+
+// A comics folder that is there but cannot be listed is told apart from a card without one, by
+// the check and by a rebuild alike; the records stay as they were.
+TEST_F(DatabaseTasksTest, AFolderThatCannotBeListedIsToldFromAMissingOne) {
+    KeepOnly(kThree);
+    DbUpdateReport report;
+    Rebuild(report);
+    const struct {
+        const char* name;
+        bool fileInItsPlace;
+        int result;
+    } rows[] = {{"no folder", false, MediaFileHelpers::kNoFolder},
+                {"a file in its place", true, MediaFileHelpers::kUnreadableFolder}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        librarytest::fs::remove_all(Comics());
+        if (row.fileInItsPlace) std::ofstream(Comics()) << "not a folder";
+        EXPECT_EQ(Check().result, row.result);
+        TaskDbUpdate task;
+        task.Initialise(&registry, 0, kMediaFolder, kDbFolder, nullptr);
+        task.Run();
+        EXPECT_EQ(task.GetResult(), row.result);
+        EXPECT_EQ(RecordNames().size(), 3u);
+    }
 }
 
 TEST_F(DatabaseTasksTest, RebuildReadsOnlyNewOrChangedArchivesAndMarksThemNew) {

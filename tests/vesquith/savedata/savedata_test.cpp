@@ -20,6 +20,8 @@
 #include "Os/Thread.h"
 #include "Resources/ResourceManager.h"
 #include "SaveData/SaveDataMgr.h"
+#include "special_files.h"
+#include "test_folder.h"
 
 // The engine's memory manager, linked in through the resources, asks the program's heap size.
 extern "C" KivUInt32 kivLibcHeapSize;
@@ -109,6 +111,7 @@ protected:
         m_mgr.Terminate();
         kivTestReset();
         fs::remove_all(Store());
+        fs::remove(Store().parent_path().parent_path() / "sealed-saves" / m_product);
     }
     fs::path Store() const {
         const char* root = std::getenv("KIV_ROOT");
@@ -141,6 +144,79 @@ protected:
     ResourceManager m_resources;
     SaveDataMgr m_mgr;
 };
+
+// The reader's save files by user id, and the system file that every save writes.
+struct ProgramFile {
+    const char* user;
+    const char* file;   // the name planted on
+    const char* saved;  // the file the save is of
+};
+constexpr ProgramFile kProgramFiles[] = {{"DTBS", "DBID.DAT", "DBID.DAT"},
+                                         {"OPTS", "OPTDATA.DAT", "OPTDATA.DAT"},
+                                         {"BKMK", "BKMKDATA.DAT", "BKMKDATA.DAT"},
+                                         {"SYSM", "SYSM.DAT", "SYSM.DAT"},
+                                         {"NETW", "HEADER", "HEADER"},
+                                         {"OPTS", "ICON0.PNG", "OPTDATA.DAT"}};
+
+// A save copied from elsewhere may hold anything under the name of a temporary the next save
+// makes: a link, a FIFO or a socket there is removed and the save goes on, a folder fails it
+// cleanly (the file it was to replace stays); nothing is written through or waited on.
+TEST_F(SaveDataTest, WhatHasATemporarysNameIsNeverWrittenThroughNorWaitedOn) {
+    using kivtest::Special;
+    kivtest::TestFolder elsewhere("savedata_outside");
+    const fs::path outside = elsewhere / "own.txt";
+    std::ofstream(outside) << "a file of the person's own";
+    for (const ProgramFile& row : kProgramFiles) {
+        std::string stored = "--";
+        ASSERT_TRUE(Save(row.user, row.saved, stored));
+        const fs::path temporary = Store() / row.user / (std::string("~") + row.file);
+        for (Special kind : {Special::kLink, Special::kFifo, Special::kSocket, Special::kFolder}) {
+            SCOPED_TRACE(std::string(row.user) + "/~" + row.file + ", " +
+                         kivtest::SpecialName(kind));
+            ASSERT_TRUE(kivtest::PlantSpecial(kind, temporary, outside));
+            const std::string bytes = std::string("v") + char('0' + int(kind));
+            EXPECT_TRUE(kivtest::RunsWithoutWaitingOnAFifo(
+                [&] { ASSERT_TRUE(Save(row.user, row.saved, bytes)); }, {temporary}));
+            const bool fails = kind == Special::kFolder;
+            EXPECT_EQ(m_mgr.GetResult(), fails ? -1000 : 0);
+            EXPECT_EQ(ReadHost(outside), "a file of the person's own");
+            // The file the save is of is written before the system files.
+            if (!fails || std::strcmp(row.file, row.saved) != 0) stored = bytes;
+            EXPECT_EQ(Load(row.user, row.saved, 2), stored);
+            EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), fails);
+        }
+        fs::remove_all(Store() / row.user);
+    }
+}
+
+// In the place of a save file, a link (to a copy of the file, which would read well), a FIFO,
+// a socket or the file grown to 64 MiB loads at once as damaged; the next save replaces it.
+TEST_F(SaveDataTest, ALinkAFifoOrAGiantInPlaceOfASaveFileLoadsAtOnceAsDamaged) {
+    using kivtest::Special;
+    kivtest::TestFolder elsewhere("savedata_outside");
+    const fs::path copy = elsewhere / "copy";
+    for (const ProgramFile& row : kProgramFiles) {
+        if (std::strcmp(row.file, row.saved) != 0) continue;  // a system file is never loaded
+        std::string stored = "--";
+        ASSERT_TRUE(Save(row.user, row.file, stored));
+        const fs::path file = Store() / row.user / row.file;
+        for (Special kind : {Special::kLink, Special::kFifo, Special::kSocket, Special::kGiant}) {
+            SCOPED_TRACE(std::string(row.user) + "/" + row.file + ", " +
+                         kivtest::SpecialName(kind));
+            fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+            ASSERT_TRUE(kivtest::PlantSpecial(kind, file, copy));
+            EXPECT_TRUE(
+                kivtest::RunsWithoutWaitingOnAFifo([&] { Load(row.user, row.file, 2); }, {file}));
+            EXPECT_EQ(m_mgr.GetResult(), -103);
+            EXPECT_EQ(g_reported.value, 0);
+            EXPECT_EQ(ReadHost(copy), stored);
+            stored = std::string("v") + char('0' + int(kind));
+            ASSERT_TRUE(Save(row.user, row.file, stored));
+            EXPECT_EQ(Load(row.user, row.file, 2), stored);
+        }
+        fs::remove_all(Store() / row.user);
+    }
+}
 
 TEST_F(SaveDataTest, NamesFollowTheRules) {
     struct Row {

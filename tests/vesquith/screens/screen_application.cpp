@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "App/Locale.h"
+#include "App/LocaleManager.h"
 #include "App/Viewer.h"
 #include "Frontend/BookmarkSelectorGadget.h"
 #include "Frontend/EndOfComicGadget.h"
@@ -182,6 +183,11 @@ ScreenApplication::ScreenApplication() {
     MakeBookmarks("three");
 }
 
+ScreenApplication::~ScreenApplication() {
+    resumeItem.Reset();
+    for (auto& entry : summaryLocales) frontend.GetLocaleManager()->Remove(entry.first);
+}
+
 void ScreenApplication::MakeCatalogue() {
     library.SetCatalogue(ui_fakes::ScreenCatalogue(mediaTypes, coverTextures));
     loader.covers.clear();
@@ -250,7 +256,7 @@ void ScreenApplication::MakeBookmarks(const std::string& kind) {
 bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string& error) {
     const std::string what = words.empty() ? "" : words[0];
     const std::string arg = words.size() > 1 ? words[1] : "";
-    int number = 0;
+    int number = 0, value = 0;
     if (what == "types" && ReadNumber(arg, number) && (number == 0 || number == 1 || number == 4)) {
         mediaTypes = viewer.mediaTypes = number;
         MakeCatalogue();
@@ -270,6 +276,34 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         for (size_t i = 3; i < words.size(); ++i) name += " " + words[i];
         std::vector<ui_fakes::BrowseLibrary::Comic> comics = library.Catalogue();
         comics[size_t(number)].metadata.elements[MetadataInfo::kElementSeries] = name;
+        library.SetCatalogue(comics);
+    } else if (what == "summary" && words.size() > 2 && ReadNumber(arg, number) && number >= 0 &&
+               size_t(number) < library.Catalogue().size()) {
+        // The rest of the line is the summary, which a comic gives as a key of its own texts.
+        std::string text = words[2];
+        for (size_t i = 3; i < words.size(); ++i) text += " " + words[i];
+        const std::string key = "screen_summary_" + arg;
+        std::string xml =
+            "<metadata><localisation><languages supported=\"en-GB\" num=\"1\" keys=\"1\"/>"
+            "<table lang=\"en-GB\"><entry key=\"" +
+            key + "\" value=\"" + text + "\"/></table></localisation></metadata>";
+        Locale* locale = frontend.GetLocaleManager()->Add(LocaleManager::kTransient, xml.data(),
+                                                          int(xml.size()), nullptr);
+        if (!locale) {
+            error = "the summary's text does not read";
+            return false;
+        }
+        summaryLocales.emplace_back(locale, std::move(xml));
+        std::vector<ui_fakes::BrowseLibrary::Comic> comics = library.Catalogue();
+        comics[size_t(number)].metadata.elements[MetadataInfo::kElementSummary] = key;
+        library.SetCatalogue(comics);
+    } else if (what == "credits" && words.size() == 3 && ReadNumber(arg, number) && number >= 0 &&
+               size_t(number) < library.Catalogue().size() && ReadNumber(words[2], value) &&
+               value >= 0) {
+        std::vector<ui_fakes::BrowseLibrary::Comic> comics = library.Catalogue();
+        auto& credits = comics[size_t(number)].metadata.lists[MetadataInfo::kElementCredit];
+        credits.clear();
+        for (int i = 1; i <= value; ++i) credits.emplace_back("", "Name " + std::to_string(i));
         library.SetCatalogue(comics);
     } else if (what == "resume" && ReadNumber(arg, number) && number >= 0 &&
                size_t(number) < library.Catalogue().size()) {
@@ -313,6 +347,14 @@ bool ScreenApplication::Setup(const std::vector<std::string>& words, std::string
         // The language the person chose in the options, as the viewer hands it to the locales.
         frontend.GetLocaleManager()->SetCurrentLanguage(
             Locale::GetLanguageIdFromString(arg.c_str()));
+    } else if (what == "option" && words.size() == 4 && ReadNumber(arg, number) &&
+               ReadNumber(words[3], value)) {
+        OptionsSource* options = frontend.FrontendManager::GetOptionsSource();
+        FrontendOption* option = options ? options->GetOption(number, words[2].c_str()) : nullptr;
+        if (!option || !option->SetValue(value)) {
+            error = "no such option to set";
+            return false;
+        }
     } else {
         error = "unknown set-up";
         return false;

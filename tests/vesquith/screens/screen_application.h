@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Locale.h"
 #include "Frontend/EndOfComicGadget.h"
 #include "frontend_fakes.h"
 #include "library_catalogue.h"
@@ -111,7 +112,7 @@ private:
 class ScreenApplication {
 public:
     ScreenApplication();
-    ~ScreenApplication() { resumeItem.Reset(); }
+    ~ScreenApplication();
     // A run's set-up line; false with `error` set when it cannot be read:
     //   types 4|1|0                 media types of the catalogue (4 unless set)
     //   bookmarks three|full|none   the bookmark store (three comics unless set)
@@ -119,12 +120,15 @@ public:
     //   bookmarks saveframes N      a save completes after N questions
     //   missing ARCHIVE             the archive is not on the card
     //   series N NAME...            catalogue comic N's series is called NAME (before "resume")
+    //   summary N TEXT...           catalogue comic N's summary is TEXT (no quotes or "&")
+    //   credits N COUNT             catalogue comic N credits COUNT names, one a line
     //   resume N                    catalogue comic N was read last (position 3)
     //   comic open N | comic rtl | comic at N | scheme 0|1   the open comic and its controls
     //   dialog ID                   the application shows a dialog in a context of its own
     //   activity on|off             the activity icon is shown or hidden (counted)
     //   busy on|off                 a database task holds the library
     //   language CODE               the reader's texts in that language ("ru-RU", "fr-FR", ...)
+    //   option SET TAG VALUE        the program's option of that set and tag has that value
     bool Setup(const std::vector<std::string>& words, std::string& error);
     // Frame work of the application: the frame number rows load by, the loads that finished.
     void BeginFrame(int frame);
@@ -158,6 +162,8 @@ public:
     unsigned positions = 6;                            // reading positions of an open comic
     int mediaTypes = 4;
     std::vector<std::pair<TexturePtr, int>> coverTextures;
+    // The string tables of the summaries the set-up gave, with their texts.
+    std::vector<std::pair<Locale*, std::string>> summaryLocales;
 
     // The catalogue for the set-up read so far; every comic's archive has a cover.
     void MakeCatalogue();

@@ -1,11 +1,15 @@
 // Title bars (rounded centre, relative rebuild, clamped alpha), dialogs (layout one update
 // after the counting print, body alerts, confirm buttons, buttons on the frame's bottom, the
 // progress-bar place), button legends (widths, alignments, missing icons, sockets) and the
-// controls diagram (both schemes, the quick list).
+// controls diagram (both schemes, each leader on its key, the quick list).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 
+#include "Comic/ReaderInput.h"
 #include "Ui/ButtonLegendRenderer.h"
 #include "Ui/ConstructedBoxRenderer.h"
 #include "Ui/CtrlsTmpltRenderer.h"
@@ -453,6 +457,61 @@ TEST_F(DiagramTest, BothSchemesDrawTheirTablesWithShadowedLeaders) {
         EXPECT_FLOAT_EQ(line.vertices[0].x, 127);
         EXPECT_FLOAT_EQ(line.vertices[0].y, 136 + 56);
         EXPECT_FLOAT_EQ(PrintLeft(canvas.draws[0]), row.firstTextLeft) << "right-aligned";
+    }
+}
+
+// Where each key sits in the handheld's outline, in the diagram tables' units (x as on a canvas
+// with the diagram centred at 240, y below its centre), a unit or two round its drawn edge, where
+// a leader line ends.
+struct KeySpot {
+    int input;  // the engine's input id
+    float left, right, top, bottom;
+};
+constexpr int kSelect = 0, kStart = 1, kUp = 2, kRight = 3, kDown = 4, kLeft = 5, kShoulderL = 6,
+              kShoulderR = 7, kTriangle = 8, kCircle = 9, kCross = 10, kSquare = 11, kStick = 19;
+constexpr KeySpot kKeySpots[] = {
+    {kShoulderL, 147, 175, -50, -41}, {kShoulderR, 305, 333, -50, -41}, {kUp, 154, 163, -18, -7},
+    {kDown, 154, 163, 0, 9},          {kLeft, 146, 155, -8, 1},         {kRight, 162, 172, -8, 1},
+    {kStick, 142, 162, 18, 38},       {kTriangle, 314, 326, -18, -6},   {kCross, 314, 326, -3, 9},
+    {kSquare, 307, 319, -10, 2},      {kCircle, 322, 334, -10, 2},      {kSelect, 280, 292, 37, 43},
+    {kStart, 292, 304, 35, 41},
+};
+
+int KeyUnder(float x, float y) {
+    for (KeySpot const& spot : kKeySpots)
+        if (x >= spot.left && x <= spot.right && y >= spot.top && y <= spot.bottom)
+            return spot.input;
+    return -1;
+}
+
+// Each label names what its key does while a comic is read: the reader's action of that scheme,
+// or what the viewer answers itself (circle asks to leave, start opens the reader's menu,
+// square held shows this diagram).
+TEST(ControlsDiagram, EveryLeaderEndsOnTheKeyThatDoesWhatItsLabelSays) {
+    ReaderInput reader(nullptr);
+    for (int scheme : {0, 1}) {
+        CtrlsTmpltRenderer::LegendRow const* rows =
+            scheme == 0 ? CtrlsTmpltRenderer::kLegendsScheme1 : CtrlsTmpltRenderer::kLegendsScheme2;
+        ASSERT_NE(reader.GetControlScheme(scheme), nullptr);
+        uint32_t const* slots = reader.GetControlScheme(scheme)->inputs;
+        const uint32_t panels = slots[2] | slots[3];
+        std::map<std::string, uint32_t> keys = {
+            {"legend_ctrl_pageF", slots[0]},    {"legend_ctrl_pageB", slots[1]},
+            {"legend_ctrl_zoomIn", slots[4]},   {"legend_ctrl_zoomOut", slots[5]},
+            {"legend_ctrl_pan", slots[6]},      {"legend_ctrl_snap", slots[7]},
+            {"legend_ctrl_mp3", slots[8]},      {"prompts_autoflow", panels},
+            {"legend_ctrl_afF", panels},        {"legend_ctrl_quit", 1u << kCircle},
+            {"legend_ctrl_menu", 1u << kStart}, {"legend_ctrl_help", 1u << kSquare}};
+        uint32_t panelKeysShown = 0;
+        for (int i = 0; i < CtrlsTmpltRenderer::kRows; ++i) {
+            CtrlsTmpltRenderer::LegendRow const& row = rows[i];
+            SCOPED_TRACE("scheme " + std::to_string(scheme) + ", " + row.key);
+            const int key = KeyUnder(row.x3, row.y2);
+            ASSERT_GE(key, 0) << "the leader ends on no key";
+            EXPECT_NE(keys[row.key] & (1u << key), 0u) << "it ends on input " << key;
+            if (keys[row.key] == panels) panelKeysShown |= 1u << key;
+        }
+        EXPECT_EQ(panelKeysShown, panels) << "both panel keys have a leader";
     }
 }
 

@@ -13,10 +13,13 @@
 #include <new>
 
 #include "App/BookmarkManager.h"
+#include "App/FrontendManager.h"
 #include "App/SduHandler.h"
 #include "Comic/Reader.h"
 #include "System/CallbackMgr.h"
+#include "UiSystem/source/DataPlug.h"
 #include "UiSystem/source/UiManager.h"
+#include "UiSystem/source/UiMemory.h"
 #include "Vesquith/VesquithProgram.h"
 #include "run_root.h"
 #include "vesquith/viewer_hooks/fresh_ui_archive.h"
@@ -88,6 +91,7 @@ public:
         const UiSystem::UiContext* current = UiSystem::UiManager::ms_currentContext;
         frame.saveDataDialogUp =
             current && current->GetRoot() && current->GetRoot()->HasId(SduHandler::kDialogRoot);
+        if (frame.saveDataDialogUp) frame.saveDataDialogText = DialogText();
         frame.readerPathHash = GetReaderPathHash();
         frame.spread = SpreadOf(GetReader());
         frame.focus = FocusName();
@@ -101,10 +105,28 @@ public:
         if (BookmarkManager* bookmarks = BookmarkManager::ms_pSingleton)
             m_run.end.bookmarkCount = bookmarks->GetCount();
         m_run.end.dbSavePending = GetPendingFlags().dbSave;
+        if (m_dialogText)
+            FrontendManager::ms_pSingleton->GetUiManager()->ReleaseDataPlug(m_dialogText);
+        m_dialogText = nullptr;
         Viewer::Shutdown();
     }
 
 private:
+    // The key of the text the save-data dialog shows, read from its socket.
+    std::string DialogText() {
+        FrontendManager* frontend = FrontendManager::ms_pSingleton;
+        if (!m_dialogText && frontend) {
+            m_dialogText = frontend->GetUiManager()->CreateDataPlug(
+                UiSystem::UiPoolFinder::GetPool(), "text_kx", nullptr, nullptr);
+            if (m_dialogText) m_dialogText->Subscribe();
+        }
+        if (!m_dialogText) return "";
+        const String& text =
+            UiSystem::SocketValue<String>(m_dialogText->GetPlug<String>()->GetSocket());
+        return text.Begin() ? text.Begin() : "";
+    }
+
+    UiSystem::DataPlugHelper* m_dialogText = nullptr;
     ProgramRun& m_run;
     const std::function<void(Viewer&, uint64_t)>& m_everyFrame;
 };
@@ -126,11 +148,14 @@ std::string ProgramRun::Timeline() const {
     const FrameRecord* last = nullptr;
     for (const FrameRecord& frame : frames) {
         if (last && last->state == frame.state && last->focus == frame.focus &&
-            last->spread == frame.spread && last->saveDataDialogUp == frame.saveDataDialogUp)
+            last->spread == frame.spread && last->saveDataDialogText == frame.saveDataDialogText &&
+            last->saveDataDialogUp == frame.saveDataDialogUp)
             continue;
         text += "frame " + std::to_string(frame.vblank) + ": state " + std::to_string(frame.state) +
                 ", focus \"" + frame.focus + "\", spread " + std::to_string(frame.spread) +
-                (frame.saveDataDialogUp ? ", save-data dialog" : "") + "\n";
+                (frame.saveDataDialogUp ? ", save-data dialog \"" + frame.saveDataDialogText + "\""
+                                        : "") +
+                "\n";
         last = &frame;
     }
     return text;

@@ -16,7 +16,8 @@ namespace e2e {
 struct FrameRecord {
     uint64_t vblank = 0;  // the script's frame number
     int state = 0;
-    bool saveDataDialogUp = false;  // the save-data handler's dialog is the current context
+    bool saveDataDialogUp = false;   // the save-data handler's dialog is the current context
+    std::string saveDataDialogText;  // what that dialog says
     uint32_t readerPathHash = 0;
     int spread = -1;    // the open comic's spread, -1 without one
     std::string focus;  // the focused gadget among those the runs look at, "" for others

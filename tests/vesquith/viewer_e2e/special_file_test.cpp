@@ -16,6 +16,7 @@
 #include "program_run.h"
 #include "run_root.h"
 #include "saved_state.h"
+#include "special_files.h"
 
 namespace {
 
@@ -49,6 +50,45 @@ TEST(VesquithEndToEnd, AFifoInTheComicsFolderNeitherStopsTheLibraryNorTheEnd) {
     SCOPED_TRACE(run.Timeline());
     EXPECT_EQ(run.end.state, Viewer::STATE_FRONTEND_UI);
     // The library's database was saved at the end with the real comic in it.
+    DatabaseEntry entry;
+    EXPECT_TRUE(e2e::ReadDatabaseEntry("ltr.lodex", &entry));
+}
+
+// Saves copied from elsewhere: a FIFO where the database's save writes the list of its seals
+// afresh, and the options' list grown to 64 MiB. The run says at once that the options could not
+// be loaded (and, later, saved), saves its database all the same and ends at its frame limit.
+TEST(VesquithEndToEnd, AFifoOrAGiantInTheSavesNeitherStopsTheProgramNorGoesUnsaid) {
+    namespace fs = std::filesystem;
+    e2e::ResetRunRoot({"ltr.lodex"});
+    // A first run answers the notice about automatic saving and leaves the saves; without its
+    // database the next run fills and saves it again.
+    e2e::RunProgram("8 press cross\n10 release cross\n150 quit\n");
+    ASSERT_TRUE(fs::exists(e2e::SaveFolder("OPTS") / "PARAM.SFO"));
+    fs::remove(e2e::SaveFolder("DTBS") / "DBID.DAT");
+    const fs::path fifo = e2e::SaveFolder("DTBS") / "~PARAM.SFO";
+    ASSERT_TRUE(kivtest::PlantSpecial(kivtest::Special::kFifo, fifo));
+    ASSERT_TRUE(
+        kivtest::PlantSpecial(kivtest::Special::kGiant, e2e::SaveFolder("OPTS") / "PARAM.SFO"));
+
+    // Cancel for the failed load, then the notice (the options are not known) answered.
+    constexpr uint64_t kFrameLimit = 150;
+    setenv("KIV_FRAMES", std::to_string(kFrameLimit).c_str(), 1);
+    e2e::ProgramRun run;
+    EXPECT_TRUE(kivtest::RunsWithoutWaitingOnAFifo(
+        [&] {
+            run = e2e::RunProgram(
+                "20 press circle\n22 release circle\n40 press cross\n42 release cross\n");
+        },
+        {fifo}));
+    unsetenv("KIV_FRAMES");
+    SCOPED_TRACE(run.Timeline());
+    const e2e::FrameRecord* start = run.At(10);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->saveDataDialogText, "kx_loadFailed");
+    EXPECT_TRUE(run.AnyFrame(
+        [](const e2e::FrameRecord& frame) { return frame.saveDataDialogText == "kx_saveFailed"; }));
+    ASSERT_FALSE(run.frames.empty());
+    EXPECT_GE(run.frames.back().vblank, kFrameLimit);
     DatabaseEntry entry;
     EXPECT_TRUE(e2e::ReadDatabaseEntry("ltr.lodex", &entry));
 }

@@ -5,12 +5,9 @@
 
 #include "Fs/AsyncStreamer.h"
 
-namespace {
-constexpr unsigned kHeaderSearchBytes = 32768;
-}
-
 Mp3Decoder::Mp3Decoder()
-    : StreamedAudioDecoder({0x28000, 2 * kOutputHalfBytes, 32768, kOutputHalfBytes, true}) {}
+    : StreamedAudioDecoder(
+          {0x28000, 2 * kOutputHalfBytes, Mp3::kFirstFrameSearchBytes, kOutputHalfBytes, true}) {}
 
 bool Mp3Decoder::Initialise() {
     if (!m_streamer || !m_streamer->GetStreamer()->IsOpen() || !HasBuffers()) return false;
@@ -52,18 +49,16 @@ void Mp3Decoder::ReleaseController() {
 
 bool Mp3Decoder::ParseMp3Header() {
     IStreamer* streamer = m_streamer->GetStreamer();
-    int start = Mp3::GetMp3DataStart(streamer);
-    int end = Mp3::GetMp3DataEnd(streamer);
-    if (start < 0 || end < 0 || start >= end) return false;
-    if (streamer->Seek(start, IStreamer::kSeekBegin) != start) return false;
-    int got = streamer->Read(m_staging, int(kHeaderSearchBytes));
-    if (got <= 0) return false;
-    int found = Mp3::FindMp3Header(m_staging, unsigned(got));
-    if (found < 0) return false;
-    Mp3Header header(m_staging + found);
-    // Only MPEG 1 Layer III is played (the platform decoder's frames are 1,152 samples).
-    if (!header.IsValid() || header.GetVersion() != 3 || header.GetLayer() != 1) return false;
+    Mp3::Stream stream;
+    // The stream is played only when its own first frame is (false headers of the played kind
+    // can lie inside the audio data of another).
+    if (!Mp3::FindStream(streamer, m_staging, &stream) || stream.firstFrame < 0 ||
+        !stream.header.IsPlayed())
+        return false;
+    const Mp3Header& header = stream.header;
     if (!AcquireController(header.GetNumChannels(), header.GetVersion())) return false;
+    // The audio is timed and sought from the first frame, past any bytes before it.
+    const int start = stream.firstFrame, end = stream.dataEnd;
     m_dataStart = start;
     m_dataEnd = end;
     m_samplingRate = header.GetSampling();
@@ -78,7 +73,7 @@ bool Mp3Decoder::ParseMp3Header() {
                       : unsigned(double(end - start) * 8.0 / (double(m_bitRate) * 1000.0) *
                                  double(m_samplingRate) / double(m_samplesPerFrame));
     m_firstFilePosition = m_nextFilePosition = start;
-    // The stream reads go on from the data start.
+    // The stream reads go on from the first frame.
     return streamer->Seek(start, IStreamer::kSeekBegin) == start;
 }
 

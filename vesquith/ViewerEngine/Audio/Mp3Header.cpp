@@ -87,35 +87,44 @@ unsigned Mp3Header::ComputeFrameLength() const {
 
 namespace Mp3 {
 
-unsigned char const* SearchNextFrameHeader(unsigned char const* data, unsigned int size) {
-    bool candidate = false;
-    for (unsigned i = 0; i < size; ++i) {
-        if (candidate && (data[i] == 0xFB || data[i] == 0xFA)) {
-            unsigned start = i - 1;
-            // The whole header must be there before it is read.
-            if (start + 4 <= size) {
-                Mp3Header header(data + start);
-                unsigned next = start + header.ComputeFrameLength();
-                // The frame behind must be of the same MPEG 1 Layer III stream: a false sync
-                // inside the audio data of an MPEG 2 file is otherwise confirmed by the MPEG 2
-                // header one false frame length later.
-                if (header.IsValid() && next + 4 <= size) {
-                    Mp3Header following(data + next);
-                    if (following.IsValid() && following.GetVersion() == header.GetVersion() &&
-                        following.GetLayer() == header.GetLayer())
-                        return data + start;
-                }
-            }
-            candidate = false;
-            continue;
-        }
-        candidate = !candidate && data[i] == 0xFF;
+namespace {
+
+// The first valid header whose second byte `takes` and whose frame is followed by a header of
+// the same stream.
+template <typename Takes>
+unsigned char const* SearchConfirmedHeader(unsigned char const* data, unsigned int size,
+                                           Takes takes) {
+    for (unsigned start = 0; start + 4 <= size; ++start) {
+        if (data[start] != 0xFF || !takes(data[start + 1])) continue;
+        Mp3Header header(data + start);
+        if (!header.IsValid()) continue;
+        // A false sync inside the audio data is otherwise confirmed by a real header one false
+        // frame length later.
+        unsigned next = start + header.ComputeFrameLength();
+        if (next + 4 > size) continue;
+        Mp3Header following(data + next);
+        if (following.IsValid() && following.GetVersion() == header.GetVersion() &&
+            following.GetLayer() == header.GetLayer() &&
+            following.GetSampling() == header.GetSampling())
+            return data + start;
     }
     return nullptr;
 }
 
+}  // namespace
+
+unsigned char const* SearchNextFrameHeader(unsigned char const* data, unsigned int size) {
+    return SearchConfirmedHeader(data, size, [](unsigned char b) { return (b & 0xFE) == 0xFA; });
+}
+
 int FindMp3Header(unsigned char const* data, unsigned int size) {
     unsigned char const* found = SearchNextFrameHeader(data, size);
+    return found ? int(found - data) : -1;
+}
+
+int FindFirstFrame(unsigned char const* data, unsigned int size) {
+    unsigned char const* found =
+        SearchConfirmedHeader(data, size, [](unsigned char b) { return (b & 0xE0) == 0xE0; });
     return found ? int(found - data) : -1;
 }
 
@@ -138,12 +147,29 @@ int GetMp3DataEnd(IStreamer* streamer) {
     return std::memcmp(bytes, "TAG", 3) == 0 ? position : position + 128;
 }
 
-bool GetVbrInfo(IStreamer* streamer, unsigned int dataStart, int channels, bool& isVbr,
+bool FindStream(IStreamer* streamer, unsigned char* buffer, Stream* stream) {
+    const int start = GetMp3DataStart(streamer), end = GetMp3DataEnd(streamer);
+    if (start < 0 || end < 0 || start >= end) return false;
+    // The first frame lies in the audio data, before any ID3v1 tag.
+    const int wanted =
+        end - start < int(kFirstFrameSearchBytes) ? end - start : int(kFirstFrameSearchBytes);
+    if (streamer->Seek(start, IStreamer::kSeekBegin) != start) return false;
+    const int got = streamer->Read(buffer, wanted);
+    if (got <= 0) return false;
+    stream->dataEnd = end;
+    const int found = FindFirstFrame(buffer, unsigned(got));
+    stream->firstFrame = found < 0 ? -1 : start + found;
+    if (found >= 0) stream->header = Mp3Header(buffer + found);
+    return true;
+}
+
+bool GetVbrInfo(IStreamer* streamer, unsigned int firstFrame, int channels, bool& isVbr,
                 int& frames) {
     isVbr = false;
     if (channels != 1 && channels != 2) return false;
     unsigned char bytes[4];
-    int position = int(dataStart) + 4 + (channels == 1 ? 17 : 32);
+    // Behind the header and the MPEG 1 side information.
+    int position = int(firstFrame) + 4 + (channels == 1 ? 17 : 32);
     if (!ReadAt(streamer, position, IStreamer::kSeekBegin, bytes, 4)) return false;
     if (std::memcmp(bytes, "Xing", 4) != 0) return true;
     if (streamer->Read(bytes, 4) != 4) return false;

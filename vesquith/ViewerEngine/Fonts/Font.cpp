@@ -223,6 +223,15 @@ Font::WalkResult Font::WalkText(String const& text, int start, Emit&& emit, int 
     return result;
 }
 
+int Font::GetDepthBelowLine() const {
+    if (!m_configRead.load(std::memory_order_acquire)) return 0;
+    int depth = 0;
+    for (auto const& entry : m_characters)
+        if (entry.second.HasPicture())
+            depth = std::max(depth, entry.second.height - entry.second.yOffset);
+    return depth;
+}
+
 int Font::GetExtent(String const& text, FwVector2& size) const {
     WalkResult walk = WalkText(
         text, 0, [](Character const&, int, int) {}, INT32_MAX);

@@ -98,6 +98,9 @@ public:
     int GetTexRequestId() const;
 
     int GetLineHeight() const { return m_lineHeight; }
+    // How far the font's pictures reach below the line they stand on (its descenders), in
+    // pixels; 0 while the configuration is not read.
+    int GetDepthBelowLine() const;
     int GetDefaultAdvance() const { return m_defaultAdvance; }
     unsigned GetSubPixelExponent() const { return m_flags & 3; }
     CharacterMap const& GetCharacters() const { return m_characters; }

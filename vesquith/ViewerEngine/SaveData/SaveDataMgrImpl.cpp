@@ -17,7 +17,7 @@
 namespace {
 constexpr FileServerStack::FileServerType kSaveDataServer = 5;  // "savedata0:"
 constexpr int kStreamRead = 1;
-constexpr int kStreamWriteTruncate = 2;
+constexpr int kStreamWriteNew = 2 | 8;  // write, create, and fail when the name is taken
 constexpr unsigned kIdlePollMicros = 1000;
 constexpr unsigned kWorkerStack = 16384;
 // Written under a name the file-name rule never accepts, then renamed over the real one.
@@ -159,15 +159,18 @@ int32_t SaveDataMgrImpl::Unmount(int32_t result) {
 int32_t SaveDataMgrImpl::WriteWhole(const char* name, const void* data, int32_t size) {
     char temporary[258];
     std::snprintf(temporary, sizeof temporary, "%c%s", kTemporaryPrefix, name);
-    FsStreamer streamer;
-    if (!streamer.Open(kSaveDataServer, temporary, kStreamWriteTruncate, nullptr))
-        return kSaveFileNotOpened;
-    const int written = streamer.Write(data, size);
-    streamer.Close();  // the host makes the file durable as it closes
     char temporaryPath[sizeof m_mountPoint + sizeof temporary];  // room for any name
     char targetPath[sizeof temporaryPath];
     std::snprintf(temporaryPath, sizeof temporaryPath, "%s%s", m_mountPoint, temporary);
     std::snprintf(targetPath, sizeof targetPath, "%s%s", m_mountPoint, name);
+    // The temporary is made afresh: whatever has its name (a cut save's, or a link or FIFO in
+    // a save copied from elsewhere) goes first, and is never written through.
+    Fs::Remove(temporaryPath);
+    FsStreamer streamer;
+    if (!streamer.Open(kSaveDataServer, temporary, kStreamWriteNew, nullptr))
+        return kSaveFileNotOpened;
+    const int written = streamer.Write(data, size);
+    streamer.Close();  // the host makes the file durable as it closes
     if (written != size || !Fs::Rename(temporaryPath, targetPath)) {
         Fs::Remove(temporaryPath);  // the old file stays as it was
         return kResultShortWrite;

@@ -107,7 +107,9 @@ bool DatabaseStore::Save(char* buffer, unsigned size) {
         return false;
     std::vector<char> finalPath, temporaryPath;
     if (!FullPath(finalPath, finalName) || !FullPath(temporaryPath, temporaryName)) return false;
-    const int fd = kivIoOpen(temporaryPath.data(), KIV_O_WRONLY | KIV_O_CREAT | KIV_O_TRUNC, 0644);
+    // Made afresh, so that nothing else with its name (a link, a FIFO) is written through.
+    kivIoRemove(temporaryPath.data());
+    const int fd = kivIoOpen(temporaryPath.data(), KIV_O_WRONLY | KIV_O_CREAT | KIV_O_EXCL, 0644);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, buffer, size) && kivIoSync(fd) == 0;
     ok = kivIoClose(fd) == 0 && ok;

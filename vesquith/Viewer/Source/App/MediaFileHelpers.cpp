@@ -13,6 +13,12 @@ bool MediaFileHelpers::IsSupportedMediaFile(const char* path) {
     return files && path && (files->IsLodexFile(path) || files->IsMnbBookFile(path));
 }
 
+MediaFileHelpers::FolderFailure MediaFileHelpers::WhyFolderFailed(
+    FileServerStack::FileServerType type, const char* folder) {
+    FileManager* files = FileManager::ms_pSingleton;
+    return files && folder && files->FileExistsFs(type, folder) ? kUnreadableFolder : kNoFolder;
+}
+
 RealProfilerTimer::RealProfilerTimer() : m_start(kivKernelGetSystemTimeWide()) {}
 
 int RealProfilerTimer::Format(char* out, unsigned size, const char* label, uint64_t elapsedMicros) {

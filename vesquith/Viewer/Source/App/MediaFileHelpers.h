@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
+#include "Fs/FileServerStack.h"
+
 namespace MediaFileHelpers {
 
 // A packed archive (".lodex") or a book container (".mnb", ".mp4") on the current file server.
 bool IsSupportedMediaFile(const char* path);
+
+// Why a folder's listing could not be opened: there is no such folder (a card without comics
+// yet), or it is there and cannot be read (not allowed, or a file in its place).
+enum FolderFailure : int { kNoFolder = -2, kUnreadableFolder = -3 };
+FolderFailure WhyFolderFailed(FileServerStack::FileServerType type, const char* folder);
 
 }  // namespace MediaFileHelpers
 

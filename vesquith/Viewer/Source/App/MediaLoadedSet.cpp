@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "App/MediaFileHelpers.h"
 #include "App/MediaManager.h"
 #include "Fp/StringUtils.h"
 #include "Memory/MemManager.h"
@@ -585,6 +586,7 @@ void MediaLoadedSet::OnComplete(const TaskDbCheck& task) {
     m_dbTaskPending = false;
     MediaManager* media = Media();
     const bool completed = task.GetState() == TaskDbCheck::kStateFinished;
+    if (completed) NoteFolderResult(task.GetResult());
     if (!m_cardPresent || !completed || !media) {
         if (media) media->ClearDb();
         NotifyObservers(MediaLoadedSetObserver::kEventCheckDone, nullptr);
@@ -608,9 +610,16 @@ void MediaLoadedSet::OnComplete(const TaskDbCheck& task) {
                     Number(uintptr_t(task.GetChangedCount())));
 }
 
+void MediaLoadedSet::NoteFolderResult(int result) {
+    m_mediaFolderUnreadable = result == MediaFileHelpers::kUnreadableFolder;
+}
+
 void MediaLoadedSet::OnComplete(const TaskDbUpdate& task) {
-    if (task.GetState() != TaskDbUpdate::kStateFinished)
+    if (task.GetState() != TaskDbUpdate::kStateFinished) {
         if (MediaManager* media = Media()) media->ClearDb();
+    } else {
+        NoteFolderResult(task.GetResult());
+    }
     m_dbTaskPending = false;
     NotifyObservers(MediaLoadedSetObserver::kEventUpdateDone, nullptr);
     m_rebuilding = false;

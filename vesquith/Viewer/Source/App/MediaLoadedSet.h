@@ -110,6 +110,8 @@ public:
                                               const char* value);
     // The media manager has its database loaded.
     virtual bool IsMediaManagerReady() const;
+    // The last check or rebuild found the comics folder there but could not list it.
+    virtual bool IsMediaFolderUnreadable() const { return m_mediaFolderUnreadable; }
     virtual MediaState GetMediaState() const { return m_mediaState; }
 
     void PrioritizeLoadCurrentIdx(int index);
@@ -166,6 +168,8 @@ private:
     void RequestItems(int first, int last, Side side) override;
     // Steps of a media state change shared by Refresh and CheckOnMediaStateChange.
     void ApplyMediaState(MediaState state);
+    // What a finished check or rebuild found of the comics folder (its result).
+    void NoteFolderResult(int result);
     void CreateTaskLoadItem(unsigned int slot, int index, int priority);
     void DonateToVault(unsigned int slot);
     void BumpUp(const Slot& slot) const;
@@ -197,5 +201,6 @@ private:
     int m_observerCapacity = 0;
     bool m_cardPresent = false;
     bool m_rebuilding = false;
+    bool m_mediaFolderUnreadable = false;
     int m_lastProgressSent = 0;
 };

@@ -619,6 +619,17 @@ bool MediaManager::HasNextIssue(const MediaItem& item, MediaItem& next, Memory::
     return valid;
 }
 
+int MediaManager::GetListIndex(const MediaItem& item) {
+    if (!LockWaiting()) return -1;
+    unsigned record = 0;
+    int found = -1;
+    if (FindItemRecord(item, record))
+        for (int i = 0; i < m_currentCount && found < 0; ++i)
+            if (m_currentList[i] == record) found = i;
+    Unlock();
+    return found;
+}
+
 bool MediaManager::DeleteDbEntry(unsigned recordIndex) {
     DatabaseRecord record = m_handler.GetRecord(recordIndex);
     if (!record.IsValid() || !DatabaseRecord::IsPlainFileName(record.GetArchiveName()))

@@ -109,6 +109,8 @@ public:
     bool GetSeriesTagOrderTable(TagOrderTable* table);
     bool FindMedia(MediaItem& item);
     bool HasNextIssue(const MediaItem& item, MediaItem& next, Memory::MemoryPool* pool);
+    // The item's index in the current list, -1 when it is not in it.
+    int GetListIndex(const MediaItem& item);
     // The caller holds the lock.
     bool DeleteDbEntry(unsigned recordIndex);
     bool DeleteMedia(unsigned listIndex);

@@ -29,7 +29,7 @@ void TaskDbCheck::Execute() {
     m_dbIdChanged = m_registry && m_registry->GetDbId() != m_expectedDbId;
     int folder = dirs && m_registry ? dirs->OpenDir(m_fileServer, m_mediaFolder, 0) : -1;
     if (!Fs::IsValidHandle(folder)) {
-        m_result = -2;
+        m_result = MediaFileHelpers::WhyFolderFailed(m_fileServer, m_mediaFolder);
         timer.Report("Db check time ");
         return;
     }

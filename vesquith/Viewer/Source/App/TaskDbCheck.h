@@ -21,6 +21,7 @@ public:
     void Execute() override;
     bool DbNeedUpdate() const { return m_changedCount != 0; }
 
+    // 0, or the MediaFileHelpers::FolderFailure of a comics folder that could not be listed.
     int GetResult() const { return m_result; }
     bool IsDbIdChanged() const { return m_dbIdChanged; }
     unsigned GetFoundCount() const { return m_foundCount; }

@@ -75,7 +75,7 @@ void TaskDbUpdate::Execute() {
     DirParser* dirs = DirParser::ms_pSingleton;
     int folder = dirs && m_registry ? dirs->OpenDir(m_fileServer, m_mediaFolder, 0) : -1;
     if (!Fs::IsValidHandle(folder)) {
-        m_result = -2;
+        m_result = MediaFileHelpers::WhyFolderFailed(m_fileServer, m_mediaFolder);
         timer.Report(kReportLabel);
         return;
     }

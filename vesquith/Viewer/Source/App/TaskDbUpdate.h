@@ -49,6 +49,7 @@ public:
     void ConvertSimpleList(const char* kind, MetadataInfo::GenreFlags genre);
     void PurgeOldDatabaseFiles();
 
+    // 0, or the MediaFileHelpers::FolderFailure of a comics folder that could not be listed.
     int GetResult() const { return m_result; }
     const TaskProgress& GetProgress() const { return m_progress; }
     DbUpdateReport* GetReport() const { return m_report; }

@@ -316,6 +316,9 @@ private:
     // "%s/%s" of the media folder and a name; false when it does not fit.
     static bool BuildMediaPath(char* out, unsigned size, const char* name);
     void TellNextIssue(bool hasNext, const char* nextPath);
+    // Leaving for the carousel the comic was opened from, the comic read last is the one it
+    // shows: the series' next issue read on from there, or another opened from a bookmark.
+    void HighlightInReturnCarousel() const;
     // The open comic's controller (null: none) for the front end and the end-of-comic panel.
     void LinkComicController(ComicController* controller);
     static bool OnSpecialButton(int id, void* viewer);

@@ -53,6 +53,9 @@ public:
     virtual void ClearLastReadMedia() = 0;
     virtual bool GetLastReadMedia(MediaItem& item, Memory::MemoryPool* pool) = 0;
     virtual bool HasNextIssue(const MediaItem& item, MediaItem& next, Memory::MemoryPool* pool) = 0;
+    // The comic's row in the list of comics the library's carousel browses; -1 when it is not in
+    // it (or the list shows series).
+    virtual int GetListIndex(const MediaItem&) { return -1; }
     virtual int GetNumTypes() const = 0;
     // Null when the database is not initialised.
     virtual const char* GetFirstTypeTag() const = 0;

@@ -91,6 +91,11 @@ bool ViewerMediaLibrary::HasNextIssue(const MediaItem& item, MediaItem& next,
     return Manager() && Manager()->HasNextIssue(item, next, pool);
 }
 
+int ViewerMediaLibrary::GetListIndex(const MediaItem& item) {
+    if (!Manager() || (Set() && Set()->IsFilteredBySeries())) return -1;
+    return Manager()->GetListIndex(item);
+}
+
 int ViewerMediaLibrary::GetNumTypes() const {
     return Manager() ? Manager()->GetNumTypes() : 0;
 }

@@ -31,6 +31,7 @@ public:
     void ClearLastReadMedia() override;
     bool GetLastReadMedia(MediaItem& item, Memory::MemoryPool* pool) override;
     bool HasNextIssue(const MediaItem& item, MediaItem& next, Memory::MemoryPool* pool) override;
+    int GetListIndex(const MediaItem& item) override;
     int GetNumTypes() const override;
     const char* GetFirstTypeTag() const override;
     UpdateReport GetUpdateReport() const override;

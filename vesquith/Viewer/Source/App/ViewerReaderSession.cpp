@@ -19,6 +19,7 @@
 #include "Frontend/EndOfComicGadget.h"
 #include "Frontend/MediaitemGadget.h"
 #include "Frontend/PageValueGadget.h"
+#include "Frontend/PlugText.h"
 #include "Memory/MemManager.h"
 #include "Os/Thread.h"
 #include "System/CallbackMgr.h"
@@ -177,6 +178,7 @@ void Viewer::DropReader(bool toTopMenu, bool saveDb) {
         SaveMediaReadStatus(saveDb);
         ReaderFactory::Delete(m_reader);
     }
+    if (toTopMenu) HighlightInReturnCarousel();
     m_frontendReader.SetReader(nullptr);
     if (FrontendManager* frontend = FrontendManager::ms_pSingleton) frontend->SetReader(nullptr);
     m_readerFrontend.DismissPageBar();
@@ -206,6 +208,14 @@ void Viewer::DropReader(bool toTopMenu, bool saveDb) {
         }
         if (m_library) m_library->AcquireVault();
     }
+}
+
+void Viewer::HighlightInReturnCarousel() const {
+    FrontendManager* frontend = FrontendManager::ms_pSingleton;
+    UiSystem::IGadget* back = frontend ? frontend->GetReaderReturnGadget() : nullptr;
+    if (!m_library || !back || !back->HasId("browserCarousel")) return;
+    const int row = m_library->GetListIndex(m_mediaItem);
+    if (row >= 0) PlugText::WriteSocketInt("selectorindex", row);
 }
 
 void Viewer::SaveMediaReadStatus(bool saveDb) {

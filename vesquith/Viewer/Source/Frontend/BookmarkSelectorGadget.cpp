@@ -69,9 +69,12 @@ void BookmarkSelectorGadget::Show(const char* id, bool show) {
 }
 
 // Add mode's legend, or view mode's; with no bookmark at all there is nothing to open, delete or
-// sort, and the legend offers only the way back.
+// sort, and the legend offers only the way back. The arrows show only with another comic to
+// move to.
 void BookmarkSelectorGadget::ShowLegends() {
-    const bool none = !m_addMode && GroupCount() == 0;
+    const int groups = GroupCount();
+    const bool none = !m_addMode && groups == 0;
+    Show("bkmkArrows", !m_addMode && groups > 1);
     Show("bkmkLegendsAdd", m_addMode);
     Show("bkmkLegendsView", !m_addMode && !none);
     Show("bkmkLegendsNone", none);

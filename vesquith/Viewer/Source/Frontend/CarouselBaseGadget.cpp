@@ -302,8 +302,14 @@ CarouselBaseGadget::ActionOutcome CarouselBaseGadget::HandleAction(const InputAc
                 const bool repeat = action.value == kRepeatPulseValue;
                 m_fastPulse = m_fastScroll = repeat;
                 const float step = left ? -1.0f : 1.0f;
-                m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(m_scroll.GetValue() + step) *
-                                     (repeat ? 4.0f : 0.95f));
+                // A held button's pulses push on from where the value is, several rows each; a
+                // press moves one row on from the row the carousel glides to, however soon it
+                // follows the last.
+                if (repeat)
+                    m_scroll.SetVelocity(
+                        m_scroll.GetVelocityToFocusIndex(m_scroll.GetValue() + step) * 4.0f);
+                else
+                    m_scroll.GlideToRow(m_scroll.GetHeadingRow() + step, 0.95f);
                 if (left)
                     m_direction = GetSelection() == 0 ? 7 : 2;
                 else

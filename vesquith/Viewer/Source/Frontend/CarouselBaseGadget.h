@@ -98,7 +98,7 @@ protected:
     // `rows`, idle timer and target tag cleared.
     void StartAt(int selection, int rows);
     void SetPlug(UiSystem::DataPlug<int>* plug, int value);
-    void GlideTo(float target) { m_scroll.SetVelocity(m_scroll.GetVelocityToFocusIndex(target)); }
+    void GlideTo(float target) { m_scroll.GlideToRow(target); }
     void ForEachRenderer(void (*call)(UiSystem::IGadgetRenderer*));
     // Row target of a slot: its row less the focus slot, at least 0.
     float SlotTarget(int slot) const;

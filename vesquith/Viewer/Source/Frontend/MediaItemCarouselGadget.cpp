@@ -64,6 +64,13 @@ void MediaItemCarouselGadget::ShowWhetherEmpty() {
     // While a database task runs the count is not known: what is shown stays.
     if (m_loadedSet && m_loadedSet->GetNumFilteredItems() == -2) return;
     const int empty = GetRowCount() == 0 ? 1 : 0;
+    // The note says why the list is empty: no comics yet, or a comics folder not to be read.
+    const bool unreadable = empty && m_loadedSet && m_loadedSet->IsMediaFolderUnreadable();
+    if (unreadable != m_shownUnreadable) {
+        m_shownUnreadable = unreadable;
+        PlugText::WriteSocket("txtEmptyLibrary",
+                              unreadable ? "library_unreadable" : "library_empty");
+    }
     if (empty == m_shownEmpty) return;
     m_shownEmpty = empty;
     if (m_whenEmpty) m_whenEmpty->HandoffEvent(this, empty ? kShow : kHide);

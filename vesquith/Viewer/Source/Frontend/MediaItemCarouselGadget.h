@@ -61,6 +61,7 @@ private:
     char m_whenEmptyId[32] = {};
     char m_whenFilledId[32] = {};
     int m_shownEmpty = -1;  // -1: not shown yet
+    bool m_shownUnreadable = false;
 
     MediaLoadedSet* m_loadedSet = nullptr;
     UiSystem::UiContext* m_deleteContext = nullptr;

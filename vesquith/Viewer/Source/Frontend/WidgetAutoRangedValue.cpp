@@ -4,6 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The whole row nearest to v; a value exactly half-way goes to the row nearer zero.
+float NearestRow(float v) {
+    float row = std::trunc(v);
+    if (std::fabs(v - row) > 0.5f) row += v < 0.0f ? -1.0f : 1.0f;
+    return row;
+}
+
+}  // namespace
+
 void WidgetAutoRangedValue::Configure(float a, float b, float current) {
     rangeMin = std::min(a, b);
     rangeMax = std::max(a, b);
@@ -11,12 +22,24 @@ void WidgetAutoRangedValue::Configure(float a, float b, float current) {
     velocity = 0.0f;
     lastVelocity = 0.0f;
     settleTimer = 0.5f;
+    aimed = false;
 }
 
 void WidgetAutoRangedValue::ForceCurrentFocusValue(float v) {
     value = v;
     velocity = 0.0f;
     settleTimer = settleDelay;
+    aimed = false;
+}
+
+void WidgetAutoRangedValue::GlideToRow(float row, float push) {
+    aim = std::clamp(row, rangeMin, rangeMax);
+    velocity = GetVelocityToFocusIndex(aim) * push;
+    aimed = velocity != 0.0f;
+}
+
+float WidgetAutoRangedValue::GetHeadingRow() const {
+    return aimed ? aim : NearestRow(value);
 }
 
 float WidgetAutoRangedValue::GetVelocityToFocusIndex(float target, float) const {
@@ -67,14 +90,15 @@ int WidgetAutoRangedValue::MaintainFocusIndex(float seconds) {
             velocity = 0.0f;
         }
     }
+    // The glide's end is measured in frames but covered in their times, so frames slower or
+    // quicker than the one it was measured on carry the value short of its row or past it: an
+    // aimed glide settles onto its own row, any other onto the nearest.
     if (settleEnabled && speed > minSpeed && speed <= settleSpeed) {
         settleTimer -= seconds;
-        if (settleTimer <= 0.0f && WillReachFocus() != 1) {
-            float nearest = std::trunc(value);
-            if (std::fabs(value - nearest) > 0.5f) nearest += value < 0.0f ? -1.0f : 1.0f;
-            velocity = GetVelocityToFocusIndex(nearest);
-        }
+        if (settleTimer <= 0.0f && WillReachFocus() != 1)
+            velocity = GetVelocityToFocusIndex(aimed ? aim : NearestRow(value));
     }
+    if (velocity == 0.0f) aimed = false;
     focusIndex = static_cast<int>(std::floor(value));
     return focusIndex;
 }

@@ -17,10 +17,19 @@ public:
     int WillReachFocus() const;
     // One frame of motion; returns floor(value).
     int MaintainFocusIndex(float seconds);
+    // Glides to a row (kept in range), the computed velocity scaled by `push`; the glide keeps
+    // that row as its end, which the settle rule steers to whatever the frame times do.
+    void GlideToRow(float row, float push = 1.0f);
+    // The row the value is headed for: the aimed glide's row, else the one nearest the value.
+    float GetHeadingRow() const;
 
     float GetValue() const { return value; }
     float GetVelocity() const { return velocity; }
-    void SetVelocity(float v) { velocity = v; }
+    // A velocity of the caller's (a flick, a stop): the glide has no row of its own to end on.
+    void SetVelocity(float v) {
+        velocity = v;
+        aimed = false;
+    }
     float GetRangeMin() const { return rangeMin; }
     float GetRangeMax() const { return rangeMax; }
     int GetFocusIndex() const { return focusIndex; }
@@ -41,4 +50,7 @@ public:
     float rangeMin = 0.0f;
     float rangeMax = 0.0f;
     int focusIndex = 0;
+    // Whether the glide heads for `aim`, a row set by GlideToRow.
+    bool aimed = false;
+    float aim = 0.0f;
 };

@@ -33,22 +33,29 @@ void PrintScrolledText(Font const& font, String const& text, float x, float y, i
     Graphics* g = Graphics::ms_pSingleton;
     const int lineHeight = int(float(font.GetLineHeight()) * FontManager::kTextNewlineOffset);
     if (g) {
+        // The box's last line keeps its descenders, which reach below the step it stands on.
         g->SetScissorRegion(FwFloatToInt(x),
                             FwFloatToInt(float(Platform::ms_screenHeight) - y - float(lineHeight)),
-                            field, lineHeight * visibleLines, false);
+                            field, lineHeight * visibleLines + font.GetDepthBelowLine(), false);
         g->SetScissorTest(true);
     }
-    int first = curLine;
+    // At rest only the box's lines are drawn: the line above would hang its descenders into the
+    // box's top, the one below show its top under the box's last line. A slide brings in the
+    // line on its side: the one above going back, the one below going on.
+    int first = curLine, lines = visibleLines;
     float ty = y + scroll * float(lineHeight);
-    if (first != 0) {
+    if (scroll < 0 && first != 0) {
         first -= 1;
         ty += float(lineHeight);
+        ++lines;
+    } else if (scroll > 0) {
+        ++lines;
     }
     // The font's own layout is keyed by the text's address, and these texts change in place:
     // the text is laid out afresh.
     Font::PrintCache layout;
-    font.PrintWrappedAt(FwFloatToInt(x), FwFloatToInt(ty), field, first, visibleLines + 2,
-                        0xFFFFFFFFu, text, FontDef::kLeft, FontDef::kTopUnchanged, &layout);
+    font.PrintWrappedAt(FwFloatToInt(x), FwFloatToInt(ty), field, first, lines, 0xFFFFFFFFu, text,
+                        FontDef::kLeft, FontDef::kTopUnchanged, &layout);
     if (FontManager::ms_numWrappedLinesLastPrinted >= visibleLines)
         FontManager::ms_numWrappedLinesLastPrinted = visibleLines;
     if (g) g->SetScissorTest(false);

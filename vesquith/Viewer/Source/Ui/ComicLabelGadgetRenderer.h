@@ -79,7 +79,7 @@ private:
 };
 
 // Prints a text wrapped to `field` in a scissored box of `visibleLines` lines at (x, y),
-// starting at line `curLine` (one line above it as well, so that a scroll slides it in) and
-// moved by `scroll` lines; the printed-line count is capped at visibleLines.
+// starting at line `curLine` and moved by `scroll` lines (-1 to 1: a slide, which brings in the
+// line above or below); the printed-line count is capped at visibleLines.
 void PrintScrolledText(Font const& font, String const& text, float x, float y, int field,
                        int visibleLines, int curLine, float scroll);

@@ -12,6 +12,9 @@
 
 using Row = CtrlsTmpltRenderer::LegendRow;
 
+// Each leader ends on the key that does what its label says while a comic is read: the reader's
+// actions of control schemes 0 and 1, and what the viewer answers itself (circle asks to leave,
+// start opens the reader's menu, square held shows this diagram).
 Row const CtrlsTmpltRenderer::kLegendsScheme1[kRows] = {
     {"legend_ctrl_zoomOut", 0xFFA0A0A0u, 122, 0, 2, 127, 138, 161, -56, -42},
     {"legend_ctrl_zoomIn", 0xFFA0A0A0u, 358, 0, 0, 353, 340, 320, -56, -42},
@@ -23,8 +26,8 @@ Row const CtrlsTmpltRenderer::kLegendsScheme1[kRows] = {
     {"legend_ctrl_snap", 0xFFA0A0A0u, 358, 0, 0, 352, 344, 320, -34, -17},
     {"legend_ctrl_quit", 0xFFA0A0A0u, 358, 0, 0, 352, 344, 333, -14, -5},
     {"legend_ctrl_help", 0xFFA0A0A0u, 358, 0, 0, 352, 338, 308, 7, -4},
-    {"legend_ctrl_mp3", 0xFFA0A0A0u, 358, 0, 0, 352, 299, 286, 50, 41},
-    {"legend_ctrl_menu", 0xFFA0A0A0u, 358, 0, 0, 352, 310, 298, 29, 37},
+    {"legend_ctrl_mp3", 0xFFA0A0A0u, 358, 0, 0, 352, 347, 320, 29, 7},
+    {"legend_ctrl_menu", 0xFFA0A0A0u, 358, 0, 0, 352, 310, 298, 50, 38},
 };
 
 Row const CtrlsTmpltRenderer::kLegendsScheme2[kRows] = {
@@ -38,7 +41,7 @@ Row const CtrlsTmpltRenderer::kLegendsScheme2[kRows] = {
     {"legend_ctrl_quit", 0xFFA0A0A0u, 358, 0, 0, 352, 344, 333, -14, -5},
     {"legend_ctrl_help", 0xFFA0A0A0u, 358, 0, 0, 352, 338, 308, 7, -3},
     {"legend_ctrl_zoomOut", 0xFFA0A0A0u, 358, 0, 0, 352, 347, 320, 29, 7},
-    {"legend_ctrl_mp3", 0xFFA0A0A0u, 285, 8, 2, 285, 285, 285, 52, 38},
+    {"legend_ctrl_mp3", 0xFFA0A0A0u, 122, 0, 2, 127, 136, 159, 29, 6},
     {"legend_ctrl_menu", 0xFFA0A0A0u, 297, 8, 0, 298, 298, 298, 52, 38},
 };
 

@@ -1,5 +1,6 @@
 // The comic reader program: the engine's process hooks around main, and the Viewer module
 // made on the engine's heap and run by the engine kernel.
+#include <kiv/kernel.h>
 #include <kiv/types.h>
 
 #include <new>
@@ -27,6 +28,7 @@ void DestroyViewer(Viewer* viewer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kivKernelCheckRunSettings();
     void* memory = FwMem::CallAllocCallback(sizeof(Viewer), 16, __FILE__, __LINE__);
     if (!memory) return 0;
     RunVesquith(new (memory) Viewer(argc, argv), DestroyViewer);
