@@ -156,26 +156,37 @@ TEST_F(CarouselTest, QuickPressesEachMoveOneRow) {
     }
 }
 
-// Frames come in the machine's time, not in the sixtieths a glide is measured in: a press still
-// lands on the next row after a slow frame (which measures the glide short) and over slow frames
-// (which carry it further).
+// Frames come in the machine's time, not in the sixtieths a glide is counted in: a press moves one
+// row, naming no other on the way, after a quick or a slow frame (which the glide was measured on
+// before), over slow frames and over a frame stalled just after the press (a loaded machine).
+// Among three covers a glide carried past its row met the last one and stayed there.
 TEST_F(CarouselTest, APressMovesOneRowWhateverTheFrameTimes) {
+    constexpr float kNominal = 1000.0f / 60;
     const struct {
         const char* name;
-        float msBefore, msAfter;
-    } cases[] = {{"after a slow frame", 100.0f, 1000.0f / 60},
-                 {"over slow frames", 1000.0f / 60, 50.0f}};
+        int rows;
+        float msBefore, msFirst, msAfter;
+    } cases[] = {{"after a quick frame", 3, 5.0f, kNominal, kNominal},
+                 {"after a slow frame", 20, 100.0f, kNominal, kNominal},
+                 {"over slow frames", 3, kNominal, 50.0f, 50.0f},
+                 {"over a stalled frame", 3, kNominal, 450.0f, kNominal},
+                 {"over a frame of seconds", 3, kNominal, 3000.0f, kNominal}};
     Build(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Select(5);
+        rows.rows = c.rows;
+        carousel->Reset();
+        Select(0);
         manager.frameMs = c.msBefore;
         Frames(1);
         Input(carousel, {{kActionCodeNavigateRight, 0.0f}});
+        manager.frameMs = c.msFirst;
+        Frames(1);
+        const int changedAtOnce = carousel->GetSelection() != 0;
         manager.frameMs = c.msAfter;
-        Settle();
-        EXPECT_EQ(carousel->GetSelection(), 6);
-        EXPECT_FLOAT_EQ(Value(), 5.0f);
+        EXPECT_EQ(changedAtOnce + Settle(), 1) << "the covers passed the next row";
+        EXPECT_EQ(carousel->GetSelection(), 1);
+        EXPECT_FLOAT_EQ(Value(), 0.0f);
     }
 }
 

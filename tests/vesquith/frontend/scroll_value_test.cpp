@@ -59,19 +59,47 @@ TEST(ScrollValueTest, RangeClampsAndStops) {
     EXPECT_EQ(v.MaintainFocusIndex(kFrame), -1);
 }
 
-TEST(ScrollValueTest, VelocityBeforeTheFirstFrameUsesANominalFrame) {
-    WidgetAutoRangedValue fresh;  // lastStep 0: no frame measured yet
+// Before the first frame too, and after a stalled one: the velocity to a row is that of nominal
+// frames, which every frame's motion is counted in.
+TEST(ScrollValueTest, VelocityToARowIsTheSameAfterAnyFrame) {
+    WidgetAutoRangedValue fresh;
     fresh.Configure(0, 10, 4);
     const float v = fresh.GetVelocityToFocusIndex(5);
     ASSERT_TRUE(std::isfinite(v));
-    WidgetAutoRangedValue measured;
-    measured.Configure(0, 10, 4);
-    measured.MaintainFocusIndex(kFrame);
-    EXPECT_FLOAT_EQ(v, measured.GetVelocityToFocusIndex(5));
+    for (float frame : {kFrame, 0.0f, 0.5f}) {
+        WidgetAutoRangedValue measured;
+        measured.Configure(0, 10, 4);
+        measured.MaintainFocusIndex(frame);
+        EXPECT_FLOAT_EQ(v, measured.GetVelocityToFocusIndex(5)) << frame;
+    }
     EXPECT_LT(fresh.GetVelocityToFocusIndex(3), 0);
     EXPECT_EQ(fresh.GetVelocityToFocusIndex(4), 0);
     fresh.decay = 1.0f;  // a decay that never grows the speed still ends the walk
     EXPECT_TRUE(std::isfinite(fresh.GetVelocityToFocusIndex(9)));
+}
+
+// A glide's place at a moment is the same whether that time passed in sixtieths, in slow frames or
+// in one stalled frame, and it never passes its row: a stall used to carry it rows beyond.
+TEST(ScrollValueTest, AGlideTakesThePathOfItsTimeWhateverTheFrames) {
+    const struct {
+        const char* name;
+        float frame;
+        int frames;
+    } cases[] = {{"sixtieths", kFrame, 24}, {"slow frames", 0.05f, 8}, {"one stall", 0.4f, 1}};
+    float nominal = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetAutoRangedValue v;
+        v.Configure(-1, 1, -1);
+        v.GlideToRow(0, 0.95f);
+        for (int i = 0; i < c.frames; ++i) v.MaintainFocusIndex(c.frame);
+        if (c.frame == kFrame) nominal = v.GetValue();
+        EXPECT_NEAR(v.GetValue(), nominal, 1e-4f);
+        EXPECT_LT(v.GetValue(), 0.0f);
+        for (int i = 0; i < 300 && v.GetVelocity() != 0; ++i) v.MaintainFocusIndex(kFrame);
+        EXPECT_EQ(v.GetVelocity(), 0);
+        EXPECT_FLOAT_EQ(v.GetValue(), 0.0f);
+    }
 }
 
 // Either way, and onto the lowest value too (the first row of a carousel whose focus slot is

@@ -45,13 +45,12 @@ float WidgetAutoRangedValue::GetHeadingRow() const {
 float WidgetAutoRangedValue::GetVelocityToFocusIndex(float target, float) const {
     float distance = std::fabs(target - value);
     if (distance == 0.0f) return 0.0f;
-    // Input can arrive before the first frame was measured: a zero step would never cover the
-    // distance, so a nominal frame stands in; the walk is bounded for any decay.
-    const float step = lastStep > 0.0f ? lastStep : kDefaultStep;
+    // In nominal frames, as the motion counts them: a velocity measured on the last frame made a
+    // press after a quick frame glide rows too far. The walk is bounded for any decay.
     float v = minSpeed;
     for (int i = 0; distance >= snapDistance && i < kMaxVelocitySteps; ++i) {
         v = v / decay;
-        distance -= v * step;
+        distance -= v * kNominalStep;
     }
     return target < value ? -v : v;
 }
@@ -65,10 +64,13 @@ int WidgetAutoRangedValue::WillReachFocus() const {
 }
 
 int WidgetAutoRangedValue::MaintainFocusIndex(float seconds) {
-    lastStep = seconds;
     if (velocity != 0.0f) {
-        value += velocity * seconds;
-        velocity *= decay;
+        // A frame carries the value as far as the nominal frames it lasts would: a glide's path
+        // is one of time, and it ends on its row over frames of any length, a stalled one too.
+        const float fade = std::pow(decay, seconds / kNominalStep);
+        value +=
+            velocity * (decay == 1.0f ? seconds : kNominalStep * (1.0f - fade) / (1.0f - decay));
+        velocity *= fade;
         if (value < rangeMin) {
             value = rangeMin;
             velocity = 0.0f;
@@ -90,10 +92,11 @@ int WidgetAutoRangedValue::MaintainFocusIndex(float seconds) {
             velocity = 0.0f;
         }
     }
-    // The glide's end is measured in frames but covered in their times, so frames slower or
-    // quicker than the one it was measured on carry the value short of its row or past it: an
-    // aimed glide settles onto its own row, any other onto the nearest.
-    if (settleEnabled && speed > minSpeed && speed <= settleSpeed) {
+    // A glide eases out short of its row (a press's is pushed a little less than its distance),
+    // and a flick or a held button's pulses stop between rows: an aimed glide settles onto its own
+    // row, any other onto the nearest. A long frame can take the speed below the snap's at once,
+    // away from a row: it settles too.
+    if (settleEnabled && velocity != 0.0f && speed <= settleSpeed) {
         settleTimer -= seconds;
         if (settleTimer <= 0.0f && WillReachFocus() != 1)
             velocity = GetVelocityToFocusIndex(aimed ? aim : NearestRow(value));

@@ -4,21 +4,23 @@
 
 class WidgetAutoRangedValue {
 public:
-    // Frame time assumed before the first frame was measured.
-    static constexpr float kDefaultStep = 1.0f / 60.0f;
+    // The frame the decay is counted in: a frame of another length decays the velocity as the
+    // nominal frames it lasts would.
+    static constexpr float kNominalStep = 1.0f / 60.0f;
     // Bound of the decay walk in GetVelocityToFocusIndex.
     static constexpr int kMaxVelocitySteps = 4096;
 
     void Configure(float a, float b, float current);
     void ForceCurrentFocusValue(float v);
-    // The velocity that, decaying every step, brings the value within snapDistance of target.
+    // The velocity that, decaying every nominal frame, brings the value within snapDistance of
+    // target.
     float GetVelocityToFocusIndex(float target, float = 0.0f) const;
     // 1 when the velocity exactly reaches the next whole row, 0 when short of it, 2 beyond.
     int WillReachFocus() const;
     // One frame of motion; returns floor(value).
     int MaintainFocusIndex(float seconds);
     // Glides to a row (kept in range), the computed velocity scaled by `push`; the glide keeps
-    // that row as its end, which the settle rule steers to whatever the frame times do.
+    // that row as its end, which the settle rule steers to.
     void GlideToRow(float row, float push = 1.0f);
     // The row the value is headed for: the aimed glide's row, else the one nearest the value.
     float GetHeadingRow() const;
@@ -35,7 +37,6 @@ public:
     int GetFocusIndex() const { return focusIndex; }
     void RestartSettleTimer() { settleTimer = settleDelay; }
 
-    float lastStep = 0.0f;
     float value = 0.0f;
     float decay = 0.95f;
     float velocity = 0.0f;
