@@ -94,8 +94,10 @@ public:
     void CacheAndRenderTiles();
     bool MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges frame,
                                 ViewFrame::Edges const& bounds, bool render, bool waitForAll);
-    // One tile's sub-image cells, placed by the frame and drawn only within `clip` (the frame,
-    // and the spread's own area while a turn runs).
+    // Gives a ready tile's padding the colour of the page's edge, once, before it is drawn.
+    void ExtendTilePageEdges(Tile* tile, Mip const& mip, int x, int y) const;
+    // One tile's sub-image cells, placed by the frame and drawn only within `clip` (the frame
+    // and the spread's own area).
     void RenderTile(float left, float right, float top, float bottom, float frameLeft,
                     float frameRight, float frameTop, float frameBottom, float inverseWidth,
                     float inverseHeight, ViewFrame::Edges const& clip, Tile* secondary,
