@@ -148,6 +148,10 @@ private:
         float x, y, width, height;
     };
     static ScreenRect WholePageOnScreen(Spread const* spread);
+    // The part of a page's screen rectangle that the limiter's layer shows, added to `area`;
+    // false when it shows none.
+    bool LimitPage(ScreenRect const& page, ComicPageTurner::PageArea& area);
+    static void AddCorners(ScreenRect const& page, ComicPageTurner::PageArea& area);
 
     ReaderHelper* m_pHelper;
     bool m_initialised = false;
@@ -187,8 +191,9 @@ private:
     bool m_fromReady = false;
     bool m_toReady = false;
     bool m_drawingTurningPage = false;
-    // The page below is drawn first, whole: the turning page covers it where it lies.
+    // The page below is drawn first, but for what the front of the turning page covers whole.
     bool m_drawingPageBelow = false;
+    ComicPageTurner::PageArea m_turningPageCover;
     bool m_wasTurning = false;
     bool m_backCover = false;
     bool m_leaveBackCoverAfterTurn = false;
