@@ -454,6 +454,10 @@ void BM_CurlFrameReference(benchmark::State& state) {
     if (std::string refused = raw.Prepare(curl.frames); !refused.empty())
         return state.SkipWithError(("the curl has " + refused).c_str());
     for (auto _ : state) raw.DrawNextFrame();
+    // What each curl frame costs in draws, the same on both sides.
+    size_t draws = 0;
+    for (auto const& frame : curl.frames) draws += frame->GetDraws().size();
+    state.counters["draws_per_frame"] = double(draws) / double(curl.frames.size());
 }
 
 // The reference: a page decoded whole and drawn as one quad.

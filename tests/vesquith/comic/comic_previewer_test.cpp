@@ -3,7 +3,9 @@
 // while the loading thread completes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -174,6 +176,39 @@ TEST_F(ComicPreviewerTest, SubImagesAreCutAtThePageAndThePictureIsCentred) {
                                    "ClearPosition", "ScissorTest 0"}));
     EXPECT_EQ(canvas.draws[0].texture, loader->Pixels("S0M1X0Y0.sdx1"));
     EXPECT_EQ(canvas.draws[1].texture, loader->Pixels("S0M1X1Y0.sdx1"));
+}
+
+// The tiles of a page smaller than they are hold the page's edge colour past the page, so that
+// the preview's filtering at the page's right and bottom edges reads none of their padding.
+TEST_F(ComicPreviewerTest, TilesTakeThePagesEdgeColourPastThePage) {
+    kivcomic::ComicDesc comic;
+    comic.tileWidth = comic.tileHeight = 16;
+    kivcomic::SpreadDesc spread;
+    spread.aspect = 2.0f;
+    spread.mips = {{40, 20, 3, 2}, {20, 10, 2, 1}};  // the smallest: 16 + 4 columns, 10 rows
+    spread.anims = {{{1.0f, 0.5f, 1.0f}}};
+    comic.spreads = {spread};
+    loader->files["media1.bin"] = kivcomic::WriteComic(comic, false);
+    loader->tileFile = comic_test::Sdx1File(true);
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(LoadNow(0));
+    struct Row {
+        char const* tile;
+        int columns, rows;  // of the page
+    };
+    for (Row row : {Row{"S0M1X0Y0.sdx1", 16, 10}, Row{"S0M1X1Y0.sdx1", 4, 10}}) {
+        SCOPED_TRACE(row.tile);
+        auto const* texels = reinterpret_cast<uint32_t const*>(loader->Pixels(row.tile));
+        ASSERT_NE(texels, nullptr);
+        auto page = [&](int x, int y) {
+            return texels[std::min(y, row.rows - 1) * 16 + std::min(x, row.columns - 1)];
+        };
+        EXPECT_NE(page(0, 0), page(row.columns - 1, row.rows - 1)) << "blocks of their own colours";
+        int unlike = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) unlike += texels[y * 16 + x] != page(x, y);
+        EXPECT_EQ(unlike, 0);
+    }
 }
 
 TEST_F(ComicPreviewerTest, PreparedPositionsAreReusedLeastRecentlyUsedFirst) {

@@ -216,6 +216,31 @@ TEST_F(ComicRunTest, AComicOpensCurlsZoomsAndPans) {
         ExpectGolden(name);
 }
 
+// A curl from a page onto the wide spread after it and back: the frames show the page below
+// around the turning page and under its back as the goldens keep them, however little of the
+// page below is drawn.
+TEST_F(ComicRunTest, ACurlOntoAWiderSpreadAndBackShowsThePageBelowAroundIt) {
+    ComicModule module("comics/ltr.lodex", 420);
+    // The page key up glides the cover whole, then turns forward; down turns back: up to
+    // spread 3, onto the wide spread 4, back to 3.
+    std::string script = "0 event activate\n41 press up\n43 release up\n";
+    for (int turn = 0; turn < 4; ++turn)
+        script += std::to_string(55 + 70 * turn) + " press up\n" + std::to_string(57 + 70 * turn) +
+                  " release up\n";
+    script += "335 press down\n337 release down\n";
+    const char* names[] = {"onto-wide-1.png", "onto-wide-2.png", "onto-wide-3.png",
+                           "from-wide-1.png", "from-wide-2.png", "from-wide-3.png"};
+    for (int i = 0; i < 6; ++i)
+        script +=
+            std::to_string((i < 3 ? 285 : 355) + 12 * (i % 3)) + " capture " + names[i] + "\n";
+    Run(module, script);
+    ASSERT_EQ(module.spreads.size(), 420u);
+    for (int frame : {285, 309, 355, 379}) EXPECT_TRUE(module.turning[size_t(frame)]) << frame;
+    EXPECT_EQ(module.spreads[330], 4);
+    EXPECT_EQ(module.spreads[419], 3);
+    for (char const* name : names) ExpectGolden(name);
+}
+
 // Zoomed in, the direction pad pans instead of turning pages or stepping panels (a held down
 // once turned page after page back), and neither the arrows nor a long drag take the spread off
 // the screen.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 
 #include "Comic/Comic.h"
 #include "Comic/Prefetcher.h"
@@ -412,6 +413,34 @@ TEST_F(ComicTurnTest, ATurnWaitsForBothSpreadsThenCurlsAndCallsBackOnce) {
     Settle(2);
     EXPECT_EQ(done.size(), 1u);
     EXPECT_FALSE(canvas.DrawsOf("RectScreen").empty());
+}
+
+// The page below is drawn where the turning page leaves it to be seen: a cell of it that the
+// turning page's front covers whole is left out, the fold uncovering the bottom right one first,
+// until near the end of the turn all of them show.
+TEST_F(ComicTurnTest, ThePageBelowIsDrawnOnlyWhereTheTurningPageUncoversIt) {
+    ASSERT_TRUE(Start(Book(3)));
+    Settle();
+    view->TurnPage(kComicForward, false, TurnDone, uintptr_t(&done));
+    // The cells of the page below (spread 1, the mip of 2 x 2 tiles) drawn in each curl frame.
+    std::vector<std::set<std::string>> below;
+    for (int frame = 0; view->IsTurning() && frame < 500; ++frame) {
+        canvas.Reset();
+        loader->CompleteAll();
+        view->Update(kFrameMs);
+        if (std::count(canvas.calls.begin(), canvas.calls.end(), "StartPosition") == 0) continue;
+        std::set<std::string> cells;
+        for (char const* cell : {"X0Y0", "X1Y0", "X0Y1", "X1Y1"})
+            for (auto const& draw : canvas.draws)
+                if (draw.texture == loader->Pixels(std::string("S1M1") + cell + ".sdx1"))
+                    cells.insert(cell);
+        below.push_back(cells);
+    }
+    ASSERT_GT(below.size(), 10u);
+    EXPECT_EQ(below.front(), (std::set<std::string>{"X1Y1"}));
+    EXPECT_EQ(below[below.size() - 2].size(), 4u);
+    for (size_t frame = 1; frame < below.size(); ++frame)
+        EXPECT_GE(below[frame].size(), below[frame - 1].size()) << "frame " << frame;
 }
 
 TEST_F(ComicTurnTest, TurningOffTheLastSpreadShowsTheBackCoverUnderABlackPage) {

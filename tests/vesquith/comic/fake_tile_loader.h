@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,15 +16,20 @@
 
 namespace comic_test {
 
-// A 16 x 16 SDX1 file of four 4 x 16 sub-images.
-inline std::vector<uint8_t> Sdx1File() {
+// A 16 x 16 SDX1 file of four 4 x 16 sub-images: blue, or each 4 x 4 block a colour of its own.
+inline std::vector<uint8_t> Sdx1File(bool blockColours = false) {
     std::vector<uint8_t> bytes(16 + 16 * 8, 0);
     std::memcpy(bytes.data(), "SDX1", 4);
     bytes[4] = 16;
     bytes[8] = 16;
     bytes[12] = 4;
     bytes[14] = 16;
-    for (size_t i = 16; i < bytes.size(); i += 8) bytes[i + 4] = 0x1F;
+    // A block's first colour (every texel's, the indices being 0) in its second file word.
+    for (size_t i = 16, block = 1; i < bytes.size(); i += 8, ++block) {
+        uint16_t colour = blockColours ? uint16_t(block * 0x0841) : uint16_t(0x1F);
+        bytes[i + 4] = uint8_t(colour);
+        bytes[i + 5] = uint8_t(colour >> 8);
+    }
     return bytes;
 }
 
@@ -57,12 +63,13 @@ public:
         data->SetArchiveRequestId(id);
         texture->Data() = data;
         texture->SetCallback(callback, user);
-        // Its pixels come from the data allocator current at the request, as a load's do.
-        static std::vector<uint8_t> const tile = Sdx1File();
+        // Its pixels come from the data allocator current at the request, as a load's do; its
+        // file is a copy of its own, which the texture's creation rewrites in place.
+        std::vector<uint8_t>& tile = m_files.emplace_back(tileFile);
         ResourceManager* resources = ResourceManager::ms_pSingleton;
         ResourcePtr file =
-            resources->Request(reinterpret_cast<char*>(const_cast<uint8_t*>(tile.data())),
-                               unsigned(tile.size()), false, resources->DataAllocators().Get());
+            resources->Request(reinterpret_cast<char*>(tile.data()), unsigned(tile.size()), false,
+                               resources->DataAllocators().Get());
         issued.push_back({name, int(priority), id, held, file});
         if (autoComplete) Complete(issued.back(), autoOk);
         return held;
@@ -170,9 +177,11 @@ public:
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> registered;
     std::vector<std::string> closed;
+    std::vector<uint8_t> tileFile = Sdx1File();  // what every tile load delivers
 
 private:
     std::mutex m_issuedLock;  // requests may come while another thread completes loads
+    std::deque<std::vector<uint8_t>> m_files;  // each request's file, kept while the loader lives
 };
 
 }  // namespace comic_test

@@ -2,9 +2,13 @@
 // pages, landscape pages, a page of 16 pixels) is read as an exact virtual-frame script, and each
 // frame of each turn is looked at. The curl shows pages from its first frame to its last, never
 // black where a page is; the tiny page is there as soon as it has turned, and a press made
-// just after that is not lost. Leaving the comic just after a turn takes its page bar along.
+// just after that is not lost. Pages of every kind of size, a few pixels to a scan, turn with
+// their own pictures and end at their own edges. Leaving the comic just after a turn takes its
+// page bar along.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A picture of the comic: its file and what it is, for imggen.
+struct Picture {
+    std::string file, description;
+};
+
 // The comic's spreads, in reading order: what each picture is and where it lies on the screen
 // when shown whole (480 x 272, a page shown a screen high and centred).
 struct Spread {
@@ -33,19 +42,20 @@ constexpr Spread kSpreads[] = {
     {"t5.png", "png 16x16 seed=5", 104, 376},   {"p6.png", "png 192x272 seed=6", 144, 336},
 };
 
-void PackComic(const JourneyRunRoot& root) {
+// Packs the pictures, in reading order, as host0/comics/turns.lodex.
+void PackComic(const JourneyRunRoot& root, const std::vector<Picture>& pictures) {
     const fs::path folder = root / "turn_pages";
     fs::create_directories(folder);
     std::ofstream text(folder / "comic.txt");
     text << "title Turns\n";
-    for (const Spread& spread : kSpreads) {
+    for (const Picture& picture : pictures) {
         imggen::Generated image;
         std::string error;
-        ASSERT_TRUE(imggen::Generate(spread.description, &image, &error)) << error;
-        std::ofstream(folder / spread.picture, std::ios::binary)
+        ASSERT_TRUE(imggen::Generate(picture.description, &image, &error)) << error;
+        std::ofstream(folder / picture.file, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.bytes.data()),
                    std::streamsize(image.bytes.size()));
-        text << "spread " << spread.picture << "\n";
+        text << "spread " << picture.file << "\n";
     }
     text.close();
     const std::string command = std::string("'") + KIV_KIVCOMIC + "' pack '" +
@@ -54,14 +64,18 @@ void PackComic(const JourneyRunRoot& root) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// The share of a frame's columns [left, right) that is black.
-double BlackShare(const RgbImage& frame, int left, int right) {
+bool IsBlack(const uint8_t* p) {
+    return p[0] < 12 && p[1] < 12 && p[2] < 12;
+}
+
+// The share of a frame's pixels in columns [left, right) and rows [top, bottom) that is black
+// (all rows unless given).
+double BlackShare(const RgbImage& frame, int left, int right, int top = 0, int bottom = -1) {
+    if (bottom < 0) bottom = int(frame.height);
     size_t black = 0, all = 0;
-    for (uint32_t y = 0; y < frame.height; ++y)
-        for (int x = left; x < right; ++x, ++all) {
-            const uint8_t* p = frame.At(uint32_t(x), y);
-            if (p[0] < 12 && p[1] < 12 && p[2] < 12) ++black;
-        }
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++all)
+            black += IsBlack(frame.At(uint32_t(x), uint32_t(y)));
     return all ? double(black) / double(all) : 0.0;
 }
 
@@ -112,7 +126,9 @@ protected:
 };
 
 TEST_F(PageTurnFramesTest, EveryFrameOfATurnShowsPagesAndATinyPageTakesTheNextPressAtOnce) {
-    PackComic(root);
+    std::vector<Picture> pictures;
+    for (const Spread& spread : kSpreads) pictures.push_back({spread.picture, spread.description});
+    PackComic(root, pictures);
     fs::create_directories(folder);
     // The notice, Collection, All, the comic, its details' Read, the reader's help closed.
     for (int frame = 100; frame <= 600; frame += 100) Press(frame, "cross");
@@ -150,6 +166,134 @@ TEST_F(PageTurnFramesTest, EveryFrameOfATurnShowsPagesAndATinyPageTakesTheNextPr
     ASSERT_EQ(last.width, 480u);
     EXPECT_GT(BlackShare(last, kSpreads[4].left, kSpreads[5].left), 0.98);
     EXPECT_LT(BlackShare(last, kSpreads[5].left, kSpreads[5].right), 0.02);
+}
+
+// Where a page of width x height pixels lies on the screen when shown whole (pixels, y down),
+// and how many screen pixels one of its texels spans.
+struct PageOnScreen {
+    double left, top, right, bottom, texel;
+    // The first and last columns and rows whose pixel centres lie on the page.
+    int FirstColumn() const { return int(std::ceil(left - 0.5)); }
+    int LastColumn() const { return int(std::ceil(right - 0.5)) - 1; }
+    int FirstRow() const { return int(std::ceil(top - 0.5)); }
+    int LastRow() const { return int(std::ceil(bottom - 0.5)) - 1; }
+};
+PageOnScreen WholePage(int width, int height) {
+    const double aspect = double(width) / height, screen = 480.0 / 272.0;
+    const double w = aspect > screen ? 480.0 : 272.0 * aspect;
+    const double h = aspect > screen ? 480.0 / aspect : 272.0;
+    return {(480 - w) / 2, (272 - h) / 2, (480 + w) / 2, (272 + h) / 2, h / height};
+}
+
+// What is wrong at the edges of a page lying at rest: a pixel just beyond an edge that is not
+// black (the page spilling past it), or an edge pixel unlike the pixel of the same texel further
+// in (a fringe the filtering brought in from beyond the page); empty when nothing is.
+std::string EdgeFault(const RgbImage& frame, const PageOnScreen& page) {
+    const int x0 = page.FirstColumn(), x1 = page.LastColumn();
+    const int y0 = page.FirstRow(), y1 = page.LastRow();
+    struct Edge {
+        const char* name;
+        int at, inward;  // the edge's column or row, and the way into the page
+        bool column;
+    };
+    const Edge edges[] = {{"left", x0, 1, true},
+                          {"right", x1, -1, true},
+                          {"top", y0, 1, false},
+                          {"bottom", y1, -1, false}};
+    // Pixels within half a texel of an edge show that edge texel alone.
+    const int same = page.texel >= 4 ? int(page.texel / 2) - 1 : 0;
+    for (const Edge& edge : edges) {
+        const int from = edge.column ? y0 : x0, to = edge.column ? y1 : x1;
+        auto at = [&](int across, int along) {
+            return edge.column ? frame.At(uint32_t(across), uint32_t(along))
+                               : frame.At(uint32_t(along), uint32_t(across));
+        };
+        const int size = int(edge.column ? frame.width : frame.height);
+        for (int step = 2; step <= 4; ++step) {
+            const int beyond = edge.at - step * edge.inward;
+            if (beyond < 0 || beyond >= size) break;
+            for (int along = from; along <= to; ++along)
+                if (!IsBlack(at(beyond, along)))
+                    return std::string("the page spills past its ") + edge.name + " edge";
+        }
+        if (!same) continue;
+        long difference = 0;
+        for (int along = from; along <= to; ++along)
+            for (int c = 0; c < 3; ++c)
+                difference +=
+                    std::abs(at(edge.at, along)[c] - at(edge.at + same * edge.inward, along)[c]);
+        if (difference > 2 * 3 * (to - from + 1))
+            return std::string("a fringe along the ") + edge.name + " edge";
+    }
+    return "";
+}
+
+// Pages of every kind of size, each twice (the second of a pair lies where the first did, so that
+// a turn between them shows pages wherever a page lies): read forward to the end and back to the
+// start, each page of a pair turns away forward and back in, its own picture on both sides of the
+// curl, and every page at rest ends at its own edges, without a fringe, enlarged or not.
+TEST_F(PageTurnFramesTest, PagesOfAnySizeTurnWithTheirPicturesAndEndAtTheirEdges) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{8, 8}, {24, 24}, {32, 8}, {32, 32}, {30, 45}, {600, 900}};
+    std::vector<Picture> pictures;
+    std::vector<Size> spreads;
+    for (const Size& size : sizes)
+        for (int copy = 0; copy < 2; ++copy) {
+            const std::string name = "s" + std::to_string(pictures.size());
+            pictures.push_back({name + ".png", "png " + std::to_string(size.width) + "x" +
+                                                   std::to_string(size.height) +
+                                                   " seed=" + std::to_string(pictures.size() + 1)});
+            spreads.push_back(size);
+        }
+    PackComic(root, pictures);
+    fs::create_directories(folder);
+    for (int frame = 100; frame <= 600; frame += 100) Press(frame, "cross");
+    // A turn every 68 frames (each ends within 60 of its press), forward to the last spread, then
+    // back to the first: every third frame of the turns within a pair is watched, and each spread
+    // at rest before the next turn.
+    const int turns = 2 * (int(spreads.size()) - 1), first = 700, every = 68;
+    auto start = [&](int turn) { return first + every * turn; };
+    auto atRest = [&](int turn) { return start(turn) + every - 2; };
+    auto forward = [&](int turn) { return turn < turns / 2; };
+    // The spread a turn leaves and the one it ends on.
+    auto from = [&](int turn) { return forward(turn) ? turn : turns - turn; };
+    auto to = [&](int turn) { return forward(turn) ? turn + 1 : turns - turn - 1; };
+    auto watched = [&](int turn) {
+        std::vector<int> frames;
+        if (std::min(from(turn), to(turn)) % 2 == 0)
+            for (int frame = start(turn); frame <= start(turn) + 60; frame += 3)
+                frames.push_back(frame);
+        return frames;
+    };
+    for (int turn = 0; turn < turns; ++turn) {
+        Press(start(turn), forward(turn) ? "right" : "left");
+        for (int frame : watched(turn)) Watch(frame, frame);
+        Watch(atRest(turn), atRest(turn));
+    }
+    Run(start(turns) + 20);
+
+    for (int turn = 0; turn < turns; ++turn) {
+        const Size& size = spreads[size_t(from(turn))];
+        const PageOnScreen page = WholePage(size.width, size.height);
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                     (forward(turn) ? " forward" : " back"));
+        for (int frame : watched(turn)) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const RgbImage image = Frame(frame);
+            ASSERT_EQ(image.width, 480u);
+            EXPECT_LT(BlackShare(image, page.FirstColumn() + 1, page.LastColumn(),
+                                 page.FirstRow() + 1, page.LastRow()),
+                      0.02);
+        }
+        const Size& shown = spreads[size_t(to(turn))];
+        SCOPED_TRACE("at rest on " + std::to_string(shown.width) + "x" +
+                     std::to_string(shown.height));
+        const RgbImage rest = Frame(atRest(turn));
+        ASSERT_EQ(rest.width, 480u);
+        EXPECT_EQ(EdgeFault(rest, WholePage(shown.width, shown.height)), "");
+    }
 }
 
 // The build's samples, for a comic resumed from the top menu and left back to it.

@@ -94,8 +94,10 @@ public:
     void CacheAndRenderTiles();
     bool MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges frame,
                                 ViewFrame::Edges const& bounds, bool render, bool waitForAll);
-    // One tile's sub-image cells, placed by the frame and drawn only within `clip` (the frame,
-    // and the spread's own area while a turn runs).
+    // Gives a ready tile's padding the colour of the page's edge, once, before it is drawn.
+    void ExtendTilePageEdges(Tile* tile, Mip const& mip, int x, int y) const;
+    // One tile's sub-image cells, placed by the frame and drawn only within `clip` (the frame
+    // and the spread's own area).
     void RenderTile(float left, float right, float top, float bottom, float frameLeft,
                     float frameRight, float frameTop, float frameBottom, float inverseWidth,
                     float inverseHeight, ViewFrame::Edges const& clip, Tile* secondary,
@@ -146,6 +148,10 @@ private:
         float x, y, width, height;
     };
     static ScreenRect WholePageOnScreen(Spread const* spread);
+    // The part of a page's screen rectangle that the limiter's layer shows, added to `area`;
+    // false when it shows none.
+    bool LimitPage(ScreenRect const& page, ComicPageTurner::PageArea& area);
+    static void AddCorners(ScreenRect const& page, ComicPageTurner::PageArea& area);
 
     ReaderHelper* m_pHelper;
     bool m_initialised = false;
@@ -185,8 +191,9 @@ private:
     bool m_fromReady = false;
     bool m_toReady = false;
     bool m_drawingTurningPage = false;
-    // The page below is drawn first, whole: the turning page covers it where it lies.
+    // The page below is drawn first, but for what the front of the turning page covers whole.
     bool m_drawingPageBelow = false;
+    ComicPageTurner::PageArea m_turningPageCover;
     bool m_wasTurning = false;
     bool m_backCover = false;
     bool m_leaveBackCoverAfterTurn = false;

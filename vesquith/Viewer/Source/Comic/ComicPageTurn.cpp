@@ -94,15 +94,18 @@ void Comic::UpdatePageTurn(float frameMilliseconds) {
     m_page.Turn(frameMilliseconds);
 
     // The page below as it lies, over black (the back cover is nothing but black); the turning
-    // page then covers it where that lies and the fold has not yet passed.
+    // page then covers it where that lies and the fold has not yet passed, opaque over its
+    // background: what it covers whole of the page below is not drawn.
     canvas.Clear(0);
+    m_page.GetCurrPageLimit(m_pageLimiter);
     if (!m_backCover) {
+        m_turningPageCover.Clear();
+        LimitPage({m_page.m_x, m_page.m_y, m_page.m_width, m_page.m_height}, m_turningPageCover);
         m_drawingPageBelow = true;
         DrawSpreadForTurn(m_turnTo, 1);
         m_drawingPageBelow = false;
     }
 
-    m_page.GetCurrPageLimit(m_pageLimiter);
     m_drawingTurningPage = true;
     DrawSpreadForTurn(m_turnFrom, 0);
 
@@ -155,7 +158,6 @@ Comic::ScreenRect Comic::WholePageOnScreen(Spread const* spread) {
 
 void Comic::DrawPageTurnBackground(int mode) {
     PageArea area;
-    bool limited = false;
     if (!m_pSpread || !(m_pSpread->flags & Spread::kBackgroundOnTurn)) {
         area.m_colour = 0xFF000000;
         area.m_filled = true;
@@ -169,24 +171,44 @@ void Comic::DrawPageTurnBackground(int mode) {
     // The back of the turning page fades with its tiles: at the end of a turn it lies over the
     // page below.
     if (m_mirror) area.m_colour = (area.m_colour & 0x00FFFFFF) | (m_page.m_colour & 0xFF000000);
-    float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
     ScreenRect page = WholePageOnScreen(m_pSpread);
-    if (mode == 0 && m_pageLimiter.LimitSection(page.x / w, (page.y + page.height) / h,
-                                                (page.x + page.width) / w, page.y / h, 1.0f, 1.0f,
-                                                limited, area))
+    if (mode == 1) {
+        if (m_drawingPageBelow &&
+            m_turningPageCover.Covers(page.x, page.y, page.x + page.width, page.y + page.height))
+            return;
+        AddCorners(page, area);
+    } else if (!LimitPage(page, area)) {
         return;
-    if (!limited) {
-        area.AddPoint(page.x, page.y, 0.0f, 0.0f);
-        area.AddPoint(page.x, page.y + page.height, 0.0f, 1.0f);
-        area.AddPoint(page.x + page.width, page.y + page.height, 1.0f, 1.0f);
-        area.AddPoint(page.x + page.width, page.y, 1.0f, 0.0f);
     }
     area.Draw();
 }
 
+void Comic::AddCorners(ScreenRect const& page, PageArea& area) {
+    area.AddPoint(page.x, page.y, 0.0f, 0.0f);
+    area.AddPoint(page.x, page.y + page.height, 0.0f, 1.0f);
+    area.AddPoint(page.x + page.width, page.y + page.height, 1.0f, 1.0f);
+    area.AddPoint(page.x + page.width, page.y, 1.0f, 0.0f);
+}
+
+bool Comic::LimitPage(ScreenRect const& page, PageArea& area) {
+    float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
+    bool limited = false;
+    if (m_pageLimiter.LimitSection(page.x / w, (page.y + page.height) / h,
+                                   (page.x + page.width) / w, page.y / h, 1.0f, 1.0f, limited,
+                                   area))
+        return false;
+    if (!limited) AddCorners(page, area);
+    return true;
+}
+
 bool Comic::HandlePageTurn(Graphics::Vertex const* vertices, PageArea& area, bool& limited) {
     limited = false;
-    if (!m_turning || m_drawingPageBelow) return false;
+    if (!m_turning) return false;
+    if (m_drawingPageBelow) {
+        float w = Platform::ms_screenWidth, h = Platform::ms_screenHeight;
+        return m_turningPageCover.Covers(vertices[0].x * w, vertices[1].y * h, vertices[1].x * w,
+                                         vertices[0].y * h);
+    }
     area.Clear();
     area.m_colour = m_page.m_colour;
     bool hidden = m_pageLimiter.LimitSection(vertices[0].x, vertices[0].y, vertices[1].x,

@@ -15,6 +15,9 @@ constexpr float kDegreesToRadians = 0.01745328f;
 constexpr unsigned kLeft = 8, kTop = 4, kRight = 2, kBottom = 1;
 // A clipping pass moves one end onto one edge; four edges bound it.
 constexpr int kMaxClipSteps = 8;
+// How far (pixels) a corner may lie beyond an area's edge and still count as covered: the
+// rounding between two computations of one edge (a sliver that thin holds no pixel's centre).
+constexpr float kCoverTolerance = 1.0f / 1024.0f;
 }  // namespace
 
 void Line::Draw() const {
@@ -45,6 +48,33 @@ void PageArea::Draw() const {
         ComicCanvas::Get().DrawFilledTriFan(m_vertices, m_count, false);
     else
         ComicCanvas::Get().DrawTexturedTriFan(m_vertices, m_count, false);
+}
+
+bool PageArea::Covers(float left, float bottom, float right, float top) const {
+    if (m_count < 3) return false;
+    // The turn of the corners: every edge keeps the inside on that side.
+    float twice = 0.0f;
+    for (unsigned i = 0; i < m_count; ++i) {
+        Graphics::Vertex const& a = m_vertices[i];
+        Graphics::Vertex const& b = m_vertices[(i + 1) % m_count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    if (!(twice != 0.0f)) return false;
+    float const side = twice > 0.0f ? 1.0f : -1.0f;
+    float const corners[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    for (unsigned i = 0; i < m_count; ++i) {
+        Graphics::Vertex const& a = m_vertices[i];
+        Graphics::Vertex const& b = m_vertices[(i + 1) % m_count];
+        Graphics::Vertex const& c = m_vertices[(i + 2) % m_count];
+        float ex = b.x - a.x, ey = b.y - a.y;
+        // A polygon that is not convex is taken to cover nothing.
+        if (side * (ex * (c.y - b.y) - ey * (c.x - b.x)) < 0.0f) return false;
+        // A corner on an edge is inside: the page's own edges are shared with the cells'.
+        float slack = kCoverTolerance * std::sqrt(ex * ex + ey * ey);
+        for (auto const& corner : corners)
+            if (side * (ex * (corner[1] - a.y) - ey * (corner[0] - a.x)) < -slack) return false;
+    }
+    return true;
 }
 
 bool PageLimiter::LimitSection(float left, float top, float right, float bottom, float uScale,

@@ -35,6 +35,8 @@ public:
     unsigned Size() const { return m_count; }
     // A fan of more than two corners, textured unless filled.
     void Draw() const;
+    // True when the area, a convex polygon, holds the whole rectangle (screen pixels).
+    bool Covers(float left, float bottom, float right, float top) const;
 
     Graphics::Vertex m_vertices[kMaxVertices] = {};
     uint32_t m_count = 0;

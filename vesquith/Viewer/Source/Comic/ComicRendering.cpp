@@ -9,6 +9,7 @@
 #include "Comic/ReaderHelper.h"
 #include "Comic/Sdx1SubImages.h"
 #include "Comic/TileCache.h"
+#include "Comic/TilePageEdges.h"
 
 namespace {
 
@@ -93,15 +94,22 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
     if (!P || !m_pHeader || !m_pTileCache) return true;
     float tw = float(m_pHeader->tileWidth) / float(P->height);
     float th = float(m_pHeader->tileHeight) / float(P->height);
-    float& L = frame.minX;
-    float const R = frame.maxX, T = frame.minY, B = frame.maxY;
-    float iw = 1.0f / (R - L), ih = 1.0f / (B - T);
-    // While a turn runs nothing is drawn beyond the spread (its tiles' black padding would
-    // cover the page below or darken the back of the turning page).
+    // Nothing is drawn beyond the spread: its tiles' padding would fringe the page's edges,
+    // cover the page below or darken the back of the turning page.
     float gridWidth = float(P->tilesX) * tw;
     float aspect = m_pSpread ? m_pSpread->aspect : gridWidth;
     ViewFrame::Edges spread = {m_mirror ? gridWidth - aspect : 0.0f, m_mirror ? gridWidth : aspect,
                                0.0f, 1.0f};
+    // Mirrored, the tile grid runs the other way and the spread lies at its far end, past the
+    // padding of its last column: the frame follows the spread there.
+    ViewFrame::Edges nearby = bounds;
+    if (m_mirror) {
+        float shift = spread.minX;
+        frame.minX += shift, frame.maxX += shift;
+        nearby.minX += shift, nearby.maxX += shift;
+    }
+    float const L = frame.minX, R = frame.maxX, T = frame.minY, B = frame.maxY;
+    float iw = 1.0f / (R - L), ih = 1.0f / (B - T);
     bool allReady = true;
     auto get = [&](int mip, int x, int y, ArchiveManager::Priority priority) -> Tile* {
         if (!m_turnInProgress)
@@ -116,11 +124,10 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
     for (int x = 0; x < int(P->tilesX); ++x) {
         int column = m_mirror ? int(P->tilesX) - x - 1 : x;
         float left = float(column) * tw, right = left + tw;
-        if (m_mirror && right - (L + R) > 0.0f) L += right - (L + R);
-        if (!(right >= bounds.minX && left <= bounds.maxX)) continue;
+        if (!(right >= nearby.minX && left <= nearby.maxX)) continue;
         for (int y = 0; y < int(P->tilesY); ++y) {
             float top = float(y) * th, bottom = top + th;
-            if (!(bottom >= bounds.minY && top <= bounds.maxY)) continue;
+            if (!(bottom >= nearby.minY && top <= nearby.maxY)) continue;
             bool visible = L <= right && R >= left && T <= bottom && B >= top;
             auto priority = waitForAll || (visible && render) ? ArchiveManager::kPriority1
                                                               : ArchiveManager::kPriority2;
@@ -134,19 +141,23 @@ bool Comic::MipCacheAndRenderTiles(int primary, int secondary, ViewFrame::Edges 
             bool highSettled = high && high->IsSettled();
             bool lowSettled = !low || low->IsSettled();
             if (!highSettled || !lowSettled) allReady = false;
-            ViewFrame::Edges clip = {L, R, T, B};
-            if (m_turning) {
-                clip.minX = std::max(clip.minX, spread.minX);
-                clip.maxX = std::min(clip.maxX, spread.maxX);
-                clip.minY = std::max(clip.minY, spread.minY);
-                clip.maxY = std::min(clip.maxY, spread.maxY);
-            }
-            if (render && (high || low))
-                RenderTile(left, right, top, bottom, L, R, T, B, iw, ih, clip, low, high, x & 1,
-                           y & 1);
+            ViewFrame::Edges clip = {std::max(L, spread.minX), std::min(R, spread.maxX),
+                                     std::max(T, spread.minY), std::min(B, spread.maxY)};
+            if (!render || !(high || low)) continue;
+            ExtendTilePageEdges(high, *P, x, y);
+            if (low) ExtendTilePageEdges(low, *S, x / 2, y / 2);
+            RenderTile(left, right, top, bottom, L, R, T, B, iw, ih, clip, low, high, x & 1, y & 1);
         }
     }
     return allReady;
+}
+
+void Comic::ExtendTilePageEdges(Tile* tile, Mip const& mip, int x, int y) const {
+    if (!TileReady(tile) || tile->m_pageEdgesExtended) return;
+    tile->m_pageEdgesExtended = true;
+    int width = int(m_pHeader->tileWidth), height = int(m_pHeader->tileHeight);
+    ExtendPageEdges(tile->m_pTexture.Get(), int(mip.width) - x * width,
+                    int(mip.height) - y * height);
 }
 
 void Comic::RenderTile(float left, float right, float top, float bottom, float L, float R, float T,

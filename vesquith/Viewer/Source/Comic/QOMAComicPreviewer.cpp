@@ -14,6 +14,7 @@
 #include "Comic/QOMAReader.h"
 #include "Comic/Sdx1SubImages.h"
 #include "Comic/TileLoader.h"
+#include "Comic/TilePageEdges.h"
 #include "Fp/FwString.h"
 #include "Fs/FileServerStack.h"
 #include "Resources/ResourceManager.h"
@@ -311,6 +312,9 @@ void QOMAComicPreviewer::SetupPreview() {
     float tileHeight = float(m_pHeader->tileHeight) / height;
     TexturePtr tile0 = m_pendingTile0;
     TexturePtr tile1 = m_pendingTile1 && m_pendingTile1->IsReady() ? m_pendingTile1 : TexturePtr();
+    int pageWidth = int(smallest.width), pageHeight = int(smallest.height);
+    ExtendPageEdges(tile0.Get(), pageWidth, pageHeight);
+    ExtendPageEdges(tile1.Get(), pageWidth - int(m_pHeader->tileWidth), pageHeight);
     int columns, rows;
     Sdx1SubImageGrid(tile0.Get(), columns, rows);
     if (tile1) {

@@ -227,6 +227,7 @@ void TileCache::RequestTileInternal(Tile* tile, char const* name,
     }
     if (textures) textures->Push(m_pTextureContainerAllocator);
     tile->m_pTexture.Reset();
+    tile->m_pageEdgesExtended = false;
     tile->m_pTexture = m_loader.RequestTexture(m_archiveId, name, priority, nullptr, nullptr, 0);
     tile->m_priority = priority;
     if (textures) textures->Pop();

@@ -27,6 +27,8 @@ struct Tile {
     // A load of this position ended failed (its data is damaged or missing) before the one now
     // on its way: a retry of such a tile is no reason to wait for it.
     bool m_loadFailedBefore = false;
+    // The texture's padding past the page has taken the colour of the page's edge.
+    bool m_pageEdgesExtended = false;
 
     bool IsReady() const { return m_pTexture && m_pTexture->IsReady(); }
     // Ready, or its data could not be used: nothing more will come of waiting for it.
