@@ -29,16 +29,23 @@ struct ReaderEngineSetup {
 
 struct ReaderEngine {
     explicit ReaderEngine(ReaderEngineSetup setup = {})
-        : memory(setup.ownMemoryManager ? std::make_unique<MemManager>() : nullptr) {
-        // As in the program's pre-main: the thread table and the file layer before the graphics.
-        if (setup.initialiseThreads) Thread::InitialiseEnvironment();
-        Fs::InitialiseEnvironment();
+        : memory(setup.ownMemoryManager ? std::make_unique<MemManager>() : nullptr),
+          preMain(PreMain(setup)) {
         ok = graphics.Initialise() && decoder.Initialise();
         servers.PushFileServerType(0);  // host0:
     }
     ~ReaderEngine() { graphics.Terminate(); }
 
+    // As in the program's pre-main: the thread table and the file layer before any service that
+    // starts a thread (the loaders) is made. A thread spawned before the table is laid out loses
+    // its record, and with it every wake-up sent to it.
+    static bool PreMain(ReaderEngineSetup setup) {
+        if (setup.initialiseThreads) Thread::InitialiseEnvironment();
+        return Fs::InitialiseEnvironment();
+    }
+
     std::unique_ptr<MemManager> memory;  // first: every other service allocates from it
+    bool preMain;                        // then the thread table, before the services below
     TextureCache cache;
     Graphics graphics;
     FileServerStack servers;
