@@ -77,8 +77,8 @@ TEST(GxtToolTest, TexturesWordsAndDamageReachTheContainer) {
 // Compressed texts, which a reader would hold inflated (a hundred of a few kilobytes each make
 // most of a gibibyte), are passed over: the texture is made in the memory a plain picture takes.
 TEST(GxtToolTest, APicturesTextsAreNotHeld) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory resident";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators keep freed memory resident";
 #endif
     kivtest::TestFolder folder("kivgxt");
     const auto make = [&](const char* name, const std::vector<uint8_t>& png) {

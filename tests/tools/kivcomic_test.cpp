@@ -217,8 +217,8 @@ TEST(KivcomicTest, BadLinesAndPagesAreRefusedInBoundedMemory) {
 // text or comments around one row of data, is refused for what its image data can fill before
 // any pixel is allocated; texts that inflate to most of a gibibyte are not held.
 TEST(KivcomicTest, PaddedPagesAreRefusedByTheirImageData) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory resident";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators keep freed memory resident";
 #endif
     kivtest::TestFolder folder("kivcomic");
     const fs::path output = folder / "padded.lodex";
